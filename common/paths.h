@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace linkscribe {
+
+#ifdef _WIN32
+inline constexpr char kNativeSeparator = '\\';
+#else
+inline constexpr char kNativeSeparator = '/';
+#endif
+
+// True for the characters that end a path's folder part: the native separator, and on
+// Windows also '\' and ':'.
+bool IsFolderSeparator(char c);
+
+// The folder part of a path, up to and including its last separator (empty when none).
+std::string FolderPart(std::string_view path);
+// The file-name part of a path, behind its last separator (the whole text when none).
+std::string FileNamePart(std::string_view path);
+// A trace file name's characters in front of its first '.', at most the first 29.
+std::string TraceBaseName(std::string_view name);
+// A support file in a folder held without trailing separator: folder, separator, name.
+std::string SupportFilePath(std::string_view folder, std::string_view name);
+// Every '\' turned into the native separator, so names written on Windows work unchanged.
+std::string ToNativeSeparators(std::string_view name);
+
+// File services of the platform.
+bool FileExists(const std::string& path);  // an existing file that is no folder
+// Throw IoError naming the file and the reason.
+void DeleteFileOrThrow(const std::string& path);
+void RenameFileOrThrow(const std::string& from, const std::string& to);
+// Returns false on failure, for the steps whose result is not examined.
+bool RenameFileQuietly(const std::string& from, const std::string& to);
+std::string CurrentDirectory();
+
+}  // namespace linkscribe

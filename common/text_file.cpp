@@ -1,0 +1,133 @@
+#include "common/text_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/io_error.h"
+
+namespace linkscribe {
+
+namespace {
+constexpr size_t kReadChunk = 1 << 16;
+constexpr char kCR = '\r';
+constexpr char kLF = '\n';
+}  // namespace
+
+TextFileReader::TextFileReader(const std::string& path, bool virtualFinalLineEnd)
+    : path_(path), buffer_(kReadChunk), pendingLineEnd_(virtualFinalLineEnd) {
+    errno = 0;
+    file_ = std::fopen(path.c_str(), "rb");
+    if (file_ == nullptr) ThrowIoError("open file", path, errno);
+}
+
+TextFileReader::~TextFileReader() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+void TextFileReader::Close() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+bool TextFileReader::Fill() {
+    if (ended_) return false;
+    pos_ = 0;
+    end_ = 0;
+    if (!physicalEnd_) {
+        if (file_ == nullptr) ThrowIoError("read file", path_, "the file is closed");
+        errno = 0;
+        end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        if (end_ < buffer_.size()) {
+            if (std::ferror(file_)) ThrowIoError("read file", path_, errno);
+            physicalEnd_ = true;
+        }
+        if (end_ > 0) return true;
+    }
+    if (pendingLineEnd_) {
+        pendingLineEnd_ = false;
+        buffer_[0] = kCR;
+        buffer_[1] = kLF;
+        end_ = 2;
+        return true;
+    }
+    ended_ = true;
+    return false;
+}
+
+bool TextFileReader::Eof() {
+    if (ended_) return true;
+    if (pos_ == end_ && !Fill()) return true;
+    if (buffer_[pos_] == kCtrlZ) {
+        ended_ = true;
+        return true;
+    }
+    return false;
+}
+
+void TextFileReader::ReadLine(std::string& line) {
+    line.clear();
+    for (;;) {
+        if (pos_ == end_ && !Fill()) return;
+        const char* begin = buffer_.data() + pos_;
+        const char* stop = begin + (end_ - pos_);
+        const char* p = begin;
+        while (p != stop && *p != kCR && *p != kCtrlZ) ++p;
+        line.append(begin, p);
+        pos_ += static_cast<size_t>(p - begin);
+        if (p == stop) continue;
+        if (*p == kCtrlZ) {
+            ended_ = true;
+            return;
+        }
+        ++pos_;  // the CR
+        if (pos_ == end_ && !Fill()) return;
+        if (buffer_[pos_] == kLF) ++pos_;
+        return;
+    }
+}
+
+std::string TextFileReader::ReadLine() {
+    std::string line;
+    ReadLine(line);
+    return line;
+}
+
+TextFileWriter::~TextFileWriter() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+void TextFileWriter::Create(const std::string& path) {
+    if (file_ != nullptr) Close();
+    path_ = path;
+    buffer_.clear();
+    buffer_.reserve(kFlushSize * 2);
+    errno = 0;
+    file_ = std::fopen(path.c_str(), "wb");
+    if (file_ == nullptr) ThrowIoError("create file", path, errno);
+}
+
+void TextFileWriter::Flush() {
+    if (buffer_.empty()) return;
+    if (file_ == nullptr) ThrowIoError("write file", path_, "the file is not open");
+    errno = 0;
+    size_t written = std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+    if (written != buffer_.size()) {
+        int error = errno;
+        buffer_.clear();
+        ThrowIoError("write file", path_, error != 0 ? error : EIO);
+    }
+    buffer_.clear();
+}
+
+void TextFileWriter::Close() {
+    if (file_ == nullptr) return;
+    Flush();
+    std::FILE* file = file_;
+    file_ = nullptr;
+    errno = 0;
+    if (std::fclose(file) != 0) ThrowIoError("write file", path_, errno);
+}
+
+}  // namespace linkscribe

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace linkscribe {
+
+inline constexpr char kCtrlZ = 26;
+
+// Reads a text file line by line under the system's line rules: a line ends at CR, an LF
+// directly after that CR belongs to the same line end, a lone LF is an ordinary character,
+// Ctrl-Z ends the file, and reading at the end gives an empty line without an error.
+// Lines have no length limit; the file is streamed through a fixed buffer.
+class TextFileReader {
+  public:
+    // Opens the file; throws IoError when it cannot be opened. With virtualFinalLineEnd the
+    // file reads as though CR LF followed its last byte (the file itself is never touched).
+    explicit TextFileReader(const std::string& path, bool virtualFinalLineEnd = false);
+    ~TextFileReader();
+    TextFileReader(const TextFileReader&) = delete;
+    TextFileReader& operator=(const TextFileReader&) = delete;
+
+    // True at the end of the data or in front of a Ctrl-Z.
+    bool Eof();
+    // Reads the next line into line (without its line end); empty at end of file.
+    void ReadLine(std::string& line);
+    std::string ReadLine();
+
+    void Close();
+    const std::string& Path() const { return path_; }
+
+  private:
+    bool Fill();  // false when no more data can come
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::vector<char> buffer_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    bool physicalEnd_ = false;
+    bool pendingLineEnd_ = false;
+    bool ended_ = false;  // a Ctrl-Z or the end of the data was reached
+};
+
+// Writes a text file through a buffer; every line end written is CR LF.
+class TextFileWriter {
+  public:
+    TextFileWriter() = default;
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    // Creates (or empties) the file; throws IoError on failure.
+    void Create(const std::string& path);
+    void Write(std::string_view text) {
+        buffer_.append(text);
+        if (buffer_.size() >= kFlushSize) Flush();
+    }
+    void Write(char c) {
+        buffer_.push_back(c);
+        if (buffer_.size() >= kFlushSize) Flush();
+    }
+    void WriteLineEnd() { Write(std::string_view("\r\n", 2)); }
+    void WriteLine(std::string_view text) {
+        Write(text);
+        WriteLineEnd();
+    }
+    // Writes the buffer to the file; throws IoError on failure.
+    void Flush();
+    // Flushes and closes; throws IoError on failure.
+    void Close();
+    bool IsOpen() const { return file_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+  private:
+    static constexpr size_t kFlushSize = 1 << 16;
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+};
+
+}  // namespace linkscribe

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+
+namespace linkscribe {
+
+// The states and texts of the Filter panel's controls.
+struct FilterSettings {
+    bool noReceiverReady = true;
+    bool cardNumberOn = false;
+    std::string cardNumberText = "0";
+    bool portNumberOn = false;
+    std::string portNumberText = "0";
+    bool teiOn = false;
+    std::string teiText = "0";
+    bool callReferenceOn = false;
+    std::string callReferenceText = "1";
+};
+
+// What a conversion needs from the window that runs it: the progress bar, the caption and
+// the filter settings. The main window implements it; the command-line tool and the tests
+// implement it without Qt.
+class ConversionHost {
+  public:
+    virtual ~ConversionHost() = default;
+
+    virtual void SetProgressRange(int minimum, int maximum) = 0;
+    virtual void SetProgressPosition(int position) = 0;
+    virtual void SetProgressStep(int step) = 0;
+    virtual void StepProgress() = 0;
+    virtual int ProgressPosition() const = 0;
+    virtual void SetCaption(const std::string& text) = 0;
+    // Read afresh for every frame.
+    virtual FilterSettings ReadFilterSettings() = 0;
+};
+
+// A progress bar without a window: range, position and step as the readers drive them.
+// Stepping past the maximum starts over at the minimum, as the platform's bar does.
+class ProgressModel {
+  public:
+    void SetRange(int minimum, int maximum) {
+        minimum_ = minimum;
+        maximum_ = maximum;
+    }
+    void SetPosition(int position) { position_ = position; }
+    void SetStep(int step) { step_ = step; }
+    void Step() {
+        position_ += step_;
+        if (position_ > maximum_) position_ = minimum_;
+    }
+    int Position() const { return position_; }
+    int Minimum() const { return minimum_; }
+    int Maximum() const { return maximum_; }
+
+  private:
+    int minimum_ = 0;
+    int maximum_ = 100;
+    int position_ = 0;
+    int step_ = 10;
+};
+
+}  // namespace linkscribe

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "common/LanguageType_tpu.h"
+#include "common/text_file.h"
+
+namespace linkscribe {
+
+// Shows the engine's modal information messages (missing script files, nesting too deep).
+class ScriptNotifier {
+  public:
+    virtual ~ScriptNotifier() = default;
+    virtual void ShowInformation(const std::string& message) = 0;
+};
+
+// The script decoding engine: runs the script files of <program folder>/ScriptFiles over a
+// frame's bit string and writes the decoded lines to the output file.
+class ScriptEngine {
+  public:
+    explicit ScriptEngine(ScriptNotifier& notifier);
+    ~ScriptEngine();
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+    // Stores the program folder and a copy of the language texts; forgets missing scripts.
+    void SetUpScriptEngine(const std::string& programFolder, const language& texts);
+    // Decodes one frame, starting with the script file startScriptName.
+    void RunScripts(const std::string& bitString, TextFileWriter& output,
+                    const std::string& startScriptName);
+
+  private:
+    ScriptNotifier& notifier_;
+    std::string programFolder_;
+    language texts_;
+};
+
+}  // namespace linkscribe

@@ -1,0 +1,141 @@
+#include "common/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/io_error.h"
+#include "support/temp_dir.h"
+
+namespace linkscribe {
+namespace {
+
+using test::TempDir;
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    bool virtualLineEnd;
+    std::vector<std::string> lines;  // what a "while not Eof: ReadLine" loop sees
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TextFileReaderLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(TextFileReaderLines, ReadsLinesByTheLineRules) {
+    const LineCase& c = GetParam();
+    TempDir dir;
+    TextFileReader reader(dir.Write("f.txt", c.bytes), c.virtualLineEnd);
+    std::vector<std::string> lines;
+    while (!reader.Eof()) lines.push_back(reader.ReadLine());
+    EXPECT_EQ(lines, c.lines);
+    // Reading at the end gives empty lines and no error.
+    EXPECT_EQ(reader.ReadLine(), "");
+    EXPECT_TRUE(reader.Eof());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextFileReaderLines,
+    testing::Values(
+        LineCase{"Empty", "", false, {}}, LineCase{"CrLf", "ab\r\ncd\r\n", false, {"ab", "cd"}},
+        LineCase{"CrOnly", "ab\rcd", false, {"ab", "cd"}},
+        LineCase{"LoneLfIsOrdinary", "ab\ncd\n", false, {"ab\ncd\n"}},
+        LineCase{"LfBeforeCrBelongsToLine", "a\n\rb", false, {"a\n", "b"}},
+        LineCase{"CrCrLf", "a\r\r\nb", false, {"a", "", "b"}},
+        LineCase{"NoFinalLineEnd", "ab\r\ncd", false, {"ab", "cd"}},
+        LineCase{"EmptyLastLine", "ab\r\n\r\n", false, {"ab", ""}},
+        LineCase{"CtrlZEndsFile",
+                 "ab\r\ncd\x1a"
+                 "ef\r\n",
+                 false,
+                 {"ab", "cd"}},
+        LineCase{"CtrlZAtStart",
+                 "\x1a"
+                 "ab",
+                 false,
+                 {}},
+        LineCase{"CtrlZAfterLineEnd", "ab\r\n\x1a", false, {"ab"}},
+        LineCase{"NulBytesKept", std::string("a\0b\r\n", 5), false, {std::string("a\0b", 3)}},
+        LineCase{"VirtualLineEndAfterCrLf", "ab\r\n", true, {"ab", ""}},
+        LineCase{"VirtualLineEndWithoutFinalEnd", "ab", true, {"ab"}},
+        LineCase{"VirtualLineEndHiddenByCtrlZ", "ab\r\n\x1a", true, {"ab"}},
+        LineCase{"VirtualLineEndOnEmptyFile", "", true, {""}}),
+    [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+TEST(TextFileReader, LongLinesCrossTheBuffer) {
+    TempDir dir;
+    std::string longLine(300000, 'x');
+    longLine[150000] = '\n';
+    TextFileReader reader(dir.Write("f.txt", longLine + "\r\nz"));
+    EXPECT_EQ(reader.ReadLine(), longLine);
+    EXPECT_FALSE(reader.Eof());
+    EXPECT_EQ(reader.ReadLine(), "z");
+    EXPECT_TRUE(reader.Eof());
+}
+
+TEST(TextFileReader, CrLfSplitAcrossBufferBoundary) {
+    TempDir dir;
+    std::string first(65535, 'a');  // the CR is the buffer's last byte, the LF the next one's first
+    TextFileReader reader(dir.Write("f.txt", first + "\r\nb"));
+    EXPECT_EQ(reader.ReadLine(), first);
+    EXPECT_EQ(reader.ReadLine(), "b");
+}
+
+TEST(TextFileReader, MissingFileNamesFileAndReason) {
+    TempDir dir;
+    std::string path = dir.File("missing.trc");
+    try {
+        TextFileReader reader(path);
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open file '" + path + "': No such file or directory");
+    }
+}
+
+TEST(TextFileReader, FolderGivesReadError) {
+    TempDir dir;
+    try {
+        TextFileReader reader(dir.Path());
+        reader.Eof();
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot read file '" + dir.Path() + "': Is a directory");
+    }
+}
+
+TEST(TextFileWriter, WritesBytesAndCrLf) {
+    TempDir dir;
+    TextFileWriter writer;
+    writer.Create(dir.File("out.txt"));
+    writer.WriteLine("a");
+    writer.Write(std::string("\0\xff", 2));
+    writer.WriteLineEnd();
+    writer.Close();
+    EXPECT_EQ(test::ReadFileBytes(dir.File("out.txt")), std::string("a\r\n\0\xff\r\n", 7));
+}
+
+TEST(TextFileWriter, CreateInMissingFolderNamesFileAndReason) {
+    TempDir dir;
+    std::string path = dir.File("no/such/out.##s");
+    TextFileWriter writer;
+    try {
+        writer.Create(path);
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create file '" + path + "': No such file or directory");
+    }
+}
+
+TEST(TextFileWriter, FullDiskIsReported) {
+    TextFileWriter writer;
+    writer.Create("/dev/full");
+    writer.Write(std::string(100, 'x'));
+    EXPECT_THROW(writer.Close(), IoError);
+}
+
+}  // namespace
+}  // namespace linkscribe
