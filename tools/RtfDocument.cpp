@@ -1,0 +1,35 @@
+#include "tools/RtfDocument.h"
+
+#include <QFont>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "tools/RtfReader.h"
+
+namespace linkscribe {
+
+void LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document) {
+    const RtfText text = ReadRtf(bytes);
+    document.clear();
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    bool first = true;
+    for (const RtfParagraph& paragraph : text.paragraphs) {
+        if (!first) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        first = false;
+        for (const RtfRun& run : paragraph.runs) {
+            QTextCharFormat format;
+            format.setFontWeight(run.format.bold ? QFont::Bold : QFont::Normal);
+            format.setFontItalic(run.format.italic);
+            format.setFontUnderline(run.format.underline);
+            if (run.format.fontSizeHalfPoints > 0) {
+                format.setFontPointSize(run.format.fontSizeHalfPoints / 2.0);
+            }
+            cursor.insertText(QString::fromStdString(run.text), format);
+        }
+    }
+    cursor.endEditBlock();
+}
+
+}  // namespace linkscribe

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace linkscribe {
+
+// The find options as the find dialog sets them (bit values: whole word 1, match case 2).
+struct SearchOptions {
+    bool wholeWord = false;
+    bool matchCase = false;
+};
+
+// position is 1-based in the searched text; length 0 means no hit (position 0 then).
+struct SearchHit {
+    std::int32_t position = 0;
+    std::uint16_t length = 0;
+    bool operator==(const SearchHit&) const = default;
+};
+
+// Digits, ASCII letters and the Windows-1252 letters Ä Ö Ü ß ä ö ü; nothing else.
+bool IsWordChar(char c);
+
+// Searches text (bytes, line breaks as CR LF) forward for findText, trying every position
+// from start (1-based) to the end; never wraps. Only ASCII letters fold without matchCase.
+SearchHit SearchText(SearchOptions options, std::string_view findText, std::string_view text,
+                     std::int64_t start);
+
+}  // namespace linkscribe

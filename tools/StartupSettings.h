@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace linkscribe {
+
+inline constexpr const char* kStartupSettingsFileName = "ISDNsetup2.txt";
+
+// The three lines of the startup settings file, taken as they stand.
+struct StartupSettings {
+    std::string defaultFolder;     // line 1
+    std::string defaultTraceFile;  // line 2
+    std::string switchLine;        // line 3: the default trace file is on only for "TRUE"
+
+    bool DefaultFileEnabled() const { return switchLine == "TRUE"; }
+};
+
+// Reads lines 1 to 3 (missing lines are empty, further lines ignored); throws IoError.
+StartupSettings ReadStartupSettings(const std::string& path);
+// Writes the three lines, the switch as "TRUE" or "FALSE", each ended by CR LF;
+// replaces any earlier file; throws IoError.
+void WriteStartupSettings(const std::string& path, const std::string& defaultFolder,
+                          const std::string& defaultTraceFile, bool defaultFileEnabled);
+
+}  // namespace linkscribe
