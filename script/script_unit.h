@@ -14,6 +14,14 @@ class ScriptNotifier {
     virtual void ShowInformation(const std::string& message) = 0;
 };
 
+// What the engine keeps from its set-up for the whole program run.
+struct ScriptEngineSetUp {
+    std::string ProgramFolder;
+    language Texts;                    // the engine's own copy (texts 36, 37, 38)
+    std::string FirstMissingScript;    // file name of the first missing script since set-up
+    bool FurtherMissingShown = false;  // the message about a further missing file was shown
+};
+
 // The script decoding engine: runs the script files of <program folder>/ScriptFiles over a
 // frame's bit string and writes the decoded lines to the output file.
 class ScriptEngine {
@@ -31,8 +39,8 @@ class ScriptEngine {
 
   private:
     ScriptNotifier& notifier_;
-    std::string programFolder_;
-    language texts_;
+    ScriptEngineSetUp setUp_;
+    std::string lineBuffer_;  // kept between frames so that lines reuse its capacity
 };
 
 }  // namespace linkscribe

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace linkscribe {
+
+inline constexpr int kScriptLevelCount = 20;
+// Calls from this level are refused, so at most this many script files are open at once.
+inline constexpr int kDeepestScriptLevel = 19;
+
+// One nesting level of script files within a frame. The flags and LastWidth are not reset
+// when another file starts at the level: they belong to the level for the whole frame.
+struct ScriptLevel {
+    std::string ScriptName;  // empty: no file at this level
+    bool InChoice = false;
+    bool ChoiceTaken = false;
+    int LastWidth = 0;
+};
+
+// Entries 1 to 20 (entry 0 is unused so that levels keep their numbers). Entry 20 is never
+// filled; it ends the check for a queued call after each line of level 19.
+using ScriptLevelTable = std::array<ScriptLevel, kScriptLevelCount + 1>;
+
+// The decoding state of one frame, shared by all levels.
+struct EngineState {
+    int BitPos = 1;
+    int LastPrintedPos = 0;
+    bool BlockActive = true;
+    int SkipDepth = 0;
+    bool LastMatched = true;
+    bool HexOff = false;
+    int FieldCount = 0;
+    int ExpectedCount = 0;
+    int LastValue = 0;
+    std::string CurrentLine;  // one buffer for all levels, reused line after line
+};
+
+// How the line interpreter hands a matched script call to the runner.
+class ScriptCallQueue {
+  public:
+    virtual ~ScriptCallQueue() = default;
+    virtual void QueueScriptCall(int level, std::string_view name) = 0;
+};
+
+}  // namespace linkscribe

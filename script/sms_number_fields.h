@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "common/text_file.h"
+#include "script/engine_state.h"
+
+namespace linkscribe {
+
+// "list sms" / "list ems": a length octet (for ems a header in front) and a text of 7-bit
+// characters packed into octets (3GPP TS 23.038, default alphabet packing).
+void DecodeShortMessage(std::string_view line, EngineState& state, std::string_view bits,
+                        TextFileWriter& output);
+
+// "number(k)": two digits per octet up to the end of the element whose length octet stands
+// k octets back.
+void DecodeNumber(std::string_view line, EngineState& state, std::string_view bits,
+                  TextFileWriter& output);
+
+// "danumber(k)": the length octet k octets back counts digits.
+void DecodeAddressNumber(std::string_view line, EngineState& state, std::string_view bits,
+                         TextFileWriter& output);
+
+}  // namespace linkscribe

@@ -1,0 +1,59 @@
+#include "script_fixture.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/text_file.h"
+
+namespace linkscribe::test {
+
+std::string BitsOf(std::string_view hex) {
+    std::string bits;
+    for (char c : hex) {
+        if (c == ' ') continue;
+        int value;
+        if (c >= '0' && c <= '9') {
+            value = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            value = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            value = c - 'A' + 10;
+        } else {
+            throw std::invalid_argument("not a hexadecimal digit");
+        }
+        for (int bit = 3; bit >= 0; --bit) bits.push_back((value >> bit) & 1 ? '1' : '0');
+    }
+    return bits;
+}
+
+std::string Crlf(std::string_view text) {
+    std::string result;
+    for (char c : text) {
+        if (c == '\n') result.push_back('\r');
+        result.push_back(c);
+    }
+    return result;
+}
+
+ScriptCase::ScriptCase(const language& texts) {
+    engine.SetUpScriptEngine(dir.Path(), texts);
+}
+
+void ScriptCase::Script(std::string_view name, std::string_view text) {
+    dir.Write("ScriptFiles/" + std::string(name), Crlf(text));
+}
+
+void ScriptCase::RemoveScript(std::string_view name) {
+    std::filesystem::remove(dir.File("ScriptFiles/" + std::string(name)));
+}
+
+std::string ScriptCase::DecodeBits(const std::string& bits) {
+    const std::string path = dir.File("out.##s");
+    TextFileWriter output;
+    output.Create(path);
+    engine.RunScripts(bits, output, "StartScript.txt");
+    output.Close();
+    return ReadFileBytes(path);
+}
+
+}  // namespace linkscribe::test

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/script_unit.h"
+#include "support/temp_dir.h"
+
+namespace linkscribe::test {
+
+// Hexadecimal octets such as "08 01 05" (blanks ignored) as a bit string.
+std::string BitsOf(std::string_view hex);
+// Text written with "\n" line ends, turned into CR LF.
+std::string Crlf(std::string_view text);
+
+class RecordingNotifier : public ScriptNotifier {
+  public:
+    void ShowInformation(const std::string& message) override { messages.push_back(message); }
+    std::vector<std::string> messages;
+};
+
+// A program folder with its own ScriptFiles and an engine set up on it.
+class ScriptCase {
+  public:
+    explicit ScriptCase(const language& texts = {});
+    // Writes ScriptFiles/<name>; "\n" line ends become CR LF.
+    void Script(std::string_view name, std::string_view text);
+    void RemoveScript(std::string_view name);
+    // Decodes one frame starting at StartScript.txt; returns the bytes written for it.
+    std::string Decode(std::string_view hex) { return DecodeBits(BitsOf(hex)); }
+    std::string DecodeBits(const std::string& bits);
+
+    TempDir dir;
+    RecordingNotifier notifier;
+    ScriptEngine engine{notifier};
+};
+
+}  // namespace linkscribe::test
