@@ -1,0 +1,70 @@
+// The line interpreter through RunScripts: the input holds a frame and two script files.
+//   byte 0        number of frame octets k (as many as the input has)
+//   next k bytes  the frame
+//   the rest      StartScript.txt, and behind the first kSplit byte sub.txt
+// The scratch ScriptFiles also hold fixed files that call themselves and each other.
+#include <string>
+#include <string_view>
+
+#include "common/io_error.h"
+#include "common/paths.h"
+#include "common/text_file.h"
+#include "fuzz/fuzz_support.h"
+
+namespace linkscribe::fuzz {
+
+namespace {
+
+constexpr char kSplit = '\x1e';
+
+struct ProgramFolder {
+    std::string path;
+    std::string scripts;
+    ProgramFolder() : path(ScratchFolder() + kNativeSeparator + "program") {
+        scripts = path + kNativeSeparator + "ScriptFiles" + kNativeSeparator;
+        WriteBytes(scripts + "self.txt", "xxxxxxxx  script(self)\r\n#unwound\r\n");
+        WriteBytes(scripts + "pingpong.txt", "x  script(sub)\r\nxxxxxxxx  script(pingpong)\r\n");
+        WriteBytes(scripts + "dir" + kNativeSeparator + "inner.txt",
+                   "choice\r\nxxxx  script(dir\\inner)\r\neoc\r\nlist ascii\r\n");
+    }
+};
+
+std::string BitString(std::string_view octets) {
+    std::string bits;
+    bits.reserve(octets.size() * 8);
+    for (unsigned char octet : octets) {
+        for (int bit = 7; bit >= 0; --bit) bits.push_back(((octet >> bit) & 1) != 0 ? '1' : '0');
+    }
+    return bits;
+}
+
+}  // namespace
+
+int FuzzLineInterpreter(const std::uint8_t* data, std::size_t size) {
+    static const ProgramFolder program;
+    if (size == 0) return 0;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t octetCount = std::min<std::size_t>(data[0], size - 1);
+    const std::string bits = BitString(input.substr(1, octetCount));
+    std::string_view scripts = input.substr(1 + octetCount);
+    const std::size_t split = scripts.find(kSplit);
+    WriteBytes(program.scripts + "StartScript.txt", scripts.substr(0, split));
+    WriteBytes(program.scripts + "sub.txt",
+               split == std::string_view::npos ? std::string_view() : scripts.substr(split + 1));
+
+    CappedNotifier notifier;
+    ScriptEngine engine(notifier);
+    engine.SetUpScriptEngine(program.path, language{});
+    TextFileWriter output;
+    try {
+        output.Create(program.path + kNativeSeparator + "out.txt");
+        engine.RunScripts(bits, output, "StartScript.txt");
+        output.Close();
+    } catch (const TooManyMessages&) {
+    } catch (const IoError& error) {
+        Fail("decoding failed", error.what());
+    }
+    return 0;
+}
+
+}  // namespace linkscribe::fuzz
