@@ -1,0 +1,62 @@
+#include "conversion/capidog_reader.h"
+
+#include <string>
+#include <string_view>
+
+#include "common/text_file.h"
+#include "conversion/frame_cells.h"
+#include "conversion/frame_writer.h"
+#include "conversion/line_columns.h"
+
+namespace linkscribe {
+
+namespace {
+constexpr size_t kHeadLength = 29;
+constexpr size_t kShortestExaminedLine = 7;  // a shorter line ends the trace
+
+bool IsContinuationLine(std::string_view line) {
+    return line.size() >= kHeadLength &&
+           line.substr(0, kHeadLength).find_first_not_of(' ') == std::string_view::npos &&
+           Column(line, 30) != ' ' && Column(line, 31) != ' ' && Column(line, 32) == ' ';
+}
+}  // namespace
+
+void ReadCapidogTrace(ConversionContext& context) {
+    TextFileReader trace(context.tracePath, context.traceVirtualLineEnd);
+    std::string line;
+    std::string next;
+    std::string timeText;
+    std::string_view directionWord;
+    FrameCells cells;
+    trace.ReadLine(line);
+    while (!trace.Eof() && line.size() >= kShortestExaminedLine) {
+        if (Column(line, 3) != '.' || Column(line, 6) != '.') {
+            trace.ReadLine(line);
+            continue;
+        }
+        cells.Clear();
+        AdvanceFrameProgress(context);
+        if (Column(line, 23) == '>') {
+            cells.Set(0, "rc");
+            directionWord = kReceiveWord;
+        } else if (Column(line, 23) == '<') {
+            cells.Set(0, "sn");
+            directionWord = kSendWord;
+        }
+        timeText.assign(Columns(line, 10, 11));
+        line.erase(0, kHeadLength);
+        trace.ReadLine(next);
+        while (IsContinuationLine(next)) {
+            // Columns 1 to 28 go; the space of column 29 keeps the three-character rhythm.
+            if (line.size() < kMaxOctetTextLength) line.append(next, kHeadLength - 1);
+            trace.ReadLine(next);
+        }
+        FillCellsFromOctetText(cells, line);
+        LowerCaseFrameCells(cells);
+        FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, kCapidogTag, context);
+        line.swap(next);
+    }
+    trace.Close();
+}
+
+}  // namespace linkscribe

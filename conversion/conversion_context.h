@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/text_file.h"
+#include "conversion/conversion_host.h"
+#include "script/script_unit.h"
+
+namespace linkscribe {
+
+// What one conversion shares between the driver, the reader and the frame writer.
+struct ConversionContext {
+    ConversionContext(ConversionHost& host, ScriptEngine& engine) : host(host), engine(engine) {}
+
+    ConversionHost& host;
+    ScriptEngine& engine;
+    TextFileWriter output;
+    std::string tracePath;
+    // The trace's last line holds text: it reads as though CR LF followed it, so the trace
+    // file itself is never written.
+    bool traceVirtualLineEnd = false;
+    std::int32_t frameCounter = 0;
+    std::string bitString;  // reused for every frame
+};
+
+// Steps the progress bar for a frame-start line and shows its position in the caption.
+void AdvanceFrameProgress(ConversionContext& context);
+
+}  // namespace linkscribe

@@ -1,0 +1,49 @@
+#include "conversion/watchusb_reader.h"
+
+#include <string>
+#include <string_view>
+
+#include "common/text_file.h"
+#include "conversion/frame_cells.h"
+#include "conversion/frame_writer.h"
+#include "conversion/line_columns.h"
+
+namespace linkscribe {
+
+namespace {
+constexpr size_t kHeadLength = 29;
+}
+
+void ReadWatchUSBTrace(ConversionContext& context) {
+    TextFileReader trace(context.tracePath, context.traceVirtualLineEnd);
+    std::string buffer;
+    std::string timeText;
+    std::string_view directionWord;
+    FrameCells cells;
+    trace.ReadLine(buffer);
+    // A view, not a copy: after a frame its octet text is examined again as a line.
+    std::string_view line = buffer;
+    while (!trace.Eof()) {
+        if (Column(line, 3) != '.' || Column(line, 6) != '.') {
+            trace.ReadLine(buffer);
+            line = buffer;
+            continue;
+        }
+        cells.Clear();
+        AdvanceFrameProgress(context);
+        if (Column(line, 23) == 'N') {
+            cells.Set(0, "rc");
+            directionWord = kReceiveWord;
+        } else if (Column(line, 23) == 'T') {
+            cells.Set(0, "sn");
+            directionWord = kSendWord;
+        }
+        timeText.assign(Columns(line, 10, 12));
+        line.remove_prefix(line.size() < kHeadLength ? line.size() : kHeadLength);
+        FillCellsFromOctetText(cells, line);
+        FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, kWatchUsbTag, context);
+    }
+    trace.Close();
+}
+
+}  // namespace linkscribe

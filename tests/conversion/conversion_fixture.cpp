@@ -1,0 +1,53 @@
+#include "conversion_fixture.h"
+
+#include <sstream>
+
+#include "conversion/convert_trace.h"
+#include "support/temp_dir.h"
+
+namespace linkscribe::test {
+
+std::string TevitelHeader(int number, std::string_view direction, int card, int port) {
+    std::ostringstream out;
+    out << "_____[ " << number << " ]___[ " << direction << " ]___card[" << card << "]___port["
+        << port << "]" << std::string(41, '_');
+    return out.str();
+}
+
+std::string OtherHeader(int number, std::string_view time, std::string_view direction) {
+    std::ostringstream out;
+    out << "_____[ " << number << " ]___[ " << time << " ]___[ " << direction << " ]"
+        << std::string(43, '_');
+    return out.str();
+}
+
+std::string FrameBlock(const std::string& header, std::string_view octets) {
+    std::string block = "\r\n" + header + "\r\n\r\n";
+    std::istringstream in{std::string(octets)};
+    std::string octet;
+    int i = 0;
+    while (in >> octet) {
+        ++i;
+        block += octet + " ";
+        if (i % 4 == 0) block += " ";
+        if (i % 16 == 0) block += "\r\n";
+    }
+    return block + "\r\n\r\n";
+}
+
+std::string ConvertBytes(std::string_view bytes, FakeHost& host, std::string_view name) {
+    TempDir dir;
+    dir.Write(name, bytes);
+    SilentNotifier notifier;
+    ScriptEngine engine(notifier);
+    engine.SetUpScriptEngine(dir.Path(), language{});
+    std::string output = ConvertTrace(host, engine, dir.Path() + "/", std::string(name));
+    return ReadFileBytes(output);
+}
+
+std::string ConvertBytes(std::string_view bytes) {
+    FakeHost host;
+    return ConvertBytes(bytes, host);
+}
+
+}  // namespace linkscribe::test

@@ -1,0 +1,225 @@
+#include "conversion/convert_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "common/io_error.h"
+#include "conversion/trace_format.h"
+#include "conversion_fixture.h"
+#include "support/temp_dir.h"
+
+namespace linkscribe {
+namespace {
+
+using test::FakeHost;
+using test::ReadFileBytes;
+using test::TempDir;
+
+const std::string kFrameLine = "l2 #  1  2   R  :  02 01 7f";
+const std::string kContLine = "l2 #  1  2        08 01";
+
+struct Converter {
+    Converter() : engine(notifier) { engine.SetUpScriptEngine(dir.Path(), language{}); }
+    std::string Convert(const std::string& name) {
+        return ConvertTrace(host, engine, dir.Path() + "/", name);
+    }
+    TempDir dir;
+    FakeHost host;
+    test::SilentNotifier notifier;
+    ScriptEngine engine;
+};
+
+TEST(ConvertTrace, OutputNameFromBaseName) {
+    struct Case {
+        std::string name;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"call1.trc", "call1.##s"},
+        {"a.b.trc", "a.##s"},
+        {".trc", ".##s"},
+        {"trace1", "trace1.##s"},
+        {std::string(35, 'n') + ".trc", std::string(29, 'n') + ".##s"},
+        {std::string(35, 'n'), std::string(29, 'n') + ".##s"},
+    };
+    for (const Case& c : cases) {
+        Converter converter;
+        converter.dir.Write(c.name, kFrameLine + "\r\n");
+        EXPECT_EQ(converter.Convert(c.name), converter.dir.Path() + "/" + c.output) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(converter.dir.File(c.output))) << c.name;
+    }
+}
+
+TEST(ConvertTrace, ProgressPerFrameStartLine) {
+    Converter converter;
+    converter.dir.Write("t.trc", kFrameLine + "\r\n" + kContLine + "\r\nnoise\r\n" + kFrameLine +
+                                     "\r\n" + kFrameLine + "\r\n");
+    converter.host.settings.noReceiverReady = false;
+    converter.Convert("t.trc");
+    EXPECT_EQ(converter.host.log,
+              (std::vector<std::string>{"range 0 5", "position 0", "step 1", "position 0"}));
+    EXPECT_EQ(converter.host.captions, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(converter.host.filterReads, 3);
+}
+
+TEST(ConvertTrace, EmptyTraceGivesEmptyOutput) {
+    Converter converter;
+    converter.dir.Write("t.trc", "");
+    EXPECT_EQ(ReadFileBytes(converter.Convert("t.trc")), "");
+    EXPECT_EQ(converter.host.log.front(), "range 0 0");
+}
+
+TEST(ConvertTrace, DetectTraceFormatByFirstLine) {
+    struct Case {
+        std::string firstLine;
+        TraceFormat format;
+    };
+    const Case cases[] = {
+        {"12.03.04 10:11:12", TraceFormat::kCapidog},
+        {"12.03.04-10:11:12", TraceFormat::kWatchUsb},
+        {"abcdefgh-", TraceFormat::kWatchUsb},
+        {"12.03.04", TraceFormat::kCapidog},
+        {"12.03", TraceFormat::kTevitel},
+        {"", TraceFormat::kTevitel},
+        {kFrameLine, TraceFormat::kTevitel},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DetectTraceFormat(c.firstLine), c.format) << c.firstLine;
+}
+
+TEST(ConvertTrace, TraceIsNeverWrittenAndConvertsTheSameTwice) {
+    for (const std::string& ending : {std::string(""), std::string("\r\n")}) {
+        Converter converter;
+        const std::string bytes = "noise\r\n" + kFrameLine + "\r\n" + kFrameLine + ending;
+        const std::string trace = converter.dir.Write("t.trc", bytes);
+        std::filesystem::permissions(trace, std::filesystem::perms::owner_read);
+        const auto written = std::filesystem::last_write_time(trace);
+        const std::string first = ReadFileBytes(converter.Convert("t.trc"));
+        EXPECT_EQ(ReadFileBytes(converter.Convert("t.trc")), first);
+        EXPECT_EQ(ReadFileBytes(trace), bytes);
+        EXPECT_EQ(std::filesystem::last_write_time(trace), written);
+        // Without a final line end the last frame-start line closes the file, unconverted.
+        EXPECT_EQ(first.find("_____[ 2 ]") != std::string::npos, ending == "\r\n");
+    }
+}
+
+// Converts and expects IoError with exactly message; the trace keeps its bytes and time.
+void ExpectConversionError(Converter& converter, const std::string& name,
+                           const std::string& message) {
+    const std::string trace = converter.dir.File(name);
+    const bool traceIsFile = std::filesystem::is_regular_file(trace);
+    const std::string bytes = traceIsFile ? ReadFileBytes(trace) : "";
+    std::filesystem::file_time_type written{};
+    if (traceIsFile) written = std::filesystem::last_write_time(trace);
+    try {
+        converter.Convert(name);
+        ADD_FAILURE() << name << ": no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()), message);
+    }
+    if (traceIsFile) {
+        EXPECT_EQ(ReadFileBytes(trace), bytes);
+        EXPECT_EQ(std::filesystem::last_write_time(trace), written);
+    }
+}
+
+TEST(ConvertTrace, MissingTrace) {
+    Converter converter;
+    ExpectConversionError(
+        converter, "missing.trc",
+        "Cannot open file '" + converter.dir.File("missing.trc") + "': No such file or directory");
+}
+
+TEST(ConvertTrace, FolderAsTrace) {
+    Converter converter;
+    std::filesystem::create_directory(converter.dir.File("sub.trc"));
+    ExpectConversionError(
+        converter, "sub.trc",
+        "Cannot read file '" + converter.dir.File("sub.trc") + "': Is a directory");
+}
+
+TEST(ConvertTrace, OutputCannotBeCreated) {
+    Converter converter;
+    converter.dir.Write("t.trc", kFrameLine + "\r\n");
+    std::filesystem::create_directory(converter.dir.File("t.##s"));
+    ExpectConversionError(
+        converter, "t.trc",
+        "Cannot create file '" + converter.dir.File("t.##s") + "': Is a directory");
+}
+
+bool CanCreateFileIn(const std::string& folder) {
+    const std::string probe = folder + "/probe";
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    std::filesystem::remove(probe);
+    return true;
+}
+
+TEST(ConvertTrace, UnwritableOutputFolder) {
+    Converter converter;
+    converter.dir.Write("t.trc", kFrameLine + "\r\n");
+    namespace fs = std::filesystem;
+    fs::permissions(converter.dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    if (CanCreateFileIn(converter.dir.Path())) {
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    }
+    ExpectConversionError(
+        converter, "t.trc",
+        "Cannot create file '" + converter.dir.File("t.##s") + "': Permission denied");
+}
+
+TEST(ConvertTrace, TraceNamedLikeItsOutputIsRefusedUntouched) {
+    Converter converter;
+    converter.dir.Write("x.##s", kFrameLine + "\r\n");
+    ExpectConversionError(converter, "x.##s",
+                          "Cannot convert '" + converter.dir.File("x.##s") +
+                              "': the trace file has the name of its own output file");
+    // The same file under another name: the output name is a link to the trace.
+    converter.dir.Write("t.trc", kFrameLine + "\r\n");
+    std::filesystem::create_symlink(converter.dir.File("t.trc"), converter.dir.File("t.##s"));
+    ExpectConversionError(converter, "t.trc",
+                          "Cannot convert '" + converter.dir.File("t.trc") +
+                              "': the trace file has the name of its own output file");
+}
+
+TEST(ConvertTrace, BinaryFileConvertsToNothing) {
+    Converter converter;
+    std::string bytes;
+    for (int round = 0; round < 4; ++round) {
+        for (int value = 0; value < 256; ++value) {
+            const int byte = (value * 7 + round) % 256;
+            if (byte != 26) bytes.push_back(static_cast<char>(byte));  // Ctrl-Z would end it
+        }
+    }
+    const std::string trace = converter.dir.Write("bin.trc", bytes);
+    EXPECT_EQ(ReadFileBytes(converter.Convert("bin.trc")), "");
+    EXPECT_EQ(ReadFileBytes(trace), bytes);
+}
+
+TEST(ConvertTrace, AllByteValuesStopAtCtrlZ) {
+    Converter converter;
+    std::string bytes;
+    for (int value = 0; value < 256; ++value) bytes.push_back(static_cast<char>(value));
+    converter.dir.Write("bin.trc", bytes);
+    EXPECT_EQ(ReadFileBytes(converter.Convert("bin.trc")), "");
+    EXPECT_EQ(converter.host.log.front(), "range 0 2");
+}
+
+TEST(ConvertTrace, FiftyMegabyteLine) {
+    Converter converter;
+    std::string line = "l2 #  1  2   R  :  ab ab ab ab  ab ab ab ab  ab ab ab ab  ab ab ab ab";
+    line.reserve(50u << 20);
+    while (line.size() < (50u << 20)) line += " ab";
+    const std::string trace = converter.dir.Write("big.trc", line);
+    std::string octets;
+    for (int i = 0; i < 260; ++i) octets += "ab ";
+    EXPECT_EQ(ReadFileBytes(converter.Convert("big.trc")),
+              test::FrameBlock(test::TevitelHeader(1, "receive", 1, 2), octets));
+    EXPECT_EQ(std::filesystem::file_size(trace), line.size());
+}
+
+}  // namespace
+}  // namespace linkscribe

@@ -1,0 +1,191 @@
+#include "conversion/frame_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "conversion/frame_cells.h"
+
+namespace linkscribe {
+namespace {
+
+TEST(FrameFilter, ControlTextToIntReadsLikeThePlatform) {
+    struct Case {
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"0", 0},
+        {"7", 7},
+        {"30 ", 30},
+        {"  12", 12},
+        {"-3", -3},
+        {"-3 ", 3},
+        {"+5", 5},
+        {"12abc", 12},
+        {"1 2", 1},
+        {"-", 0},
+        {"- 5", 0},
+        {"abc", 0},
+        {"  ", 0},
+        {"\t5", 0},
+        {"$ff", 255},
+        {"$FF", 255},
+        {"x10", 16},
+        {"X10", 16},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"0x", 0},
+        {"$", 0},
+        {"-0x10", -16},
+        {"-$10 ", 16},
+        {"0x1g", 1},
+        {"-1", -1},
+        {"2147483647", 2147483647},
+        {"2147483648", 214748364},
+        {"$FFFFFFFF", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ControlTextToInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+FrameCells Cells(const std::string& octets) {
+    FrameCells cells;
+    FillCellsFromOctetText(cells, octets);
+    return cells;
+}
+
+TEST(FrameFilter, Decisions) {
+    const FilterSettings rrOff{.noReceiverReady = false};
+    struct Case {
+        const char* name;
+        const char* octets;
+        FilterSettings settings;
+        int card;
+        int port;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"RR dropped by default", "02 01 01 09", {}, 0, 0, false},
+        {"RNR kept", "02 01 05 09", {}, 0, 0, true},
+        {"RR kept with filter off", "02 01 01 09", rrOff, 0, 0, true},
+        {"RR needs exactly 01", "02 01 1 ", {}, 0, 0, true},
+        {"empty frame kept", "", {}, 0, 0, true},
+        {"TEI 64 from 81", "00 81 00 00", {.teiOn = true, .teiText = "64"}, 0, 0, true},
+        {"TEI 63 from 7f", "00 7f 00 00", {.teiOn = true, .teiText = "64"}, 0, 0, false},
+        {"CR 1 flag set", "00 81 00 00 08 01 81 05", {.callReferenceOn = true}, 0, 0, true},
+        {"CR 1 flag clear", "00 81 00 00 08 01 01 05", {.callReferenceOn = true}, 0, 0, true},
+        {"CR 2 not 1", "00 81 00 00 08 01 02 05", {.callReferenceOn = true}, 0, 0, false},
+        {"UI frame length in octet 5",
+         "02 ff 03 08 01 05 05",
+         {.callReferenceOn = true, .callReferenceText = "5"},
+         0,
+         0,
+         true},
+        {"UI frame with poll bit",
+         "02 ff 13 08 01 05 05",
+         {.callReferenceOn = true, .callReferenceText = "5"},
+         0,
+         0,
+         true},
+        {"two-octet CR",
+         "00 81 00 00 08 02 80 0a 05",
+         {.callReferenceOn = true, .callReferenceText = "10"},
+         0,
+         0,
+         true},
+        {"two-octet CR in hex text",
+         "00 81 00 00 08 02 80 0a 05",
+         {.callReferenceOn = true, .callReferenceText = "$a"},
+         0,
+         0,
+         true},
+        {"short frame has CR -1", "02 01 7f", {.callReferenceOn = true}, 0, 0, false},
+        {"short frame matches -1",
+         "02 01 7f",
+         {.callReferenceOn = true, .callReferenceText = "-1"},
+         0,
+         0,
+         true},
+        {"length 3 gives -1",
+         "00 81 00 00 08 03 01 02 03",
+         {.callReferenceOn = true, .callReferenceText = "-1"},
+         0,
+         0,
+         true},
+        {"empty CR text is 0",
+         "00 81 00 00 08 01 80",
+         {.callReferenceOn = true, .callReferenceText = ""},
+         0,
+         0,
+         true},
+        {"empty CR text drops CR 1",
+         "00 81 00 00 08 01 81",
+         {.callReferenceOn = true, .callReferenceText = ""},
+         0,
+         0,
+         false},
+        {"upper-case cell counts 0",
+         "00 81 00 00 08 01 0A",
+         {.callReferenceOn = true, .callReferenceText = "0"},
+         0,
+         0,
+         true},
+        {"card matches", "02 01 7f", {.cardNumberOn = true, .cardNumberText = "3"}, 3, 0, true},
+        {"card differs", "02 01 7f", {.cardNumberOn = true, .cardNumberText = "3"}, 4, 0, false},
+        {"card with trailing blank",
+         "02 01 7f",
+         {.cardNumberOn = true, .cardNumberText = "30 "},
+         30,
+         0,
+         true},
+        {"card -3 blank is 3",
+         "02 01 7f",
+         {.cardNumberOn = true, .cardNumberText = "-3 "},
+         3,
+         0,
+         true},
+        {"card off ignores text", "02 01 7f", {.cardNumberText = "junk"}, 7, 0, true},
+        {"port matches", "02 01 7f", {.portNumberOn = true, .portNumberText = "2"}, 0, 2, true},
+        {"port differs", "02 01 7f", {.portNumberOn = true, .portNumberText = "2"}, 0, 1, false},
+        {"all pass together",
+         "00 81 00 00 08 01 81",
+         {.cardNumberOn = true,
+          .cardNumberText = "1",
+          .portNumberOn = true,
+          .portNumberText = "2",
+          .teiOn = true,
+          .teiText = "64",
+          .callReferenceOn = true},
+         1,
+         2,
+         true},
+        {"one failing filter drops",
+         "00 81 00 00 08 01 81",
+         {.cardNumberOn = true,
+          .cardNumberText = "1",
+          .portNumberOn = true,
+          .portNumberText = "3",
+          .teiOn = true,
+          .teiText = "64",
+          .callReferenceOn = true},
+         1,
+         2,
+         false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrameFilterKeeps(Cells(c.octets), c.card, c.port, c.settings), c.kept) << c.name;
+    }
+}
+
+TEST(FrameFilter, TeiAndCallReferenceValues) {
+    EXPECT_EQ(FrameTei(Cells("00 81")), 64);
+    EXPECT_EQ(FrameTei(Cells("00")), 0);
+    EXPECT_EQ(FrameCallReference(Cells("02 ff 03 08 01 05 05")), 5);
+    EXPECT_EQ(FrameCallReference(Cells("00 81 00 00 08 02 ff 0a")), 0x7f0a);
+    EXPECT_EQ(FrameCallReference(Cells("00 81 00 00 08 00")), -1);
+}
+
+}  // namespace
+}  // namespace linkscribe
