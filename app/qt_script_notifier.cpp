@@ -1,0 +1,15 @@
+#include "app/qt_script_notifier.h"
+
+#include "app/ansi_text.h"
+
+namespace linkscribe {
+
+void QtScriptNotifier::ShowInformation(const std::string& message) {
+    // The engine breaks its two-line messages with a CR.
+    QString text = AnsiToQString(message);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar(u'\r'), QChar(u'\n'));
+    prompts_.Information(parent_, text);
+}
+
+}  // namespace linkscribe

@@ -1,0 +1,54 @@
+#include "app/qt_user_prompts.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace linkscribe {
+
+namespace {
+
+QString BoxTitle() { return QGuiApplication::applicationDisplayName(); }
+
+QString RunFileDialog(QWidget* parent, const UserPrompts::FileDialog& request,
+                      QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, QString(), request.folder);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilters(request.filters);
+    if (!request.filters.isEmpty()) dialog.selectNameFilter(request.filters.first());
+    // The name is used as typed: no extension is added.
+    dialog.setDefaultSuffix(QString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+QString QtUserPrompts::OpenFileName(QWidget* parent, const FileDialog& dialog) {
+    return RunFileDialog(parent, dialog, QFileDialog::AcceptOpen);
+}
+
+QString QtUserPrompts::SaveFileName(QWidget* parent, const FileDialog& dialog) {
+    return RunFileDialog(parent, dialog, QFileDialog::AcceptSave);
+}
+
+void QtUserPrompts::Information(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, BoxTitle(), text);
+}
+
+void QtUserPrompts::CriticalError(QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, BoxTitle(), text);
+}
+
+UserPrompts::SaveAnswer QtUserPrompts::AskSave(QWidget* parent, const QString& text) {
+    auto button = QMessageBox::question(
+        parent, BoxTitle(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Yes);
+    if (button == QMessageBox::Yes) return SaveAnswer::Yes;
+    if (button == QMessageBox::No) return SaveAnswer::No;
+    return SaveAnswer::Cancel;
+}
+
+}  // namespace linkscribe

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/user_prompts.h"
+
+namespace linkscribe {
+
+// The real dialogs: QFileDialog and QMessageBox, titled with the application title.
+class QtUserPrompts : public UserPrompts {
+  public:
+    QString OpenFileName(QWidget* parent, const FileDialog& dialog) override;
+    QString SaveFileName(QWidget* parent, const FileDialog& dialog) override;
+    void Information(QWidget* parent, const QString& text) override;
+    void CriticalError(QWidget* parent, const QString& text) override;
+    SaveAnswer AskSave(QWidget* parent, const QString& text) override;
+};
+
+}  // namespace linkscribe

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace linkscribe {
+
+// Every dialog and message box the main window shows goes through this interface, so tests
+// answer them without a modal loop. One method per kind of question.
+class UserPrompts {
+  public:
+    enum class SaveAnswer { Yes, No, Cancel };
+
+    struct FileDialog {
+        QString folder;       // initial folder, empty for the dialog's own choice
+        QStringList filters;  // "description (patterns)", the first one preselected
+    };
+
+    virtual ~UserPrompts() = default;
+
+    // The chosen file's full path, or an empty text when the user cancels. The open dialog
+    // accepts existing files only; the save dialog asks before overwriting a file.
+    virtual QString OpenFileName(QWidget* parent, const FileDialog& dialog) = 0;
+    virtual QString SaveFileName(QWidget* parent, const FileDialog& dialog) = 0;
+
+    // A box with one OK button.
+    virtual void Information(QWidget* parent, const QString& text) = 0;
+    // An input/output error, or another failure that ends the current action.
+    virtual void CriticalError(QWidget* parent, const QString& text) = 0;
+    // The save prompt: Yes, No and Cancel; closing the box counts as Cancel.
+    virtual SaveAnswer AskSave(QWidget* parent, const QString& text) = 0;
+};
+
+}  // namespace linkscribe

@@ -1,0 +1,313 @@
+// The document life: open, the save prompt, Save and Save As, Start, temp.dat, close, drops.
+#include <QCheckBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include "app/ansi_text.h"
+#include "app/rtf_writer.h"
+#include "common/paths.h"
+#include "gui/window_fixture.h"
+
+namespace linkscribe::test {
+namespace {
+
+QString Q(const std::string& path) { return QString::fromStdString(path); }
+
+class DocumentTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        trace = traces.Write("Trace.2005.trc", kTwoFrameTrace);
+        form = StartInProgramFolder();
+    }
+
+    // Open through the dialog, answering the save prompt when one comes.
+    void Open(const std::string& path) {
+        prompts.openAnswers.push_back(Q(path));
+        form->FileOpen();
+    }
+    QString ViewText() const { return form->memo()->toPlainText(); }
+    // As the user would: new text in the view, which sets the modified flag.
+    void Type(TForm1& window, const QString& text) {
+        window.memo()->setPlainText(text);
+        window.memo()->document()->setModified(true);
+    }
+    bool Modified() const { return form->memo()->document()->isModified(); }
+    // What the view must show for a file: its bytes through the view mapping.
+    static QString Shown(const std::string& path) {
+        return ViewTextFromBytes(ReadFileBytes(path));
+    }
+    std::string ExpectedRtf() const {
+        return WriteRtf(BytesFromViewText(ViewText()),
+                        RtfFont{QStringToAnsi(form->memo()->font().family()),
+                                form->memo()->font().pointSize()});
+    }
+
+    TempDir traces;
+    std::string trace;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
+    Open(trace);
+    EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front().toStdString();
+    EXPECT_TRUE(prompts.saveQuestions.empty());
+    std::string temp = traces.File("temp.dat");
+    EXPECT_TRUE(FileExists(temp));
+    EXPECT_FALSE(FileExists(traces.File("Trace.##s")));
+    EXPECT_EQ(form->displayPath(), temp);
+    EXPECT_EQ(form->tracePath(), trace);
+    EXPECT_EQ(form->savePath(), traces.File("Trace.sup"));
+    EXPECT_EQ(form->documentName(), traces.File("Trace.sup"));
+    EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
+    EXPECT_EQ(ViewText(), Shown(temp));
+    EXPECT_FALSE(ViewText().isEmpty());
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(form->findChild<QProgressBar*>("ProgressBar")->value(), 0);
+
+    // The next Open starts in the trace's folder and asks first: the fresh document counts
+    // as modified.
+    Open(trace);
+    ASSERT_EQ(prompts.openRequests.size(), 2u);
+    EXPECT_EQ(prompts.openRequests[1].folder, Q(traces.Path()));
+    EXPECT_EQ(prompts.openRequests[0].filters,
+              QStringList({"all files (*)", "alz files (*.alz)", "trace files (*.trc)",
+                           "text files (*.txt)", "excel files (*.csv)"}));
+    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
+}
+
+TEST_F(DocumentTest, SavePromptCancelNoAndYes) {
+    Open(trace);
+    std::string other = traces.Write("Other.trc", kTwoFrameTrace);
+    Type(*form, "edited");
+
+    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::Cancel};
+    Open(other);
+    EXPECT_EQ(form->tracePath(), trace);
+    EXPECT_EQ(form->documentName(), traces.File("Trace.sup"));
+    EXPECT_EQ(ViewText(), "edited");
+    EXPECT_TRUE(prompts.errors.empty());
+
+    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
+    Open(other);
+    EXPECT_EQ(form->tracePath(), other);
+    EXPECT_FALSE(FileExists(traces.File("Trace.sup")));
+
+    // Yes saves the current document to its save path, then opens.
+    Type(*form, "edited again");
+    std::string rtf = ExpectedRtf();
+    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::Yes};
+    Open(trace);
+    EXPECT_EQ(ReadFileBytes(traces.File("Other.sup")), rtf);
+    EXPECT_EQ(form->tracePath(), trace);
+    EXPECT_EQ(prompts.saveQuestions.size(), 3u);
+    EXPECT_TRUE(prompts.saveRequests.empty());
+}
+
+TEST_F(DocumentTest, YesOnAnUntitledDocumentAsksForANameAndCancellingItStillOpens) {
+    Type(*form, "typed");
+    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::Yes};
+    Open(trace);
+    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Untitled'?"}));
+    ASSERT_EQ(prompts.saveRequests.size(), 1u);
+    EXPECT_EQ(prompts.saveRequests[0].filters, QStringList({"rich text format (*.rtf)"}));
+    EXPECT_EQ(form->tracePath(), trace);
+}
+
+TEST_F(DocumentTest, SaveWritesTheSavePathAndSaveAsTheChosenName) {
+    // No document yet: Save is Save As.
+    form->FileSave();
+    EXPECT_EQ(prompts.saveRequests.size(), 1u);
+
+    Open(trace);
+    std::string chosen = traces.File("x.rtf");
+    prompts.saveAnswers = {Q(chosen)};
+    std::string rtf = ExpectedRtf();
+    form->FileSaveAs();
+    EXPECT_EQ(ReadFileBytes(chosen), rtf);
+    EXPECT_EQ(form->windowTitle(), "x.rtf  -  LinkScribe");
+    EXPECT_EQ(form->documentName(), chosen);
+    EXPECT_FALSE(Modified());
+
+    // Save still writes the save path of the conversion; the caption keeps the chosen name.
+    form->memo()->appendPlainText("more");
+    rtf = ExpectedRtf();
+    form->FileSave();
+    EXPECT_EQ(ReadFileBytes(traces.File("Trace.sup")), rtf);
+    EXPECT_NE(ReadFileBytes(chosen), rtf);
+    EXPECT_EQ(form->windowTitle(), "x.rtf  -  LinkScribe");
+    EXPECT_FALSE(Modified());
+    EXPECT_TRUE(prompts.errors.empty());
+
+    // The next Save As starts in the folder of the last one.
+    form->FileSaveAs();
+    EXPECT_EQ(prompts.saveRequests.back().folder, Q(traces.Path()));
+}
+
+TEST_F(DocumentTest, FailedSaveShowsTheErrorAndKeepsTheDocumentState) {
+    Open(trace);
+    std::string target = traces.File("missing-folder/x.rtf");
+    prompts.saveAnswers = {Q(target)};
+    form->FileSaveAs();
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0],
+              Q("Cannot create file '" + target + "': No such file or directory"));
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
+
+    // A document named by Save As whose save path was never set cannot be saved.
+    auto fresh = StartInProgramFolder();
+    Type(*fresh, "typed");
+    prompts.saveAnswers = {Q(traces.File("typed.rtf"))};
+    fresh->FileSaveAs();
+    Type(*fresh, "typed more");
+    fresh->FileSave();
+    ASSERT_EQ(prompts.errors.size(), 2u);
+    EXPECT_EQ(prompts.errors[1], "Cannot create file '': No such file or directory");
+}
+
+TEST_F(DocumentTest, StartConvertsTheSameTraceAgainWithTheFilterAsItIsNow) {
+    form->StartButtonClick();
+    EXPECT_TRUE(prompts.NothingAsked());
+    EXPECT_EQ(form->tracePath(), "");
+
+    Open(trace);
+    QString filtered = ViewText();
+    Type(*form, "edited");
+    form->findChild<QCheckBox*>("RR")->setChecked(false);
+    form->findChild<QPushButton*>("StartButton")->click();
+    EXPECT_TRUE(prompts.saveQuestions.empty());
+    EXPECT_EQ(ViewText(), Shown(traces.File("temp.dat")));
+    EXPECT_NE(ViewText(), filtered);  // the receiver-ready frame is shown now
+    EXPECT_TRUE(Modified());
+}
+
+TEST_F(DocumentTest, StartAfterASaveAsOfTypedTextDoesNothing) {
+    Type(*form, "typed");
+    prompts.saveAnswers = {Q(traces.File("typed.rtf"))};
+    form->FileSaveAs();
+    ASSERT_EQ(form->documentName(), traces.File("typed.rtf"));
+    form->StartButtonClick();
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(ViewText(), "typed");
+}
+
+TEST_F(DocumentTest, TempDatIsReplacedInOneFolderAndLeftInAnother) {
+    std::string second = traces.Write("second.trc", "l2 #xx1xx2xx Rxx:  00 01 00 00\r\n\r\n");
+    TempDir elsewhere;
+    std::string third = elsewhere.Write("third.trc", kTwoFrameTrace);
+    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No, UserPrompts::SaveAnswer::No};
+
+    Open(trace);
+    std::string first = ReadFileBytes(traces.File("temp.dat"));
+    Open(second);
+    EXPECT_NE(ReadFileBytes(traces.File("temp.dat")), first);
+    EXPECT_EQ(ViewText(), Shown(traces.File("temp.dat")));
+    Open(third);
+    EXPECT_TRUE(FileExists(traces.File("temp.dat")));
+    EXPECT_TRUE(FileExists(elsewhere.File("temp.dat")));
+    EXPECT_EQ(form->displayPath(), elsewhere.File("temp.dat"));
+
+    // Closing deletes the current folder's temp.dat only, and asks nothing.
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(FileExists(elsewhere.File("temp.dat")));
+    EXPECT_TRUE(FileExists(traces.File("temp.dat")));
+    EXPECT_EQ(prompts.saveQuestions.size(), 2u);
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(DocumentTest, ExitAndEscCloseTheWindowAndDeleteTempDat) {
+    Open(trace);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(FileExists(traces.File("temp.dat")));
+
+    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
+    form->show();
+    Open(trace);
+    form->FileExit();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(FileExists(traces.File("temp.dat")));
+    EXPECT_EQ(prompts.saveQuestions.size(), 1u);  // only the second Open asked
+}
+
+TEST_F(DocumentTest, AFailedConversionKeepsTheEarlierDocument) {
+    Open(trace);
+    QString shown = ViewText();
+    std::string missing = traces.File("gone.trc");
+    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
+    Open(missing);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], Q("Cannot open file '" + missing + "': No such file or directory"));
+    EXPECT_EQ(form->tracePath(), trace);
+    EXPECT_EQ(form->savePath(), traces.File("Trace.sup"));
+    EXPECT_EQ(form->documentName(), missing);  // set before the conversion
+    EXPECT_EQ(ViewText(), shown);
+    // The window is still usable.
+    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
+    Open(trace);
+    EXPECT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
+}
+
+TEST_F(DocumentTest, TraceFilesNamedLikeTheDisplayOrSaveFileAreRefused) {
+    const std::pair<const char*, QString> cases[] = {
+        {"temp.dat",
+         "Cannot convert 'temp.dat': LinkScribe shows every decoded trace of a folder under "
+         "this name and would delete the trace file. Rename it first."},
+        {"Trace.sup",
+         "Cannot convert 'Trace.sup': Save would overwrite the trace file with the decoded "
+         "text. Rename it first."},
+    };
+    for (const auto& [name, message] : cases) {
+        prompts = FakeUserPrompts();
+        std::string path = traces.Write(name, kTwoFrameTrace);
+        Open(path);
+        EXPECT_EQ(prompts.errors, std::vector<QString>({message}));
+        EXPECT_EQ(ReadFileBytes(path), kTwoFrameTrace);
+        EXPECT_FALSE(FileExists(traces.File("Trace.##s")));
+        EXPECT_EQ(form->tracePath(), "");
+    }
+    // Only the exact names are the program's own.
+    std::string near = traces.Write("Trace.sup.trc", kTwoFrameTrace);
+    prompts = FakeUserPrompts();
+    Open(near);
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(form->tracePath(), near);
+}
+
+TEST_F(DocumentTest, DroppingATraceFileOpensItLikeOpen) {
+    Open(trace);
+    std::string other = traces.Write("Dropped.trc", kTwoFrameTrace);
+    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Q(other))});
+    QWidget* viewport = form->memo()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
+    EXPECT_EQ(form->tracePath(), other);
+    EXPECT_EQ(form->windowTitle(), "Dropped.sup  -  LinkScribe");
+}
+
+TEST_F(DocumentTest, TheViewKeepsEveryByteThroughTheWidget) {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+    bytes += "\r\nline\xa0two\r\n";
+    form->memo()->setPlainText(ViewTextFromBytes(bytes));
+    EXPECT_EQ(BytesFromViewText(form->memo()->document()->toRawText()), bytes);
+}
+
+}  // namespace
+}  // namespace linkscribe::test
