@@ -51,8 +51,7 @@ QAction* AddSeparator(QWidget* bar, const char* name) {
     return separator;
 }
 
-QComboBox* MakeNumberBox(QWidget* parent, const char* name, const QStringList& choices,
-                         int width) {
+QComboBox* MakeNumberBox(QWidget* parent, const char* name, const QStringList& choices, int width) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(true);
@@ -230,8 +229,8 @@ void TForm1::createFilterPanel() {
 
     RR = MakeCheckBox(Filter_Panel, "RR", tr("&No Receiver Ready"), true);
     CardNumberCheckBox = MakeCheckBox(Filter_Panel, "CardNumberCheckBox", tr("&Card No."), false);
-    CardNumberCB = MakeNumberBox(Filter_Panel, "CardNumberCB",
-                                 NumberChoices(29) << QStringLiteral("30 "), 49);
+    CardNumberCB =
+        MakeNumberBox(Filter_Panel, "CardNumberCB", NumberChoices(29) << QStringLiteral("30 "), 49);
     PortNumberCheckBox = MakeCheckBox(Filter_Panel, "PortNumberCheckBox", tr("&Port No."), false);
     PortNumberCB = MakeNumberBox(Filter_Panel, "PortNumberCB", NumberChoices(30), 41);
     CRCheckBox = MakeCheckBox(Filter_Panel, "CRCheckBox", tr("Call &Reference"), false);
@@ -354,8 +353,8 @@ void TForm1::ApplyLanguageTexts() {
     About->setText(text(12));
     Progress->setTitle(text(48));
     const std::pair<QAction*, int> hints[] = {
-        {ffnen1, 20}, {Speichern1, 21}, {Speichernunter1, 22}, {Drucken1, 23},
-        {Objekt1, 25}, {Hilfe, 24},     {Beenden1, 26},
+        {ffnen1, 20},  {Speichern1, 21}, {Speichernunter1, 22}, {Drucken1, 23},
+        {Objekt1, 25}, {Hilfe, 24},      {Beenden1, 26},
     };
     for (auto [action, n] : hints) {
         action->setToolTip(text(n));
@@ -364,7 +363,9 @@ void TForm1::ApplyLanguageTexts() {
     }
 }
 
-QString TForm1::ApplicationTitle() const { return QGuiApplication::applicationDisplayName(); }
+QString TForm1::ApplicationTitle() const {
+    return QGuiApplication::applicationDisplayName();
+}
 
 void TForm1::SetDocumentName(const std::string& name) {
     DocumentName = name;
@@ -393,14 +394,18 @@ void TForm1::SetProgressPosition(int position) {
     RefreshProgress(false);
 }
 
-void TForm1::SetProgressStep(int step) { progress_.SetStep(step); }
+void TForm1::SetProgressStep(int step) {
+    progress_.SetStep(step);
+}
 
 void TForm1::StepProgress() {
     progress_.Step();
     RefreshProgress(false);
 }
 
-int TForm1::ProgressPosition() const { return progress_.Position(); }
+int TForm1::ProgressPosition() const {
+    return progress_.Position();
+}
 
 void TForm1::SetCaption(const std::string& text) {
     pendingCaption_ = AnsiToQString(text);

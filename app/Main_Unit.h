@@ -104,8 +104,8 @@ class TForm1 : public QMainWindow, public linkscribe::ConversionHost {
     // Document life.
     void OpenChosenFile(const std::string& path);
     void OpenCommandLineTrace();
-    bool CheckFileSave();  // false when the user cancels the save prompt
-    void SaveDocument();   // FileSave's steps; throws IoError
+    bool CheckFileSave();   // false when the user cancels the save prompt
+    void SaveDocument();    // FileSave's steps; throws IoError
     bool SaveDocumentAs();  // false when the dialog is cancelled; throws IoError
     void WriteViewAsRtf(const std::string& path);
     void LoadView(const std::string& path);

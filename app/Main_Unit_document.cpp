@@ -24,10 +24,16 @@ constexpr const char* kUntitled = "Untitled";
 constexpr const char* kDisplayFileName = "temp.dat";
 constexpr const char* kSaveExtension = ".sup";
 
-QString FromPath(const std::string& path) { return QFile::decodeName(path.c_str()); }
-std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString FromPath(const std::string& path) {
+    return QFile::decodeName(path.c_str());
+}
+std::string ToPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
-QString QtFolderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
+QString QtFolderOf(const QString& file) {
+    return QFileInfo(file).absolutePath();
+}
 
 }  // namespace
 
@@ -113,8 +119,8 @@ void TForm1::OpenCommandLineTrace() {
 void TForm1::FileOpen() {
     Guarded([this] {
         static const QStringList kFilters = {
-            QStringLiteral("all files (*)"),           QStringLiteral("alz files (*.alz)"),
-            QStringLiteral("trace files (*.trc)"),     QStringLiteral("text files (*.txt)"),
+            QStringLiteral("all files (*)"),       QStringLiteral("alz files (*.alz)"),
+            QStringLiteral("trace files (*.trc)"), QStringLiteral("text files (*.txt)"),
             QStringLiteral("excel files (*.csv)"),
         };
         QString chosen = prompts_.OpenFileName(this, {OpenDialogFolder, kFilters});
@@ -189,7 +195,9 @@ void TForm1::StartButtonClick() {
     Guarded([this] { OpenAndConvert(TracePath); });
 }
 
-void TForm1::FileExit() { close(); }
+void TForm1::FileExit() {
+    close();
+}
 
 bool TForm1::FormCloseQuery() {
     try {
@@ -222,8 +230,7 @@ bool TForm1::TakeDroppedFile(QDropEvent* event, bool drop) {
         // Open after the drop has finished, so the source is not kept waiting on our boxes.
         std::string path = ToPath(url.toLocalFile());
         QMetaObject::invokeMethod(
-            this, [this, path] { Guarded([&] { OpenChosenFile(path); }); },
-            Qt::QueuedConnection);
+            this, [this, path] { Guarded([&] { OpenChosenFile(path); }); }, Qt::QueuedConnection);
     }
     return true;
 }

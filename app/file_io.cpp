@@ -9,7 +9,9 @@
 namespace linkscribe {
 
 namespace {
-QString ToQtPath(const std::string& path) { return QFile::decodeName(path.c_str()); }
+QString ToQtPath(const std::string& path) {
+    return QFile::decodeName(path.c_str());
+}
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {

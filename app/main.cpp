@@ -5,6 +5,9 @@
 
 #include "app/Main_Unit.h"
 #include "app/qt_user_prompts.h"
+#include "tools/About_Unit.h"
+#include "tools/Help_Unit.h"
+#include "tools/StartUp_Unit.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -18,6 +21,10 @@ int main(int argc, char* argv[]) {
 
     linkscribe::QtUserPrompts prompts;
     TForm1 form1(prompts, std::move(arguments));
+    TForm2 form2(&form1);
+    THelp help(&form1);
+    TStartUpForm startUpForm(&form1);
+    form1.SetToolWindows(&form2, &help, &startUpForm);
     form1.show();
     return application.exec();
 }

@@ -8,7 +8,9 @@ namespace linkscribe {
 
 namespace {
 
-QString BoxTitle() { return QGuiApplication::applicationDisplayName(); }
+QString BoxTitle() {
+    return QGuiApplication::applicationDisplayName();
+}
 
 QString RunFileDialog(QWidget* parent, const UserPrompts::FileDialog& request,
                       QFileDialog::AcceptMode mode) {
@@ -43,9 +45,9 @@ void QtUserPrompts::CriticalError(QWidget* parent, const QString& text) {
 }
 
 UserPrompts::SaveAnswer QtUserPrompts::AskSave(QWidget* parent, const QString& text) {
-    auto button = QMessageBox::question(
-        parent, BoxTitle(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-        QMessageBox::Yes);
+    auto button = QMessageBox::question(parent, BoxTitle(), text,
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                        QMessageBox::Yes);
     if (button == QMessageBox::Yes) return SaveAnswer::Yes;
     if (button == QMessageBox::No) return SaveAnswer::No;
     return SaveAnswer::Cancel;

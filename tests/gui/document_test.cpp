@@ -15,7 +15,9 @@
 namespace linkscribe::test {
 namespace {
 
-QString Q(const std::string& path) { return QString::fromStdString(path); }
+QString Q(const std::string& path) {
+    return QString::fromStdString(path);
+}
 
 class DocumentTest : public WindowTest {
   protected:
@@ -38,9 +40,7 @@ class DocumentTest : public WindowTest {
     }
     bool Modified() const { return form->memo()->document()->isModified(); }
     // What the view must show for a file: its bytes through the view mapping.
-    static QString Shown(const std::string& path) {
-        return ViewTextFromBytes(ReadFileBytes(path));
-    }
+    static QString Shown(const std::string& path) { return ViewTextFromBytes(ReadFileBytes(path)); }
     std::string ExpectedRtf() const {
         return WriteRtf(BytesFromViewText(ViewText()),
                         RtfFont{QStringToAnsi(form->memo()->font().family()),
@@ -244,7 +244,8 @@ TEST_F(DocumentTest, AFailedConversionKeepsTheEarlierDocument) {
     prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
     Open(missing);
     ASSERT_EQ(prompts.errors.size(), 1u);
-    EXPECT_EQ(prompts.errors[0], Q("Cannot open file '" + missing + "': No such file or directory"));
+    EXPECT_EQ(prompts.errors[0],
+              Q("Cannot open file '" + missing + "': No such file or directory"));
     EXPECT_EQ(form->tracePath(), trace);
     EXPECT_EQ(form->savePath(), traces.File("Trace.sup"));
     EXPECT_EQ(form->documentName(), missing);  // set before the conversion

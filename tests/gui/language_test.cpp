@@ -13,10 +13,10 @@ namespace {
 // What the main window shows of the language texts.
 struct Shown {
     QString applicationTitle, windowTitle;
-    QStringList menus;     // File, Options, Help
-    QStringList items;     // Open ... Info in menu order
+    QStringList menus;  // File, Options, Help
+    QStringList items;  // Open ... Info in menu order
     QString status;
-    QStringList hints;     // tool buttons left to right
+    QStringList hints;  // tool buttons left to right
 };
 
 Shown Read(TForm1& form) {
@@ -26,9 +26,9 @@ Shown Read(TForm1& form) {
     for (const char* name : {"Datei1", "Bearbeiten1", "Hilfe1"}) {
         shown.menus << form.findChild<QMenu*>(name)->title();
     }
-    for (const char* name : {"ffnen1", "Speichern1", "Speichernunter1", "Drucken1",
-                             "Druckereinrichtung1", "Beenden1", "Objekt1", "Suchen1", "Hilfe",
-                             "About"}) {
+    for (const char* name :
+         {"ffnen1", "Speichern1", "Speichernunter1", "Drucken1", "Druckereinrichtung1", "Beenden1",
+          "Objekt1", "Suchen1", "Hilfe", "About"}) {
         shown.items << form.findChild<QAction*>(name)->text();
     }
     shown.status = form.findChild<QGroupBox*>("Progress")->title();
@@ -56,8 +56,8 @@ TEST_F(LanguageTest, EachLineReachesItsPlaces) {
     EXPECT_EQ(shown.windowTitle, "Untitled  -  L2");
     EXPECT_EQ(shown.menus, QStringList({"L3", "L10", "L13"}));
     // Line 13 is both the Help menu and its Help item.
-    EXPECT_EQ(shown.items, QStringList({"L4", "L5", "L6", "L7", "L8", "L9", "L11", "L12", "L13",
-                                        "L14"}));
+    EXPECT_EQ(shown.items,
+              QStringList({"L4", "L5", "L6", "L7", "L8", "L9", "L11", "L12", "L13", "L14"}));
     EXPECT_EQ(shown.status, "L17");
     EXPECT_EQ(shown.hints, QStringList({"L26", "L27", "L28", "L29", "L30", "L31", "L32"}));
     EXPECT_EQ(form->languageTexts()[21], "L27");
@@ -97,7 +97,8 @@ TEST_F(LanguageTest, MissingLinesGiveEmptyCaptions) {
 TEST_F(LanguageTest, WindowsCharactersAreShownAsWindows1252) {
     program.Write(kLanguageFileName, "\r\nLinkScribe \x96 \xc4nderung\r\n&Datei\r\n");
     auto form = StartInProgramFolder();
-    EXPECT_EQ(form->windowTitle(), QString::fromUtf16(u"Untitled  -  LinkScribe \u2013 \u00c4nderung"));
+    EXPECT_EQ(form->windowTitle(),
+              QString::fromUtf16(u"Untitled  -  LinkScribe \u2013 \u00c4nderung"));
     EXPECT_EQ(form->findChild<QMenu*>("Datei1")->title(), "&Datei");
 }
 

@@ -12,8 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "gui/window_fixture.h"
 #include "common/paths.h"
+#include "gui/window_fixture.h"
 
 namespace linkscribe::test {
 namespace {
@@ -100,15 +100,15 @@ TEST_F(MainWindowTest, ToolBarButtonsShareTheMenuActionsWithHintsAndIcons) {
     QToolBar* bar = Child<QToolBar>(*form, "ToolBar1");
     ASSERT_NE(bar, nullptr);
     const std::pair<const char*, const char*> expected[] = {
-        {"ToolButton1", nullptr},          {"ffnen1", "Open File"},
-        {"Speichern1", "Save File"},       {"Speichernunter1", "Save File As"},
-        {"ToolButton6", nullptr},          {"ToolButton2", nullptr},
-        {"Drucken1", "Print File"},        {"ToolButton8", nullptr},
-        {"ToolButton10", nullptr},         {"Objekt1", "Startup Settings"},
-        {"Hilfe", "Help"},                 {"ToolButton11", nullptr},
-        {"ToolButton16", nullptr},         {"Beenden1", "Exit"},
+        {"ToolButton1", nullptr},    {"ffnen1", "Open File"},
+        {"Speichern1", "Save File"}, {"Speichernunter1", "Save File As"},
+        {"ToolButton6", nullptr},    {"ToolButton2", nullptr},
+        {"Drucken1", "Print File"},  {"ToolButton8", nullptr},
+        {"ToolButton10", nullptr},   {"Objekt1", "Startup Settings"},
+        {"Hilfe", "Help"},           {"ToolButton11", nullptr},
+        {"ToolButton16", nullptr},   {"Beenden1", "Exit"},
     };
-    const char* buttonNames[] = {"ToolButton3", "ToolButton4", "ToolButton5", "ToolButton7",
+    const char* buttonNames[] = {"ToolButton3", "ToolButton4",  "ToolButton5", "ToolButton7",
                                  "ToolButton9", "ToolButton12", "ToolButton14"};
     QList<QAction*> actions = bar->actions();
     ASSERT_EQ(actions.size(), 14);
@@ -181,8 +181,7 @@ TEST_F(MainWindowTest, FilterSettingsAreReadFromTheControls) {
     auto form = Start({});
     FilterSettings start = form->ReadFilterSettings();
     EXPECT_TRUE(start.noReceiverReady);
-    EXPECT_FALSE(start.cardNumberOn || start.portNumberOn || start.teiOn ||
-                 start.callReferenceOn);
+    EXPECT_FALSE(start.cardNumberOn || start.portNumberOn || start.teiOn || start.callReferenceOn);
     EXPECT_EQ(start.cardNumberText, "0");
     EXPECT_EQ(start.callReferenceText, "1");
 

@@ -20,7 +20,6 @@ class QtApplicationEnvironment : public ::testing::Environment {
     std::unique_ptr<QApplication> application_;
 };
 
-const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 }  // namespace
