@@ -23,6 +23,11 @@ void LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document) {
             format.setFontWeight(run.format.bold ? QFont::Bold : QFont::Normal);
             format.setFontItalic(run.format.italic);
             format.setFontUnderline(run.format.underline);
+            if (run.format.fixedPitch) {
+                format.setFontFamilies({"Courier New", "DejaVu Sans Mono", "monospace"});
+                format.setFontFixedPitch(true);
+                format.setFontStyleHint(QFont::Monospace);
+            }
             if (run.format.fontSizeHalfPoints > 0) {
                 format.setFontPointSize(run.format.fontSizeHalfPoints / 2.0);
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <set>
 
 #include "tools/Cp1252.h"
 
@@ -18,7 +19,7 @@ constexpr size_t kMaxGroupDepth = 10000;
 
 // Destinations whose content is no document text.
 constexpr std::array<std::string_view, 40> kSkippedDestinations = {
-    "fonttbl",      "colortbl",
+    "fontemb",      "colortbl",
     "stylesheet",   "info",
     "pict",         "header",
     "headerl",      "headerr",
@@ -42,6 +43,7 @@ constexpr std::array<std::string_view, 40> kSkippedDestinations = {
 struct GroupState {
     RtfCharFormat format;
     bool skip = false;
+    bool fontTable = false;
     int unicodeSkip = 1;  // \ucN: fallback characters after each \uN
 };
 
@@ -161,13 +163,22 @@ class Reader {
             State().skip = true;
             return;
         }
+        if (word == "fonttbl") {
+            State().skip = true;
+            State().fontTable = true;
+            return;
+        }
+        if (State().fontTable) {
+            FontTableWord(word, param);
+            return;
+        }
         if (word == "uc") {
             State().unicodeSkip = static_cast<int>(std::clamp<std::int64_t>(param, 0, 10));
             return;
         }
         if (word == "u") {
             const auto code = static_cast<char32_t>(static_cast<std::uint16_t>(param));
-            EmitUnicode(code);
+            if (code != 0) EmitUnicode(code);
             pendingSkip_ = State().unicodeSkip;
             return;
         }
@@ -189,6 +200,8 @@ class Reader {
         } else if (word == "fs") {
             format.fontSizeHalfPoints = static_cast<int>(
                 std::clamp<std::int64_t>(hasParam ? param : 24, 0, kMaxFontHalfPoints));
+        } else if (word == "f") {
+            format.fixedPitch = fixedFonts_.count(param) > 0;
         } else if (word == "plain") {
             format = {};
         } else if (word == "emdash") {
@@ -223,7 +236,32 @@ class Reader {
         TextByte(static_cast<unsigned char>(value));
     }
 
+    // Only which fonts are monospaced matters: by family (\fmodern) or by a known name.
+    void FontTableWord(std::string_view word, std::int64_t param) {
+        if (word == "f") {
+            fontNumber_ = param;
+            fontName_.clear();
+        } else if (word == "fmodern") {
+            fixedFonts_.insert(fontNumber_);
+        }
+    }
+
+    void FontNameByte(unsigned char byte) {
+        if (byte == ';') {
+            for (std::string_view mono : {"Courier", "Mono", "Consolas", "Fixedsys"}) {
+                if (fontName_.find(mono) != std::string::npos) fixedFonts_.insert(fontNumber_);
+            }
+            fontName_.clear();
+        } else if (fontName_.size() < 64) {
+            fontName_.push_back(static_cast<char>(byte));
+        }
+    }
+
     void TextByte(unsigned char byte) {
+        if (State().fontTable) {
+            FontNameByte(byte);
+            return;
+        }
         if (pendingSkip_ > 0) {
             --pendingSkip_;  // the fallback of the last \uN
             return;
@@ -284,6 +322,9 @@ class Reader {
     size_t pos_ = 0;
     std::vector<GroupState> states_;
     size_t overflowDepth_ = 0;
+    std::set<std::int64_t> fixedFonts_;
+    std::int64_t fontNumber_ = 0;
+    std::string fontName_;
     int pendingSkip_ = 0;
     char32_t highSurrogate_ = 0;
     RtfText text_;

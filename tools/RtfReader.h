@@ -11,6 +11,7 @@ struct RtfCharFormat {
     bool italic = false;
     bool underline = false;
     int fontSizeHalfPoints = 0;  // 0: the view's own size
+    bool fixedPitch = false;     // a font of the font table that is monospaced
     bool operator==(const RtfCharFormat&) const = default;
 };
 
@@ -30,7 +31,7 @@ struct RtfText {
     std::string PlainText() const;  // paragraphs joined by '\n'
 };
 
-// Reads the common RTF subset: groups, \par \line \tab, \b \i \ul \fs \plain, \'hh, \uN with
+// Reads the common RTF subset: groups, \par \line \tab, \b \i \ul \fs \f \plain, \'hh, \uN with
 // \ucN, symbols and the usual skipped destinations. Bytes that do not begin with "{\rtf"
 // become plain text (Windows-1252 lines). Malformed input never fails: unbalanced braces,
 // unknown words and truncated escapes are taken as far as they go.

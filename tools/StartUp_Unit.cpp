@@ -33,7 +33,7 @@ TStartUpForm::TStartUpForm(QWidget* parent)
     DefaultFolderEdit->setGeometry(8, 32, 377, 21);
     DefaultFolderLabel = new QLabel("Default Folder", this);
     DefaultFolderLabel->setObjectName("DefaultFolderLabel");
-    DefaultFolderLabel->setGeometry(8, 16, 66, 13);
+    DefaultFolderLabel->move(8, 16);  // labels size themselves to their captions
     DefaultFolderLabel->setBuddy(DefaultFolderEdit);
 
     DefaultTraceFileEdit = new QLineEdit(this);
@@ -41,8 +41,11 @@ TStartUpForm::TStartUpForm(QWidget* parent)
     DefaultTraceFileEdit->setGeometry(8, 80, 377, 21);
     DefaultFileLabel = new QLabel("Default Trace File:", this);
     DefaultFileLabel->setObjectName("DefaultFileLabel");
-    DefaultFileLabel->setGeometry(8, 64, 87, 13);
+    DefaultFileLabel->move(8, 64);
     DefaultFileLabel->setBuddy(DefaultTraceFileEdit);
+
+    DefaultFolderLabel->adjustSize();
+    DefaultFileLabel->adjustSize();
 
     FileBrowseButton = new QPushButton("Browse...", this);
     FileBrowseButton->setObjectName("FileBrowseButton");
@@ -74,6 +77,8 @@ void TStartUpForm::SetSetupPath(const QString& folder, const linkscribe::languag
     setWindowTitle(Cp1252ToQString(texts[25]));
     DefaultFolderLabel->setText(Cp1252ToQString(texts[49]));
     DefaultFileLabel->setText(Cp1252ToQString(texts[33]));
+    DefaultFolderLabel->adjustSize();
+    DefaultFileLabel->adjustSize();
     DefaultFileCheckBox->setText(Cp1252ToQString(texts[34]));
     FileBrowseButton->setText(Cp1252ToQString(texts[50]));
     OKButton->setText(Cp1252ToQString(texts[19]));

@@ -18,6 +18,7 @@ struct SearchCase {
     std::string text;
     int start;
     SearchHit hit;
+    friend void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SearchTextTest : public testing::TestWithParam<SearchCase> {};

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "tool_test_support.h"
+#include "tools/FindDialog.h"
+#include "tools/ViewSearch.h"
+
+namespace linkscribe {
+namespace {
+
+class ViewSearchTest : public testing::Test, protected test::WithApplication {
+  protected:
+    void SetUp() override { test::EnsureApplication(); }
+    void Select(int from, int to) {
+        QTextCursor cursor(view.document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        view.setTextCursor(cursor);
+    }
+    std::pair<int, int> Selection() const {
+        return {view.textCursor().selectionStart(), view.textCursor().selectionEnd()};
+    }
+    QPlainTextEdit view;
+};
+
+TEST_F(ViewSearchTest, PositionsConvertBetweenViewAndCrLfText) {
+    view.setPlainText("ab\n\ncd");  // text: a b CR LF CR LF c d
+    struct Case {
+        int view;
+        std::int64_t text;
+    };
+    for (const Case& c : {Case{0, 0}, Case{2, 2}, Case{3, 4}, Case{4, 6}, Case{6, 8}}) {
+        EXPECT_EQ(ViewToTextPosition(*view.document(), c.view), c.text) << c.view;
+        EXPECT_EQ(TextToViewPosition(*view.document(), c.text), c.view) << c.text;
+    }
+    // On the LF of a break: the start of the next line.
+    EXPECT_EQ(TextToViewPosition(*view.document(), 3), 3);
+    EXPECT_EQ(ViewSearchText(*view.document()), "ab\r\n\r\ncd");
+}
+
+TEST_F(ViewSearchTest, HitOnSecondLineIsSelectedInViewPositions) {
+    view.setPlainText("ab\ncd");
+    const SearchHit hit = SearchInView(view, {}, "cd");
+    EXPECT_EQ(hit, (SearchHit{5, 2}));
+    SelectFoundText(view, hit);
+    EXPECT_EQ(Selection(), std::make_pair(3, 5));
+    EXPECT_EQ(view.textCursor().selectedText(), "cd");
+}
+
+TEST_F(ViewSearchTest, StepsThroughHitsBehindEachSelection) {
+    view.setPlainText("aaaa");
+    view.moveCursor(QTextCursor::Start);
+    std::vector<std::int32_t> found;
+    for (SearchHit hit; (hit = SearchInView(view, {}, "aa")).length != 0;) {
+        found.push_back(hit.position);
+        SelectFoundText(view, hit);
+    }
+    EXPECT_EQ(found, (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(Selection(), std::make_pair(2, 4));  // left as it was
+}
+
+TEST_F(ViewSearchTest, SearchStartsBehindAHandMadeSelection) {
+    view.setPlainText("x ab\nab");
+    Select(1, 4);  // " ab"
+    EXPECT_EQ(SearchInView(view, {.wholeWord = true}, "ab"), (SearchHit{7, 2}));
+    Select(7, 7);  // caret at the very end
+    EXPECT_EQ(SearchInView(view, {}, "b"), (SearchHit{}));
+}
+
+TEST_F(ViewSearchTest, Windows1252LettersMatchAsBytes) {
+    view.setPlainText(QString::fromUtf8("Stra\u00DFe \u20AC caf\u00E9"));
+    EXPECT_EQ(SearchInView(view, {.wholeWord = true}, "Stra"), (SearchHit{}));
+    EXPECT_EQ(SearchInView(view, {.wholeWord = true}, "caf"), (SearchHit{10, 3}));
+    EXPECT_EQ(SearchInView(view, {}, QString::fromUtf8("\u20AC")), (SearchHit{8, 1}));
+}
+
+TEST(FindDialogTest, OptionsStartOffAndFindNextNeedsText) {
+    test::EnsureApplication();
+    FindDialog dialog;
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_FALSE(dialog.Options().wholeWord);
+    EXPECT_FALSE(dialog.Options().matchCase);
+    EXPECT_FALSE(dialog.findNextButton->isEnabled());
+    QSignalSpy spy(&dialog, &FindDialog::FindNext);
+    dialog.findEdit->setText("isdn");
+    dialog.wholeWordBox->setChecked(true);
+    dialog.matchCaseBox->setChecked(true);
+    dialog.findNextButton->click();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(dialog.FindText(), "isdn");
+    EXPECT_TRUE(dialog.Options().wholeWord);
+    EXPECT_TRUE(dialog.Options().matchCase);
+    dialog.show();
+    dialog.cancelButton->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.FindText(), "isdn");  // kept for the next use
+}
+
+}  // namespace
+}  // namespace linkscribe
