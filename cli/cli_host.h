@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <ostream>
+#include <string>
+
+#include "conversion/conversion_host.h"
+#include "script/script_unit.h"
+
+namespace linkscribe {
+
+// The progress line on a terminal: the frame count, redrawn at most every 100 ms and only
+// once a conversion has run that long.
+class TerminalProgress {
+  public:
+    TerminalProgress(std::ostream& err, bool enabled);
+    ~TerminalProgress() { Clear(); }
+    TerminalProgress(const TerminalProgress&) = delete;
+    TerminalProgress& operator=(const TerminalProgress&) = delete;
+    void Show(const std::string& frames);
+    void Clear();
+
+  private:
+    std::ostream& err_;
+    bool enabled_;
+    bool shown_ = false;
+    size_t width_ = 0;
+    std::chrono::steady_clock::time_point next_;
+};
+
+// The command-line side of a conversion: fixed filter settings, progress on the terminal.
+class CliHost : public ConversionHost {
+  public:
+    CliHost(const FilterSettings& filters, TerminalProgress& progress)
+        : filters_(filters), progress_(progress) {}
+    void SetProgressRange(int minimum, int maximum) override { bar_.SetRange(minimum, maximum); }
+    void SetProgressPosition(int position) override;
+    void SetProgressStep(int step) override { bar_.SetStep(step); }
+    void StepProgress() override { bar_.Step(); }
+    int ProgressPosition() const override { return bar_.Position(); }
+    void SetCaption(const std::string& text) override { progress_.Show(text); }
+    FilterSettings ReadFilterSettings() override { return filters_; }
+
+  private:
+    FilterSettings filters_;
+    TerminalProgress& progress_;
+    ProgressModel bar_;
+};
+
+// The engine's information messages on standard error, one line each, CR as a line break.
+class CliNotifier : public ScriptNotifier {
+  public:
+    CliNotifier(std::ostream& err, TerminalProgress& progress) : err_(err), progress_(progress) {}
+    void ShowInformation(const std::string& message) override;
+
+  private:
+    std::ostream& err_;
+    TerminalProgress& progress_;
+};
+
+}  // namespace linkscribe

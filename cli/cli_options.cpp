@@ -1,0 +1,88 @@
+#include "cli/cli_options.h"
+
+#include <string_view>
+
+namespace linkscribe {
+
+const char kCliUsage[] =
+    "Usage: linkscribe-convert [OPTION]... TRACE\n"
+    "Converts an ISDN D-channel trace file (Tevitel, Capidog or W@tchUSB) into decoded text:\n"
+    "a numbered header, a hex dump and the decode of the scripts for every frame.\n"
+    "\n"
+    "  -o FILE                write the output to FILE; missing or '-': standard output\n"
+    "  --program-folder DIR   where ScriptFiles/ and ISDNlanguage.txt are looked for\n"
+    "                         (default: the current directory)\n"
+    "  --keep-rr              keep receiver-ready frames (dropped by default)\n"
+    "  --card TEXT            keep only frames of this card number\n"
+    "  --port TEXT            keep only frames of this port number\n"
+    "  --tei TEXT             keep only frames of this TEI\n"
+    "  --call-ref TEXT        keep only frames of this call reference\n"
+    "  --help                 show this help and exit\n"
+    "  --version              show the version and exit\n"
+    "\n"
+    "TEXT is read as the desktop program reads its filter fields (\"$1f\" and \"0x1f\" are\n"
+    "hexadecimal). Exit status: 0 on success, 1 on an input/output error, 2 on a usage error.\n";
+
+namespace {
+// The options that take a value, and where it goes.
+std::string* ValueTarget(std::string_view name, CliOptions& options) {
+    FilterSettings& filters = options.filters;
+    if (name == "--program-folder") return &options.programFolder.emplace();
+    if (name == "-o" || name == "--output") return &options.outputFile.emplace();
+    if (name == "--card") {
+        filters.cardNumberOn = true;
+        return &filters.cardNumberText;
+    }
+    if (name == "--port") {
+        filters.portNumberOn = true;
+        return &filters.portNumberText;
+    }
+    if (name == "--tei") {
+        filters.teiOn = true;
+        return &filters.teiText;
+    }
+    if (name == "--call-ref") {
+        filters.callReferenceOn = true;
+        return &filters.callReferenceText;
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
+                                           CliOptions& options) {
+    std::vector<std::string> traces;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+            traces.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return std::nullopt;
+        } else if (arg == "--version") {
+            options.version = true;
+            return std::nullopt;
+        } else if (arg == "--keep-rr") {
+            options.filters.noReceiverReady = false;
+        } else if (size_t equals = arg.find('=');
+                   arg.starts_with("--") && equals != std::string::npos) {
+            std::string* target = ValueTarget(std::string_view(arg).substr(0, equals), options);
+            if (target == nullptr) return "unknown option '" + arg.substr(0, equals) + "'";
+            *target = arg.substr(equals + 1);
+        } else if (std::string* target = ValueTarget(arg, options)) {
+            if (i + 1 == args.size()) return "option '" + arg + "' needs a value";
+            *target = args[++i];
+        } else {
+            return "unknown option '" + arg + "'";
+        }
+    }
+    if (traces.empty()) return std::string("no trace file given");
+    if (traces.size() > 1) return "one trace file at a time, not also '" + traces[1] + "'";
+    options.trace = traces.front();
+    return std::nullopt;
+}
+
+}  // namespace linkscribe

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "conversion/conversion_host.h"
+
+namespace linkscribe {
+
+struct CliOptions {
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> programFolder;
+    std::optional<std::string> outputFile;  // missing or "-": standard output
+    FilterSettings filters;
+    std::string trace;
+};
+
+// Parses the arguments (without the program name). Option values are taken as given, also
+// when they begin with '-'. Returns the usage error's message, or nothing.
+std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
+                                           CliOptions& options);
+
+extern const char kCliUsage[];
+
+}  // namespace linkscribe

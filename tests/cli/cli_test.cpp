@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/convert_cli.h"
+#include "support/temp_dir.h"
+
+namespace linkscribe {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+namespace fs = std::filesystem;
+
+const std::string kTrace = "l2 #  1  2   R  :  02 01 7f 08\r\nl2 #  1  2   X  :  02 01 01 08\r\n";
+const std::string kFrameBlock =
+    "\r\n_____[ 1 ]___[ receive ]___card[1]___port[2]_________________________________________\r\n"
+    "\r\n02 01 7f 08  \r\n\r\n";
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = RunConvertCli(args, out, err, false);
+    return {exitCode, out.str(), err.str()};
+}
+
+TEST(CliOptions, Parsing) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // empty: parsed
+    };
+    const Case cases[] = {
+        {{"t.trc"}, ""},
+        {{}, "no trace file given"},
+        {{"a.trc", "b.trc"}, "one trace file at a time, not also 'b.trc'"},
+        {{"--card"}, "option '--card' needs a value"},
+        {{"--cards", "1", "t.trc"}, "unknown option '--cards'"},
+        {{"--colour=red", "t.trc"}, "unknown option '--colour'"},
+        {{"-x", "t.trc"}, "unknown option '-x'"},
+        {{"--", "-t.trc"}, ""},
+        {{"-"}, ""},
+    };
+    for (const Case& c : cases) {
+        CliOptions options;
+        auto error = ParseCliOptions(c.args, options);
+        EXPECT_EQ(error.value_or(""), c.error) << testing::PrintToString(c.args);
+    }
+}
+
+TEST(CliOptions, ValuesTakenAsGiven) {
+    CliOptions options;
+    ASSERT_FALSE(ParseCliOptions({"--card", "-3 ", "--port=--help", "--tei", "", "--call-ref", "-1",
+                                  "--keep-rr", "-o", "-", "--program-folder", "/p", "t.trc"},
+                                 options));
+    const FilterSettings& f = options.filters;
+    EXPECT_TRUE(f.cardNumberOn && f.portNumberOn && f.teiOn && f.callReferenceOn);
+    EXPECT_FALSE(f.noReceiverReady);
+    EXPECT_EQ(f.cardNumberText, "-3 ");
+    EXPECT_EQ(f.portNumberText, "--help");
+    EXPECT_EQ(f.teiText, "");
+    EXPECT_EQ(f.callReferenceText, "-1");
+    EXPECT_EQ(options.outputFile.value_or("?"), "-");
+    EXPECT_EQ(options.programFolder.value_or("?"), "/p");
+    EXPECT_EQ(options.trace, "t.trc");
+
+    CliOptions defaults;
+    ASSERT_FALSE(ParseCliOptions({"t.trc"}, defaults));
+    EXPECT_TRUE(defaults.filters.noReceiverReady);
+    EXPECT_FALSE(defaults.filters.cardNumberOn || defaults.filters.portNumberOn ||
+                 defaults.filters.teiOn || defaults.filters.callReferenceOn);
+}
+
+TEST(ConvertCli, HelpVersionAndUsageErrors) {
+    CliRun help = RunCli({"--help"});
+    EXPECT_EQ(help.exitCode, kExitSuccess);
+    EXPECT_EQ(help.out, kCliUsage);
+    CliRun version = RunCli({"--version"});
+    EXPECT_EQ(version.exitCode, kExitSuccess);
+    EXPECT_EQ(version.out, std::string("linkscribe-convert ") + LINKSCRIBE_VERSION + "\n");
+    CliRun usage = RunCli({"--tei"});
+    EXPECT_EQ(usage.exitCode, kExitUsage);
+    EXPECT_EQ(usage.out, "");
+    EXPECT_EQ(usage.err,
+              "linkscribe-convert: option '--tei' needs a value\n"
+              "Try 'linkscribe-convert --help' for more information.\n");
+}
+
+class ConvertCliTest : public testing::Test {
+  protected:
+    ConvertCliTest() {
+        trace_ = dir_.Write("traces/t.trc", kTrace);
+        dir_.Write("program/ScriptFiles/StartScript.txt", "rem no decoding\r\n");
+    }
+    std::vector<std::string> Args(std::vector<std::string> more) {
+        std::vector<std::string> args = {"--program-folder", dir_.File("program")};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    std::vector<std::string> TraceFolderListing() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_.File("traces"))) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    TempDir dir_;
+    std::string trace_;
+};
+
+TEST_F(ConvertCliTest, OutputToStandardOutputOrFile) {
+    CliRun toStdout = RunCli(Args({trace_}));
+    EXPECT_EQ(toStdout.exitCode, kExitSuccess);
+    EXPECT_EQ(toStdout.out, kFrameBlock);
+    EXPECT_EQ(toStdout.err, "");
+    EXPECT_EQ(RunCli(Args({"-o", "-", trace_})).out, kFrameBlock);
+
+    const std::string file = dir_.File("out.txt");
+    CliRun toFile = RunCli(Args({"-o", file, trace_}));
+    EXPECT_EQ(toFile.exitCode, kExitSuccess);
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(ReadFileBytes(file), kFrameBlock);
+    // Nothing is left beside the trace, and the trace is as it was.
+    EXPECT_EQ(TraceFolderListing(), std::vector<std::string>{"t.trc"});
+    EXPECT_EQ(ReadFileBytes(trace_), kTrace);
+}
+
+TEST_F(ConvertCliTest, FiltersReachTheConversion) {
+    CliRun run = RunCli(Args({"--keep-rr", "--port", "2 ", "--card", "$1", trace_}));
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_NE(run.out.find("_____[ 2 ]___[ send ]"), std::string::npos);
+    EXPECT_EQ(RunCli(Args({"--card", "-1", trace_})).out, "");
+}
+
+TEST_F(ConvertCliTest, ExistingOutputNameBesideTheTraceIsLeftAlone) {
+    const std::string users = dir_.Write("traces/t.##s", "the user's own file");
+    CliRun run = RunCli(Args({trace_}));
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.out, kFrameBlock);
+    EXPECT_EQ(ReadFileBytes(users), "the user's own file");
+}
+
+TEST_F(ConvertCliTest, IoErrorsExitOneWithTheMessage) {
+    const std::string missing = dir_.File("traces/missing.trc");
+    const std::string own = dir_.Write("traces/x.##s", kTrace);
+    const std::string outFile = dir_.Write("kept.txt", "earlier output");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{missing},
+         "linkscribe-convert: Cannot open file '" + missing + "': No such file or directory\n"},
+        {{"-o", outFile, missing},
+         "linkscribe-convert: Cannot open file '" + missing + "': No such file or directory\n"},
+        {{dir_.File("traces")},
+         "linkscribe-convert: Cannot read file '" + dir_.File("traces") + "': Is a directory\n"},
+        {{own},
+         "linkscribe-convert: Cannot convert '" + own +
+             "': the trace file has the name of its own output file\n"},
+        {{"-o", trace_, trace_},
+         "linkscribe-convert: Cannot create file '" + trace_ + "': it is the trace file\n"},
+        {{"-o", dir_.File("no/such/folder/out.txt"), trace_},
+         "linkscribe-convert: Cannot create file '" + dir_.File("no/such/folder/out.txt") +
+             "': No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        CliRun run = RunCli(Args(c.args));
+        EXPECT_EQ(run.exitCode, kExitIoError) << c.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadFileBytes(trace_), kTrace);
+    EXPECT_EQ(ReadFileBytes(own), kTrace);
+    EXPECT_EQ(ReadFileBytes(outFile), "earlier output");  // a failed run writes no output
+    EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"t.trc", "x.##s"}));
+}
+
+TEST_F(ConvertCliTest, LanguageFileAndEngineMessages) {
+    std::string languageFile;
+    for (int line = 1; line <= 48; ++line) languageFile += "L" + std::to_string(line) + "\r\n";
+    dir_.Write("bare/ISDNlanguage.txt", languageFile);
+    CliRun run = RunCli({"--program-folder", dir_.File("bare") + "/", trace_});
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.out, kFrameBlock);
+    // Missing-script message: language texts 36 and 37, its CR written as a line break.
+    EXPECT_EQ(run.err, "L44 'StartScript.txt'\nL45\n");
+}
+
+TEST_F(ConvertCliTest, ProgramFolderDefaultsToTheCurrentDirectory) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_.File("program"));
+    CliRun run = RunCli({trace_});
+    fs::current_path(before);
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.err, "");  // StartScript.txt was found there
+}
+
+// The executable itself: exit status and bytes on standard output.
+TEST_F(ConvertCliTest, Executable) {
+    const std::string binary = LINKSCRIBE_BINARY_DIR "/cli/linkscribe-convert";
+    const std::string out = dir_.File("stdout.bin");
+    const std::string command = "\"" + binary + "\" --program-folder \"" + dir_.File("program") +
+                                "\" \"" + trace_ + "\" > \"" + out + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(out), kFrameBlock);
+    const std::string failing = "\"" + binary + "\" \"" + dir_.File("missing.trc") + "\" 2> \"" +
+                                dir_.File("stderr.txt") + "\"";
+    EXPECT_NE(std::system(failing.c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(dir_.File("stderr.txt")), "linkscribe-convert: Cannot open file '" +
+                                                          dir_.File("missing.trc") +
+                                                          "': No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace linkscribe
