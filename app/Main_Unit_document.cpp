@@ -220,6 +220,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // Drag and drop ---------------------------------------------------------------------------
 
 bool TForm1::TakeDroppedFile(QDropEvent* event, bool drop) {
+    if (converting_) return false;
     const QMimeData* data = event->mimeData();
     if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
     const QUrl url = data->urls().first();

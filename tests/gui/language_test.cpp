@@ -109,5 +109,15 @@ TEST_F(LanguageTest, MessagesAreBuiltFromTheTexts) {
     EXPECT_EQ(prompts.informations, std::vector<QString>({"L39 'gone.trc' L34"}));
 }
 
+TEST_F(LanguageTest, TheEnginesMessagesBreakAtTheirCr) {
+    TempDir bare;  // no ScriptFiles at all
+    bare.Write(kLanguageFileName, NumberedLines(48));
+    TempDir traces;
+    std::string trace = traces.Write("x.trc", kTwoFrameTrace);
+    auto form = Start({"path:" + bare.Path(), trace});
+    EXPECT_EQ(prompts.informations, std::vector<QString>({"L44 'StartScript.txt'\nL45"}));
+    EXPECT_EQ(form->tracePath(), trace);
+}
+
 }  // namespace
 }  // namespace linkscribe::test
