@@ -75,6 +75,8 @@ std::string Visible(const std::string& line) {
     for (unsigned char c : line) {
         if (c == '\r') {
             shown += "\\r";
+        } else if (c == '\n') {
+            shown += "\\n";
         } else if (c < 32 || c >= 127) {
             const char* hex = "0123456789abcdef";
             shown += "\\x";
