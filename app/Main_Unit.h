@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,17 @@ class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QToolBar;
 class TForm2;
 class THelp;
 class TStartUpForm;
+namespace linkscribe {
+class FindDialog;
+class ToolPrompts;
+}  // namespace linkscribe
 
 // The main window: menus, tool bar, the decoded-text view Memo1, the Filter, Start and Status
 // panels, and the life of the decoded document. Controls carry the designer's names as object
@@ -141,6 +147,12 @@ class TForm1 : public QMainWindow, public linkscribe::ConversionHost {
     TForm2* Form2 = nullptr;
     THelp* Help = nullptr;
     TStartUpForm* StartUpForm = nullptr;
+
+    // Find, printing and the tool windows' prompts (Main_Unit_tools.cpp), made when first used.
+    linkscribe::FindDialog* FindDialog1 = nullptr;
+    std::shared_ptr<QPrinter> Printer;
+    std::shared_ptr<linkscribe::ToolPrompts> toolPrompts_;
+    linkscribe::ToolPrompts& ToolPromptsForTools();
 
     // Menus and actions (one action per command, shared by menu and tool bar).
     QMenu* Datei1 = nullptr;

@@ -3,6 +3,9 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace linkscribe {
 
@@ -51,6 +54,32 @@ UserPrompts::SaveAnswer QtUserPrompts::AskSave(QWidget* parent, const QString& t
     if (button == QMessageBox::Yes) return SaveAnswer::Yes;
     if (button == QMessageBox::No) return SaveAnswer::No;
     return SaveAnswer::Cancel;
+}
+
+bool QtUserPrompts::PrintDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtUserPrompts::PrinterSetupDialog(QWidget* parent, QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, parent);
+    dialog.exec();
+}
+
+void QtUserPrompts::ShowModal(QDialog& window) {
+    window.exec();
+}
+
+QString QtUserPrompts::ExistingFileName(QWidget* parent) {
+    // Any file type; the chosen file must exist; no read-only box.
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
 }
 
 }  // namespace linkscribe

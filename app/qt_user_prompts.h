@@ -4,7 +4,8 @@
 
 namespace linkscribe {
 
-// The real dialogs: QFileDialog and QMessageBox, titled with the application title.
+// The real dialogs: QFileDialog, QMessageBox, QPrintDialog and QPageSetupDialog, titled with
+// the application title.
 class QtUserPrompts : public UserPrompts {
   public:
     QString OpenFileName(QWidget* parent, const FileDialog& dialog) override;
@@ -12,6 +13,10 @@ class QtUserPrompts : public UserPrompts {
     void Information(QWidget* parent, const QString& text) override;
     void CriticalError(QWidget* parent, const QString& text) override;
     SaveAnswer AskSave(QWidget* parent, const QString& text) override;
+    bool PrintDialog(QWidget* parent, QPrinter& printer) override;
+    void PrinterSetupDialog(QWidget* parent, QPrinter& printer) override;
+    void ShowModal(QDialog& window) override;
+    QString ExistingFileName(QWidget* parent) override;
 };
 
 }  // namespace linkscribe

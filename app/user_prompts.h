@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace linkscribe {
@@ -31,6 +33,17 @@ class UserPrompts {
     virtual void CriticalError(QWidget* parent, const QString& text) = 0;
     // The save prompt: Yes, No and Cancel; closing the box counts as Cancel.
     virtual SaveAnswer AskSave(QWidget* parent, const QString& text) = 0;
+
+    // The print dialog (printer, copies; no page range, no selection); its choices go into
+    // printer. False when the user cancels.
+    virtual bool PrintDialog(QWidget* parent, QPrinter& printer) = 0;
+    // The printer set-up dialog (paper, orientation); its choices stay in printer.
+    virtual void PrinterSetupDialog(QWidget* parent, QPrinter& printer) = 0;
+    // Shows one of the program's own windows modally; returns when it is closed.
+    virtual void ShowModal(QDialog& window) = 0;
+    // An open dialog for any existing file (the Customize dialog's Browse); the full path, or
+    // an empty text when the user cancels.
+    virtual QString ExistingFileName(QWidget* parent) = 0;
 };
 
 }  // namespace linkscribe

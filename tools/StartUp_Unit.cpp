@@ -126,7 +126,7 @@ void TStartUpForm::DefaultFileCheckBoxClick() {
 }
 
 void TStartUpForm::FileBrowseButtonClick() {
-    const QString chosen = Prompts().ChooseExistingFile(this, DefaultTraceFileEdit->text());
+    const QString chosen = Prompts().ChooseExistingFile(this);
     if (!chosen.isEmpty()) DefaultTraceFileEdit->setText(chosen);
 }
 

@@ -9,9 +9,9 @@ void QtToolPrompts::ShowToolError(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, QString(), text, QMessageBox::Ok);
 }
 
-QString QtToolPrompts::ChooseExistingFile(QWidget* parent, const QString& initialPath) {
+QString QtToolPrompts::ChooseExistingFile(QWidget* parent) {
     // Any file type; the chosen file must exist; no read-only box.
-    QFileDialog dialog(parent, QString(), initialPath);
+    QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setSizeGripEnabled(true);

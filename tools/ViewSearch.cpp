@@ -46,27 +46,28 @@ int TextToViewPosition(const QTextDocument& document, std::int64_t textPosition)
     return static_cast<int>(std::min<std::int64_t>(view, document.characterCount() - 1));
 }
 
-std::string SearchBytes(const QString& text) {
-    return QStringToCp1252(text);
-}
-
-std::string ViewSearchText(const QTextDocument& document) {
+std::string ViewSearchText(const QTextDocument& document, ViewToBytes toBytes) {
     std::string text;
     text.reserve(static_cast<size_t>(document.characterCount()) +
                  static_cast<size_t>(document.blockCount()));
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin()) text += "\r\n";
-        text += SearchBytes(block.text());
+        const QString line = block.text();
+        std::string bytes = toBytes(line);
+        // Positions must stay one byte per character, whatever the mapping does.
+        if (bytes.size() != static_cast<size_t>(line.size())) bytes = QStringToCp1252(line);
+        text += bytes;
     }
     return text;
 }
 
-SearchHit SearchInView(const QPlainTextEdit& view, SearchOptions options, const QString& findText) {
+SearchHit SearchInView(const QPlainTextEdit& view, SearchOptions options, const QString& findText,
+                       ViewToBytes toBytes) {
     const QTextCursor cursor = view.textCursor();
     const int behindSelection = cursor.selectionEnd();  // selection start plus its length
     const QTextDocument& document = *view.document();
     const std::int64_t start = ViewToTextPosition(document, behindSelection) + 1;
-    return SearchText(options, SearchBytes(findText), ViewSearchText(document), start);
+    return SearchText(options, toBytes(findText), ViewSearchText(document, toBytes), start);
 }
 
 void SelectFoundText(QPlainTextEdit& view, SearchHit hit) {

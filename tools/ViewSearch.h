@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/QtText.h"
 #include "tools/SearchUtils.h"
 
 class QPlainTextEdit;
@@ -16,13 +17,16 @@ namespace linkscribe {
 std::int64_t ViewToTextPosition(const QTextDocument& document, int viewPosition);
 int TextToViewPosition(const QTextDocument& document, std::int64_t textPosition);
 
-// The view's whole text as the search sees it: Windows-1252 bytes, lines joined by CR LF.
-std::string ViewSearchText(const QTextDocument& document);
-// A text typed by the user as the same bytes.
-std::string SearchBytes(const QString& text);
+// How the view's characters stand for bytes: one byte per character.
+using ViewToBytes = std::string (*)(const QString& text);
 
-// One search step: from behind the view's selection, through the view's text as it is now.
-SearchHit SearchInView(const QPlainTextEdit& view, SearchOptions options, const QString& findText);
+// The view's whole text as the search sees it: the bytes of each line, joined by CR LF.
+std::string ViewSearchText(const QTextDocument& document, ViewToBytes toBytes = &QStringToCp1252);
+
+// One search step: from behind the view's selection, through the view's text as it is now;
+// the find text is mapped to bytes like the view's characters.
+SearchHit SearchInView(const QPlainTextEdit& view, SearchOptions options, const QString& findText,
+                       ViewToBytes toBytes = &QStringToCp1252);
 
 // Selects a hit (length not 0) in the view, the caret at its end and scrolled into sight.
 void SelectFoundText(QPlainTextEdit& view, SearchHit hit);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "app/user_prompts.h"
@@ -21,6 +24,18 @@ class FakeUserPrompts : public UserPrompts {
     std::vector<QString> errors;
     std::vector<QString> saveQuestions;
 
+    // The print dialog: by default cancelled; a test sets the printer up (a PDF file) and
+    // returns true to print.
+    std::function<bool(QPrinter&)> printAnswer;
+    int printDialogs = 0;
+    int printerSetupDialogs = 0;
+    // Modal windows are shown without a modal loop: the opening handlers run, then
+    // whileShown acts on the window, then it is closed.
+    std::function<void(QDialog&)> whileShown;
+    std::vector<QDialog*> modalWindows;
+    std::deque<QString> existingFileAnswers;
+    int existingFileRequests = 0;
+
     QString OpenFileName(QWidget*, const FileDialog& dialog) override {
         openRequests.push_back(dialog);
         return Take(openAnswers, QString());
@@ -36,9 +51,27 @@ class FakeUserPrompts : public UserPrompts {
         return Take(saveQuestionAnswers, SaveAnswer::Cancel);
     }
 
+    bool PrintDialog(QWidget*, QPrinter& printer) override {
+        ++printDialogs;
+        return printAnswer ? printAnswer(printer) : false;
+    }
+    void PrinterSetupDialog(QWidget*, QPrinter&) override { ++printerSetupDialogs; }
+    void ShowModal(QDialog& window) override {
+        modalWindows.push_back(&window);
+        window.show();
+        QCoreApplication::processEvents();
+        if (whileShown) whileShown(window);
+        if (window.isVisible()) window.reject();
+    }
+    QString ExistingFileName(QWidget*) override {
+        ++existingFileRequests;
+        return Take(existingFileAnswers, QString());
+    }
+
     bool NothingAsked() const {
         return openRequests.empty() && saveRequests.empty() && informations.empty() &&
-               errors.empty() && saveQuestions.empty();
+               errors.empty() && saveQuestions.empty() && printDialogs == 0 &&
+               printerSetupDialogs == 0 && modalWindows.empty() && existingFileRequests == 0;
     }
 
   private:

@@ -26,7 +26,7 @@ struct WithApplication {
 class FakeToolPrompts : public ToolPrompts {
   public:
     void ShowToolError(QWidget*, const QString& text) override { errors.append(text); }
-    QString ChooseExistingFile(QWidget*, const QString&) override {
+    QString ChooseExistingFile(QWidget*) override {
         ++browseCount;
         return chosenFile;
     }
