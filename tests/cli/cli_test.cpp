@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/convert_cli.h"
 #include "support/temp_dir.h"
@@ -206,6 +207,24 @@ TEST_F(ConvertCliTest, ProgramFolderDefaultsToTheCurrentDirectory) {
     fs::current_path(before);
     EXPECT_EQ(run.exitCode, kExitSuccess);
     EXPECT_EQ(run.err, "");  // StartScript.txt was found there
+}
+
+TEST(CliNotifier, EachMessageOnItsOwnLineWithCrAsLineBreak) {
+    struct Case {
+        const char* message;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"one", "one\n"}, {"a\rb", "a\nb\n"}, {"a\r\nb", "a\nb\n"}, {"a\r", "a\n\n"}, {"", "\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream err;
+        TerminalProgress progress(err, false);
+        CliNotifier notifier(err, progress);
+        notifier.ShowInformation(c.message);
+        progress.Show("12");  // no terminal: no progress line
+        EXPECT_EQ(err.str(), c.written) << c.message;
+    }
 }
 
 // The executable itself: exit status and bytes on standard output.

@@ -241,6 +241,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Absolute folders, so that the paths put back into @...@ names are whole paths.
+    settings.cases = fs::absolute(settings.cases).lexically_normal();
+    settings.sourceDir = fs::absolute(settings.sourceDir).lexically_normal().string();
+    while (settings.sourceDir.size() > 1 && settings.sourceDir.back() == '/') {
+        settings.sourceDir.pop_back();
+    }
     std::vector<fs::path> cases;
     for (const auto& entry : fs::directory_iterator(settings.cases)) {
         if (IsCase(entry.path()) &&
