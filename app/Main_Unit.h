@@ -116,7 +116,7 @@ class TForm1 : public QMainWindow, public linkscribe::ConversionHost {
     void WriteViewAsRtf(const std::string& path);
     void LoadView(const std::string& path);
     bool FormCloseQuery();
-    bool RefuseOwnWorkFile(const std::string& name);
+    void RefuseOwnWorkFile(const std::string& path);  // throws IoError
     // Drag and drop of a trace file: true when the drop event was a trace file and is taken.
     bool TakeDroppedFile(QDropEvent* event, bool drop);
     // Runs one user action; an IoError ends it with a message box, the window stays usable.

@@ -1,5 +1,6 @@
 // The life of the decoded document: opening and converting a trace file, the save prompt,
 // Save and Save As, Start, and the clean-up at close.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -49,31 +50,23 @@ void TForm1::ShowError(const std::string& message) {
     prompts_.CriticalError(this, QString::fromLocal8Bit(message.c_str()));
 }
 
-bool TForm1::RefuseOwnWorkFile(const std::string& name) {
-    // The conversion would delete or the save would overwrite the trace file itself.
-    QString quoted = QStringLiteral("'") + FromPath(name) + QStringLiteral("'");
+void TForm1::RefuseOwnWorkFile(const std::string& path) {
+    // The conversion would delete such a trace file, or Save overwrite it.
+    const std::string name = FileNamePart(path);
     if (name == kDisplayFileName) {
-        prompts_.CriticalError(
-            this, tr("Cannot convert %1: LinkScribe shows every decoded trace of a folder under "
-                     "this name and would delete the trace file. Rename it first.")
-                      .arg(quoted));
-        return true;
+        ThrowIoError("convert", path,
+                     "the decoded text of every trace in this folder is kept under this name");
     }
     if (name == TraceBaseName(name) + kSaveExtension) {
-        prompts_.CriticalError(
-            this, tr("Cannot convert %1: Save would overwrite the trace file with the decoded "
-                     "text. Rename it first.")
-                      .arg(quoted));
-        return true;
+        ThrowIoError("convert", path, "Save writes the decoded text of this trace to this name");
     }
-    return false;
 }
 
 void TForm1::OpenAndConvert(const std::string& path) {
     if (converting_) return;  // a drop or a queued call while a conversion repaints
+    RefuseOwnWorkFile(path);
     std::string folder = FolderPart(path);
     std::string name = FileNamePart(path);
-    if (RefuseOwnWorkFile(name)) return;
 
     std::string outputPath;
     converting_ = true;
@@ -99,6 +92,11 @@ void TForm1::OpenAndConvert(const std::string& path) {
 }
 
 void TForm1::LoadView(const std::string& path) {
+    // Unlike the conversion, the load shows no progress, and a long document takes seconds.
+    struct WaitCursor {
+        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    } waitCursor;
     // One read, one decode, one setPlainText: per-line appends are far too slow for a
     // million-line document.
     Memo1->setPlainText(ViewTextFromBytes(ReadWholeFile(path)));

@@ -258,21 +258,18 @@ TEST_F(DocumentTest, AFailedConversionKeepsTheEarlierDocument) {
 }
 
 TEST_F(DocumentTest, TraceFilesNamedLikeTheDisplayOrSaveFileAreRefused) {
-    const std::pair<const char*, QString> cases[] = {
-        {"temp.dat",
-         "Cannot convert 'temp.dat': LinkScribe shows every decoded trace of a folder under "
-         "this name and would delete the trace file. Rename it first."},
-        {"Trace.sup",
-         "Cannot convert 'Trace.sup': Save would overwrite the trace file with the decoded "
-         "text. Rename it first."},
+    const std::pair<const char*, std::string> cases[] = {
+        {"temp.dat", "the decoded text of every trace in this folder is kept under this name"},
+        {"Trace.sup", "Save writes the decoded text of this trace to this name"},
     };
-    for (const auto& [name, message] : cases) {
+    for (const auto& [name, reason] : cases) {
         prompts = FakeUserPrompts();
         std::string path = traces.Write(name, kTwoFrameTrace);
         Open(path);
-        EXPECT_EQ(prompts.errors, std::vector<QString>({message}));
+        EXPECT_EQ(prompts.errors,
+                  std::vector<QString>({Q("Cannot convert '" + path + "': " + reason)}));
         EXPECT_EQ(ReadFileBytes(path), kTwoFrameTrace);
-        EXPECT_FALSE(FileExists(traces.File("Trace.##s")));
+        EXPECT_FALSE(FileExists(traces.File(TraceBaseName(name) + ".##s")));
         EXPECT_EQ(form->tracePath(), "");
     }
     // Only the exact names are the program's own.
