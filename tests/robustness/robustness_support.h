@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "conversion/conversion_host.h"
+#include "script/script_unit.h"
+
+namespace linkscribe::test {
+
+class RecordingHost : public ConversionHost {
+  public:
+    void SetProgressRange(int minimum, int maximum) override {
+        progress.SetRange(minimum, maximum);
+    }
+    void SetProgressPosition(int position) override { progress.SetPosition(position); }
+    void SetProgressStep(int step) override { progress.SetStep(step); }
+    void StepProgress() override { progress.Step(); }
+    int ProgressPosition() const override { return progress.Position(); }
+    void SetCaption(const std::string& text) override { caption = text; }
+    FilterSettings ReadFilterSettings() override { return settings; }
+
+    ProgressModel progress;
+    std::string caption;
+    FilterSettings settings;
+};
+
+class RecordingNotifier : public ScriptNotifier {
+  public:
+    void ShowInformation(const std::string& message) override { messages.push_back(message); }
+    std::vector<std::string> messages;
+};
+
+// What a file (or folder) looks like from outside: kind, size, content hash, modification
+// time. Taking it first moves the modification time an hour back, so that any later write
+// shows even within the same second.
+struct TraceSnapshot {
+    bool exists = false;
+    bool isFolder = false;
+    std::uintmax_t size = 0;
+    std::size_t hash = 0;
+    std::int64_t modified = 0;
+    bool operator==(const TraceSnapshot&) const = default;
+};
+TraceSnapshot TakeSnapshot(const std::string& path);
+void PrintTo(const TraceSnapshot& snapshot, std::ostream* out);
+
+// Compares without printing megabytes: sizes and the first difference with some context.
+void ExpectSameBytes(const std::string& actual, const std::string& expected);
+
+// Trace lines, and the frame blocks the conversion writes for them. octets: "02 01 7f".
+std::string TevitelLine(const std::string& octets);  // received, card 1, port 2
+std::string TevitelBlock(int number, const std::string& octets);
+std::string WatchBlock(int number, const std::string& octets);  // time 10:00:00.000, received
+std::string CapidogBlock(int number, const std::string& time, const std::string& octets);
+
+}  // namespace linkscribe::test
