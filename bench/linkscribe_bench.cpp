@@ -1,0 +1,321 @@
+// The conversion benchmark: generated traces of each format converted by linkscribe-convert
+// (a child process, so its peak memory is its own), against the time of reading the trace
+// once and against tshark -V on the same frames.
+//   linkscribe-bench [--frames 10000,100000,1000000] [--formats tevitel,capidog,watchusb]
+//                    [--cli PATH] [--program-folder DIR] [--work DIR] [--no-tshark]
+//   linkscribe-bench generate FORMAT FRAMES TRACE [HEXDUMP]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/trace_generator.h"
+#include "common/text_file.h"
+
+extern char** environ;
+
+namespace linkscribe::bench {
+namespace {
+
+constexpr std::uint64_t kSeed = 20261222;
+constexpr std::uint64_t kTsharkFrames = 100000;
+
+struct ChildRun {
+    bool ok = false;
+    double seconds = 0;
+    double peakMegabytes = 0;
+    int exitCode = -1;
+};
+
+// Runs a program with stdout (and stderr) sent to files; wall time and the child's own peak
+// resident memory from wait4.
+ChildRun RunChild(const std::vector<std::string>& args, const std::string& stdoutPath,
+                  const std::string& stderrPath = "/dev/null") {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    ChildRun run;
+    pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.ok = run.exitCode == 0;
+    return run;
+}
+
+bool OnPath(const std::string& program) {
+    return RunChild({"sh", "-c", "command -v " + program}, "/dev/null").ok;
+}
+
+// The floor: the trace read once, line by line, by the reader the conversion uses.
+double ReadOnceSeconds(const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    TextFileReader reader(path);
+    std::string line;
+    std::size_t total = 0;
+    while (!reader.Eof()) {
+        reader.ReadLine(line);
+        total += line.size();
+    }
+    reader.Close();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (total == 0) std::fprintf(stderr, "bench: %s reads as empty\n", path.c_str());
+    return seconds;
+}
+
+// The number in the last frame header of a decoded file: the frames it holds.
+long long FramesWritten(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const auto size = static_cast<long long>(std::filesystem::file_size(path));
+    const long long tail = size < (1 << 20) ? size : (1 << 20);
+    in.seekg(size - tail);
+    std::string bytes(static_cast<size_t>(tail), '\0');
+    in.read(bytes.data(), tail);
+    const size_t at = bytes.rfind("\r\n_____[ ");
+    if (at == std::string::npos) return 0;
+    return std::atoll(bytes.c_str() + at + 9);
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) {
+        if (!item.empty()) items.push_back(item);
+    }
+    return items;
+}
+
+std::string TracePath(const std::string& work, Format format, std::uint64_t frames) {
+    return work + "/trace-" + FormatName(format) + "-" + std::to_string(frames) + ".trc";
+}
+
+TraceStats Generate(Format format, std::uint64_t frames, const std::string& trace,
+                    const std::string* hexDump) {
+    std::ofstream out(trace, std::ios::binary | std::ios::trunc);
+    std::ofstream dump;
+    if (hexDump != nullptr) dump.open(*hexDump, std::ios::trunc);
+    const TraceStats stats = WriteTrace(format, frames, kSeed, out, hexDump ? &dump : nullptr);
+    out.close();
+    if (!out) std::fprintf(stderr, "bench: cannot write %s\n", trace.c_str());
+    return stats;
+}
+
+struct Result {
+    Format format;
+    std::uint64_t frames;
+    double traceMegabytes;
+    ChildRun convert;
+    double floorSeconds;
+    double outputMegabytes;
+};
+
+// The view figure needs the desktop program: a tool that loads a decoded file into the
+// view and prints its time goes here once the GUI has one (linkscribe-view-bench FILE).
+void ReportViewLoading(const std::string& cliFolder, const std::string& decodedFile) {
+    const std::string tool = cliFolder + "/../app/linkscribe-view-bench";
+    if (!std::filesystem::exists(tool)) {
+        std::printf("view: not measured (needs the GUI's linkscribe-view-bench, not built)\n");
+        return;
+    }
+    const ChildRun run = RunChild({tool, decodedFile}, "/dev/stdout");
+    if (!run.ok) std::printf("view: linkscribe-view-bench failed (exit %d)\n", run.exitCode);
+}
+
+int GenerateCommand(int argc, char** argv) {
+    Format format;
+    if (argc < 5 || !ParseFormat(argv[2], format)) {
+        std::fprintf(stderr, "usage: linkscribe-bench generate FORMAT FRAMES TRACE [HEXDUMP]\n");
+        return 2;
+    }
+    const std::string dump = argc > 5 ? argv[5] : "";
+    const TraceStats stats =
+        Generate(format, std::stoull(argv[3]), argv[4], argc > 5 ? &dump : nullptr);
+    std::printf("%llu frames, %llu octets\n", static_cast<unsigned long long>(stats.frames),
+                static_cast<unsigned long long>(stats.octets));
+    return 0;
+}
+
+int Main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "generate") return GenerateCommand(argc, argv);
+    std::vector<std::string> frameCounts = {"10000", "100000", "1000000"};
+    std::vector<std::string> formatNames = {"tevitel", "capidog", "watchusb"};
+    std::string cli = LINKSCRIBE_BENCH_CLI;
+    if (cli.empty()) {
+        std::fprintf(stderr, "bench: this build has no linkscribe-convert; pass --cli PATH\n");
+    }
+    std::string programFolder = LINKSCRIBE_SOURCE_DIR;
+    std::string work = (std::filesystem::temp_directory_path() / "linkscribe-bench").string();
+    bool tshark = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "bench: %s needs a value\n", arg.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--frames") {
+            frameCounts = SplitList(value());
+        } else if (arg == "--formats") {
+            formatNames = SplitList(value());
+        } else if (arg == "--cli") {
+            cli = value();
+        } else if (arg == "--program-folder") {
+            programFolder = value();
+        } else if (arg == "--work") {
+            work = value();
+        } else if (arg == "--no-tshark") {
+            tshark = false;
+        } else {
+            std::fprintf(stderr, "bench: unknown argument %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    if (!std::filesystem::exists(programFolder + "/ScriptFiles/StartScript.txt")) {
+        std::fprintf(stderr, "bench: %s/ScriptFiles/StartScript.txt is missing\n",
+                     programFolder.c_str());
+        return 1;
+    }
+    std::filesystem::create_directories(work);
+    std::printf(
+        "linkscribe-convert %s --keep-rr (every frame decoded), scripts from %s/ScriptFiles\n",
+        cli.c_str(), programFolder.c_str());
+    std::printf("%-9s %8s %9s %8s %10s %8s %8s %7s %8s %9s\n", "format", "frames", "trace MB",
+                "time s", "frames/s", "MB/s", "floor s", "x floor", "peak MB", "output MB");
+
+    std::vector<Result> results;
+    std::string largestOutput;
+    for (const std::string& name : formatNames) {
+        Format format;
+        if (!ParseFormat(name, format)) {
+            std::fprintf(stderr, "bench: unknown format %s\n", name.c_str());
+            return 2;
+        }
+        for (const std::string& count : frameCounts) {
+            const std::uint64_t frames = std::stoull(count);
+            const std::string trace = TracePath(work, format, frames);
+            Generate(format, frames, trace, nullptr);
+            Result r{format, frames, std::filesystem::file_size(trace) / 1e6, {}, 0, 0};
+            r.floorSeconds = ReadOnceSeconds(trace);
+            const std::string output = work + "/decoded-" + name + "-" + count + ".txt";
+            r.convert =
+                RunChild({cli, "--program-folder", programFolder, "--keep-rr", "-o", output, trace},
+                         "/dev/null", work + "/convert.stderr");
+            if (!r.convert.ok) {
+                std::fprintf(stderr, "bench: linkscribe-convert failed (exit %d) on %s, see %s\n",
+                             r.convert.exitCode, trace.c_str(), (work + "/convert.stderr").c_str());
+                return 1;
+            }
+            r.outputMegabytes = std::filesystem::file_size(output) / 1e6;
+            if (FramesWritten(output) != static_cast<long long>(frames)) {
+                std::fprintf(stderr, "bench: %s holds %lld frames, not %llu\n", output.c_str(),
+                             FramesWritten(output), static_cast<unsigned long long>(frames));
+                return 1;
+            }
+            std::printf(
+                "%-9s %8llu %9.1f %8.2f %10.0f %8.1f %8.3f %7.1f %8.1f %9.1f\n", name.c_str(),
+                static_cast<unsigned long long>(frames), r.traceMegabytes, r.convert.seconds,
+                frames / r.convert.seconds, r.traceMegabytes / r.convert.seconds, r.floorSeconds,
+                r.convert.seconds / r.floorSeconds, r.convert.peakMegabytes, r.outputMegabytes);
+            std::fflush(stdout);
+            results.push_back(r);
+            if (largestOutput.empty() || frames >= 1000000) {
+                if (!largestOutput.empty() && largestOutput != output) {
+                    std::filesystem::remove(largestOutput);
+                }
+                largestOutput = output;
+            } else {
+                std::filesystem::remove(output);
+            }
+            std::filesystem::remove(trace);
+        }
+    }
+
+    // Cost linear in frames: the largest run against the one ten times smaller.
+    for (const Result& big : results) {
+        for (const Result& small : results) {
+            if (big.format == small.format && big.frames == small.frames * 10 &&
+                small.frames >= 100000) {
+                std::printf("scaling %-9s %llu vs %llu frames: %.2fx the time (linear: 10x)\n",
+                            FormatName(big.format), static_cast<unsigned long long>(big.frames),
+                            static_cast<unsigned long long>(small.frames),
+                            big.convert.seconds / small.convert.seconds);
+            }
+        }
+    }
+
+    if (tshark) {
+        if (!OnPath("tshark") || !OnPath("text2pcap")) {
+            std::printf("tshark: not installed (scripts/bench installs it), no comparison\n");
+        } else {
+            // The same frames (same seed), raw LAPD (link type 203) for tshark.
+            const std::string dump = work + "/frames.hex", pcap = work + "/frames.pcap";
+            const std::string trace = TracePath(work, Format::kTevitel, kTsharkFrames);
+            Generate(Format::kTevitel, kTsharkFrames, trace, &dump);
+            RunChild({"text2pcap", "-q", "-l", "203", dump, pcap}, "/dev/null");
+            const ChildRun decoded =
+                RunChild({"tshark", "-n", "-r", pcap, "-V"}, work + "/tshark.txt");
+            const bool q931 =
+                RunChild({"grep", "-q", "Q.931", work + "/tshark.txt"}, "/dev/null").ok;
+            const double tsharkRate = kTsharkFrames / decoded.seconds;
+            std::printf("tshark -V: %llu frames in %.2f s = %.0f frames/s (%s), peak %.1f MB\n",
+                        static_cast<unsigned long long>(kTsharkFrames), decoded.seconds, tsharkRate,
+                        q931 ? "decodes LAPD and Q.931" : "NO Q.931 DECODE", decoded.peakMegabytes);
+            for (const std::string& name : formatNames) {
+                Format format;
+                ParseFormat(name, format);
+                const std::string same = TracePath(work, format, kTsharkFrames);
+                Generate(format, kTsharkFrames, same, nullptr);
+                const ChildRun run = RunChild({cli, "--program-folder", programFolder, "--keep-rr",
+                                               "-o", work + "/decoded-same.txt", same},
+                                              "/dev/null");
+                const double rate = kTsharkFrames / run.seconds;
+                std::printf("  linkscribe %-9s %.0f frames/s = %.2fx tshark -V\n", name.c_str(),
+                            rate, rate / tsharkRate);
+                std::filesystem::remove(same);
+            }
+            for (const std::string& file :
+                 {dump, pcap, work + "/tshark.txt", work + "/decoded-same.txt"}) {
+                std::filesystem::remove(file);
+            }
+        }
+    }
+    if (!largestOutput.empty()) {
+        ReportViewLoading(std::filesystem::path(cli).parent_path().string(), largestOutput);
+        std::filesystem::remove(largestOutput);
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace linkscribe::bench
+
+int main(int argc, char** argv) {
+    return linkscribe::bench::Main(argc, argv);
+}
