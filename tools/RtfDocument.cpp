@@ -16,7 +16,15 @@ void LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document) {
     cursor.beginEditBlock();
     bool first = true;
     for (const RtfParagraph& paragraph : text.paragraphs) {
-        if (!first) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        QTextBlockFormat block;
+        // twips to pixels at 96 dpi
+        block.setLeftMargin(paragraph.leftIndentTwips / 15.0);
+        block.setBottomMargin(paragraph.spaceAfterTwips / 15.0);
+        if (first) {
+            cursor.setBlockFormat(block);
+        } else {
+            cursor.insertBlock(block, QTextCharFormat());
+        }
         first = false;
         for (const RtfRun& run : paragraph.runs) {
             QTextCharFormat format;

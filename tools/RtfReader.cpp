@@ -14,6 +14,7 @@ namespace {
 constexpr size_t kMaxWordLength = 32;
 constexpr int kMaxParamDigits = 10;
 constexpr int kMaxFontHalfPoints = 2000;
+constexpr int kMaxIndentTwips = 14400;  // ten inches
 // Deeper groups are still read, but share the innermost kept state.
 constexpr size_t kMaxGroupDepth = 10000;
 
@@ -44,6 +45,8 @@ struct GroupState {
     RtfCharFormat format;
     bool skip = false;
     bool fontTable = false;
+    int leftIndentTwips = 0;
+    int spaceAfterTwips = 0;
     int unicodeSkip = 1;  // \ucN: fallback characters after each \uN
 };
 
@@ -84,6 +87,7 @@ class Reader {
         }
         FlushSurrogate();
         auto& paragraphs = text_.paragraphs;
+        EndParagraph(paragraphs.back());
         if (paragraphs.size() > 1 && paragraphs.back().runs.empty()) paragraphs.pop_back();
         return std::move(text_);
     }
@@ -202,6 +206,15 @@ class Reader {
                 std::clamp<std::int64_t>(hasParam ? param : 24, 0, kMaxFontHalfPoints));
         } else if (word == "f") {
             format.fixedPitch = fixedFonts_.count(param) > 0;
+        } else if (word == "li") {
+            State().leftIndentTwips =
+                static_cast<int>(std::clamp<std::int64_t>(param, 0, kMaxIndentTwips));
+        } else if (word == "sa") {
+            State().spaceAfterTwips =
+                static_cast<int>(std::clamp<std::int64_t>(param, 0, kMaxIndentTwips));
+        } else if (word == "pard") {
+            State().leftIndentTwips = 0;
+            State().spaceAfterTwips = 0;
         } else if (word == "plain") {
             format = {};
         } else if (word == "emdash") {
@@ -303,9 +316,15 @@ class Reader {
         AppendUtf8(runs.back().text, c);
     }
 
+    void EndParagraph(RtfParagraph& paragraph) {
+        paragraph.leftIndentTwips = State().leftIndentTwips;
+        paragraph.spaceAfterTwips = State().spaceAfterTwips;
+    }
+
     void Paragraph() {
         if (State().skip) return;
         FlushSurrogate();
+        EndParagraph(text_.paragraphs.back());
         text_.paragraphs.emplace_back();
     }
 

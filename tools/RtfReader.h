@@ -22,6 +22,8 @@ struct RtfRun {
 
 struct RtfParagraph {
     std::vector<RtfRun> runs;
+    int leftIndentTwips = 0;  // \li in effect when the paragraph ended
+    int spaceAfterTwips = 0;  // \sa likewise
     std::string PlainText() const;
 };
 

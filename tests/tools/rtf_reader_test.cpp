@@ -86,6 +86,16 @@ TEST(RtfReaderTest, MonospacedFontsOfTheFontTable) {
     EXPECT_FALSE(runs[2].format.fixedPitch);
 }
 
+TEST(RtfReaderTest, ParagraphIndentAsInEffectAtItsEnd) {
+    const RtfText text = ReadRtf("{\\rtf1\\li360\\sa60 a\\par\\pard b\\par{\\li99999 c\\par}d}");
+    ASSERT_EQ(text.PlainText(), "a\nb\nc\nd");
+    std::vector<int> indents;
+    for (const auto& paragraph : text.paragraphs) indents.push_back(paragraph.leftIndentTwips);
+    EXPECT_EQ(indents, (std::vector<int>{360, 0, 14400, 0}));
+    EXPECT_EQ(text.paragraphs[0].spaceAfterTwips, 60);
+    EXPECT_EQ(text.paragraphs[1].spaceAfterTwips, 0);
+}
+
 TEST(RtfReaderTest, ReadsTheShippedHelpFile) {
     const std::string bytes = test::ReadFileBytes(LINKSCRIBE_SOURCE_DIR "/ISDNHelp.rtf");
     const RtfText text = ReadRtf(bytes);
