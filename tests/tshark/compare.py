@@ -1,0 +1,294 @@
+#!/usr/bin/env python3
+"""Compares the shipped scripts' decode of corpus.txt with tshark's decode of the same frames.
+
+    python3 tests/tshark/compare.py [--convert build/cli/linkscribe-convert] [--install] [-v]
+
+Our side: the corpus is written as a W@tchUSB trace (one frame per line, octets as they stand),
+converted with linkscribe-convert --keep-rr and the shipped ScriptFiles, and split into frames.
+Every decoded line is tied to the frame octet it decodes: a line with a hex column starts the
+next octet, a line without one belongs to the same octet, and a "list ascii" text line covers
+the octets its length line counted.
+
+tshark's side: text2pcap -l 203 (LINKTYPE_LAPD) and tshark -T pdml, with Q.932 facilities
+dissected as ETSI. Every LAPD, TEI management, Q.931 and Q.932 field that has a value is
+compared at the octets tshark gives for it (pdml pos and size):
+  - a bit field agrees when one of our lines at that octet shows the same bits and names the
+    same value: the number, or the meaning (most of tshark's words, or the value's own number);
+  - a number agrees when a line at those octets holds it (a 16-bit number may be split over
+    the high and the low octet's line);
+  - digits agree when our digit lines at those octets spell them;
+  - octet strings agree when our lines show those octets;
+  - a text agrees when a line (or "list ascii" text) at those octets holds most of its words.
+Summary fields (lapd.address, lapd.control) whose parts are fields of their own are skipped.
+Exit status 0 when every compared field agrees, 1 otherwise.
+"""
+import argparse
+import collections
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+SCOPE = ('lapd', 'tei', 'q931', 'q932')
+SUMMARY = {'lapd.address', 'lapd.control'}
+BOOLEAN = {'true', 'false', 'set', 'not', 'accepted', 'required', 'present', 'absent'}
+STOP = {'the', 'and', 'for', 'with', 'from', 'are', 'not', 'this', 'that', 'used', 'use', 'all', 'any', 'bit',
+        'bits', 'frame', 'octet', 'value', 'indicator', 'information', 'element'}
+
+
+def read_corpus():
+    frames = []
+    with open(os.path.join(HERE, 'corpus.txt')) as f:
+        for raw in f:
+            data, _, note = raw.partition('#')
+            if data.strip():
+                frames.append((data.split(), note.strip()))
+    return frames
+
+
+# ---------------------------------------------------------------- our decode
+LINE_HEX = re.compile(r'^([0-9a-f]{2})  ([01x\- ]{8})  (.*)$')
+LINE_SAME = re.compile(r'^    ([01x\- ]{8})  (.*)$')
+LINE_TEXT = re.compile(r'^([01]{8})(?:\.\.[01]{8})?  (.*)$')
+HEADER = re.compile(r'^_____\[ (\d+) \]')
+
+
+class Line:
+    def __init__(self, first, last, bits, text, hexes):
+        self.first, self.last, self.bits, self.text, self.hexes = first, last, bits, text, hexes
+
+
+def run_ours(frames, convert, work):
+    trace = os.path.join(work, 'corpus.log')
+    with open(trace, 'wb') as out:
+        out.write(b'W@tchUSB-corpus for the tshark comparison\r\n')
+        for k, (octets, _) in enumerate(frames):
+            stamp = '00:00:%02d.%03d' % (k // 1000 % 60, k % 1000)
+            out.write(('01.01.00-%s N      %s\r\n' % (stamp, ' '.join(octets))).encode('ascii'))
+        out.write(b'\r\n')
+    output = os.path.join(work, 'corpus.out')
+    subprocess.run([convert, '--program-folder', os.environ.get('LS_ROOT', ROOT), '--keep-rr', '-o', output, trace], check=True)
+    text = open(output, 'rb').read().decode('latin-1')
+    blocks = {}
+    current = None
+    for line in text.split('\r\n'):
+        m = HEADER.match(line)
+        if m:
+            current = int(m.group(1)) - 1
+            blocks[current] = []
+        elif current is not None:
+            blocks[current].append(line)
+    return [parse_block(blocks.get(k, [])) for k in range(len(frames))]
+
+
+def parse_block(lines):
+    out = []
+    octet = -1
+    pending_list = None
+    for line in lines:
+        m = LINE_HEX.match(line)
+        if m:
+            octet += 1
+            out.append(Line(octet, octet, m.group(2), m.group(3), [m.group(1)]))
+            lm = re.match(r'^length=(\d+)$', m.group(3))
+            pending_list = int(lm.group(1)) if lm else None
+            continue
+        m = LINE_SAME.match(line)
+        if m:
+            out.append(Line(octet, octet, m.group(1), m.group(2), []))
+            pending_list = None
+            continue
+        m = LINE_TEXT.match(line)
+        if m and pending_list:
+            out.append(Line(octet + 1, octet + pending_list, None, m.group(2), []))
+            octet += pending_list
+            pending_list = None
+            continue
+        pending_list = None
+    return out
+
+
+# ---------------------------------------------------------------- tshark
+def run_tshark(frames, work):
+    hexdump = os.path.join(work, 'corpus.hex')
+    with open(hexdump, 'w') as out:
+        for octets, _ in frames:
+            out.write('0000  ' + ' '.join(octets) + '\n')
+    pcap = os.path.join(work, 'corpus.pcap')
+    subprocess.run(['text2pcap', '-q', '-l', '203', hexdump, pcap], check=True)
+    pdml = subprocess.run(['tshark', '-o', 'q932.facility_encoding:Dissect facility as ETSI', '-r', pcap,
+                           '-T', 'pdml'], check=True, capture_output=True).stdout
+    packets = []
+    for pkt in ET.fromstring(pdml):
+        fields = []
+        for f in pkt.iter('field'):
+            name = f.get('name') or ''
+            if name.split('.')[0] not in SCOPE or name in SUMMARY or f.get('hide') == 'yes':
+                continue
+            fields.append((name, int(f.get('pos') or 0), int(f.get('size') or 0), f.get('showname') or ''))
+        packets.append(fields)
+    return packets
+
+
+# ---------------------------------------------------------------- comparison
+def words(text):
+    return [w for w in re.sub(r'[^a-z0-9]+', ' ', text.lower()).split() if len(w) >= 3 or w.isdigit()]
+
+
+def numbers(text):
+    return set(re.findall(r'\d+', text))
+
+
+def text_agrees(value, ours):
+    value = re.sub(r'\((0x[0-9a-f]+|\d+)\)$', '', value.strip(), flags=re.I).strip()
+    want = [w for w in words(value) if w not in STOP and w not in BOOLEAN]
+    if not want:
+        return True
+    have = set(words(ours))
+    hit = sum(1 for w in want if w in have)
+    return hit * 2 >= len(want) + (1 if len(want) > 2 else 0)
+
+
+def split_showname(showname):
+    bits = None
+    m = re.match(r'^([01.]{4}(?: [01.]{4})*) = (.*)$', showname)
+    if m:
+        bits, showname = m.group(1).replace(' ', ''), m.group(2)
+    label, sep, value = showname.partition(': ')
+    if not sep:
+        return bits, showname, None
+    return bits, label, value
+
+
+def lines_at(lines, first, last):
+    return [l for l in lines if l.first <= last and l.last >= first]
+
+
+def bits_agree(tbits, obits):
+    return obits is not None and all(t == '.' or t == o for t, o in zip(tbits, obits.replace('x', '?')))
+
+
+def compare_field(name, pos, size, showname, lines):
+    """Returns (agrees, reason)."""
+    bits, label, value = split_showname(showname)
+    if value is None:
+        return None, 'no value'
+    code = re.search(r'\((0x[0-9a-f]+|\d+)\)$', value, flags=re.I)
+    decimal = code.group(1) if code and not code.group(1).lower().startswith('0x') else None
+    if bits:
+        nbytes = len(bits) // 8
+        used = [i for i in range(nbytes) if set(bits[8 * i:8 * i + 8]) != {'.'}]
+        for i in used:
+            tb = bits[8 * i:8 * i + 8]
+            if name.startswith('lapd.control') and nbytes == 2 and size == 2:
+                at = pos + 1 - i  # LAPD shows the two control octets as one little-endian word
+            else:
+                at = pos + i - (used[0] if nbytes > size else 0)
+            for l in lines_at(lines, at, at):
+                if l.bits is None or not bits_agree(tb, l.bits):
+                    continue
+                if value.strip().isdigit():
+                    if value.strip() in numbers(l.text):
+                        return True, ''
+                elif text_agrees(value, l.text) or (decimal and decimal in numbers(l.text)):
+                    return True, ''
+            return False, 'no line with these bits and this value'
+        return None, 'no bits'
+    near = lines_at(lines, pos, pos + max(size, 1) - 1)
+    v = value.strip()
+    if name.endswith('.digits') or name in ('q931.keypad_facility', 'q931.display_information'):
+        spelled = ''.join(re.sub(r'^digit: ', '', l.text) for l in near if l.text.startswith('digit: '))
+        if v in spelled or any(v in l.text for l in near):
+            return True, ''
+        return False, 'digits differ'
+    if name == 'q931.call_ref':
+        want = int(v, 16) & ~(0x80 << 8 * (len(v) // 2 - 1))
+        vals = [int(n) for l in near for n in re.findall(r'value(?:, \w+ \d+ bits)?: (\d+)', l.text)]
+        if len(vals) == 1 and vals[0] == want or len(vals) == 2 and vals[0] * 256 + vals[1] == want:
+            return True, ''
+        return False, 'call reference value differs'
+    if name == 'q931.date_time':
+        if set(str(int(x)) for x in re.findall(r'\d+', v)) - {'0'} <= numbers(' '.join(l.text for l in near)) | {'0'}:
+            return True, ''
+        return False, 'date/time differs'
+    if re.fullmatch(r'\d+', v):
+        if any(v in numbers(l.text) for l in near):
+            return True, ''
+        if size == 2:
+            hi = [numbers(l.text) for l in lines_at(lines, pos, pos)]
+            lo = [numbers(l.text) for l in lines_at(lines, pos + 1, pos + 1)]
+            n = int(v)
+            if any(str(n >> 8) in h for h in hi) and any(str(n & 0xff) in l for l in lo):
+                return True, ''
+        return False, 'number not found'
+    if re.fullmatch(r'(0x)?[0-9a-f]+', v, flags=re.I) and len(v.replace('0x', '')) % 2 == 0:
+        hexes = v.lower().replace('0x', '')
+        shown = ''.join(h for l in lines_at(lines, pos, pos + size - 1) for h in l.hexes)
+        if hexes in shown or shown and shown in hexes and len(hexes) == 2 * size:
+            return True, ''
+        if any(text_agrees(v, l.text) for l in near):
+            return True, ''
+        return False, 'octets not shown'
+    if any(text_agrees(v, l.text) or (decimal and decimal in numbers(l.text)) for l in near):
+        return True, ''
+    if any(v.lower() in l.text.lower() for l in lines):
+        return True, ''
+    return False, 'text differs'
+
+
+def ensure_tools(install):
+    if shutil.which('tshark') and shutil.which('text2pcap'):
+        return
+    if not install:
+        sys.exit('compare.py: tshark and text2pcap are needed (apt-get install tshark, or run with --install)')
+    sudo = [] if os.geteuid() == 0 else ['sudo']
+    env = dict(os.environ, DEBIAN_FRONTEND='noninteractive')
+    subprocess.run(sudo + ['apt-get', 'install', '-y', '-qq', 'tshark'], check=True, env=env)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--convert', default=os.path.join(ROOT, 'build', 'cli', 'linkscribe-convert'))
+    ap.add_argument('--install', action='store_true', help='install tshark with apt-get when it is missing')
+    ap.add_argument('-v', '--verbose', action='store_true', help='list every difference')
+    args = ap.parse_args()
+    ensure_tools(args.install)
+    frames = read_corpus()
+    with tempfile.TemporaryDirectory() as work:
+        ours = run_ours(frames, args.convert, work)
+        theirs = run_tshark(frames, work)
+    if len(theirs) != len(frames):
+        sys.exit('compare.py: tshark read %d frames, the corpus has %d' % (len(theirs), len(frames)))
+    per_name = collections.defaultdict(lambda: [0, 0])
+    diffs = collections.defaultdict(list)
+    compared = agreed = 0
+    for k, fields in enumerate(theirs):
+        for name, pos, size, showname in fields:
+            ok, reason = compare_field(name, pos, size, showname, ours[k])
+            if ok is None:
+                continue
+            compared += 1
+            per_name[name][0] += 1
+            if ok:
+                agreed += 1
+                per_name[name][1] += 1
+            else:
+                diffs[(name, reason)].append((k + 1, showname, frames[k][1]))
+    print('frames: %d, fields compared: %d, agree: %d, differ: %d' % (len(frames), compared, agreed,
+                                                                     compared - agreed))
+    print('field names compared: %d, all agreeing: %d' % (len(per_name), sum(1 for c, a in per_name.values()
+                                                                             if c == a)))
+    for (name, reason), cases in sorted(diffs.items()):
+        print('DIFF %s (%s): %d' % (name, reason, len(cases)))
+        for frame, showname, note in cases[:None if args.verbose else 2]:
+            print('    frame %d [%s]: %s' % (frame, note, showname))
+    return 0 if compared == agreed else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())
