@@ -81,7 +81,8 @@ TForm1::TForm1(UserPrompts& prompts, std::vector<std::string> arguments, QWidget
     : QMainWindow(parent),
       prompts_(prompts),
       arguments_(std::move(arguments)),
-      notifier_(prompts, this),
+      // A message during a conversion shows over the latest count, not one up to 50 ms old.
+      notifier_(prompts, this, [this] { RefreshProgress(true); }),
       engine_(notifier_) {
     setObjectName(QStringLiteral("Form1"));
     createActions();

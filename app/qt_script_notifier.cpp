@@ -9,6 +9,7 @@ void QtScriptNotifier::ShowInformation(const std::string& message) {
     QString text = AnsiToQString(message);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar(u'\r'), QChar(u'\n'));
+    if (beforeShow_) beforeShow_();
     prompts_.Information(parent_, text);
 }
 

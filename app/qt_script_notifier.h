@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/user_prompts.h"
 #include "script/script_unit.h"
 
@@ -8,12 +10,15 @@ namespace linkscribe {
 // The engine's information messages as modal boxes over the main window.
 class QtScriptNotifier : public ScriptNotifier {
   public:
-    QtScriptNotifier(UserPrompts& prompts, QWidget* parent) : prompts_(prompts), parent_(parent) {}
+    // beforeShow runs first: the window brings its progress display up to date.
+    QtScriptNotifier(UserPrompts& prompts, QWidget* parent, std::function<void()> beforeShow = {})
+        : prompts_(prompts), parent_(parent), beforeShow_(std::move(beforeShow)) {}
     void ShowInformation(const std::string& message) override;
 
   private:
     UserPrompts& prompts_;
     QWidget* parent_;
+    std::function<void()> beforeShow_;
 };
 
 }  // namespace linkscribe

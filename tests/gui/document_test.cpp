@@ -186,6 +186,35 @@ TEST_F(DocumentTest, StartConvertsTheSameTraceAgainWithTheFilterAsItIsNow) {
     EXPECT_TRUE(Modified());
 }
 
+// Notes what the window shows while the engine's message box is up during a conversion.
+class CapturingPrompts : public FakeUserPrompts {
+  public:
+    void Information(QWidget* parent, const QString& text) override {
+        titleAtMessage = window->windowTitle();
+        barAtMessage = window->findChild<QProgressBar*>("ProgressBar")->value();
+        FakeUserPrompts::Information(parent, text);
+    }
+    TForm1* window = nullptr;
+    QString titleAtMessage;
+    int barAtMessage = -1;
+};
+
+TEST_F(DocumentTest, CaptionAndBarShowTheFrameCountWhileConverting) {
+    TempDir bare;  // no scripts: the first frame brings up the missing-script message
+    CapturingPrompts capturing;
+    TForm1 window(capturing, {"path:" + bare.Path()});
+    capturing.window = &window;
+    capturing.openAnswers.push_back(Q(trace));
+    window.FileOpen();
+    ASSERT_EQ(capturing.informations.size(), 1u);
+    EXPECT_EQ(capturing.titleAtMessage, "1");
+    EXPECT_EQ(capturing.barAtMessage, 1);
+    auto* bar = window.findChild<QProgressBar*>("ProgressBar");
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->maximum(), 3);  // the trace's line count
+    EXPECT_EQ(window.windowTitle(), "Trace.sup  -  LinkScribe");
+}
+
 TEST_F(DocumentTest, StartAfterASaveAsOfTypedTextDoesNothing) {
     Type(*form, "typed");
     prompts.saveAnswers = {Q(traces.File("typed.rtf"))};
