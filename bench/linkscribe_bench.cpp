@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +147,41 @@ void ReportViewLoading(const std::string& cliFolder, const std::string& decodedF
     if (!run.ok) std::printf("view: linkscribe-view-bench failed (exit %d)\n", run.exitCode);
 }
 
+const char* Verdict(bool met) {
+    return met ? "met" : "MISSED";
+}
+
+// The targets of the conversion, from this run's figures (0: not measured).
+void PrintTargets(const std::vector<Result>& results, double worstScaling,
+                  double worstTsharkRatio) {
+    double worstFloor = 0, peakSmallest = 0, peakLargest = 0;
+    std::uint64_t smallest = 0, largest = 0;
+    for (const Result& r : results) {
+        worstFloor = std::max(worstFloor, r.convert.seconds / r.floorSeconds);
+        if (smallest == 0 || r.frames < smallest) smallest = r.frames;
+        largest = std::max(largest, r.frames);
+    }
+    for (const Result& r : results) {
+        if (r.frames == smallest) peakSmallest = std::max(peakSmallest, r.convert.peakMegabytes);
+        if (r.frames == largest) peakLargest = std::max(peakLargest, r.convert.peakMegabytes);
+    }
+    std::printf("targets:\n");
+    if (worstTsharkRatio > 0) {
+        std::printf("  at least 3x tshark -V frames/s: worst %.2fx, %s\n", worstTsharkRatio,
+                    Verdict(worstTsharkRatio >= 3));
+    }
+    std::printf("  within 5x of the read-once floor: worst %.1fx, %s\n", worstFloor,
+                Verdict(worstFloor <= 5));
+    if (worstScaling > 0) {
+        std::printf("  10x the frames in at most 11x the time: worst %.2fx, %s\n", worstScaling,
+                    Verdict(worstScaling <= 11));
+    }
+    std::printf("  peak memory below 50 MB and flat: %.1f MB at %llu frames, %.1f MB at %llu, %s\n",
+                peakLargest, static_cast<unsigned long long>(largest), peakSmallest,
+                static_cast<unsigned long long>(smallest),
+                Verdict(peakLargest < 50 && peakLargest < 2 * peakSmallest + 5));
+}
+
 int GenerateCommand(int argc, char** argv) {
     Format format;
     if (argc < 5 || !ParseFormat(argv[2], format)) {
@@ -258,6 +294,7 @@ int Main(int argc, char** argv) {
     }
 
     // Cost linear in frames: the largest run against the one ten times smaller.
+    double worstScaling = 0;
     for (const Result& big : results) {
         for (const Result& small : results) {
             if (big.format == small.format && big.frames == small.frames * 10 &&
@@ -266,10 +303,12 @@ int Main(int argc, char** argv) {
                             FormatName(big.format), static_cast<unsigned long long>(big.frames),
                             static_cast<unsigned long long>(small.frames),
                             big.convert.seconds / small.convert.seconds);
+                worstScaling = std::max(worstScaling, big.convert.seconds / small.convert.seconds);
             }
         }
     }
 
+    double worstTsharkRatio = 0;
     if (tshark) {
         if (!OnPath("tshark") || !OnPath("text2pcap")) {
             std::printf("tshark: not installed (scripts/bench installs it), no comparison\n");
@@ -298,6 +337,9 @@ int Main(int argc, char** argv) {
                 const double rate = kTsharkFrames / run.seconds;
                 std::printf("  linkscribe %-9s %.0f frames/s = %.2fx tshark -V\n", name.c_str(),
                             rate, rate / tsharkRate);
+                if (worstTsharkRatio == 0 || rate / tsharkRate < worstTsharkRatio) {
+                    worstTsharkRatio = rate / tsharkRate;
+                }
                 std::filesystem::remove(same);
             }
             for (const std::string& file :
@@ -306,6 +348,7 @@ int Main(int argc, char** argv) {
             }
         }
     }
+    PrintTargets(results, worstScaling, worstTsharkRatio);
     if (!largestOutput.empty()) {
         ReportViewLoading(std::filesystem::path(cli).parent_path().string(), largestOutput);
         std::filesystem::remove(largestOutput);
