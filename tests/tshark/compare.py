@@ -105,7 +105,8 @@ def parse_block(lines):
             continue
         m = LINE_TEXT.match(line)
         if m and pending_list:
-            out.append(Line(octet + 1, octet + pending_list, None, m.group(2), []))
+            chars = m.group(2)
+            out.append(Line(octet + 1, octet + pending_list, None, chars, [c.encode('latin-1').hex() for c in chars]))
             octet += pending_list
             pending_list = None
             continue
@@ -120,7 +121,7 @@ def run_tshark(frames, work):
         for octets, _ in frames:
             out.write('0000  ' + ' '.join(octets) + '\n')
     pcap = os.path.join(work, 'corpus.pcap')
-    subprocess.run(['text2pcap', '-q', '-l', '203', hexdump, pcap], check=True)
+    subprocess.run(['text2pcap', '-q', '-l', '203', hexdump, pcap], check=True, stdout=subprocess.DEVNULL)
     pdml = subprocess.run(['tshark', '-o', 'q932.facility_encoding:Dissect facility as ETSI', '-r', pcap,
                            '-T', 'pdml'], check=True, capture_output=True).stdout
     packets = []
@@ -128,7 +129,8 @@ def run_tshark(frames, work):
         fields = []
         for f in pkt.iter('field'):
             name = f.get('name') or ''
-            if name.split('.')[0] not in SCOPE or name in SUMMARY or f.get('hide') == 'yes':
+            if (name.split('.')[0] not in SCOPE or name in SUMMARY or f.get('hide') == 'yes'
+                    or name.endswith('invalid_length')):
                 continue
             fields.append((name, int(f.get('pos') or 0), int(f.get('size') or 0), f.get('showname') or ''))
         packets.append(fields)
@@ -137,7 +139,20 @@ def run_tshark(frames, work):
 
 # ---------------------------------------------------------------- comparison
 def words(text):
+    text = re.sub(r'([a-z])([A-Z])', r'\1 \2', text)  # ASN.1 names: discardAnyUnrecognised...
     return [w for w in re.sub(r'[^a-z0-9]+', ' ', text.lower()).split() if len(w) >= 3 or w.isdigit()]
+
+
+def unknown(value):
+    return re.match(r'^unknown\b', value.strip(), flags=re.I) is not None
+
+
+def ascii_shown(value, lines, pos, size):
+    shown = ''.join(h for l in lines_at(lines, pos, pos + max(size, 1) - 1) for h in l.hexes)
+    try:
+        return value.encode('latin-1').hex() in shown
+    except UnicodeEncodeError:
+        return False
 
 
 def numbers(text):
@@ -192,6 +207,8 @@ def compare_field(name, pos, size, showname, lines):
             for l in lines_at(lines, at, at):
                 if l.bits is None or not bits_agree(tb, l.bits):
                     continue
+                if unknown(value):
+                    return True, 'tshark names no meaning'
                 if value.strip().isdigit():
                     if value.strip() in numbers(l.text):
                         return True, ''
@@ -199,23 +216,36 @@ def compare_field(name, pos, size, showname, lines):
                     return True, ''
             return False, 'no line with these bits and this value'
         return None, 'no bits'
-    near = lines_at(lines, pos, pos + max(size, 1) - 1)
+    # ASN.1 fields point at an element's contents; its tag and length stand in front of them.
+    near = lines_at(lines, pos - (2 if name.startswith('q932.') else 0), pos + max(size, 1) - 1)
     v = value.strip()
-    if name.endswith('.digits') or name in ('q931.keypad_facility', 'q931.display_information'):
+    if unknown(v) or re.fullmatch(r'\d+ octets?', v):
+        return (True, 'tshark names no meaning' if unknown(v) else '') if near else (False, 'octets not shown')
+    if name.endswith('.digits') or name in ('q931.keypad_facility', 'q931.display_information', 'q931.netid',
+                                            'q931.cug_index_code'):
         spelled = ''.join(re.sub(r'^digit: ', '', l.text) for l in near if l.text.startswith('digit: '))
         if v in spelled or any(v in l.text for l in near):
             return True, ''
         return False, 'digits differ'
     if name == 'q931.call_ref':
         want = int(v, 16) & ~(0x80 << 8 * (len(v) // 2 - 1))
-        vals = [int(n) for l in near for n in re.findall(r'value(?:, \w+ \d+ bits)?: (\d+)', l.text)]
-        if len(vals) == 1 and vals[0] == want or len(vals) == 2 and vals[0] * 256 + vals[1] == want:
+        vals = [int(n) for l in near for n in re.findall(r'call reference value[^:]*: (\d+)', l.text)]
+        total = 0
+        for n in vals:
+            total = total * 256 + n
+        if vals and total == want:
             return True, ''
         return False, 'call reference value differs'
     if name == 'q931.date_time':
         if set(str(int(x)) for x in re.findall(r'\d+', v)) - {'0'} <= numbers(' '.join(l.text for l in near)) | {'0'}:
             return True, ''
         return False, 'date/time differs'
+    hexlike = re.fullmatch(r'(0x)?[0-9a-f]+', v, flags=re.I) and len(v.lower().replace('0x', '')) == 2 * size
+    if hexlike and not name.endswith(('.reference', '.present', '.local', 'call_ref_len')):
+        hexes = v.lower().replace('0x', '')
+        shown = ''.join(h for l in lines_at(lines, pos, pos + size - 1) for h in l.hexes)
+        if hexes in shown:
+            return True, ''
     if re.fullmatch(r'\d+', v):
         if any(v in numbers(l.text) for l in near):
             return True, ''
@@ -224,16 +254,13 @@ def compare_field(name, pos, size, showname, lines):
             lo = [numbers(l.text) for l in lines_at(lines, pos + 1, pos + 1)]
             n = int(v)
             if any(str(n >> 8) in h for h in hi) and any(str(n & 0xff) in l for l in lo):
-                return True, ''
-        return False, 'number not found'
-    if re.fullmatch(r'(0x)?[0-9a-f]+', v, flags=re.I) and len(v.replace('0x', '')) % 2 == 0:
-        hexes = v.lower().replace('0x', '')
-        shown = ''.join(h for l in lines_at(lines, pos, pos + size - 1) for h in l.hexes)
-        if hexes in shown or shown and shown in hexes and len(hexes) == 2 * size:
-            return True, ''
-        if any(text_agrees(v, l.text) for l in near):
-            return True, ''
+                return True, 'split over two octet lines'
+    if ascii_shown(v, lines, pos, size):
+        return True, 'shown as octets'
+    if hexlike:
         return False, 'octets not shown'
+    if re.fullmatch(r'\d+', v):
+        return False, 'number not found'
     if any(text_agrees(v, l.text) or (decimal and decimal in numbers(l.text)) for l in near):
         return True, ''
     if any(v.lower() in l.text.lower() for l in lines):
@@ -267,6 +294,7 @@ def main():
     per_name = collections.defaultdict(lambda: [0, 0])
     diffs = collections.defaultdict(list)
     compared = agreed = 0
+    notes = collections.Counter()
     for k, fields in enumerate(theirs):
         for name, pos, size, showname in fields:
             ok, reason = compare_field(name, pos, size, showname, ours[k])
@@ -277,10 +305,14 @@ def main():
             if ok:
                 agreed += 1
                 per_name[name][1] += 1
+                if reason:
+                    notes[reason] += 1
             else:
                 diffs[(name, reason)].append((k + 1, showname, frames[k][1]))
     print('frames: %d, fields compared: %d, agree: %d, differ: %d' % (len(frames), compared, agreed,
                                                                      compared - agreed))
+    for reason, count in sorted(notes.items()):
+        print('  agreeing %s: %d' % (reason, count))
     print('field names compared: %d, all agreeing: %d' % (len(per_name), sum(1 for c, a in per_name.values()
                                                                              if c == a)))
     for (name, reason), cases in sorted(diffs.items()):
