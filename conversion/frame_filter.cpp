@@ -29,8 +29,9 @@ int ControlTextToInt(std::string_view text) {
         hex = true;
         i += 2;
     }
-    // A digit that would overflow ends the digits like any other character.
-    const std::int64_t limit = hex ? 0xFFFFFFFFll : 0x7FFFFFFFll;
+    // A digit that would overflow ends the digits like any other character; a minus sign
+    // makes room for the lowest 32-bit value.
+    const std::int64_t limit = hex ? 0xFFFFFFFFll : (negative ? 0x80000000ll : 0x7FFFFFFFll);
     const int base = hex ? 16 : 10;
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {

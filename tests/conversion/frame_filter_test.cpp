@@ -44,6 +44,8 @@ TEST(FrameFilter, ControlTextToIntReadsLikeThePlatform) {
         {"-1", -1},
         {"2147483647", 2147483647},
         {"2147483648", 214748364},
+        {"-2147483648", -2147483647 - 1},
+        {"-5x", 5},
         {"$FFFFFFFF", -1},
     };
     for (const Case& c : cases)
