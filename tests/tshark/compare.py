@@ -121,7 +121,9 @@ def run_tshark(frames, work):
         for octets, _ in frames:
             out.write('0000  ' + ' '.join(octets) + '\n')
     pcap = os.path.join(work, 'corpus.pcap')
-    subprocess.run(['text2pcap', '-q', '-l', '203', hexdump, pcap], check=True, stdout=subprocess.DEVNULL)
+    made = subprocess.run(['text2pcap', '-q', '-l', '203', hexdump, pcap], capture_output=True, text=True)
+    if made.returncode:
+        sys.exit('compare.py: text2pcap failed: ' + made.stderr)
     pdml = subprocess.run(['tshark', '-o', 'q932.facility_encoding:Dissect facility as ETSI', '-r', pcap,
                            '-T', 'pdml'], check=True, capture_output=True).stdout
     packets = []
