@@ -317,6 +317,9 @@ def main():
         print('  agreeing %s: %d' % (reason, count))
     print('field names compared: %d, all agreeing: %d' % (len(per_name), sum(1 for c, a in per_name.values()
                                                                              if c == a)))
+    if args.verbose:
+        for name, (count, agree) in sorted(per_name.items()):
+            print('  %-55s %5d compared, %5d agree' % (name, count, agree))
     for (name, reason), cases in sorted(diffs.items()):
         print('DIFF %s (%s): %d' % (name, reason, len(cases)))
         for frame, showname, note in cases[:None if args.verbose else 2]:
