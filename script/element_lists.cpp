@@ -10,15 +10,6 @@ namespace {
 constexpr int kOctetBits = 8;
 constexpr int kBitmapLengthBits = 6;
 
-enum class ListKind { Ascii, Amount, BitsPerOctet };
-
-// Only the exact keyword lines decode; anything behind them turns the list into raw bits.
-ListKind KindOf(std::string_view line) {
-    if (line == "list ascii") return ListKind::Ascii;
-    if (line == "list amount") return ListKind::Amount;
-    return ListKind::BitsPerOctet;
-}
-
 // Up to three element octets, least significant first; other lengths show the length itself.
 long long Amount(std::string_view bits, long long position, int length) {
     if (length < 1 || length > 3) return length;
@@ -28,6 +19,12 @@ long long Amount(std::string_view bits, long long position, int length) {
 }
 
 }  // namespace
+
+ListKind ElementListKind(std::string_view line) {
+    if (line == "list ascii") return ListKind::Ascii;
+    if (line == "list amount") return ListKind::Amount;
+    return ListKind::BitsPerOctet;
+}
 
 void WriteLengthLine(std::string_view bits, long long position, TextFileWriter& output) {
     const std::string_view octet = BitText(bits, position, kOctetBits);
@@ -41,7 +38,11 @@ void WriteLengthLine(std::string_view bits, long long position, TextFileWriter& 
 
 void DecodeElementList(std::string_view line, EngineState& state, std::string_view bits,
                        TextFileWriter& output) {
-    const ListKind kind = KindOf(line);
+    DecodeElementList(ElementListKind(line), state, bits, output);
+}
+
+void DecodeElementList(ListKind kind, EngineState& state, std::string_view bits,
+                       TextFileWriter& output) {
     const long long position = state.BitPos;
     const int length = BitValue(bits, position, kOctetBits);
     WriteLengthLine(bits, position, output);

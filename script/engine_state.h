@@ -13,7 +13,6 @@ inline constexpr int kDeepestScriptLevel = 19;
 // One nesting level of script files within a frame. The flags and LastWidth are not reset
 // when another file starts at the level: they belong to the level for the whole frame.
 struct ScriptLevel {
-    std::string ScriptName;  // empty: no file at this level
     bool InChoice = false;
     bool ChoiceTaken = false;
     int LastWidth = 0;

@@ -1,5 +1,8 @@
 #include "script/line_interpreter.h"
 
+#include <array>
+#include <cstring>
+
 #include "script/bit_values.h"
 #include "script/element_lists.h"
 #include "script/engine_output.h"
@@ -11,24 +14,14 @@ namespace {
 
 constexpr int kMaxPatternWidth = 8;
 constexpr int kOctetBits = 8;
-constexpr std::string_view kScriptCall = "script(";
-constexpr std::string_view kValueField = "value(";
 constexpr size_t kValueFieldLength = 10;  // value(d,n)
+constexpr size_t kCallNameOffset = 9;     // the two blanks and "script(" behind the field
 // The spare-padding octet 2B of the L/H notation (CSN.1, 3GPP TS 24.007).
 constexpr std::string_view kPaddingReference = "00101011";
-
-bool Begins(std::string_view line, std::string_view word) {
-    return line.starts_with(word);
-}
 
 void StartSkipping(EngineState& state) {
     state.SkipDepth = 1;
     state.BlockActive = false;
-}
-
-int DigitAt(std::string_view line, size_t index) {
-    if (index >= line.size() || line[index] < '0' || line[index] > '9') return 0;
-    return line[index] - '0';
 }
 
 // A "{" line: reads, prints and steps over the length octet; a length 0 skips the block.
@@ -48,197 +41,218 @@ void Pad(EngineState& state) {
         state.BitPos = kOctetBits * ((state.BitPos - 1) / kOctetBits + 1) + 1;
 }
 
-void InterpretPatternLine(int level, ScriptLevel& entry, EngineState& state, std::string_view bits,
-                          TextFileWriter& output, ScriptCallQueue& calls) {
-    std::string& line = state.CurrentLine;
-    const int width = FindPatternWidth(line);
-    if (width == 0) return;
-    if (static_cast<long long>(state.BitPos) + width - 1 > static_cast<long long>(bits.size()))
-        return;
-    if (!MatchPattern(line, bits, state.BitPos, width)) {
-        state.LastMatched = false;
-        return;
-    }
-    entry.LastWidth = width;
-    const std::string_view text = line;
-    const size_t description = static_cast<size_t>(width) + 2;
-    if (text.substr(description, kScriptCall.size()) == kScriptCall) {
-        // Every ")" ends a name; the one queued last (up to the last ")") is the one that runs.
-        const size_t nameStart = description + kScriptCall.size();
-        for (size_t j = nameStart; j < text.size(); ++j) {
-            if (text[j] == ')') calls.QueueScriptCall(level, text.substr(nameStart, j - nameStart));
-        }
-        if (entry.InChoice) entry.ChoiceTaken = true;
-        return;
-    }
-    if (state.BitPos != state.LastPrintedPos) {
-        PrintPatternLine(text, width, true, state, bits, output);
-        ++state.FieldCount;
-    } else {
-        PrintPatternLine(text, width, false, state, bits, output);
-    }
-    state.LastPrintedPos = state.BitPos;
-    if (!entry.InChoice) state.BitPos += width;
-    state.LastMatched = true;
+// The hexadecimal pair of the w matched bits (all inside the bit string).
+void WriteMatchedHex(const char* matched, int width, TextFileWriter& output) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    unsigned value = 0;
+    for (int i = 0; i < width; ++i) value = value * 2 + (matched[i] == '1' ? 1 : 0);
+    const char pair[2] = {kDigits[(value >> 4) & 15], kDigits[value & 15]};
+    output.Write(std::string_view(pair, 2));
 }
 
-}  // namespace
-
-int FindPatternWidth(std::string_view line) {
-    for (size_t w = 1; w <= kMaxPatternWidth; ++w) {
-        if (line.size() < w + 2) return 0;
-        if (line[w - 1] == ' ' || line[w] != ' ' || line[w + 1] != ' ') continue;
-        if (line.size() == w + 2 || line[w + 2] != ' ') return static_cast<int>(w);
+// Writes characters begin .. end of the line as shown: the field with the actual bits in
+// place of x (or of the leading L/H), the rest as written.
+void WriteShown(const CompiledLine& line, const char* shownField, size_t begin, size_t end,
+                TextFileWriter& output) {
+    const size_t width = line.width;
+    if (begin < width) {
+        const size_t stop = end < width ? end : width;
+        output.Write(std::string_view(shownField + begin, stop - begin));
+        begin = stop;
     }
-    return 0;
+    if (begin < end) output.Write(std::string_view(line.text).substr(begin, end - begin));
 }
 
-bool MatchPattern(std::string& line, std::string_view bits, int position, int width) {
-    const size_t start = static_cast<size_t>(position - 1);
-    const char first = line[0];
-    if (first == 'L' || first == 'l' || first == 'H' || first == 'h') {
-        const char bit = bits[start];
-        const bool same = bit == kPaddingReference[start % kOctetBits];
-        line[0] = bit;
-        return (first == 'L' || first == 'l') ? same : !same;
-    }
-    bool matches = true;
-    for (size_t i = 0; i < static_cast<size_t>(width); ++i) {
-        const char bit = bits[start + i];
-        if (line[i] == '-') continue;
-        if (line[i] == 'x') {
-            line[i] = bit;
-            continue;
-        }
-        if (line[i] != bit) matches = false;
-    }
-    return matches;
-}
-
-void PrintPatternLine(std::string_view line, int width, bool hexColumnAllowed, EngineState& state,
-                      std::string_view bits, TextFileWriter& output) {
+// A matched pattern line: hex column, right-aligned field, value fields as numbers.
+void PrintMatchedLine(const CompiledLine& line, std::uint64_t loaded, bool hexColumnAllowed,
+                      EngineState& state, std::string_view bits, TextFileWriter& output) {
+    const int width = line.width;
+    const char* matched = bits.data() + (state.BitPos - 1);
     if (hexColumnAllowed && !state.HexOff) {
-        WriteHexPair(output, BitText(bits, state.BitPos, width));
-        output.Write(std::string_view("  "));
+        WriteMatchedHex(matched, width, output);
+        WriteBlanks(output, 2);
     } else {
         WriteBlanks(output, 4);
     }
     WriteBlanks(output, kMaxPatternWidth - width);
+    const std::uint64_t shown = (line.field & ~line.rewrite) | (loaded & line.rewrite);
+    char shownField[8];
+    std::memcpy(shownField, &shown, sizeof shownField);
     size_t copied = 0;
-    size_t i = 0;
-    while (i < line.size()) {
-        if (line.compare(i, kValueField.size(), kValueField) != 0) {
-            ++i;
-            continue;
-        }
-        output.Write(line.substr(copied, i - copied));
-        // d: the field's lowest bit counted from the pattern's right end; n: its bit count.
-        const int d = DigitAt(line, i + 6);
-        const int n = DigitAt(line, i + 8);
-        const int value =
-            BitValue(bits, static_cast<long long>(state.BitPos) + width - d - n + 1, n);
+    for (const ValueField& field : line.values) {
+        WriteShown(line, shownField, copied, field.start, output);
+        const int value = BitValue(
+            bits, static_cast<long long>(state.BitPos) + width - field.low - field.count + 1,
+            field.count);
         WriteDecimal(output, value);
         state.LastValue = value;
-        i += kValueFieldLength;
-        copied = i;
+        copied = field.start + kValueFieldLength;
     }
-    if (copied < line.size()) output.Write(line.substr(copied));
+    if (copied < line.text.size()) WriteShown(line, shownField, copied, line.text.size(), output);
     output.WriteLineEnd();
+}
+
+}  // namespace
+
+LineOutcome ExecuteLine(const CompiledLine& line, ScriptLevel& entry, EngineState& state,
+                        std::string_view bits, TextFileWriter& output) {
+    switch (line.keyword) {
+        case LineKeyword::Empty:
+        case LineKeyword::Comment:
+            return LineOutcome::Done;
+        case LineKeyword::Choice:
+            if (state.BlockActive) entry.InChoice = true;
+            return LineOutcome::Done;
+        case LineKeyword::Eoc:
+            if (state.BlockActive) {
+                entry.InChoice = false;
+                if (!entry.ChoiceTaken) state.BitPos += entry.LastWidth;
+                entry.ChoiceTaken = false;
+            }
+            return LineOutcome::Done;
+        case LineKeyword::Echo:
+            output.WriteLine(std::string_view(line.text).substr(1));
+            return LineOutcome::Done;
+        case LineKeyword::OpenCondition:
+            if (!state.BlockActive) {
+                ++state.SkipDepth;
+                return LineOutcome::Done;
+            }
+            if (!state.LastMatched) {
+                StartSkipping(state);
+                return LineOutcome::Done;
+            }
+            break;
+        case LineKeyword::OpenLength:
+            if (!state.BlockActive) {
+                ++state.SkipDepth;
+                return LineOutcome::Done;
+            }
+            OpenLengthBlock(state, bits, output);
+            return LineOutcome::Done;
+        case LineKeyword::OpenGroup:
+            if (!state.BlockActive) {
+                ++state.SkipDepth;
+                return LineOutcome::Done;
+            }
+            break;
+        case LineKeyword::Close:
+            if (!state.BlockActive) {
+                if (--state.SkipDepth == 0) state.BlockActive = true;
+                return LineOutcome::Done;
+            }
+            break;
+        case LineKeyword::Space:
+            output.WriteLineEnd();
+            return LineOutcome::Done;
+        case LineKeyword::ListAsciiAmount:
+            if (state.BlockActive)
+                DecodeElementList(static_cast<ListKind>(line.listKind), state, bits, output);
+            return LineOutcome::Done;
+        case LineKeyword::ListBitmap:
+            DecodeBitmap(state, bits, output);
+            return LineOutcome::Done;
+        case LineKeyword::ListShortMessage:
+            DecodeShortMessage(static_cast<ShortMessageKind>(line.listKind), state, bits, output);
+            return LineOutcome::Done;
+        case LineKeyword::InitCount:
+            state.FieldCount = 0;
+            state.ExpectedCount = state.LastValue;
+            return LineOutcome::Done;
+        case LineKeyword::CheckCount:
+            state.LastMatched = state.FieldCount < state.ExpectedCount;
+            return LineOutcome::Done;
+        case LineKeyword::Number:
+            DecodeNumberField(line.octetsBack, state, bits, output);
+            return LineOutcome::Done;
+        case LineKeyword::AddressNumber:
+            DecodeAddressNumberField(line.octetsBack, state, bits, output);
+            return LineOutcome::Done;
+        case LineKeyword::Extension: {
+            // The first bit of the octet just decoded: 0 when a further octet follows.
+            const long long position = static_cast<long long>(state.BitPos) - kOctetBits;
+            if (position >= 1 && position <= static_cast<long long>(bits.size()) &&
+                bits[static_cast<size_t>(position - 1)] == '0')
+                state.LastMatched = true;
+            return LineOutcome::Done;
+        }
+        // Mode lines go on to be tried as pattern lines, like any other line.
+        case LineKeyword::HexOff:
+            state.HexOff = true;
+            break;
+        case LineKeyword::HexOn:
+            state.HexOff = false;
+            break;
+        case LineKeyword::Padding:
+            Pad(state);
+            break;
+        case LineKeyword::Other:
+            break;
+    }
+
+    if (!state.BlockActive || entry.ChoiceTaken || line.test == PatternTest::None)
+        return LineOutcome::Done;
+    const int width = line.width;
+    if (static_cast<long long>(state.BitPos) + width - 1 > static_cast<long long>(bits.size()))
+        return LineOutcome::Done;
+    const size_t start = static_cast<size_t>(state.BitPos - 1);
+    std::uint64_t loaded;
+    std::memcpy(&loaded, bits.data() + start, sizeof loaded);  // padded behind the bits
+    bool matches = false;
+    switch (line.test) {
+        case PatternTest::Bits:
+            matches = (loaded & line.mask) == line.value;
+            break;
+        case PatternTest::Low:
+        case PatternTest::High: {
+            const bool same = bits[start] == kPaddingReference[start % kOctetBits];
+            matches = line.test == PatternTest::Low ? same : !same;
+            break;
+        }
+        case PatternTest::None:
+        case PatternTest::Never:
+            break;
+    }
+    if (!matches) {
+        state.LastMatched = false;
+        return LineOutcome::Done;
+    }
+    entry.LastWidth = width;
+    if (line.isCall) {
+        if (entry.InChoice) entry.ChoiceTaken = true;
+        return LineOutcome::CallMatched;
+    }
+    const bool newPosition = state.BitPos != state.LastPrintedPos;
+    PrintMatchedLine(line, loaded, newPosition, state, bits, output);
+    if (newPosition) ++state.FieldCount;
+    state.LastPrintedPos = state.BitPos;
+    if (!entry.InChoice) state.BitPos += width;
+    state.LastMatched = true;
+    return LineOutcome::Matched;
 }
 
 void InterpretLine(int level, ScriptLevel& entry, EngineState& state, std::string_view bits,
                    TextFileWriter& output, ScriptCallQueue& calls) {
-    // Everything decoded: the rest of the frame's lines are ignored, echo lines included.
     if (static_cast<long long>(bits.size()) < state.BitPos) return;
-    std::string& line = state.CurrentLine;
-    const size_t firstNonBlank = line.find_first_not_of(' ');
-    if (firstNonBlank == std::string::npos) {
-        line.clear();
-        return;
+    std::string& text = state.CurrentLine;
+    text.erase(0, text.find_first_not_of(' '));
+    const CompiledLine line = CompileLine(text);
+    PaddedBits padded;
+    const LineOutcome outcome = ExecuteLine(line, entry, state, padded.Assign(bits), output);
+    if (outcome == LineOutcome::Done) return;
+    // Show the matched bits in the line; a call stays where it matched, a print moved on.
+    const int position = outcome == LineOutcome::CallMatched ? state.BitPos : state.LastPrintedPos;
+    unsigned char rewrite[8];
+    std::memcpy(rewrite, &line.rewrite, sizeof rewrite);
+    for (size_t i = 0; i < line.width; ++i) {
+        if (rewrite[i] != 0) text[i] = bits[static_cast<size_t>(position - 1) + i];
     }
-    line.erase(0, firstNonBlank);
-    const std::string_view text = line;
-
-    if (Begins(text, "choice") && state.BlockActive) {
-        entry.InChoice = true;
-        return;
+    if (outcome != LineOutcome::CallMatched) return;
+    const std::string_view shown = text;
+    const size_t nameStart = line.width + kCallNameOffset;
+    for (size_t j = nameStart; j < shown.size(); ++j) {
+        if (shown[j] == ')') calls.QueueScriptCall(level, shown.substr(nameStart, j - nameStart));
     }
-    if (Begins(text, "eoc") && state.BlockActive) {
-        entry.InChoice = false;
-        if (!entry.ChoiceTaken) state.BitPos += entry.LastWidth;
-        entry.ChoiceTaken = false;
-        return;
-    }
-    if (Begins(text, "rem")) return;
-    if (Begins(text, "#")) {
-        output.WriteLine(text.substr(1));
-        return;
-    }
-    if (Begins(text, "(") && state.BlockActive && !state.LastMatched) {
-        StartSkipping(state);
-        return;
-    }
-    if ((Begins(text, "{") || Begins(text, "(")) && !state.BlockActive) {
-        ++state.SkipDepth;
-        return;
-    }
-    if ((Begins(text, "}") || Begins(text, ")")) && !state.BlockActive) {
-        if (--state.SkipDepth == 0) state.BlockActive = true;
-        return;
-    }
-    if (Begins(text, "{") && (text.size() == 1 || text[1] != 'n') && state.BlockActive) {
-        OpenLengthBlock(state, bits, output);
-        return;
-    }
-    if (Begins(text, "space")) {
-        output.WriteLineEnd();
-        return;
-    }
-    if ((Begins(text, "list ascii") || Begins(text, "list amount")) && state.BlockActive) {
-        DecodeElementList(text, state, bits, output);
-        return;
-    }
-    if (Begins(text, "list bitmap")) {
-        DecodeBitmap(state, bits, output);
-        return;
-    }
-    if (Begins(text, "list sms") || Begins(text, "list ems")) {
-        DecodeShortMessage(text, state, bits, output);
-        return;
-    }
-    if (Begins(text, "initcount")) {
-        state.FieldCount = 0;
-        state.ExpectedCount = state.LastValue;
-        return;
-    }
-    if (Begins(text, "checkcount")) {
-        state.LastMatched = state.FieldCount < state.ExpectedCount;
-        return;
-    }
-    if (Begins(text, "number(")) {
-        DecodeNumber(text, state, bits, output);
-        return;
-    }
-    if (Begins(text, "danumber(")) {
-        DecodeAddressNumber(text, state, bits, output);
-        return;
-    }
-    if (Begins(text, "extension")) {
-        // The first bit of the octet just decoded: 0 when a further octet of the group follows.
-        const long long position = static_cast<long long>(state.BitPos) - kOctetBits;
-        if (position >= 1 && BitText(bits, position, 1) == "0") state.LastMatched = true;
-        return;
-    }
-    // Mode lines go on to be tried as pattern lines, like any other line.
-    if (Begins(text, "hex off")) {
-        state.HexOff = true;
-    } else if (Begins(text, "hex on")) {
-        state.HexOff = false;
-    } else if (Begins(text, "padding")) {
-        Pad(state);
-    }
-    if (!state.BlockActive || entry.ChoiceTaken) return;
-    InterpretPatternLine(level, entry, state, bits, output, calls);
 }
 
 }  // namespace linkscribe

@@ -20,55 +20,61 @@ std::string ScriptPath(std::string_view programFolder, std::string_view scriptNa
     return path;
 }
 
-ScriptRunner::ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier,
+ScriptRunner::ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, ScriptCache& cache,
                            std::string_view bits, TextFileWriter& output)
-    : setUp_(setUp), notifier_(notifier), bits_(bits), output_(output) {}
+    : setUp_(setUp), notifier_(notifier), cache_(cache), bits_(bits), output_(output) {}
 
-void ScriptRunner::RunScriptLevel(int level) {
-    ScriptLevel& entry = levels_[static_cast<size_t>(level)];
-    ScriptLevel& next = levels_[static_cast<size_t>(level) + 1];
-    entry.ScriptName = ScriptPath(setUp_.ProgramFolder, entry.ScriptName);
-    if (!FileExists(entry.ScriptName)) {
-        ShowMissingScript(entry.ScriptName);
-    } else {
-        TextFileReader file(entry.ScriptName);
-        while (!file.Eof()) {
-            file.ReadLine(state_.CurrentLine);
-            InterpretLine(level, entry, state_, bits_, output_, *this);
-            if (!next.ScriptName.empty()) RunScriptLevel(level + 1);
-        }
-        file.Close();
-    }
-    entry.ScriptName.clear();
-}
-
-void ScriptRunner::QueueScriptCall(int level, std::string_view name) {
-    if (level >= kDeepestScriptLevel) {
-        notifier_.ShowInformation(std::string(kTooDeepMessage));
+void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
+    if (file.script == nullptr) {
+        ShowMissingScript(file.fileName);
         return;
     }
-    std::string& queued = levels_[static_cast<size_t>(level) + 1].ScriptName;
-    queued.assign(name);
-    queued.append(kScriptExtension);
+    ScriptLevel& entry = levels_[static_cast<size_t>(level)];
+    const long long length = static_cast<long long>(bits_.size());
+    for (const CompiledLine& line : file.script->lines) {
+        // Everything decoded: no later line of the frame has an effect, nor opens a file.
+        if (length < state_.BitPos) return;
+        if (ExecuteLine(line, entry, state_, bits_, output_) == LineOutcome::CallMatched)
+            RunCall(level, line);
+    }
 }
 
-void ScriptRunner::ShowMissingScript(const std::string& fullPath) {
-    const std::string fileName = FileNamePart(fullPath);
+// A matched call queues its name once per ")"; the last one runs right after the line.
+void ScriptRunner::RunCall(int level, const CompiledLine& line) {
+    if (line.callCount == 0) return;
+    if (level >= kDeepestScriptLevel) {
+        for (std::uint32_t i = 0; i < line.callCount; ++i)
+            ShowMessage(std::string(kTooDeepMessage));
+        return;
+    }
+    if (line.callTarget == nullptr || line.callTargetGeneration != cache_.Generation()) {
+        line.callTarget = &cache_.Find(line.callName);
+        line.callTargetGeneration = cache_.Generation();
+    }
+    RunScriptLevel(level + 1, *static_cast<const CachedScript*>(line.callTarget));
+}
+
+void ScriptRunner::ShowMissingScript(const std::string& fileName) {
     const language& texts = setUp_.Texts;
     if (setUp_.FirstMissingScript.empty()) {
         setUp_.FirstMissingScript = fileName;
-        notifier_.ShowInformation(texts[kMissingScriptText] + " '" + fileName + "'" + "\r" +
-                                  texts[kMissingScriptSecondLine]);
+        ShowMessage(texts[kMissingScriptText] + " '" + fileName + "'" + "\r" +
+                    texts[kMissingScriptSecondLine]);
     }
     if (!setUp_.FirstMissingScript.empty() && !setUp_.FurtherMissingShown &&
         fileName != setUp_.FirstMissingScript) {
-        notifier_.ShowInformation(texts[kFurtherMissingScriptText] + "\r" +
-                                  texts[kMissingScriptSecondLine]);
+        ShowMessage(texts[kFurtherMissingScriptText] + "\r" + texts[kMissingScriptSecondLine]);
         setUp_.FurtherMissingShown = true;
     }
 }
 
-ScriptEngine::ScriptEngine(ScriptNotifier& notifier) : notifier_(notifier) {}
+void ScriptRunner::ShowMessage(const std::string& message) {
+    notifier_.ShowInformation(message);
+    cache_.Refresh();
+}
+
+ScriptEngine::ScriptEngine(ScriptNotifier& notifier)
+    : notifier_(notifier), cache_(std::make_unique<ScriptCache>()) {}
 ScriptEngine::~ScriptEngine() = default;
 
 void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const language& texts) {
@@ -76,15 +82,14 @@ void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const lan
     setUp_.Texts = texts;
     setUp_.FirstMissingScript.clear();
     setUp_.FurtherMissingShown = false;
+    cache_->SetProgramFolder(programFolder);
 }
 
 void ScriptEngine::RunScripts(const std::string& bitString, TextFileWriter& output,
                               const std::string& startScriptName) {
-    ScriptRunner runner(setUp_, notifier_, bitString, output);
-    runner.State().CurrentLine.swap(lineBuffer_);
-    runner.Levels()[1].ScriptName = startScriptName;
-    runner.RunScriptLevel(1);
-    runner.State().CurrentLine.swap(lineBuffer_);
+    cache_->BeginFrame();
+    ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
+    runner.RunScriptLevel(1, cache_->Find(startScriptName));
 }
 
 }  // namespace linkscribe

@@ -5,6 +5,7 @@
 
 #include "common/text_file.h"
 #include "script/engine_state.h"
+#include "script/script_cache.h"
 #include "script/script_unit.h"
 
 namespace linkscribe {
@@ -14,23 +15,25 @@ inline constexpr std::string_view kScriptExtension = ".txt";
 inline constexpr std::string_view kTooDeepMessage = "Can not open more scriptfiles!";
 
 // The decoding of one frame: the level table, the engine state, and the nesting of files.
-class ScriptRunner final : public ScriptCallQueue {
+class ScriptRunner {
   public:
-    ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, std::string_view bits,
-                 TextFileWriter& output);
+    // bits must be followed by kBitPadding readable bytes (PaddedBits).
+    ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, ScriptCache& cache,
+                 std::string_view bits, TextFileWriter& output);
 
-    // Runs the file named in the level's entry to its end, with the calls it queues.
-    void RunScriptLevel(int level);
-    void QueueScriptCall(int level, std::string_view name) override;
-    // Reports a missing file: the first one by name, a different one once without.
-    void ShowMissingScript(const std::string& fullPath);
-
-    ScriptLevelTable& Levels() { return levels_; }
-    EngineState& State() { return state_; }
+    // Runs a script file at a level to its end, with the calls its lines make.
+    void RunScriptLevel(int level, const CachedScript& file);
 
   private:
+    void RunCall(int level, const CompiledLine& line);
+    // Reports a missing file: the first one by name, a different one once without.
+    void ShowMissingScript(const std::string& fileName);
+    // The user may edit scripts while a message is shown; later files see the edit.
+    void ShowMessage(const std::string& message);
+
     ScriptEngineSetUp& setUp_;
     ScriptNotifier& notifier_;
+    ScriptCache& cache_;
     std::string_view bits_;
     TextFileWriter& output_;
     ScriptLevelTable levels_;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/LanguageType_tpu.h"
 #include "common/text_file.h"
+#include "script/line_interpreter.h"
 
 namespace linkscribe {
+
+class ScriptCache;
 
 // Shows the engine's modal information messages (missing script files, nesting too deep).
 class ScriptNotifier {
@@ -23,7 +27,8 @@ struct ScriptEngineSetUp {
 };
 
 // The script decoding engine: runs the script files of <program folder>/ScriptFiles over a
-// frame's bit string and writes the decoded lines to the output file.
+// frame's bit string and writes the decoded lines to the output file. Script files are read
+// once and kept compiled; an edited, added or removed file takes effect from the next frame.
 class ScriptEngine {
   public:
     explicit ScriptEngine(ScriptNotifier& notifier);
@@ -40,7 +45,8 @@ class ScriptEngine {
   private:
     ScriptNotifier& notifier_;
     ScriptEngineSetUp setUp_;
-    std::string lineBuffer_;  // kept between frames so that lines reuse its capacity
+    std::unique_ptr<ScriptCache> cache_;  // the script files, read once
+    PaddedBits bits_;                     // the frame's bits, in storage kept between frames
 };
 
 }  // namespace linkscribe

@@ -67,7 +67,13 @@ long long ReadOctetsBack(std::string_view text) {
 
 void DecodeShortMessage(std::string_view line, EngineState& state, std::string_view bits,
                         TextFileWriter& output) {
-    const bool withHeader = line.starts_with("list ems");
+    DecodeShortMessage(line.starts_with("list ems") ? ShortMessageKind::Ems : ShortMessageKind::Sms,
+                       state, bits, output);
+}
+
+void DecodeShortMessage(ShortMessageKind kind, EngineState& state, std::string_view bits,
+                        TextFileWriter& output) {
+    const bool withHeader = kind == ShortMessageKind::Ems;
     int characters = BitValue(bits, state.BitPos, kOctetBits);
     WriteCountLine(state, bits, "  SMS_LENGTH          : ", characters, output);
     state.BitPos += kOctetBits;
@@ -111,12 +117,20 @@ void DecodeShortMessage(std::string_view line, EngineState& state, std::string_v
     output.WriteLineEnd();
 }
 
+long long NumberOctetsBack(std::string_view line) {
+    constexpr size_t kArgument = 7;  // behind "number("
+    return line.find(')', kArgument) != std::string_view::npos
+               ? ReadOctetsBack(line.substr(kArgument))
+               : 0;
+}
+
 void DecodeNumber(std::string_view line, EngineState& state, std::string_view bits,
                   TextFileWriter& output) {
-    constexpr size_t kArgument = 7;  // behind "number("
-    const long long back = line.find(')', kArgument) != std::string_view::npos
-                               ? ReadOctetsBack(line.substr(kArgument))
-                               : 0;
+    DecodeNumberField(NumberOctetsBack(line), state, bits, output);
+}
+
+void DecodeNumberField(long long back, EngineState& state, std::string_view bits,
+                       TextFileWriter& output) {
     const long long position = state.BitPos;
     const long long length = BitValue(bits, position - kOctetBits * back, kOctetBits);
     if (length == back - 1) return;
@@ -125,13 +139,20 @@ void DecodeNumber(std::string_view line, EngineState& state, std::string_view bi
     output.WriteLineEnd();
 }
 
+long long AddressNumberOctetsBack(std::string_view line) {
+    constexpr size_t kArgument = 9;  // behind "danumber("
+    return line.size() > kArgument && line[kArgument] >= '0' && line[kArgument] <= '9'
+               ? line[kArgument] - '0'
+               : 0;
+}
+
 void DecodeAddressNumber(std::string_view line, EngineState& state, std::string_view bits,
                          TextFileWriter& output) {
-    constexpr size_t kArgument = 9;  // behind "danumber("
-    const long long back =
-        line.size() > kArgument && line[kArgument] >= '0' && line[kArgument] <= '9'
-            ? line[kArgument] - '0'
-            : 0;
+    DecodeAddressNumberField(AddressNumberOctetsBack(line), state, bits, output);
+}
+
+void DecodeAddressNumberField(long long back, EngineState& state, std::string_view bits,
+                              TextFileWriter& output) {
     const long long position = state.BitPos;
     const int digits = BitValue(bits, position - kOctetBits * back, kOctetBits);
     if (digits == 0) return;

@@ -1,0 +1,196 @@
+#include "script/compiled_script.h"
+
+#include <cstring>
+
+#include "common/text_file.h"
+#include "script/element_lists.h"
+#include "script/sms_number_fields.h"
+
+namespace linkscribe {
+
+namespace {
+
+constexpr size_t kMaxPatternWidth = 8;
+constexpr std::string_view kScriptCall = "script(";
+constexpr std::string_view kValueField = "value(";
+constexpr size_t kValueFieldLength = 10;  // value(d,n)
+constexpr std::string_view kScriptExtension = ".txt";
+
+struct KeywordPrefix {
+    std::string_view word;
+    LineKeyword keyword;
+};
+
+// In the order the interpreter tries them; "{" is told apart by its second character below.
+constexpr KeywordPrefix kKeywords[] = {
+    {"choice", LineKeyword::Choice},
+    {"eoc", LineKeyword::Eoc},
+    {"rem", LineKeyword::Comment},
+    {"#", LineKeyword::Echo},
+    {"(", LineKeyword::OpenCondition},
+    {"{", LineKeyword::OpenLength},
+    {"}", LineKeyword::Close},
+    {")", LineKeyword::Close},
+    {"space", LineKeyword::Space},
+    {"list ascii", LineKeyword::ListAsciiAmount},
+    {"list amount", LineKeyword::ListAsciiAmount},
+    {"list bitmap", LineKeyword::ListBitmap},
+    {"list sms", LineKeyword::ListShortMessage},
+    {"list ems", LineKeyword::ListShortMessage},
+    {"initcount", LineKeyword::InitCount},
+    {"checkcount", LineKeyword::CheckCount},
+    {"number(", LineKeyword::Number},
+    {"danumber(", LineKeyword::AddressNumber},
+    {"extension", LineKeyword::Extension},
+    {"hex off", LineKeyword::HexOff},
+    {"hex on", LineKeyword::HexOn},
+    {"padding", LineKeyword::Padding},
+};
+
+int DigitAt(std::string_view line, size_t index) {
+    if (index >= line.size() || line[index] < '0' || line[index] > '9') return 0;
+    return line[index] - '0';
+}
+
+LineKeyword KeywordOf(std::string_view text) {
+    if (text.empty()) return LineKeyword::Empty;
+    for (const KeywordPrefix& prefix : kKeywords) {
+        if (!text.starts_with(prefix.word)) continue;
+        if (prefix.keyword == LineKeyword::OpenLength && text.size() > 1 && text[1] == 'n')
+            return LineKeyword::OpenGroup;
+        return prefix.keyword;
+    }
+    return LineKeyword::Other;
+}
+
+std::uint64_t BytesToWord(const unsigned char (&bytes)[8]) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+void CompilePattern(CompiledLine& line) {
+    const std::string_view text = line.text;
+    const int width = FindPatternWidth(text);
+    if (width == 0) return;
+    line.width = static_cast<std::uint8_t>(width);
+    line.field = LoadEight(text.substr(0, static_cast<size_t>(width)), 0);
+    unsigned char mask[8] = {};
+    unsigned char value[8] = {};
+    unsigned char rewrite[8] = {};
+    const char first = text[0];
+    if (first == 'L' || first == 'l' || first == 'H' || first == 'h') {
+        line.test = (first == 'L' || first == 'l') ? PatternTest::Low : PatternTest::High;
+        rewrite[0] = 0xff;
+    } else {
+        line.test = PatternTest::Bits;
+        for (size_t i = 0; i < static_cast<size_t>(width); ++i) {
+            const char c = text[i];
+            if (c == '0' || c == '1') {
+                mask[i] = 0xff;
+                value[i] = static_cast<unsigned char>(c);
+            } else if (c == 'x') {
+                rewrite[i] = 0xff;
+            } else if (c != '-') {
+                line.test = PatternTest::Never;
+            }
+        }
+    }
+    line.mask = BytesToWord(mask);
+    line.value = BytesToWord(value);
+    line.rewrite = BytesToWord(rewrite);
+
+    // Every ")" behind the name queues a call; the text up to the last one is what runs.
+    const size_t description = static_cast<size_t>(width) + 2;
+    if (text.substr(description, kScriptCall.size()) == kScriptCall) {
+        line.isCall = true;
+        const size_t nameStart = description + kScriptCall.size();
+        size_t last = 0;
+        for (size_t j = nameStart; j < text.size(); ++j) {
+            if (text[j] != ')') continue;
+            ++line.callCount;
+            last = j;
+        }
+        if (line.callCount > 0) {
+            line.callName.assign(text.substr(nameStart, last - nameStart));
+            line.callName.append(kScriptExtension);
+        }
+        return;
+    }
+    // Value fields, scanned as the printer scans them: a field swallows ten characters.
+    // Showing the actual bits never creates or breaks one (only x and L/H are rewritten).
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, kValueField.size(), kValueField) != 0) {
+            ++i;
+            continue;
+        }
+        line.values.push_back({static_cast<std::uint32_t>(i),
+                               static_cast<std::uint8_t>(DigitAt(text, i + 6)),
+                               static_cast<std::uint8_t>(DigitAt(text, i + 8))});
+        i += kValueFieldLength;
+    }
+}
+
+}  // namespace
+
+int FindPatternWidth(std::string_view line) {
+    for (size_t w = 1; w <= kMaxPatternWidth; ++w) {
+        if (line.size() < w + 2) return 0;
+        if (line[w - 1] == ' ' || line[w] != ' ' || line[w + 1] != ' ') continue;
+        if (line.size() == w + 2 || line[w + 2] != ' ') return static_cast<int>(w);
+    }
+    return 0;
+}
+
+std::uint64_t LoadEight(std::string_view text, size_t offset) {
+    unsigned char bytes[8] = {};
+    if (offset < text.size()) {
+        const size_t count = text.size() - offset < 8 ? text.size() - offset : 8;
+        std::memcpy(bytes, text.data() + offset, count);
+    }
+    return BytesToWord(bytes);
+}
+
+CompiledLine CompileLine(std::string_view rawLine) {
+    CompiledLine line;
+    const size_t firstNonBlank = rawLine.find_first_not_of(' ');
+    if (firstNonBlank != std::string_view::npos) line.text.assign(rawLine.substr(firstNonBlank));
+    const std::string_view text = line.text;
+    line.keyword = KeywordOf(text);
+    switch (line.keyword) {
+        case LineKeyword::Empty:
+            return line;
+        case LineKeyword::ListAsciiAmount:
+            line.listKind = static_cast<std::uint8_t>(ElementListKind(text));
+            break;
+        case LineKeyword::ListShortMessage:
+            line.listKind = static_cast<std::uint8_t>(
+                text.starts_with("list ems") ? ShortMessageKind::Ems : ShortMessageKind::Sms);
+            break;
+        case LineKeyword::Number:
+            line.octetsBack = NumberOctetsBack(text);
+            break;
+        case LineKeyword::AddressNumber:
+            line.octetsBack = AddressNumberOctetsBack(text);
+            break;
+        default:
+            break;
+    }
+    CompilePattern(line);
+    return line;
+}
+
+std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path) {
+    auto script = std::make_unique<CompiledScript>();
+    TextFileReader file(path);
+    std::string raw;
+    while (!file.Eof()) {
+        file.ReadLine(raw);
+        script->lines.push_back(CompileLine(raw));
+    }
+    file.Close();
+    return script;
+}
+
+}  // namespace linkscribe

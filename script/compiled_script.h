@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace linkscribe {
+
+// What a script line is, decided once from its first characters (after leading blanks).
+// The keyword tests run in a fixed order; a line begins with at most one keyword.
+enum class LineKeyword : std::uint8_t {
+    Empty,             // nothing but blanks
+    Choice,            // "choice"
+    Eoc,               // "eoc"
+    Comment,           // "rem"
+    Echo,              // "#"
+    OpenCondition,     // "("
+    OpenLength,        // "{" whose second character is not "n"
+    OpenGroup,         // "{n"
+    Close,             // "}" or ")"
+    Space,             // "space"
+    ListAsciiAmount,   // "list ascii" / "list amount"
+    ListBitmap,        // "list bitmap"
+    ListShortMessage,  // "list sms" / "list ems"
+    InitCount,         // "initcount"
+    CheckCount,        // "checkcount"
+    Number,            // "number("
+    AddressNumber,     // "danumber("
+    Extension,         // "extension"
+    HexOff,            // "hex off", then tried as a pattern line
+    HexOn,             // "hex on", then tried as a pattern line
+    Padding,           // "padding", then tried as a pattern line
+    Other,             // tried as a pattern line only
+};
+
+// The pattern test of a line: fields of up to eight characters are compared with eight
+// bit-string characters loaded at once, (bits & mask) == value.
+enum class PatternTest : std::uint8_t {
+    None,   // no pattern shape
+    Never,  // a field character other than 0, 1, x, -: never matches
+    Bits,   // 0 and 1 compared, x and - match anything
+    Low,    // L or l first: the bit equals the padding reference
+    High,   // H or h first: the bit differs from it
+};
+
+// A value field "value(d,n)" of a pattern line's text.
+struct ValueField {
+    std::uint32_t start;  // offset of "value(" in the text
+    std::uint8_t low;     // d: the field's least significant bit, from the pattern's right end
+    std::uint8_t count;   // n: its number of bits
+};
+
+struct CompiledScript;
+
+// One script line with everything decided that does not depend on the frame.
+struct CompiledLine {
+    std::string text;  // the line without its leading blanks
+    LineKeyword keyword = LineKeyword::Other;
+    PatternTest test = PatternTest::None;
+    std::uint8_t width = 0;     // pattern field width, 1 to 8 (0: none)
+    std::uint64_t mask = 0;     // bytes of the field that are compared
+    std::uint64_t value = 0;    // the characters they must equal
+    std::uint64_t rewrite = 0;  // bytes shown as the actual bit (x, or the leading L/H)
+    std::uint64_t field = 0;    // the field's characters as written (first `width` bytes)
+    std::vector<ValueField> values;
+    // Script calls: the number of ")" that each queue a call, and the name up to the last.
+    std::uint32_t callCount = 0;
+    bool isCall = false;
+    std::string callName;  // as written, followed by ".txt"
+    // Keyword arguments: the list kind and the octets back of number fields.
+    std::uint8_t listKind = 0;  // element lists: 0 ascii, 1 amount, 2 bits per octet;
+                                // short messages: 1 with header ("list ems")
+    long long octetsBack = 0;   // "number(" and "danumber("
+    // The runner's memo of the file this call runs, valid for one cache generation.
+    mutable const void* callTarget = nullptr;
+    mutable std::uint64_t callTargetGeneration = 0;
+};
+
+// A script file read once: its lines in order.
+struct CompiledScript {
+    std::vector<CompiledLine> lines;
+};
+
+// Width of the pattern field of a trimmed line (1 to 8), or 0 when it has no pattern shape.
+int FindPatternWidth(std::string_view line);
+
+// Decides a raw script line (leading blanks not yet removed).
+CompiledLine CompileLine(std::string_view rawLine);
+
+// Reads a script file by the text-file line rules and compiles every line; throws IoError.
+std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path);
+
+// Eight characters from text at offset as one word (bytes past the end count as 0).
+std::uint64_t LoadEight(std::string_view text, size_t offset);
+
+}  // namespace linkscribe

@@ -1,0 +1,99 @@
+// The engine against the straightforward oracle: random script sets over random frames,
+// with scripts edited, removed and created between frames, must give the same bytes and the
+// same messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/text_file.h"
+#include "oracle/oracle_engine.h"
+#include "oracle/random_scripts.h"
+#include "script/script_unit.h"
+#include "support/temp_dir.h"
+
+namespace linkscribe {
+namespace {
+
+using test::RandomScripts;
+using test::TempDir;
+
+struct TooManyMessages {};
+
+// Records the messages; a frame whose calls explode is cut short at the same message in both.
+class CappedNotifier : public ScriptNotifier {
+  public:
+    void ShowInformation(const std::string& message) override {
+        messages.push_back(message);
+        if (messages.size() > 100) throw TooManyMessages{};
+    }
+    std::vector<std::string> messages;
+};
+
+template <typename Engine>
+std::string DecodeFrame(Engine& engine, CappedNotifier& notifier, const std::string& path,
+                        const std::string& bits) {
+    notifier.messages.clear();
+    TextFileWriter output;
+    output.Create(path);
+    try {
+        engine.RunScripts(bits, output, "StartScript.txt");
+    } catch (const TooManyMessages&) {
+    }
+    output.Close();
+    return test::ReadFileBytes(path);
+}
+
+language MessageTexts() {
+    language texts;
+    texts[36] = "missing";
+    texts[37] = "second line";
+    texts[38] = "further";
+    return texts;
+}
+
+void WriteScript(const TempDir& dir, const std::string& name, const std::string& bytes) {
+    dir.Write("ScriptFiles/" + name, bytes);
+}
+
+TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
+    constexpr int kScriptSets = 300;
+    constexpr int kFramesPerSet = 12;
+    int framesWithOutput = 0;
+    for (int set = 0; set < kScriptSets; ++set) {
+        RandomScripts random(static_cast<std::uint32_t>(set));
+        TempDir dir;
+        for (const auto& [name, bytes] : random.Files()) WriteScript(dir, name, bytes);
+        CappedNotifier productMessages;
+        CappedNotifier oracleMessages;
+        ScriptEngine product(productMessages);
+        oracle::Engine reference(oracleMessages);
+        product.SetUpScriptEngine(dir.Path(), MessageTexts());
+        reference.SetUpScriptEngine(dir.Path(), MessageTexts());
+        for (int frame = 0; frame < kFramesPerSet; ++frame) {
+            const std::string bits = random.Bits();
+            const std::string got = DecodeFrame(product, productMessages, dir.File("a.out"), bits);
+            const std::string want =
+                DecodeFrame(reference, oracleMessages, dir.File("b.out"), bits);
+            ASSERT_EQ(got, want) << "set " << set << " frame " << frame << " bits " << bits;
+            ASSERT_EQ(productMessages.messages, oracleMessages.messages)
+                << "set " << set << " frame " << frame;
+            if (!got.empty()) ++framesWithOutput;
+            // Now and then a script changes between frames: rewritten, removed or created.
+            const int change = static_cast<int>(bits.size() % 7);
+            const int index = static_cast<int>(bits.size() / 8 % RandomScripts::kFileCount);
+            const std::string name = RandomScripts::FileName(index);
+            if (change == 0) {
+                WriteScript(dir, name, random.File(index));
+            } else if (change == 1) {
+                std::filesystem::remove(dir.File("ScriptFiles/" + name));
+            }
+        }
+    }
+    // The random scripts must really decode something, or the comparison proves little.
+    EXPECT_GT(framesWithOutput, kScriptSets * kFramesPerSet / 3);
+}
+
+}  // namespace
+}  // namespace linkscribe

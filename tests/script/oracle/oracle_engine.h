@@ -1,0 +1,58 @@
+#pragma once
+
+// The straightforward engine, kept only as a test oracle: it reads every script file anew
+// for every frame and interprets each line from its text, with no cache and nothing decided
+// in advance. The product engine must write the same bytes and show the same messages.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/text_file.h"
+#include "script/engine_state.h"
+#include "script/script_unit.h"
+
+namespace linkscribe::oracle {
+
+struct Level {
+    std::string ScriptName;  // empty: no file at this level
+    bool InChoice = false;
+    bool ChoiceTaken = false;
+    int LastWidth = 0;
+};
+
+class Runner {
+  public:
+    Runner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, std::string_view bits,
+           TextFileWriter& output)
+        : setUp_(setUp), notifier_(notifier), bits_(bits), output_(output) {}
+
+    void RunScriptLevel(int level);
+    void QueueScriptCall(int level, std::string_view name);
+    void ShowMissingScript(const std::string& fullPath);
+    void InterpretLine(int level, Level& entry);
+
+    std::array<Level, kScriptLevelCount + 1> levels;
+    EngineState state;
+
+  private:
+    ScriptEngineSetUp& setUp_;
+    ScriptNotifier& notifier_;
+    std::string_view bits_;
+    TextFileWriter& output_;
+};
+
+// The oracle's RunScripts over a set-up of its own (missing-file memory included).
+class Engine {
+  public:
+    explicit Engine(ScriptNotifier& notifier) : notifier_(notifier) {}
+    void SetUpScriptEngine(const std::string& programFolder, const language& texts);
+    void RunScripts(const std::string& bitString, TextFileWriter& output,
+                    const std::string& startScriptName);
+
+  private:
+    ScriptNotifier& notifier_;
+    ScriptEngineSetUp setUp_;
+};
+
+}  // namespace linkscribe::oracle

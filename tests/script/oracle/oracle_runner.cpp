@@ -1,0 +1,71 @@
+#include "common/paths.h"
+#include "oracle/oracle_engine.h"
+#include "script/script_runner.h"
+
+namespace linkscribe::oracle {
+
+namespace {
+constexpr int kMissingScriptText = 36;
+constexpr int kMissingScriptSecondLine = 37;
+constexpr int kFurtherMissingScriptText = 38;
+}  // namespace
+
+void Runner::RunScriptLevel(int level) {
+    Level& entry = levels[static_cast<size_t>(level)];
+    Level& next = levels[static_cast<size_t>(level) + 1];
+    entry.ScriptName = ScriptPath(setUp_.ProgramFolder, entry.ScriptName);
+    if (!FileExists(entry.ScriptName)) {
+        ShowMissingScript(entry.ScriptName);
+    } else {
+        TextFileReader file(entry.ScriptName);
+        while (!file.Eof()) {
+            file.ReadLine(state.CurrentLine);
+            InterpretLine(level, entry);
+            if (!next.ScriptName.empty()) RunScriptLevel(level + 1);
+        }
+        file.Close();
+    }
+    entry.ScriptName.clear();
+}
+
+void Runner::QueueScriptCall(int level, std::string_view name) {
+    if (level >= kDeepestScriptLevel) {
+        notifier_.ShowInformation(std::string(kTooDeepMessage));
+        return;
+    }
+    std::string& queued = levels[static_cast<size_t>(level) + 1].ScriptName;
+    queued.assign(name);
+    queued.append(kScriptExtension);
+}
+
+void Runner::ShowMissingScript(const std::string& fullPath) {
+    const std::string fileName = FileNamePart(fullPath);
+    const language& texts = setUp_.Texts;
+    if (setUp_.FirstMissingScript.empty()) {
+        setUp_.FirstMissingScript = fileName;
+        notifier_.ShowInformation(texts[kMissingScriptText] + " '" + fileName + "'" + "\r" +
+                                  texts[kMissingScriptSecondLine]);
+    }
+    if (!setUp_.FirstMissingScript.empty() && !setUp_.FurtherMissingShown &&
+        fileName != setUp_.FirstMissingScript) {
+        notifier_.ShowInformation(texts[kFurtherMissingScriptText] + "\r" +
+                                  texts[kMissingScriptSecondLine]);
+        setUp_.FurtherMissingShown = true;
+    }
+}
+
+void Engine::SetUpScriptEngine(const std::string& programFolder, const language& texts) {
+    setUp_.ProgramFolder = programFolder;
+    setUp_.Texts = texts;
+    setUp_.FirstMissingScript.clear();
+    setUp_.FurtherMissingShown = false;
+}
+
+void Engine::RunScripts(const std::string& bitString, TextFileWriter& output,
+                        const std::string& startScriptName) {
+    Runner runner(setUp_, notifier_, bitString, output);
+    runner.levels[1].ScriptName = startScriptName;
+    runner.RunScriptLevel(1);
+}
+
+}  // namespace linkscribe::oracle

@@ -1,0 +1,154 @@
+#include "oracle/random_scripts.h"
+
+namespace linkscribe::test {
+
+namespace {
+
+const char* const kNames[] = {"StartScript.txt", "a.txt", "b.txt", "c.txt", "q/d.txt"};
+// How a file calls each file, by index (q\d uses the Windows separator).
+const char* const kCallNames[] = {"StartScript", "a", "b", "c", "q\\d"};
+
+const char* const kKeywordLines[] = {
+    "choice",
+    "eoc",
+    "rem",
+    "remark xxxxxxxx  x",
+    "#",
+    "#echo",
+    "(",
+    ")",
+    "{",
+    "{n",
+    "{n  g",
+    "}",
+    "space",
+    "spaces",
+    "list ascii",
+    "list ascii ",
+    "list amount",
+    "list amountx",
+    "list bitmap",
+    "list sms",
+    "list ems",
+    "initcount",
+    "checkcount",
+    "number(",
+    "number(1)",
+    "number(2)",
+    "number( 3)",
+    "number(2",
+    "danumber(",
+    "danumber(1)",
+    "danumber(2)",
+    "extension",
+    "hex off",
+    "hex on",
+    "hex off  comment",
+    "hex on  x",
+    "padding",
+    "padding  x",
+    "Rem  x",
+    "CHOICE",
+    "(  x",
+    ")  y",
+    "}  z",
+    "{  w",
+    "eocx",
+    "choice  x",
+};
+
+// The lines that open, close and test, drawn more often.
+const char* const kStructureLines[] = {
+    "(",    ")",    "{",     "}",          "{n",        "choice",    "eoc",
+    "(  x", ")  y", "{n  g", "checkcount", "extension", "initcount", "padding",
+};
+
+}  // namespace
+
+const char* RandomScripts::FileName(int index) {
+    return kNames[index];
+}
+
+std::string RandomScripts::Pattern() {
+    static const char kCharacters[] = "0101010101xxxxxxxxxx--LHlhy";
+    const int width = 1 + Below(Below(4) == 0 ? 9 : 8);
+    std::string field;
+    for (int i = 0; i < width; ++i) field.push_back(kCharacters[Below(sizeof kCharacters - 1)]);
+    if (Below(10) == 0) field[static_cast<size_t>(Below(width))] = ' ';
+    return field;
+}
+
+std::string RandomScripts::Description() {
+    static const char* const kPieces[] = {
+        "d",          "value(1,8)", "value(1,7)", "value(5,4)", "value(0,1)", "value(9,9)",
+        "value(a,b)", "value(1,8",  "value(",     " ",          "text",       "value(2,3)x",
+    };
+    std::string text;
+    const int pieces = Below(4);
+    for (int i = 0; i < pieces; ++i) text += kPieces[Below(sizeof kPieces / sizeof *kPieces)];
+    return text;
+}
+
+std::string RandomScripts::LineEnd() {
+    switch (Below(20)) {
+        case 0:
+            return "\r";
+        case 1:
+            return "\n";  // an ordinary character: the line goes on
+        default:
+            return "\r\n";
+    }
+}
+
+std::string RandomScripts::Line(int fileIndex, bool& selfCallUsed) {
+    std::string line(static_cast<size_t>(Below(5) == 0 ? Below(3) : 0), ' ');
+    const int kind = Below(20);
+    if (kind < 3) {
+        line += kKeywordLines[Below(sizeof kKeywordLines / sizeof *kKeywordLines)];
+    } else if (kind < 7) {
+        line += kStructureLines[Below(sizeof kStructureLines / sizeof *kStructureLines)];
+    } else if (kind < 10) {
+        // A call of a later file, or once of the file itself.
+        int target = fileIndex + 1 + Below(kFileCount);
+        if (target >= kFileCount) {
+            if (selfCallUsed) return line + "#no call";
+            selfCallUsed = true;
+            target = fileIndex;
+        }
+        line += Pattern() + "  script(" + kCallNames[target] + ")";
+        if (Below(6) == 0) line += "x)";
+    } else {
+        line += Pattern() +
+                std::string(static_cast<size_t>(Below(8) == 0 ? 1 + Below(3) : 2), ' ') +
+                Description();
+    }
+    if (Below(30) == 0) line += '\t';
+    return line;
+}
+
+std::string RandomScripts::File(int index) {
+    std::string text;
+    bool selfCallUsed = false;
+    const int lines = Below(24);
+    for (int i = 0; i < lines; ++i) text += Line(index, selfCallUsed) + LineEnd();
+    if (Below(20) == 0) text += "\x1a#after the end\r\n";
+    return text;
+}
+
+std::vector<std::pair<std::string, std::string>> RandomScripts::Files() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < kFileCount; ++i) {
+        if (i > 0 && Below(10) == 0) continue;  // a missing file now and then
+        files.emplace_back(kNames[i], File(i));
+    }
+    return files;
+}
+
+std::string RandomScripts::Bits() {
+    std::string bits;
+    const int octets = Below(41);
+    for (int i = 0; i < octets * 8; ++i) bits.push_back(Below(2) == 0 ? '0' : '1');
+    return bits;
+}
+
+}  // namespace linkscribe::test

@@ -1,0 +1,206 @@
+// Script files are kept compiled between frames; every change must still show from the next
+// frame on, however it is made, and a missing file is reported as ever.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "script/script_cache.h"
+#include "script_fixture.h"
+
+namespace linkscribe {
+namespace {
+
+using test::Crlf;
+using test::ScriptCase;
+namespace fs = std::filesystem;
+
+// Same size, and the modification time set back: only change notification can tell.
+void RewriteKeepingSizeAndTime(const std::string& path, std::string_view text) {
+    const auto time = fs::last_write_time(path);
+    const std::string bytes = Crlf(text);
+    ASSERT_EQ(fs::file_size(path), bytes.size());
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    fs::last_write_time(path, time);
+}
+
+// What editors do: write a new file beside the old one and rename it over it.
+void ReplaceByRename(const std::string& path, std::string_view text) {
+    const std::string fresh = path + ".swp";
+    const auto time = fs::last_write_time(path);
+    {
+        std::FILE* file = std::fopen(fresh.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const std::string bytes = Crlf(text);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    fs::last_write_time(fresh, time);
+    fs::rename(fresh, path);
+}
+
+language MissingTexts() {
+    language texts;
+    texts[36] = "Missing:";
+    texts[37] = "Check the scripts.";
+    texts[38] = "More are missing.";
+    return texts;
+}
+
+struct EditCase {
+    const char* name;
+    std::function<void(const std::string& path, std::string_view text)> edit;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EditBetweenFrames : public testing::TestWithParam<EditCase> {};
+
+TEST_P(EditBetweenFrames, TakesEffectOnTheNextFrame) {
+    ScriptCase c;
+    c.Script("StartScript.txt", "#first\nxxxxxxxx  script(q931\\sub)\n");
+    c.Script("q931/sub.txt", "xxxxxxxx  one\n");
+    EXPECT_EQ(c.Decode("05"), Crlf("first\n05  00000101  one\n"));
+    EXPECT_EQ(c.Decode("05"), Crlf("first\n05  00000101  one\n"));
+    GetParam().edit(c.dir.File("ScriptFiles/q931/sub.txt"), "xxxxxxxx  two\n");
+    EXPECT_EQ(c.Decode("05"), Crlf("first\n05  00000101  two\n"));
+    GetParam().edit(c.dir.File("ScriptFiles/StartScript.txt"),
+                    "#again\nxxxxxxxx  script(q931\\sub)\n");
+    EXPECT_EQ(c.Decode("05"), Crlf("again\n05  00000101  two\n"));
+    EXPECT_TRUE(c.notifier.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditBetweenFrames,
+                         testing::Values(EditCase{"SameSizeAndTime", RewriteKeepingSizeAndTime},
+                                         EditCase{"ReplacedByRename", ReplaceByRename}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScriptChanges, RemovedFileIsReportedMissingFromTheNextFrame) {
+    ScriptCase c(MissingTexts());
+    c.Script("StartScript.txt", "xxxxxxxx  script(q931\\sub)\n#back\n");
+    c.Script("q931/sub.txt", "#sub\n");
+    EXPECT_EQ(c.Decode("05"), Crlf("sub\nback\n"));
+    c.RemoveScript("q931/sub.txt");
+    EXPECT_EQ(c.Decode("05"), Crlf("back\n"));
+    EXPECT_EQ(c.notifier.messages,
+              std::vector<std::string>{"Missing: 'sub.txt'\rCheck the scripts."});
+}
+
+TEST(ScriptChanges, CreatedFilesAndFoldersAreUsedFromTheNextFrame) {
+    ScriptCase c(MissingTexts());
+    c.Script("StartScript.txt", "xxxxxxxx  script(late)\nxxxxxxxx  script(new\\deep\\file)\n");
+    EXPECT_EQ(c.Decode("05"), "");
+    EXPECT_EQ(c.notifier.messages.size(), 2u);
+    c.Script("late.txt", "#late\n");
+    c.Script("new/deep/file.txt", "#deep\n");
+    EXPECT_EQ(c.Decode("05"), Crlf("late\ndeep\n"));
+    // A folder made later is watched too.
+    c.Script("new/deep/file.txt", "#deeper\n");
+    EXPECT_EQ(c.Decode("05"), Crlf("late\ndeeper\n"));
+    EXPECT_EQ(c.notifier.messages.size(), 2u);
+}
+
+TEST(ScriptChanges, ScriptFilesFolderMadeAndRemovedDuringTheRun) {
+    ScriptCase c(MissingTexts());
+    EXPECT_EQ(c.Decode("05"), "");
+    c.Script("StartScript.txt", "#here\n");
+    EXPECT_EQ(c.Decode("05"), "here\r\n");
+    fs::remove_all(c.dir.File("ScriptFiles"));
+    EXPECT_EQ(c.Decode("05"), "");
+    c.Script("StartScript.txt", "#back\n");
+    EXPECT_EQ(c.Decode("05"), "back\r\n");
+    EXPECT_EQ(c.notifier.messages,
+              std::vector<std::string>{"Missing: 'StartScript.txt'\rCheck the scripts."});
+}
+
+// Edits made while a message is shown: the running file goes on as it was read, files opened
+// later in the frame are read as they are now, and the next frame sees everything.
+class EditingNotifier : public ScriptNotifier {
+  public:
+    void ShowInformation(const std::string& message) override {
+        messages.push_back(message);
+        if (onMessage) std::exchange(onMessage, nullptr)();
+    }
+    std::vector<std::string> messages;
+    std::function<void()> onMessage;
+};
+
+TEST(ScriptChanges, EditFromTheMessageCallback) {
+    test::TempDir dir;
+    EditingNotifier notifier;
+    ScriptEngine engine(notifier);
+    engine.SetUpScriptEngine(dir.Path(), MissingTexts());
+    const std::string start =
+        dir.Write("ScriptFiles/StartScript.txt", Crlf("x  script(gone)\n#old\nx  script(gone)\n"));
+    notifier.onMessage = [&] {
+        dir.Write("ScriptFiles/gone.txt", Crlf("#made\n"));
+        RewriteKeepingSizeAndTime(start, "x  script(gone)\n#new\nx  script(gone)\n");
+    };
+    auto decode = [&] {
+        TextFileWriter output;
+        output.Create(dir.File("out.##s"));
+        engine.RunScripts("1", output, "StartScript.txt");
+        output.Close();
+        return test::ReadFileBytes(dir.File("out.##s"));
+    };
+    EXPECT_EQ(decode(), Crlf("old\nmade\n"));
+    EXPECT_EQ(decode(), Crlf("made\nnew\nmade\n"));
+    EXPECT_EQ(notifier.messages,
+              std::vector<std::string>{"Missing: 'gone.txt'\rCheck the scripts."});
+}
+
+// Without change notification the cache compares each file's identity before every frame.
+TEST(ScriptCache, IdentityChecksFindEveryKindOfChange) {
+    test::TempDir dir;
+    ScriptCache cache;
+    cache.SetProgramFolder(dir.Path(), ScriptCache::Detection::IdentityOnly);
+    EXPECT_FALSE(cache.Watching());
+    const std::string path = dir.Write("ScriptFiles/a.txt", "#one\r\n");
+    auto firstLine = [&] {
+        cache.BeginFrame();
+        const CachedScript& entry = cache.Find("a.txt");
+        return entry.script == nullptr ? std::string("missing") : entry.script->lines[0].text;
+    };
+    EXPECT_EQ(firstLine(), "#one");
+    dir.Write("ScriptFiles/a.txt", "#three\r\n");
+    EXPECT_EQ(firstLine(), "#three");
+    ReplaceByRename(path, "#four\n");  // same size and time, another file
+    EXPECT_EQ(firstLine(), "#four");
+    fs::remove(path);
+    EXPECT_EQ(firstLine(), "missing");
+    dir.Write("ScriptFiles/a.txt", "#five\r\n");
+    EXPECT_EQ(firstLine(), "#five");
+}
+
+TEST(ScriptCache, KeepsFilesCompiledWhileNothingChanges) {
+    test::TempDir dir;
+    ScriptCache cache;
+    cache.SetProgramFolder(dir.Path());
+#ifdef __linux__
+    EXPECT_TRUE(cache.Watching());
+#endif
+    dir.Write("ScriptFiles/a.txt", "#one\r\n");
+    cache.BeginFrame();
+    const CompiledScript* first = cache.Find("a.txt").script.get();
+    const std::uint64_t generation = cache.Generation();
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.BeginFrame();
+        EXPECT_EQ(cache.Find("a.txt").script.get(), first);
+    }
+    EXPECT_EQ(cache.Generation(), generation);
+    // Files outside the scripts do not count.
+    dir.Write("out.##s", "decoded");
+    dir.Write("other/x.txt", "x");
+    cache.BeginFrame();
+    EXPECT_EQ(cache.Generation(), generation);
+}
+
+}  // namespace
+}  // namespace linkscribe
