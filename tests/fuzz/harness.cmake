@@ -27,6 +27,12 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/conversion/convert_trace.cpp)
         capidog_trace FuzzCapidogTrace
         watchusb_trace FuzzWatchUsbTrace)
 endif()
+if(EXISTS ${PROJECT_SOURCE_DIR}/ScriptFiles/StartScript.txt)
+    list(APPEND LINKSCRIBE_FUZZ_SOURCES ${fuzz_dir}/shipped_scripts_fuzz.cpp)
+    list(APPEND LINKSCRIBE_FUZZ_DEFINITIONS LINKSCRIBE_FUZZ_HAVE_SHIPPED_SCRIPTS
+         LINKSCRIBE_FUZZ_SHIPPED_PROGRAM_DIR="${PROJECT_SOURCE_DIR}")
+    list(APPEND LINKSCRIBE_FUZZ_TARGETS shipped_scripts FuzzShippedScripts)
+endif()
 if(EXISTS ${tools_dir}/StartupSettings.cpp)
     list(APPEND LINKSCRIBE_FUZZ_SOURCES ${tools_dir}/StartupSettings.cpp)
     list(APPEND LINKSCRIBE_FUZZ_DEFINITIONS LINKSCRIBE_FUZZ_HAVE_STARTUP_SETTINGS)

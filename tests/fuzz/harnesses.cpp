@@ -5,6 +5,7 @@ LINKSCRIBE_DECLARE_HARNESS(FuzzCapidogTrace)
 LINKSCRIBE_DECLARE_HARNESS(FuzzWatchUsbTrace)
 LINKSCRIBE_DECLARE_HARNESS(FuzzLineInterpreter)
 LINKSCRIBE_DECLARE_HARNESS(FuzzLanguageFile)
+LINKSCRIBE_DECLARE_HARNESS(FuzzShippedScripts)
 LINKSCRIBE_DECLARE_HARNESS(FuzzStartupSettings)
 LINKSCRIBE_DECLARE_HARNESS(FuzzRtfReader)
 LINKSCRIBE_DECLARE_HARNESS(FuzzSearchText)
@@ -20,6 +21,9 @@ constexpr NamedHarness kHarnesses[] = {
 #endif
     {"line_interpreter", FuzzLineInterpreter},
     {"language_file", FuzzLanguageFile},
+#ifdef LINKSCRIBE_FUZZ_HAVE_SHIPPED_SCRIPTS
+    {"shipped_scripts", FuzzShippedScripts},
+#endif
 #ifdef LINKSCRIBE_FUZZ_HAVE_STARTUP_SETTINGS
     {"startup_settings", FuzzStartupSettings},
 #endif

@@ -1,0 +1,51 @@
+// The shipped ScriptFiles over any frame: the input's bytes are the frame's octets (at most
+// 260). A message about a missing script file is a fault of the scripts. Calls nested too
+// deep are not: a run of malformed elements (consecutive non-locking shifts) can nest the
+// element decoders past the limit, which the engine reports as it should.
+#include <string>
+#include <string_view>
+
+#include "common/io_error.h"
+#include "common/paths.h"
+#include "common/text_file.h"
+#include "fuzz/fuzz_support.h"
+
+namespace linkscribe::fuzz {
+
+namespace {
+
+constexpr std::size_t kMaxFrameOctets = 260;
+
+class FailingNotifier : public ScriptNotifier {
+  public:
+    void ShowInformation(const std::string& message) override {
+        if (message != "Can not open more scriptfiles!") {
+            Fail("the shipped scripts made the engine report", message);
+        }
+    }
+};
+
+}  // namespace
+
+int FuzzShippedScripts(const std::uint8_t* data, std::size_t size) {
+    if (size > kMaxFrameOctets) size = kMaxFrameOctets;
+    std::string bits;
+    bits.reserve(size * 8);
+    for (std::size_t i = 0; i < size; ++i) {
+        for (int bit = 7; bit >= 0; --bit) bits.push_back(((data[i] >> bit) & 1) != 0 ? '1' : '0');
+    }
+    FailingNotifier notifier;
+    ScriptEngine engine(notifier);
+    engine.SetUpScriptEngine(LINKSCRIBE_FUZZ_SHIPPED_PROGRAM_DIR, language{});
+    TextFileWriter output;
+    try {
+        output.Create(ScratchFolder() + kNativeSeparator + "decoded.txt");
+        engine.RunScripts(bits, output, "StartScript.txt");
+        output.Close();
+    } catch (const IoError& error) {
+        Fail("decoding failed", error.what());
+    }
+    return 0;
+}
+
+}  // namespace linkscribe::fuzz
