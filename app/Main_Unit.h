@@ -51,6 +51,9 @@ class TForm1 : public QMainWindow, public linkscribe::ConversionHost {
     void SetDocumentName(const std::string& name);
     // Converts the trace file at path and shows the result. Throws IoError.
     void OpenAndConvert(const std::string& path);
+    // Its last step: the view's whole text replaced by the decoded file at path (the view
+    // benchmark times it on its own). Throws IoError.
+    void LoadView(const std::string& path);
 
     const std::string& programFolder() const { return ProgramFolder; }
     const std::string& displayPath() const { return DisplayPath; }
@@ -114,7 +117,6 @@ class TForm1 : public QMainWindow, public linkscribe::ConversionHost {
     void SaveDocument();    // FileSave's steps; throws IoError
     bool SaveDocumentAs();  // false when the dialog is cancelled; throws IoError
     void WriteViewAsRtf(const std::string& path);
-    void LoadView(const std::string& path);
     bool FormCloseQuery();
     void RefuseOwnWorkFile(const std::string& path);  // throws IoError
     // Drag and drop of a trace file: true when the drop event was a trace file and is taken.

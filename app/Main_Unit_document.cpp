@@ -98,8 +98,9 @@ void TForm1::LoadView(const std::string& path) {
         ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     } waitCursor;
     // One read, one decode, one setPlainText: per-line appends are far too slow for a
-    // million-line document.
-    Memo1->setPlainText(ViewTextFromBytes(ReadWholeFile(path)));
+    // million-line document, and so is a paragraph per line; the find, print and save code
+    // take a line separator inside a paragraph as the line break it stands for.
+    Memo1->setPlainText(ViewTextFromBytes(ReadWholeFile(path), kViewLinesPerBlock));
 }
 
 void TForm1::OpenCommandLineTrace() {

@@ -69,13 +69,18 @@ std::string QStringToAnsi(const QString& text) {
     return bytes;
 }
 
-QString ViewTextFromBytes(std::string_view bytes) {
+QString ViewTextFromBytes(std::string_view bytes, int linesPerBlock) {
     const auto& table = GetTables().view;
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
+    int linesInBlock = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            *out++ = QChar(u'\n');
+            // A break that ends the text stays a paragraph break, so the view ends in an empty
+            // paragraph as it always did.
+            const bool blockEnd = ++linesInBlock >= linesPerBlock || i + 2 == bytes.size();
+            *out++ = blockEnd ? QChar(u'\n') : QChar(QChar::LineSeparator);
+            if (blockEnd) linesInBlock = 0;
             ++i;
         } else {
             *out++ = QChar(table[static_cast<unsigned char>(bytes[i])]);

@@ -16,7 +16,9 @@ QStringList DocumentLines(const QTextDocument& document) {
     QStringList lines;
     lines.reserve(document.blockCount());
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        lines.append(block.text());
+        // A long document is loaded in paragraphs of many lines, each ended by a line
+        // separator (U+2028).
+        lines.append(block.text().split(QChar::LineSeparator));
     }
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     return lines;

@@ -10,53 +10,93 @@
 
 namespace linkscribe {
 
+// A view line ends at a paragraph's end or at a line separator (U+2028) inside it: the view
+// loads long documents in paragraphs of many lines. Either break is one view position and the
+// two text positions CR LF.
 namespace {
-// Text position of a block's first character: every earlier block adds one CR.
-std::int64_t TextStart(const QTextBlock& block) {
-    return static_cast<std::int64_t>(block.position()) + block.blockNumber();
+
+constexpr QChar kLineSeparator = QChar::LineSeparator;
+
+std::int64_t SeparatorsIn(QStringView text) {
+    return static_cast<std::int64_t>(text.count(kLineSeparator));
 }
+
+// Text position of a block's first character: one more for the LF of every earlier break.
+struct BlockStart {
+    QTextBlock block;
+    std::int64_t text = 0;
+};
+
+// The block holding view position, or the last one, and its text start.
+BlockStart FindByViewPosition(const QTextDocument& document, int viewPosition) {
+    std::int64_t breaks = 0;
+    QTextBlock block = document.begin();
+    for (QTextBlock next = block.next(); next.isValid() && next.position() <= viewPosition;
+         next = next.next()) {
+        breaks += SeparatorsIn(block.text()) + 1;
+        block = next;
+    }
+    return {block, block.position() + breaks};
+}
+
+// The last block whose text start lies at or before the text position, and that start.
+BlockStart FindByTextPosition(const QTextDocument& document, std::int64_t textPosition) {
+    QTextBlock block = document.begin();
+    std::int64_t start = 0;
+    for (QTextBlock next = block.next(); next.isValid(); next = next.next()) {
+        const std::int64_t nextStart = start + block.length() + SeparatorsIn(block.text()) + 1;
+        if (nextStart > textPosition) break;
+        block = next;
+        start = nextStart;
+    }
+    return {block, start};
+}
+
 }  // namespace
 
 std::int64_t ViewToTextPosition(const QTextDocument& document, int viewPosition) {
-    const QTextBlock block = document.findBlock(viewPosition);
-    if (!block.isValid()) {
-        const QTextBlock last = document.lastBlock();
-        return TextStart(last) + last.length() - 1;
-    }
-    return static_cast<std::int64_t>(viewPosition) + block.blockNumber();
+    const int clamped = std::clamp(viewPosition, 0, document.characterCount() - 1);
+    const BlockStart at = FindByViewPosition(document, clamped);
+    const int offset = clamped - at.block.position();
+    const QString text = at.block.text();
+    return at.text + offset + SeparatorsIn(QStringView(text).left(offset));
 }
 
 int TextToViewPosition(const QTextDocument& document, std::int64_t textPosition) {
-    // The last block whose text start lies at or before the position.
-    int low = 0;
-    int high = document.blockCount() - 1;
-    while (low < high) {
-        const int middle = low + (high - low + 1) / 2;
-        if (TextStart(document.findBlockByNumber(middle)) <= textPosition) {
-            low = middle;
-        } else {
-            high = middle - 1;
+    const BlockStart at = FindByTextPosition(document, textPosition);
+    const QString text = at.block.text();
+    // Line by line through the block: inside a line or on its CR the same offset, on its LF
+    // the next line's start.
+    std::int64_t lineText = at.text;
+    qsizetype lineView = 0;
+    for (;;) {
+        const qsizetype separator = text.indexOf(kLineSeparator, lineView);
+        const qsizetype length = (separator < 0 ? text.size() : separator) - lineView;
+        if (separator < 0 || textPosition < lineText + length + 2) {
+            const std::int64_t offset =
+                std::clamp<std::int64_t>(textPosition - lineText, 0, length + 1);
+            const std::int64_t view = at.block.position() + lineView + offset;
+            return static_cast<int>(std::min<std::int64_t>(view, document.characterCount() - 1));
         }
+        lineText += length + 2;
+        lineView += length + 1;
     }
-    const QTextBlock block = document.findBlockByNumber(low);
-    // Inside the block or on its CR: same offset; on its LF: the next block's start.
-    const std::int64_t offset =
-        std::clamp<std::int64_t>(textPosition - TextStart(block), 0, block.length());
-    const std::int64_t view = block.position() + offset;
-    return static_cast<int>(std::min<std::int64_t>(view, document.characterCount() - 1));
 }
 
 std::string ViewSearchText(const QTextDocument& document, ViewToBytes toBytes) {
     std::string text;
     text.reserve(static_cast<size_t>(document.characterCount()) +
                  static_cast<size_t>(document.blockCount()));
+    bool first = true;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin()) text += "\r\n";
-        const QString line = block.text();
-        std::string bytes = toBytes(line);
-        // Positions must stay one byte per character, whatever the mapping does.
-        if (bytes.size() != static_cast<size_t>(line.size())) bytes = QStringToCp1252(line);
-        text += bytes;
+        for (const QString& line : block.text().split(kLineSeparator)) {
+            if (!first) text += "\r\n";
+            first = false;
+            std::string bytes = toBytes(line);
+            // Positions must stay one byte per character, whatever the mapping does.
+            if (bytes.size() != static_cast<size_t>(line.size())) bytes = QStringToCp1252(line);
+            text += bytes;
+        }
     }
     return text;
 }

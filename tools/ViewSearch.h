@@ -12,7 +12,8 @@ class QTextDocument;
 
 namespace linkscribe {
 
-// The view counts a line break as one position, the searched text as the two bytes CR LF;
+// The view counts a line break (a paragraph end, or a line separator U+2028 inside a
+// paragraph) as one position, the searched text as the two bytes CR LF;
 // these convert 0-based positions between the two.
 std::int64_t ViewToTextPosition(const QTextDocument& document, int viewPosition);
 int TextToViewPosition(const QTextDocument& document, std::int64_t textPosition);

@@ -122,14 +122,19 @@ TEST_F(PrintTest, PagesFollowThePageLimitAndMoreThan65535LinesPrint) {
     }
 }
 
-TEST(DocumentLinesTest, OneLinePerBlockWithoutTheFinalEmptyOne) {
+TEST(DocumentLinesTest, OneLinePerBlockOrSeparatedLineWithoutTheFinalEmptyOne) {
+    using namespace Qt::StringLiterals;
     test::EnsureApplication();
     struct Case {
         QString text;
         QStringList lines;
     };
     for (const Case& c : {Case{"", {}}, Case{"\n", {""}}, Case{"a\nb", {"a", "b"}},
-                          Case{"a\nb\n", {"a", "b"}}, Case{"a\n\nb", {"a", "", "b"}}}) {
+                          Case{"a\nb\n", {"a", "b"}}, Case{"a\n\nb", {"a", "", "b"}},
+                          // Lines inside a paragraph, as the view loads a decoded file.
+                          Case{u"a\u2028b"_s, {"a", "b"}},
+                          Case{u"a\u2028\u2028b\nc\u2028d\n"_s, {"a", "", "b", "c", "d"}},
+                          Case{u"a\u2028\n"_s, {"a", ""}}, Case{u"\u2028"_s, {""}}}) {
         QTextDocument document;
         document.setPlainText(c.text);
         EXPECT_EQ(DocumentLines(document), c.lines) << c.text.toStdString();
