@@ -5,6 +5,7 @@
 
 #ifdef __linux__
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,8 @@ class Notifications {
     bool Poll() {
         std::lock_guard lock(mutex_);
         if (fd_ < 0) return false;
+        int pending = 0;  // asking costs less than a read that finds nothing
+        if (::ioctl(fd_, FIONREAD, &pending) == 0 && pending == 0) return true;
         for (;;) {
             const ssize_t got = ::read(fd_, events_.data(), events_.size());
             if (got < 0 && errno == EINTR) continue;

@@ -101,24 +101,44 @@ TextFileWriter::~TextFileWriter() {
 void TextFileWriter::Create(const std::string& path) {
     if (file_ != nullptr) Close();
     path_ = path;
-    buffer_.clear();
-    buffer_.reserve(kFlushSize * 2);
+    size_ = 0;
     errno = 0;
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr) ThrowIoError("create file", path, errno);
 }
 
+void TextFileWriter::MakeRoom(size_t count) {
+    if (buffer_ == nullptr) {
+        buffer_ = std::make_unique<char[]>(kBufferSize);
+        capacity_ = kBufferSize;
+    }
+    if (count > capacity_ - size_) Flush();
+}
+
+void TextFileWriter::WriteLarge(std::string_view text) {
+    MakeRoom(text.size() < kBufferSize ? text.size() : kBufferSize);
+    while (text.size() > capacity_ - size_) {
+        const size_t part = capacity_ - size_;
+        std::memcpy(buffer_.get() + size_, text.data(), part);
+        size_ += part;
+        text.remove_prefix(part);
+        Flush();
+    }
+    std::memcpy(buffer_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+}
+
 void TextFileWriter::Flush() {
-    if (buffer_.empty()) return;
+    if (size_ == 0) return;
     if (file_ == nullptr) ThrowIoError("write file", path_, "the file is not open");
     errno = 0;
-    size_t written = std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
-    if (written != buffer_.size()) {
-        int error = errno;
-        buffer_.clear();
+    const size_t written = std::fwrite(buffer_.get(), 1, size_, file_);
+    if (written != size_) {
+        const int error = errno;
+        size_ = 0;
         ThrowIoError("write file", path_, error != 0 ? error : EIO);
     }
-    buffer_.clear();
+    size_ = 0;
 }
 
 void TextFileWriter::Close() {

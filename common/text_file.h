@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,9 +46,14 @@ class TextFileReader {
     bool ended_ = false;  // a Ctrl-Z or the end of the data was reached
 };
 
-// Writes a text file through a buffer; every line end written is CR LF.
+// Writes a text file through a buffer; every line end written is CR LF. Bytes are kept in
+// the buffer (also before Create, for callers that only look at the state they change) and
+// written when it is full, on Flush and on Close.
 class TextFileWriter {
   public:
+    // The buffer's size; also the most a caller may Claim at once.
+    static constexpr size_t kBufferSize = 1 << 16;
+
     TextFileWriter() = default;
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
@@ -56,18 +62,30 @@ class TextFileWriter {
     // Creates (or empties) the file; throws IoError on failure.
     void Create(const std::string& path);
     void Write(std::string_view text) {
-        buffer_.append(text);
-        if (buffer_.size() >= kFlushSize) Flush();
+        if (text.size() >= capacity_ - size_) {
+            WriteLarge(text);
+            return;
+        }
+        std::memcpy(buffer_.get() + size_, text.data(), text.size());
+        size_ += text.size();
     }
     void Write(char c) {
-        buffer_.push_back(c);
-        if (buffer_.size() >= kFlushSize) Flush();
+        if (size_ == capacity_) MakeRoom(1);
+        buffer_[size_++] = c;
     }
     void WriteLineEnd() { Write(std::string_view("\r\n", 2)); }
     void WriteLine(std::string_view text) {
         Write(text);
         WriteLineEnd();
     }
+    // Room for count bytes (at most kBufferSize) to be filled in place; Commit says how many
+    // were used.
+    char* Claim(size_t count) {
+        if (count > capacity_ - size_) MakeRoom(count);
+        return buffer_.get() + size_;
+    }
+    void Commit(size_t count) { size_ += count; }
+
     // Writes the buffer to the file; throws IoError on failure.
     void Flush();
     // Flushes and closes; throws IoError on failure.
@@ -76,10 +94,14 @@ class TextFileWriter {
     const std::string& Path() const { return path_; }
 
   private:
-    static constexpr size_t kFlushSize = 1 << 16;
+    void MakeRoom(size_t count);  // flushes a full buffer, allocates the first one
+    void WriteLarge(std::string_view text);
+
     std::string path_;
     std::FILE* file_ = nullptr;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
 };
 
 }  // namespace linkscribe

@@ -56,26 +56,26 @@ struct CompiledScript;
 
 // One script line with everything decided that does not depend on the frame.
 struct CompiledLine {
-    std::string text;  // the line without its leading blanks
+    // What the interpreter reads for every line comes first, in one cache line.
     LineKeyword keyword = LineKeyword::Other;
     PatternTest test = PatternTest::None;
-    std::uint8_t width = 0;     // pattern field width, 1 to 8 (0: none)
-    std::uint64_t mask = 0;     // bytes of the field that are compared
-    std::uint64_t value = 0;    // the characters they must equal
-    std::uint64_t rewrite = 0;  // bytes shown as the actual bit (x, or the leading L/H)
-    std::uint64_t field = 0;    // the field's characters as written (first `width` bytes)
-    std::vector<ValueField> values;
-    // Script calls: the number of ")" that each queue a call, and the name up to the last.
-    std::uint32_t callCount = 0;
-    bool isCall = false;
-    std::string callName;  // as written, followed by ".txt"
-    // Keyword arguments: the list kind and the octets back of number fields.
-    std::uint8_t listKind = 0;  // element lists: 0 ascii, 1 amount, 2 bits per octet;
-                                // short messages: 1 with header ("list ems")
-    long long octetsBack = 0;   // "number(" and "danumber("
+    std::uint8_t width = 0;       // pattern field width, 1 to 8 (0: none)
+    bool isCall = false;          // the description begins with "script("
+    std::uint32_t callCount = 0;  // the ")" behind the name, each of which queues a call
+    std::uint64_t mask = 0;       // bytes of the field that are compared
+    std::uint64_t value = 0;      // the characters they must equal
+    std::uint64_t rewrite = 0;    // bytes shown as the actual bit (x, or the leading L/H)
+    std::uint64_t field = 0;      // the field's characters as written (first `width` bytes)
     // The runner's memo of the file this call runs, valid for one cache generation.
     mutable const void* callTarget = nullptr;
     mutable std::uint64_t callTargetGeneration = 0;
+
+    std::string text;  // the line without its leading blanks
+    std::vector<ValueField> values;
+    std::string callName;  // the name up to the last ")", as written, followed by ".txt"
+    // Keyword arguments: the list kind and the octets back of number fields.
+    std::uint8_t listKind = 0;  // ListKind of element lists, ShortMessageKind of "list sms"
+    long long octetsBack = 0;   // "number(" and "danumber("
 };
 
 // A script file read once: its lines in order.

@@ -1,7 +1,9 @@
 #include "script/line_interpreter.h"
 
-#include <array>
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <string>
 
 #include "script/bit_values.h"
 #include "script/element_lists.h"
@@ -16,8 +18,6 @@ constexpr int kMaxPatternWidth = 8;
 constexpr int kOctetBits = 8;
 constexpr size_t kValueFieldLength = 10;  // value(d,n)
 constexpr size_t kCallNameOffset = 9;     // the two blanks and "script(" behind the field
-// The spare-padding octet 2B of the L/H notation (CSN.1, 3GPP TS 24.007).
-constexpr std::string_view kPaddingReference = "00101011";
 
 void StartSkipping(EngineState& state) {
     state.SkipDepth = 1;
@@ -41,55 +41,71 @@ void Pad(EngineState& state) {
         state.BitPos = kOctetBits * ((state.BitPos - 1) / kOctetBits + 1) + 1;
 }
 
-// The hexadecimal pair of the w matched bits (all inside the bit string).
-void WriteMatchedHex(const char* matched, int width, TextFileWriter& output) {
+// A matched pattern line, formatted into out (room for MatchedLineBound bytes): hex
+// column, right-aligned field with the actual bits, value fields as numbers, CR LF. Returns
+// the bytes used.
+size_t FormatMatchedLine(const CompiledLine& line, std::uint64_t loaded, bool hexColumnAllowed,
+                         EngineState& state, std::string_view bits, char* out) {
     constexpr std::string_view kDigits = "0123456789abcdef";
-    unsigned value = 0;
-    for (int i = 0; i < width; ++i) value = value * 2 + (matched[i] == '1' ? 1 : 0);
-    const char pair[2] = {kDigits[(value >> 4) & 15], kDigits[value & 15]};
-    output.Write(std::string_view(pair, 2));
-}
-
-// Writes characters begin .. end of the line as shown: the field with the actual bits in
-// place of x (or of the leading L/H), the rest as written.
-void WriteShown(const CompiledLine& line, const char* shownField, size_t begin, size_t end,
-                TextFileWriter& output) {
-    const size_t width = line.width;
-    if (begin < width) {
-        const size_t stop = end < width ? end : width;
-        output.Write(std::string_view(shownField + begin, stop - begin));
-        begin = stop;
+    const int width = line.width;
+    char* p = out;
+    if (hexColumnAllowed && !state.HexOff) {
+        unsigned char matched[8];
+        std::memcpy(matched, &loaded, sizeof matched);
+        unsigned value = 0;
+        for (int i = 0; i < 8; ++i) value = value * 2 + (matched[i] == '1' ? 1 : 0);
+        value >>= 8 - width;  // the characters behind the field do not count
+        *p++ = kDigits[(value >> 4) & 15];
+        *p++ = kDigits[value & 15];
+        *p++ = ' ';
+        *p++ = ' ';
+    } else {
+        std::memset(p, ' ', 4);
+        p += 4;
     }
-    if (begin < end) output.Write(std::string_view(line.text).substr(begin, end - begin));
+    std::memcpy(p, "        ", kMaxPatternWidth);  // the blanks that right-align the field
+    p += kMaxPatternWidth - width;
+    // The line as shown: its text with the field's x (or leading L/H) turned into the bits.
+    char* shown = p;
+    const std::string_view text = line.text;
+    const std::uint64_t field = (line.field & ~line.rewrite) | (loaded & line.rewrite);
+    std::memcpy(shown, &field, sizeof field);  // eight bytes; behind the field the text follows
+    std::memcpy(shown + width, text.data() + width, text.size() - static_cast<size_t>(width));
+    // Value fields in place: each number is shorter than the ten characters it replaces.
+    size_t read = 0;
+    for (const ValueField& valueField : line.values) {
+        std::memmove(p, shown + read, valueField.start - read);
+        p += valueField.start - read;
+        const int value = BitValue(
+            bits,
+            static_cast<long long>(state.BitPos) + width - valueField.low - valueField.count + 1,
+            valueField.count);
+        p = std::to_chars(p, p + 3, value).ptr;
+        state.LastValue = value;
+        read = std::min(static_cast<size_t>(valueField.start) + kValueFieldLength, text.size());
+    }
+    std::memmove(p, shown + read, text.size() - read);
+    p += text.size() - read;
+    *p++ = '\r';
+    *p++ = '\n';
+    return static_cast<size_t>(p - out);
 }
 
-// A matched pattern line: hex column, right-aligned field, value fields as numbers.
+size_t MatchedLineBound(const CompiledLine& line) {
+    return 4 + kMaxPatternWidth + line.text.size() + 2 + 8;  // 8: whole-word copies
+}
+
 void PrintMatchedLine(const CompiledLine& line, std::uint64_t loaded, bool hexColumnAllowed,
                       EngineState& state, std::string_view bits, TextFileWriter& output) {
-    const int width = line.width;
-    const char* matched = bits.data() + (state.BitPos - 1);
-    if (hexColumnAllowed && !state.HexOff) {
-        WriteMatchedHex(matched, width, output);
-        WriteBlanks(output, 2);
-    } else {
-        WriteBlanks(output, 4);
+    const size_t bound = MatchedLineBound(line);
+    if (bound <= TextFileWriter::kBufferSize) {
+        output.Commit(
+            FormatMatchedLine(line, loaded, hexColumnAllowed, state, bits, output.Claim(bound)));
+        return;
     }
-    WriteBlanks(output, kMaxPatternWidth - width);
-    const std::uint64_t shown = (line.field & ~line.rewrite) | (loaded & line.rewrite);
-    char shownField[8];
-    std::memcpy(shownField, &shown, sizeof shownField);
-    size_t copied = 0;
-    for (const ValueField& field : line.values) {
-        WriteShown(line, shownField, copied, field.start, output);
-        const int value = BitValue(
-            bits, static_cast<long long>(state.BitPos) + width - field.low - field.count + 1,
-            field.count);
-        WriteDecimal(output, value);
-        state.LastValue = value;
-        copied = field.start + kValueFieldLength;
-    }
-    if (copied < line.text.size()) WriteShown(line, shownField, copied, line.text.size(), output);
-    output.WriteLineEnd();
+    std::string scratch(bound, '\0');  // a line longer than the output buffer: rare
+    scratch.resize(FormatMatchedLine(line, loaded, hexColumnAllowed, state, bits, scratch.data()));
+    output.Write(scratch);
 }
 
 }  // namespace
@@ -190,34 +206,16 @@ LineOutcome ExecuteLine(const CompiledLine& line, ScriptLevel& entry, EngineStat
             break;
     }
 
-    if (!state.BlockActive || entry.ChoiceTaken || line.test == PatternTest::None)
-        return LineOutcome::Done;
-    const int width = line.width;
-    if (static_cast<long long>(state.BitPos) + width - 1 > static_cast<long long>(bits.size()))
-        return LineOutcome::Done;
-    const size_t start = static_cast<size_t>(state.BitPos - 1);
+    if (!state.BlockActive || entry.ChoiceTaken) return LineOutcome::Done;
     std::uint64_t loaded;
-    std::memcpy(&loaded, bits.data() + start, sizeof loaded);  // padded behind the bits
-    bool matches = false;
-    switch (line.test) {
-        case PatternTest::Bits:
-            matches = (loaded & line.mask) == line.value;
-            break;
-        case PatternTest::Low:
-        case PatternTest::High: {
-            const bool same = bits[start] == kPaddingReference[start % kOctetBits];
-            matches = line.test == PatternTest::Low ? same : !same;
-            break;
-        }
-        case PatternTest::None:
-        case PatternTest::Never:
-            break;
-    }
-    if (!matches) {
-        state.LastMatched = false;
-        return LineOutcome::Done;
-    }
-    entry.LastWidth = width;
+    if (!PatternMatches(line, state, bits, loaded)) return LineOutcome::Done;
+    return ExecuteMatchedPattern(line, loaded, entry, state, bits, output);
+}
+
+LineOutcome ExecuteMatchedPattern(const CompiledLine& line, std::uint64_t loaded,
+                                  ScriptLevel& entry, EngineState& state, std::string_view bits,
+                                  TextFileWriter& output) {
+    entry.LastWidth = line.width;
     if (line.isCall) {
         if (entry.InChoice) entry.ChoiceTaken = true;
         return LineOutcome::CallMatched;
@@ -226,7 +224,7 @@ LineOutcome ExecuteLine(const CompiledLine& line, ScriptLevel& entry, EngineStat
     PrintMatchedLine(line, loaded, newPosition, state, bits, output);
     if (newPosition) ++state.FieldCount;
     state.LastPrintedPos = state.BitPos;
-    if (!entry.InChoice) state.BitPos += width;
+    if (!entry.InChoice) state.BitPos += line.width;
     state.LastMatched = true;
     return LineOutcome::Matched;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,39 @@ class PaddedBits {
 
 // Matched: a pattern line matched and was printed; CallMatched: a script call matched.
 enum class LineOutcome { Done, Matched, CallMatched };
+
+// The pattern test of a line that has come to it (a block is active and no choice
+// alternative taken): whether the field fits in the bits and matches. Most lines of a frame
+// end here, so it is inline. bits as for ExecuteLine; loaded receives the eight characters.
+inline bool PatternMatches(const CompiledLine& line, EngineState& state, std::string_view bits,
+                           std::uint64_t& loaded) {
+    if (static_cast<long long>(state.BitPos) + line.width - 1 > static_cast<long long>(bits.size()))
+        return false;
+    const size_t start = static_cast<size_t>(state.BitPos - 1);
+    std::memcpy(&loaded, bits.data() + start, sizeof loaded);
+    bool matches = false;
+    switch (line.test) {
+        case PatternTest::Bits:
+            matches = (loaded & line.mask) == line.value;
+            break;
+        case PatternTest::Low:
+        case PatternTest::High:
+            // The spare-padding octet 2B of the L/H notation (CSN.1, 3GPP TS 24.007).
+            matches = (bits[start] == "00101011"[start % 8]) == (line.test == PatternTest::Low);
+            break;
+        case PatternTest::None:
+            return false;  // not a pattern line: LastMatched stays
+        case PatternTest::Never:
+            break;
+    }
+    if (!matches) state.LastMatched = false;
+    return matches;
+}
+
+// What a matched pattern line does: a call is reported, any other line is printed.
+LineOutcome ExecuteMatchedPattern(const CompiledLine& line, std::uint64_t loaded,
+                                  ScriptLevel& entry, EngineState& state, std::string_view bits,
+                                  TextFileWriter& output);
 
 // Carries out one compiled line for the given level. bits must be followed by kBitPadding
 // readable bytes (PaddedBits). The caller ignores lines once BitPos is past the end of the

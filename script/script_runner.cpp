@@ -34,8 +34,18 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
     for (const CompiledLine& line : file.script->lines) {
         // Everything decoded: no later line of the frame has an effect, nor opens a file.
         if (length < state_.BitPos) return;
-        if (ExecuteLine(line, entry, state_, bits_, output_) == LineOutcome::CallMatched)
-            RunCall(level, line);
+        LineOutcome outcome;
+        if (line.keyword == LineKeyword::Other) {
+            // Most lines: pattern lines, mostly alternatives that do not match.
+            std::uint64_t loaded;
+            if (!state_.BlockActive || entry.ChoiceTaken ||
+                !PatternMatches(line, state_, bits_, loaded))
+                continue;
+            outcome = ExecuteMatchedPattern(line, loaded, entry, state_, bits_, output_);
+        } else {
+            outcome = ExecuteLine(line, entry, state_, bits_, output_);
+        }
+        if (outcome == LineOutcome::CallMatched) RunCall(level, line);
     }
 }
 
