@@ -132,6 +132,70 @@ void CompilePattern(CompiledLine& line) {
     }
 }
 
+constexpr size_t kShortestRun = 3;
+
+bool RunLine(const CompiledLine& line) {
+    return line.keyword == LineKeyword::Other &&
+           (line.test == PatternTest::Bits || line.test == PatternTest::Never);
+}
+
+// Calls visit(value) for every value of the line's width that its 0/1 characters match.
+template <typename Visit>
+void ForEachMatchingValue(const CompiledLine& line, Visit visit) {
+    if (line.test != PatternTest::Bits) return;
+    unsigned char mask[8];
+    unsigned char value[8];
+    std::memcpy(mask, &line.mask, sizeof mask);
+    std::memcpy(value, &line.value, sizeof value);
+    unsigned fixed = 0;
+    unsigned ones = 0;
+    for (int i = 0; i < line.width; ++i) {
+        const unsigned bit = 1u << (line.width - 1 - i);
+        if (mask[i] == 0) continue;
+        fixed |= bit;
+        if (value[i] == '1') ones |= bit;
+    }
+    // Every subset of the free bits, added to the fixed ones.
+    const unsigned free = ((1u << line.width) - 1) & ~fixed;
+    for (unsigned subset = free;; subset = (subset - 1) & free) {
+        visit(ones | subset);
+        if (subset == 0) break;
+    }
+}
+
+void FindPatternRuns(CompiledScript& script) {
+    std::vector<CompiledLine>& lines = script.lines;
+    for (size_t begin = 0; begin < lines.size();) {
+        size_t end = begin;
+        while (end < lines.size() && RunLine(lines[end]) && lines[end].width == lines[begin].width)
+            ++end;
+        if (end - begin < kShortestRun) {
+            begin = end > begin ? end : begin + 1;
+            continue;
+        }
+        PatternRun run;
+        run.begin = static_cast<std::uint32_t>(begin);
+        run.end = static_cast<std::uint32_t>(end);
+        run.width = lines[begin].width;
+        // Counting sort by value, the lines of each value in their order.
+        const unsigned values = 1u << run.width;
+        run.first.assign(values + 1, 0);
+        for (size_t i = begin; i < end; ++i)
+            ForEachMatchingValue(lines[i], [&](unsigned value) { ++run.first[value + 1]; });
+        for (unsigned value = 0; value < values; ++value) run.first[value + 1] += run.first[value];
+        run.matches.resize(run.first[values]);
+        std::vector<std::uint32_t> filled(run.first.begin(), run.first.end() - 1);
+        for (size_t i = begin; i < end; ++i) {
+            ForEachMatchingValue(lines[i], [&](unsigned value) {
+                run.matches[filled[value]++] = static_cast<std::uint32_t>(i);
+            });
+        }
+        lines[begin].run = static_cast<std::int32_t>(script.runs.size());
+        script.runs.push_back(std::move(run));
+        begin = end;
+    }
+}
+
 }  // namespace
 
 int FindPatternWidth(std::string_view line) {
@@ -190,6 +254,7 @@ std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path) {
         script->lines.push_back(CompileLine(raw));
     }
     file.Close();
+    FindPatternRuns(*script);
     return script;
 }
 

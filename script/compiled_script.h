@@ -66,6 +66,7 @@ struct CompiledLine {
     std::uint64_t value = 0;      // the characters they must equal
     std::uint64_t rewrite = 0;    // bytes shown as the actual bit (x, or the leading L/H)
     std::uint64_t field = 0;      // the field's characters as written (first `width` bytes)
+    std::int32_t run = -1;        // the first line of a PatternRun: its index in the script
     // The runner's memo of the file this call runs, valid for one cache generation.
     mutable const void* callTarget = nullptr;
     mutable std::uint64_t callTargetGeneration = 0;
@@ -78,9 +79,21 @@ struct CompiledLine {
     long long octetsBack = 0;   // "number(" and "danumber("
 };
 
+// Consecutive pattern lines of one width that only compare 0 and 1 (calls included), as
+// the alternatives of choice groups are: inside a choice they are all tested at the same
+// position, so the lines that match each value of the bits there can be listed in advance.
+struct PatternRun {
+    std::uint32_t begin = 0;  // index of the first line
+    std::uint32_t end = 0;    // index behind the last line
+    std::uint8_t width = 0;
+    std::vector<std::uint32_t> first;    // by value: where its matching lines start in hits
+    std::vector<std::uint32_t> matches;  // indices of matching lines, ascending for each value
+};
+
 // A script file read once: its lines in order.
 struct CompiledScript {
     std::vector<CompiledLine> lines;
+    std::vector<PatternRun> runs;
 };
 
 // Width of the pattern field of a trimmed line (1 to 8), or 0 when it has no pattern shape.

@@ -1,5 +1,7 @@
 #include "script/script_runner.h"
 
+#include <cstring>
+
 #include "common/paths.h"
 #include "script/line_interpreter.h"
 
@@ -30,23 +32,65 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
         return;
     }
     ScriptLevel& entry = levels_[static_cast<size_t>(level)];
+    const CompiledScript& script = *file.script;
     const long long length = static_cast<long long>(bits_.size());
-    for (const CompiledLine& line : file.script->lines) {
+    const size_t count = script.lines.size();
+    for (size_t i = 0; i < count; ++i) {
         // Everything decoded: no later line of the frame has an effect, nor opens a file.
         if (length < state_.BitPos) return;
+        const CompiledLine& line = script.lines[i];
         LineOutcome outcome;
         if (line.keyword == LineKeyword::Other) {
             // Most lines: pattern lines, mostly alternatives that do not match.
+            if (!state_.BlockActive || entry.ChoiceTaken) continue;
+            if (line.run >= 0 && entry.InChoice) {
+                const size_t next = RunAlternatives(level, entry, script,
+                                                    script.runs[static_cast<size_t>(line.run)]);
+                if (next != 0) {
+                    i = next - 1;
+                    continue;
+                }
+            }
             std::uint64_t loaded;
-            if (!state_.BlockActive || entry.ChoiceTaken ||
-                !PatternMatches(line, state_, bits_, loaded))
-                continue;
+            if (!PatternMatches(line, state_, bits_, loaded)) continue;
             outcome = ExecuteMatchedPattern(line, loaded, entry, state_, bits_, output_);
         } else {
             outcome = ExecuteLine(line, entry, state_, bits_, output_);
         }
         if (outcome == LineOutcome::CallMatched) RunCall(level, line);
     }
+}
+
+// Inside a choice every alternative is tested at the same position, so only the lines that
+// match the bits there need carrying out; the others would only set LastMatched, which ends
+// up as the outcome of the line in front of each carried-out one and of the run's last.
+size_t ScriptRunner::RunAlternatives(int level, ScriptLevel& entry, const CompiledScript& script,
+                                     const PatternRun& run) {
+    const int width = run.width;
+    if (static_cast<long long>(state_.BitPos) + width - 1 > static_cast<long long>(bits_.size()))
+        return run.end;  // the field fits in no line of the run: none of them does anything
+    const char* at = bits_.data() + (state_.BitPos - 1);
+    unsigned value = 0;
+    for (int i = 0; i < width; ++i) {
+        if (at[i] != '0' && at[i] != '1') return 0;  // no plain bits: each line in turn
+        value = value * 2 + static_cast<unsigned>(at[i] - '0');
+    }
+    std::uint64_t loaded;
+    std::memcpy(&loaded, at, sizeof loaded);
+    std::uint32_t previous = run.end;  // the last line carried out (none yet)
+    for (std::uint32_t k = run.first[value]; k < run.first[value + 1]; ++k) {
+        const std::uint32_t index = run.matches[k];
+        if (index > run.begin) state_.LastMatched = previous == index - 1;
+        const CompiledLine& line = script.lines[index];
+        if (ExecuteMatchedPattern(line, loaded, entry, state_, bits_, output_) ==
+            LineOutcome::CallMatched) {
+            RunCall(level, line);
+            return run.end;  // the alternative is taken: no further pattern line is tried
+        }
+        previous = index;
+    }
+    state_.LastMatched = previous == run.end - 1;
+    return run.end;
 }
 
 // A matched call queues its name once per ")"; the last one runs right after the line.

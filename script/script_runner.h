@@ -25,6 +25,10 @@ class ScriptRunner {
     void RunScriptLevel(int level, const CachedScript& file);
 
   private:
+    // The lines of a run that match the bits at BitPos, inside a choice; returns the index
+    // behind the run, or 0 when the lines must be tried one by one.
+    size_t RunAlternatives(int level, ScriptLevel& entry, const CompiledScript& script,
+                           const PatternRun& run);
     void RunCall(int level, const CompiledLine& line);
     // Reports a missing file: the first one by name, a different one once without.
     void ShowMissingScript(const std::string& fileName);

@@ -126,11 +126,41 @@ std::string RandomScripts::Line(int fileIndex, bool& selfCallUsed) {
     return line;
 }
 
+// A choice group whose alternatives share one width, as decoding tables are written.
+std::string RandomScripts::ChoiceGroup(int fileIndex, bool& selfCallUsed) {
+    static const char kCharacters[] = "0101010101xxx-y";
+    const int width = 1 + Below(8);
+    std::string text = Below(6) == 0 ? "" : "choice\r\n";
+    const int alternatives = 2 + Below(8);
+    for (int a = 0; a < alternatives; ++a) {
+        std::string field;
+        for (int i = 0; i < width; ++i) field.push_back(kCharacters[Below(sizeof kCharacters - 1)]);
+        const int target = fileIndex + 1 + Below(2 * kFileCount);
+        if (Below(3) == 0 && target < kFileCount) {
+            text += field + "  script(" + kCallNames[target] + ")\r\n";
+        } else if (Below(12) == 0 && !selfCallUsed) {
+            selfCallUsed = true;
+            text += field + "  script(" + kCallNames[fileIndex] + ")\r\n";
+        } else {
+            text += field + "  " + Description() + "\r\n";
+        }
+        if (Below(15) == 0) text += "rem between\r\n";
+    }
+    if (Below(6) != 0) text += "eoc\r\n";
+    return text;
+}
+
 std::string RandomScripts::File(int index) {
     std::string text;
     bool selfCallUsed = false;
     const int lines = Below(24);
-    for (int i = 0; i < lines; ++i) text += Line(index, selfCallUsed) + LineEnd();
+    for (int i = 0; i < lines; ++i) {
+        if (Below(8) == 0) {
+            text += ChoiceGroup(index, selfCallUsed);
+        } else {
+            text += Line(index, selfCallUsed) + LineEnd();
+        }
+    }
     if (Below(20) == 0) text += "\x1a#after the end\r\n";
     return text;
 }

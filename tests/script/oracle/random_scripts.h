@@ -30,6 +30,7 @@ class RandomScripts {
   private:
     int Below(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
     std::string Line(int fileIndex, bool& selfCallUsed);
+    std::string ChoiceGroup(int fileIndex, bool& selfCallUsed);
     std::string Pattern();
     std::string Description();
     std::string LineEnd();
