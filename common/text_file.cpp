@@ -124,7 +124,7 @@ void TextFileWriter::WriteLarge(std::string_view text) {
         text.remove_prefix(part);
         Flush();
     }
-    std::memcpy(buffer_.get() + size_, text.data(), text.size());
+    if (!text.empty()) std::memcpy(buffer_.get() + size_, text.data(), text.size());
     size_ += text.size();
 }
 

@@ -62,6 +62,7 @@ class TextFileWriter {
     // Creates (or empties) the file; throws IoError on failure.
     void Create(const std::string& path);
     void Write(std::string_view text) {
+        if (text.empty()) return;  // may have no data pointer at all
         if (text.size() >= capacity_ - size_) {
             WriteLarge(text);
             return;
