@@ -3,6 +3,7 @@
 // once and against tshark -V on the same frames.
 //   linkscribe-bench [--frames 10000,100000,1000000] [--formats tevitel,capidog,watchusb]
 //                    [--cli PATH] [--program-folder DIR] [--work DIR] [--no-tshark]
+//                    [--repeat N]   (each figure the best of N runs, 3 by default)
 //   linkscribe-bench generate FORMAT FRAMES TRACE [HEXDUMP]
 #include <fcntl.h>
 #include <spawn.h>
@@ -39,8 +40,8 @@ struct ChildRun {
     int exitCode = -1;
 };
 
-// Runs a program with stdout (and stderr) sent to files; wall time and the child's own peak
-// resident memory from wait4.
+// Runs a program with stdout (unless empty) and stderr sent to files; wall time and the child's own
+// peak resident memory from wait4.
 ChildRun RunChild(const std::vector<std::string>& args, const std::string& stdoutPath,
                   const std::string& stderrPath = "/dev/null") {
     std::vector<char*> argv;
@@ -48,8 +49,10 @@ ChildRun RunChild(const std::vector<std::string>& args, const std::string& stdou
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    if (!stdoutPath.empty()) {  // empty: the child writes to this program's standard output
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     ChildRun run;
@@ -66,6 +69,20 @@ ChildRun RunChild(const std::vector<std::string>& args, const std::string& stdou
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.ok = run.exitCode == 0;
     return run;
+}
+
+// The fastest of several runs (the others lost time to the machine), with the highest peak.
+ChildRun BestOf(int runs, const std::vector<std::string>& args, const std::string& stdoutPath,
+                const std::string& stderrPath = "/dev/null") {
+    ChildRun best;
+    for (int i = 0; i < runs; ++i) {
+        const ChildRun run = RunChild(args, stdoutPath, stderrPath);
+        if (!run.ok) return run;
+        const double peak = std::max(best.peakMegabytes, run.peakMegabytes);
+        if (!best.ok || run.seconds < best.seconds) best = run;
+        best.peakMegabytes = peak;
+    }
+    return best;
 }
 
 bool OnPath(const std::string& program) {
@@ -143,7 +160,9 @@ void ReportViewLoading(const std::string& cliFolder, const std::string& decodedF
         std::printf("view: not measured (needs the GUI's linkscribe-view-bench, not built)\n");
         return;
     }
-    const ChildRun run = RunChild({tool, decodedFile}, "/dev/stdout");
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
+    std::fflush(stdout);
+    const ChildRun run = RunChild({tool, decodedFile}, "");
     if (!run.ok) std::printf("view: linkscribe-view-bench failed (exit %d)\n", run.exitCode);
 }
 
@@ -207,6 +226,7 @@ int Main(int argc, char** argv) {
     std::string programFolder = LINKSCRIBE_SOURCE_DIR;
     std::string work = (std::filesystem::temp_directory_path() / "linkscribe-bench").string();
     bool tshark = true;
+    int repeat = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -226,6 +246,8 @@ int Main(int argc, char** argv) {
             programFolder = value();
         } else if (arg == "--work") {
             work = value();
+        } else if (arg == "--repeat") {
+            repeat = std::max(1, std::atoi(value().c_str()));
         } else if (arg == "--no-tshark") {
             tshark = false;
         } else {
@@ -259,10 +281,13 @@ int Main(int argc, char** argv) {
             Generate(format, frames, trace, nullptr);
             Result r{format, frames, std::filesystem::file_size(trace) / 1e6, {}, 0, 0};
             r.floorSeconds = ReadOnceSeconds(trace);
+            for (int i = 1; i < repeat; ++i) {
+                r.floorSeconds = std::min(r.floorSeconds, ReadOnceSeconds(trace));
+            }
             const std::string output = work + "/decoded-" + name + "-" + count + ".txt";
-            r.convert =
-                RunChild({cli, "--program-folder", programFolder, "--keep-rr", "-o", output, trace},
-                         "/dev/null", work + "/convert.stderr");
+            r.convert = BestOf(
+                repeat, {cli, "--program-folder", programFolder, "--keep-rr", "-o", output, trace},
+                "/dev/null", work + "/convert.stderr");
             if (!r.convert.ok) {
                 std::fprintf(stderr, "bench: linkscribe-convert failed (exit %d) on %s, see %s\n",
                              r.convert.exitCode, trace.c_str(), (work + "/convert.stderr").c_str());
@@ -319,7 +344,7 @@ int Main(int argc, char** argv) {
             Generate(Format::kTevitel, kTsharkFrames, trace, &dump);
             RunChild({"text2pcap", "-q", "-l", "203", dump, pcap}, "/dev/null");
             const ChildRun decoded =
-                RunChild({"tshark", "-n", "-r", pcap, "-V"}, work + "/tshark.txt");
+                BestOf(repeat, {"tshark", "-n", "-r", pcap, "-V"}, work + "/tshark.txt");
             const bool q931 =
                 RunChild({"grep", "-q", "Q.931", work + "/tshark.txt"}, "/dev/null").ok;
             const double tsharkRate = kTsharkFrames / decoded.seconds;
@@ -331,9 +356,10 @@ int Main(int argc, char** argv) {
                 ParseFormat(name, format);
                 const std::string same = TracePath(work, format, kTsharkFrames);
                 Generate(format, kTsharkFrames, same, nullptr);
-                const ChildRun run = RunChild({cli, "--program-folder", programFolder, "--keep-rr",
-                                               "-o", work + "/decoded-same.txt", same},
-                                              "/dev/null");
+                const ChildRun run = BestOf(repeat,
+                                            {cli, "--program-folder", programFolder, "--keep-rr",
+                                             "-o", work + "/decoded-same.txt", same},
+                                            "/dev/null");
                 const double rate = kTsharkFrames / run.seconds;
                 std::printf("  linkscribe %-9s %.0f frames/s = %.2fx tshark -V\n", name.c_str(),
                             rate, rate / tsharkRate);
@@ -343,7 +369,7 @@ int Main(int argc, char** argv) {
                 std::filesystem::remove(same);
             }
             for (const std::string& file :
-                 {dump, pcap, work + "/tshark.txt", work + "/decoded-same.txt"}) {
+                 {dump, pcap, trace, work + "/tshark.txt", work + "/decoded-same.txt"}) {
                 std::filesystem::remove(file);
             }
         }
