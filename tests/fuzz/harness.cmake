@@ -12,10 +12,14 @@ set(LINKSCRIBE_FUZZ_SOURCES
     ${fuzz_dir}/harnesses.cpp
     ${fuzz_dir}/line_interpreter_fuzz.cpp
     ${fuzz_dir}/file_readers_fuzz.cpp
-    ${fuzz_dir}/tools_fuzz.cpp)
+    ${fuzz_dir}/tools_fuzz.cpp
+    ${fuzz_dir}/engine_oracle_fuzz.cpp
+    ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_interpreter.cpp
+    ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_runner.cpp)
 set(LINKSCRIBE_FUZZ_DEFINITIONS LINKSCRIBE_FUZZ_PROGRAM_DIR="${fuzz_dir}/program")
 set(LINKSCRIBE_FUZZ_TARGETS
     line_interpreter FuzzLineInterpreter
+    engine_oracle FuzzEngineAgainstOracle
     language_file FuzzLanguageFile)
 
 # The trace harnesses join once conversion/ has the driver.

@@ -4,6 +4,7 @@ LINKSCRIBE_DECLARE_HARNESS(FuzzTevitelTrace)
 LINKSCRIBE_DECLARE_HARNESS(FuzzCapidogTrace)
 LINKSCRIBE_DECLARE_HARNESS(FuzzWatchUsbTrace)
 LINKSCRIBE_DECLARE_HARNESS(FuzzLineInterpreter)
+LINKSCRIBE_DECLARE_HARNESS(FuzzEngineAgainstOracle)
 LINKSCRIBE_DECLARE_HARNESS(FuzzLanguageFile)
 LINKSCRIBE_DECLARE_HARNESS(FuzzShippedScripts)
 LINKSCRIBE_DECLARE_HARNESS(FuzzStartupSettings)
@@ -20,6 +21,7 @@ constexpr NamedHarness kHarnesses[] = {
     {"watchusb_trace", FuzzWatchUsbTrace},
 #endif
     {"line_interpreter", FuzzLineInterpreter},
+    {"engine_oracle", FuzzEngineAgainstOracle},
     {"language_file", FuzzLanguageFile},
 #ifdef LINKSCRIBE_FUZZ_HAVE_SHIPPED_SCRIPTS
     {"shipped_scripts", FuzzShippedScripts},

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/text_file.h"
-#include "oracle/oracle_engine.h"
-#include "oracle/random_scripts.h"
+#include "script/oracle/oracle_engine.h"
+#include "script/oracle/random_scripts.h"
 #include "script/script_unit.h"
 #include "support/temp_dir.h"
 

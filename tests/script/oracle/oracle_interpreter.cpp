@@ -1,4 +1,4 @@
-#include "oracle/oracle_engine.h"
+#include "oracle_engine.h"
 
 #include "script/bit_values.h"
 #include "script/element_lists.h"

@@ -1,5 +1,5 @@
 #include "common/paths.h"
-#include "oracle/oracle_engine.h"
+#include "oracle_engine.h"
 #include "script/script_runner.h"
 
 namespace linkscribe::oracle {

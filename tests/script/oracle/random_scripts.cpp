@@ -1,4 +1,4 @@
-#include "oracle/random_scripts.h"
+#include "random_scripts.h"
 
 namespace linkscribe::test {
 

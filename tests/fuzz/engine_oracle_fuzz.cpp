@@ -1,0 +1,103 @@
+// The engine against the line-by-line oracle: both decode the same frame with the same
+// scripts and must write the same bytes and show the same messages. Both engines live
+// across inputs, so every input also edits the scripts of the engine's cache between frames.
+//   byte 0        number of frame octets k (as many as the input has)
+//   next k bytes  the frame
+//   the rest      StartScript.txt, and behind each kSplit byte a.txt, then q\b.txt
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/io_error.h"
+#include "common/paths.h"
+#include "common/text_file.h"
+#include "fuzz/fuzz_support.h"
+#include "script/oracle/oracle_engine.h"
+
+namespace linkscribe::fuzz {
+
+namespace {
+
+constexpr char kSplit = '\x1e';
+
+// Records the messages; a frame whose calls explode is cut short at the same message in both.
+class RecordingNotifier : public ScriptNotifier {
+  public:
+    void ShowInformation(const std::string& message) override {
+        messages.push_back(message);
+        if (messages.size() > 200) throw TooManyMessages{};
+    }
+    std::vector<std::string> messages;
+};
+
+struct Engines {
+    std::string path = ScratchFolder() + kNativeSeparator + "oracle";
+    std::string scripts = path + kNativeSeparator + "ScriptFiles" + kNativeSeparator;
+    RecordingNotifier productMessages;
+    RecordingNotifier oracleMessages;
+    ScriptEngine product{productMessages};
+    oracle::Engine reference{oracleMessages};
+    Engines() {
+        language texts;
+        texts[36] = "missing";
+        texts[37] = "second line";
+        texts[38] = "further";
+        WriteBytes(scripts + "StartScript.txt", "");
+        product.SetUpScriptEngine(path, texts);
+        reference.SetUpScriptEngine(path, texts);
+    }
+};
+
+std::string BitString(std::string_view octets) {
+    std::string bits;
+    bits.reserve(octets.size() * 8);
+    for (unsigned char octet : octets) {
+        for (int bit = 7; bit >= 0; --bit) bits.push_back(((octet >> bit) & 1) != 0 ? '1' : '0');
+    }
+    return bits;
+}
+
+template <typename Engine>
+std::string Decode(Engine& engine, RecordingNotifier& notifier, const std::string& path,
+                   const std::string& bits) {
+    notifier.messages.clear();
+    TextFileWriter output;
+    try {
+        output.Create(path);
+        try {
+            engine.RunScripts(bits, output, "StartScript.txt");
+        } catch (const TooManyMessages&) {
+        }
+        output.Close();
+    } catch (const IoError& error) {
+        Fail("decoding failed", error.what());
+    }
+    return ReadBytes(path);
+}
+
+}  // namespace
+
+int FuzzEngineAgainstOracle(const std::uint8_t* data, std::size_t size) {
+    static Engines engines;
+    if (size == 0) return 0;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t octetCount = std::min<std::size_t>(data[0], size - 1);
+    const std::string bits = BitString(input.substr(1, octetCount));
+    std::string_view rest = input.substr(1 + octetCount);
+    const char* const names[] = {"StartScript.txt", "a.txt", "q/b.txt"};
+    for (const char* name : names) {
+        const std::size_t split = rest.find(kSplit);
+        WriteBytes(engines.scripts + name, rest.substr(0, split));
+        rest = split == std::string_view::npos ? std::string_view() : rest.substr(split + 1);
+    }
+    const std::string got =
+        Decode(engines.product, engines.productMessages, engines.path + "/a.out", bits);
+    const std::string want =
+        Decode(engines.reference, engines.oracleMessages, engines.path + "/b.out", bits);
+    if (got != want) Fail("the engine and the oracle wrote different bytes", got + "\n--\n" + want);
+    if (engines.productMessages.messages != engines.oracleMessages.messages)
+        Fail("the engine and the oracle showed different messages");
+    return 0;
+}
+
+}  // namespace linkscribe::fuzz
