@@ -119,6 +119,22 @@ long long FramesWritten(const std::string& path) {
     return std::atoll(bytes.c_str() + at + 9);
 }
 
+// Writing as many bytes as the conversion wrote, in lines, through the same writer: with the
+// read-once floor, the least any conversion with this output can take.
+double WriteOnceSeconds(const std::string& path, double megabytes) {
+    const std::string line(62, 'x');
+    const auto lines = static_cast<std::uint64_t>(megabytes * 1e6 / (line.size() + 2));
+    const auto start = std::chrono::steady_clock::now();
+    TextFileWriter writer;
+    writer.Create(path);
+    for (std::uint64_t i = 0; i < lines; ++i) writer.WriteLine(line);
+    writer.Close();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::filesystem::remove(path);
+    return seconds;
+}
+
 std::vector<std::string> SplitList(const std::string& text) {
     std::vector<std::string> items;
     std::stringstream in(text);
@@ -150,6 +166,7 @@ struct Result {
     ChildRun convert;
     double floorSeconds;
     double outputMegabytes;
+    double writeSeconds = 0;
 };
 
 // The view figure needs the desktop program: a tool that loads a decoded file into the
@@ -173,10 +190,11 @@ const char* Verdict(bool met) {
 // The targets of the conversion, from this run's figures (0: not measured).
 void PrintTargets(const std::vector<Result>& results, double worstScaling,
                   double worstTsharkRatio) {
-    double worstFloor = 0, peakSmallest = 0, peakLargest = 0;
+    double worstFloor = 0, worstInOut = 0, peakSmallest = 0, peakLargest = 0;
     std::uint64_t smallest = 0, largest = 0;
     for (const Result& r : results) {
         worstFloor = std::max(worstFloor, r.convert.seconds / r.floorSeconds);
+        worstInOut = std::max(worstInOut, r.convert.seconds / (r.floorSeconds + r.writeSeconds));
         if (smallest == 0 || r.frames < smallest) smallest = r.frames;
         largest = std::max(largest, r.frames);
     }
@@ -191,6 +209,8 @@ void PrintTargets(const std::vector<Result>& results, double worstScaling,
     }
     std::printf("  within 5x of the read-once floor: worst %.1fx, %s\n", worstFloor,
                 Verdict(worstFloor <= 5));
+    std::printf("    (against reading the trace and writing the output once: worst %.1fx)\n",
+                worstInOut);
     if (worstScaling > 0) {
         std::printf("  10x the frames in at most 11x the time: worst %.2fx, %s\n", worstScaling,
                     Verdict(worstScaling <= 11));
@@ -264,8 +284,9 @@ int Main(int argc, char** argv) {
     std::printf(
         "linkscribe-convert %s --keep-rr (every frame decoded), scripts from %s/ScriptFiles\n",
         cli.c_str(), programFolder.c_str());
-    std::printf("%-9s %8s %9s %8s %10s %8s %8s %7s %8s %9s\n", "format", "frames", "trace MB",
-                "time s", "frames/s", "MB/s", "floor s", "x floor", "peak MB", "output MB");
+    std::printf("%-9s %8s %9s %8s %10s %8s %8s %7s %8s %9s %8s\n", "format", "frames", "trace MB",
+                "time s", "frames/s", "MB/s", "floor s", "x floor", "peak MB", "output MB",
+                "write s");
 
     std::vector<Result> results;
     std::string largestOutput;
@@ -294,16 +315,22 @@ int Main(int argc, char** argv) {
                 return 1;
             }
             r.outputMegabytes = std::filesystem::file_size(output) / 1e6;
+            r.writeSeconds = WriteOnceSeconds(work + "/write-floor.txt", r.outputMegabytes);
+            for (int i = 1; i < repeat; ++i) {
+                r.writeSeconds = std::min(
+                    r.writeSeconds, WriteOnceSeconds(work + "/write-floor.txt", r.outputMegabytes));
+            }
             if (FramesWritten(output) != static_cast<long long>(frames)) {
                 std::fprintf(stderr, "bench: %s holds %lld frames, not %llu\n", output.c_str(),
                              FramesWritten(output), static_cast<unsigned long long>(frames));
                 return 1;
             }
-            std::printf(
-                "%-9s %8llu %9.1f %8.2f %10.0f %8.1f %8.3f %7.1f %8.1f %9.1f\n", name.c_str(),
-                static_cast<unsigned long long>(frames), r.traceMegabytes, r.convert.seconds,
-                frames / r.convert.seconds, r.traceMegabytes / r.convert.seconds, r.floorSeconds,
-                r.convert.seconds / r.floorSeconds, r.convert.peakMegabytes, r.outputMegabytes);
+            std::printf("%-9s %8llu %9.1f %8.2f %10.0f %8.1f %8.3f %7.1f %8.1f %9.1f %8.3f\n",
+                        name.c_str(), static_cast<unsigned long long>(frames), r.traceMegabytes,
+                        r.convert.seconds, frames / r.convert.seconds,
+                        r.traceMegabytes / r.convert.seconds, r.floorSeconds,
+                        r.convert.seconds / r.floorSeconds, r.convert.peakMegabytes,
+                        r.outputMegabytes, r.writeSeconds);
             std::fflush(stdout);
             results.push_back(r);
             if (largestOutput.empty() || frames >= 1000000) {
