@@ -120,6 +120,17 @@ TEST(ScriptChanges, ScriptFilesFolderMadeAndRemovedDuringTheRun) {
               std::vector<std::string>{"Missing: 'StartScript.txt'\rCheck the scripts."});
 }
 
+TEST(ScriptChanges, ScriptThatIsALinkToAFileElsewhere) {
+    ScriptCase c;
+    c.dir.Write("shared/real.txt", "#one\r\n");
+    c.Script("StartScript.txt", "x  script(link)\n");
+    fs::create_symlink(c.dir.File("shared/real.txt"), c.dir.File("ScriptFiles/link.txt"));
+    EXPECT_EQ(c.Decode("05"), "one\r\n");
+    // No event in the scripts' folders tells of this edit; the file's identity does.
+    c.dir.Write("shared/real.txt", "#three\r\n");
+    EXPECT_EQ(c.Decode("05"), "three\r\n");
+}
+
 // Edits made while a message is shown: the running file goes on as it was read, files opened
 // later in the frame are read as they are now, and the next frame sees everything.
 class EditingNotifier : public ScriptNotifier {
