@@ -73,17 +73,17 @@ void CompilePattern(CompiledLine& line) {
     const std::string_view text = line.text;
     const int width = FindPatternWidth(text);
     if (width == 0) return;
-    line.width = static_cast<std::uint8_t>(width);
+    line.head.width = static_cast<std::uint8_t>(width);
     line.field = LoadEight(text.substr(0, static_cast<size_t>(width)), 0);
     unsigned char mask[8] = {};
     unsigned char value[8] = {};
     unsigned char rewrite[8] = {};
     const char first = text[0];
     if (first == 'L' || first == 'l' || first == 'H' || first == 'h') {
-        line.test = (first == 'L' || first == 'l') ? PatternTest::Low : PatternTest::High;
+        line.head.test = (first == 'L' || first == 'l') ? PatternTest::Low : PatternTest::High;
         rewrite[0] = 0xff;
     } else {
-        line.test = PatternTest::Bits;
+        line.head.test = PatternTest::Bits;
         for (size_t i = 0; i < static_cast<size_t>(width); ++i) {
             const char c = text[i];
             if (c == '0' || c == '1') {
@@ -92,12 +92,12 @@ void CompilePattern(CompiledLine& line) {
             } else if (c == 'x') {
                 rewrite[i] = 0xff;
             } else if (c != '-') {
-                line.test = PatternTest::Never;
+                line.head.test = PatternTest::Never;
             }
         }
     }
-    line.mask = BytesToWord(mask);
-    line.value = BytesToWord(value);
+    line.head.mask = BytesToWord(mask);
+    line.head.value = BytesToWord(value);
     line.rewrite = BytesToWord(rewrite);
 
     // Every ")" behind the name queues a call; the text up to the last one is what runs.
@@ -135,28 +135,28 @@ void CompilePattern(CompiledLine& line) {
 constexpr size_t kShortestRun = 3;
 
 bool RunLine(const CompiledLine& line) {
-    return line.keyword == LineKeyword::Other &&
-           (line.test == PatternTest::Bits || line.test == PatternTest::Never);
+    return line.head.keyword == LineKeyword::Other &&
+           (line.head.test == PatternTest::Bits || line.head.test == PatternTest::Never);
 }
 
 // Calls visit(value) for every value of the line's width that its 0/1 characters match.
 template <typename Visit>
 void ForEachMatchingValue(const CompiledLine& line, Visit visit) {
-    if (line.test != PatternTest::Bits) return;
+    if (line.head.test != PatternTest::Bits) return;
     unsigned char mask[8];
     unsigned char value[8];
-    std::memcpy(mask, &line.mask, sizeof mask);
-    std::memcpy(value, &line.value, sizeof value);
+    std::memcpy(mask, &line.head.mask, sizeof mask);
+    std::memcpy(value, &line.head.value, sizeof value);
     unsigned fixed = 0;
     unsigned ones = 0;
-    for (int i = 0; i < line.width; ++i) {
-        const unsigned bit = 1u << (line.width - 1 - i);
+    for (int i = 0; i < line.head.width; ++i) {
+        const unsigned bit = 1u << (line.head.width - 1 - i);
         if (mask[i] == 0) continue;
         fixed |= bit;
         if (value[i] == '1') ones |= bit;
     }
     // Every subset of the free bits, added to the fixed ones.
-    const unsigned free = ((1u << line.width) - 1) & ~fixed;
+    const unsigned free = ((1u << line.head.width) - 1) & ~fixed;
     for (unsigned subset = free;; subset = (subset - 1) & free) {
         visit(ones | subset);
         if (subset == 0) break;
@@ -167,7 +167,8 @@ void FindPatternRuns(CompiledScript& script) {
     std::vector<CompiledLine>& lines = script.lines;
     for (size_t begin = 0; begin < lines.size();) {
         size_t end = begin;
-        while (end < lines.size() && RunLine(lines[end]) && lines[end].width == lines[begin].width)
+        while (end < lines.size() && RunLine(lines[end]) &&
+               lines[end].head.width == lines[begin].head.width)
             ++end;
         if (end - begin < kShortestRun) {
             begin = end > begin ? end : begin + 1;
@@ -176,7 +177,7 @@ void FindPatternRuns(CompiledScript& script) {
         PatternRun run;
         run.begin = static_cast<std::uint32_t>(begin);
         run.end = static_cast<std::uint32_t>(end);
-        run.width = lines[begin].width;
+        run.width = lines[begin].head.width;
         // Counting sort by value, the lines of each value in their order.
         const unsigned values = 1u << run.width;
         run.first.assign(values + 1, 0);
@@ -190,7 +191,7 @@ void FindPatternRuns(CompiledScript& script) {
                 run.matches[filled[value]++] = static_cast<std::uint32_t>(i);
             });
         }
-        lines[begin].run = static_cast<std::int32_t>(script.runs.size());
+        lines[begin].head.run = static_cast<std::int32_t>(script.runs.size());
         script.runs.push_back(std::move(run));
         begin = end;
     }
@@ -221,8 +222,8 @@ CompiledLine CompileLine(std::string_view rawLine) {
     const size_t firstNonBlank = rawLine.find_first_not_of(' ');
     if (firstNonBlank != std::string_view::npos) line.text.assign(rawLine.substr(firstNonBlank));
     const std::string_view text = line.text;
-    line.keyword = KeywordOf(text);
-    switch (line.keyword) {
+    line.head.keyword = KeywordOf(text);
+    switch (line.head.keyword) {
         case LineKeyword::Empty:
             return line;
         case LineKeyword::ListAsciiAmount:
@@ -255,6 +256,7 @@ std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path) {
     }
     file.Close();
     FindPatternRuns(*script);
+    for (const CompiledLine& line : script->lines) script->heads.push_back(line.head);
     return script;
 }
 

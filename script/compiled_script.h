@@ -55,11 +55,18 @@ struct ValueField {
 struct CompiledScript;
 
 // One script line with everything decided that does not depend on the frame.
-struct CompiledLine {
-    // What the interpreter reads for every line comes first, in one cache line.
+// What the runner reads of every line it passes, kept apart in a compact array.
+struct LineHead {
     LineKeyword keyword = LineKeyword::Other;
     PatternTest test = PatternTest::None;
-    std::uint8_t width = 0;       // pattern field width, 1 to 8 (0: none)
+    std::uint8_t width = 0;   // pattern field width, 1 to 8 (0: none)
+    std::int32_t run = -1;    // the first line of a PatternRun: its index in the script
+    std::uint64_t mask = 0;   // bytes of the field that are compared
+    std::uint64_t value = 0;  // the characters they must equal
+};
+
+struct CompiledLine {
+    LineHead head;
     bool isCall = false;          // the description begins with "script("
     std::uint32_t callCount = 0;  // the ")" behind the name, each of which queues a call
     std::uint64_t mask = 0;       // bytes of the field that are compared
@@ -93,6 +100,7 @@ struct PatternRun {
 // A script file read once: its lines in order.
 struct CompiledScript {
     std::vector<CompiledLine> lines;
+    std::vector<LineHead> heads;  // lines[i].head, side by side
     std::vector<PatternRun> runs;
 };
 

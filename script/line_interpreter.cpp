@@ -47,7 +47,7 @@ void Pad(EngineState& state) {
 size_t FormatMatchedLine(const CompiledLine& line, std::uint64_t loaded, bool hexColumnAllowed,
                          EngineState& state, std::string_view bits, char* out) {
     constexpr std::string_view kDigits = "0123456789abcdef";
-    const int width = line.width;
+    const int width = line.head.width;
     char* p = out;
     if (hexColumnAllowed && !state.HexOff) {
         unsigned char matched[8];
@@ -112,7 +112,7 @@ void PrintMatchedLine(const CompiledLine& line, std::uint64_t loaded, bool hexCo
 
 LineOutcome ExecuteLine(const CompiledLine& line, ScriptLevel& entry, EngineState& state,
                         std::string_view bits, TextFileWriter& output) {
-    switch (line.keyword) {
+    switch (line.head.keyword) {
         case LineKeyword::Empty:
         case LineKeyword::Comment:
             return LineOutcome::Done;
@@ -208,14 +208,14 @@ LineOutcome ExecuteLine(const CompiledLine& line, ScriptLevel& entry, EngineStat
 
     if (!state.BlockActive || entry.ChoiceTaken) return LineOutcome::Done;
     std::uint64_t loaded;
-    if (!PatternMatches(line, state, bits, loaded)) return LineOutcome::Done;
+    if (!PatternMatches(line.head, state, bits, loaded)) return LineOutcome::Done;
     return ExecuteMatchedPattern(line, loaded, entry, state, bits, output);
 }
 
 LineOutcome ExecuteMatchedPattern(const CompiledLine& line, std::uint64_t loaded,
                                   ScriptLevel& entry, EngineState& state, std::string_view bits,
                                   TextFileWriter& output) {
-    entry.LastWidth = line.width;
+    entry.LastWidth = line.head.width;
     if (line.isCall) {
         if (entry.InChoice) entry.ChoiceTaken = true;
         return LineOutcome::CallMatched;
@@ -224,7 +224,7 @@ LineOutcome ExecuteMatchedPattern(const CompiledLine& line, std::uint64_t loaded
     PrintMatchedLine(line, loaded, newPosition, state, bits, output);
     if (newPosition) ++state.FieldCount;
     state.LastPrintedPos = state.BitPos;
-    if (!entry.InChoice) state.BitPos += line.width;
+    if (!entry.InChoice) state.BitPos += line.head.width;
     state.LastMatched = true;
     return LineOutcome::Matched;
 }
@@ -242,12 +242,12 @@ void InterpretLine(int level, ScriptLevel& entry, EngineState& state, std::strin
     const int position = outcome == LineOutcome::CallMatched ? state.BitPos : state.LastPrintedPos;
     unsigned char rewrite[8];
     std::memcpy(rewrite, &line.rewrite, sizeof rewrite);
-    for (size_t i = 0; i < line.width; ++i) {
+    for (size_t i = 0; i < line.head.width; ++i) {
         if (rewrite[i] != 0) text[i] = bits[static_cast<size_t>(position - 1) + i];
     }
     if (outcome != LineOutcome::CallMatched) return;
     const std::string_view shown = text;
-    const size_t nameStart = line.width + kCallNameOffset;
+    const size_t nameStart = line.head.width + kCallNameOffset;
     for (size_t j = nameStart; j < shown.size(); ++j) {
         if (shown[j] == ')') calls.QueueScriptCall(level, shown.substr(nameStart, j - nameStart));
     }

@@ -35,7 +35,7 @@ enum class LineOutcome { Done, Matched, CallMatched };
 // The pattern test of a line that has come to it (a block is active and no choice
 // alternative taken): whether the field fits in the bits and matches. Most lines of a frame
 // end here, so it is inline. bits as for ExecuteLine; loaded receives the eight characters.
-inline bool PatternMatches(const CompiledLine& line, EngineState& state, std::string_view bits,
+inline bool PatternMatches(const LineHead& line, EngineState& state, std::string_view bits,
                            std::uint64_t& loaded) {
     if (static_cast<long long>(state.BitPos) + line.width - 1 > static_cast<long long>(bits.size()))
         return false;

@@ -38,26 +38,26 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
     for (size_t i = 0; i < count; ++i) {
         // Everything decoded: no later line of the frame has an effect, nor opens a file.
         if (length < state_.BitPos) return;
-        const CompiledLine& line = script.lines[i];
+        const LineHead& head = script.heads[i];
         LineOutcome outcome;
-        if (line.keyword == LineKeyword::Other) {
+        if (head.keyword == LineKeyword::Other) {
             // Most lines: pattern lines, mostly alternatives that do not match.
             if (!state_.BlockActive || entry.ChoiceTaken) continue;
-            if (line.run >= 0 && entry.InChoice) {
+            if (head.run >= 0 && entry.InChoice) {
                 const size_t next = RunAlternatives(level, entry, script,
-                                                    script.runs[static_cast<size_t>(line.run)]);
+                                                    script.runs[static_cast<size_t>(head.run)]);
                 if (next != 0) {
                     i = next - 1;
                     continue;
                 }
             }
             std::uint64_t loaded;
-            if (!PatternMatches(line, state_, bits_, loaded)) continue;
-            outcome = ExecuteMatchedPattern(line, loaded, entry, state_, bits_, output_);
+            if (!PatternMatches(head, state_, bits_, loaded)) continue;
+            outcome = ExecuteMatchedPattern(script.lines[i], loaded, entry, state_, bits_, output_);
         } else {
-            outcome = ExecuteLine(line, entry, state_, bits_, output_);
+            outcome = ExecuteLine(script.lines[i], entry, state_, bits_, output_);
         }
-        if (outcome == LineOutcome::CallMatched) RunCall(level, line);
+        if (outcome == LineOutcome::CallMatched) RunCall(level, script.lines[i]);
     }
 }
 
