@@ -70,9 +70,10 @@ class Notifications {
   public:
     using Listener = std::function<void(const inotify_event&, const char* name)>;
 
+    // Never destroyed: watches owned by static objects may be forgotten after exit began.
     static Notifications& Instance() {
-        static Notifications instance;
-        return instance;
+        static Notifications* const instance = new Notifications;
+        return *instance;
     }
 
     // The watch of a folder, shared by all who watch it; -1 on failure (errno set).

@@ -34,9 +34,12 @@ int FuzzShippedScripts(const std::uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         for (int bit = 7; bit >= 0; --bit) bits.push_back(((data[i] >> bit) & 1) != 0 ? '1' : '0');
     }
-    FailingNotifier notifier;
-    ScriptEngine engine(notifier);
-    engine.SetUpScriptEngine(LINKSCRIBE_FUZZ_SHIPPED_PROGRAM_DIR, language{});
+    // One engine for all inputs: it keeps the scripts compiled, as in a long conversion.
+    static FailingNotifier notifier;
+    static ScriptEngine engine(notifier);
+    static const bool setUp =
+        (engine.SetUpScriptEngine(LINKSCRIBE_FUZZ_SHIPPED_PROGRAM_DIR, language{}), true);
+    (void)setUp;
     TextFileWriter output;
     try {
         output.Create(ScratchFolder() + kNativeSeparator + "decoded.txt");
