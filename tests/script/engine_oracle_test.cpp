@@ -95,5 +95,23 @@ TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
     EXPECT_GT(framesWithOutput, kScriptSets * kFramesPerSet / 3);
 }
 
+// A matched line longer than the output buffer is formatted apart from it.
+TEST(EngineAgainstOracle, PatternLineLongerThanTheOutputBuffer) {
+    TempDir dir;
+    const std::string description(TextFileWriter::kBufferSize + 100, 'd');
+    WriteScript(dir, "StartScript.txt",
+                "xxxxxxxx  " + description + " value(1,8)\r\nxxxxxxxx  next value(1,8)\r\n");
+    CappedNotifier productMessages;
+    CappedNotifier oracleMessages;
+    ScriptEngine product(productMessages);
+    oracle::Engine reference(oracleMessages);
+    product.SetUpScriptEngine(dir.Path(), {});
+    reference.SetUpScriptEngine(dir.Path(), {});
+    const std::string bits = "1000010100000001";
+    const std::string got = DecodeFrame(product, productMessages, dir.File("a.out"), bits);
+    EXPECT_EQ(got, DecodeFrame(reference, oracleMessages, dir.File("b.out"), bits));
+    EXPECT_EQ(got.size(), 14 + description.size() + 6 + 22);
+}
+
 }  // namespace
 }  // namespace linkscribe
