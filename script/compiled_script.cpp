@@ -163,13 +163,26 @@ void ForEachMatchingValue(const CompiledLine& line, Visit visit) {
     }
 }
 
+// How many values of its width a line matches: 2 to the number of its x and - characters.
+size_t MatchingValueCount(const CompiledLine& line) {
+    size_t count = 0;
+    ForEachMatchingValue(line, [&](unsigned) { ++count; });
+    return count;
+}
+
 void FindPatternRuns(CompiledScript& script) {
     std::vector<CompiledLine>& lines = script.lines;
     for (size_t begin = 0; begin < lines.size();) {
         size_t end = begin;
+        size_t matchCount = 0;
         while (end < lines.size() && RunLine(lines[end]) &&
-               lines[end].head.width == lines[begin].head.width)
+               lines[end].head.width == lines[begin].head.width) {
+            const size_t more = MatchingValueCount(lines[end]);
+            if (end - begin + 1 > PatternRun::kLongest || matchCount + more > PatternRun::kLongest)
+                break;
+            matchCount += more;
             ++end;
+        }
         if (end - begin < kShortestRun) {
             begin = end > begin ? end : begin + 1;
             continue;
@@ -180,18 +193,20 @@ void FindPatternRuns(CompiledScript& script) {
         run.width = lines[begin].head.width;
         // Counting sort by value, the lines of each value in their order.
         const unsigned values = 1u << run.width;
-        run.first.assign(values + 1, 0);
+        std::vector<std::uint32_t> first(values + 1, 0);
         for (size_t i = begin; i < end; ++i)
-            ForEachMatchingValue(lines[i], [&](unsigned value) { ++run.first[value + 1]; });
-        for (unsigned value = 0; value < values; ++value) run.first[value + 1] += run.first[value];
-        run.matches.resize(run.first[values]);
-        std::vector<std::uint32_t> filled(run.first.begin(), run.first.end() - 1);
+            ForEachMatchingValue(lines[i], [&](unsigned value) { ++first[value + 1]; });
+        for (unsigned value = 0; value < values; ++value) first[value + 1] += first[value];
+        run.matches.resize(first[values]);
+        std::vector<std::uint32_t> filled(first.begin(), first.end() - 1);
         for (size_t i = begin; i < end; ++i) {
             ForEachMatchingValue(lines[i], [&](unsigned value) {
-                run.matches[filled[value]++] = static_cast<std::uint32_t>(i);
+                run.matches[filled[value]++] = static_cast<std::uint16_t>(i - begin);
             });
         }
-        lines[begin].head.run = static_cast<std::int32_t>(script.runs.size());
+        run.first.assign(first.begin(), first.end());
+        for (size_t i = begin; i < end; ++i)
+            lines[i].head.run = static_cast<std::int32_t>(script.runs.size());
         script.runs.push_back(std::move(run));
         begin = end;
     }

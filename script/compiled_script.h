@@ -60,7 +60,7 @@ struct LineHead {
     LineKeyword keyword = LineKeyword::Other;
     PatternTest test = PatternTest::None;
     std::uint8_t width = 0;   // pattern field width, 1 to 8 (0: none)
-    std::int32_t run = -1;    // the first line of a PatternRun: its index in the script
+    std::int32_t run = -1;    // index of the PatternRun the line belongs to
     std::uint64_t mask = 0;   // bytes of the field that are compared
     std::uint64_t value = 0;  // the characters they must equal
 };
@@ -69,11 +69,8 @@ struct CompiledLine {
     LineHead head;
     bool isCall = false;          // the description begins with "script("
     std::uint32_t callCount = 0;  // the ")" behind the name, each of which queues a call
-    std::uint64_t mask = 0;       // bytes of the field that are compared
-    std::uint64_t value = 0;      // the characters they must equal
     std::uint64_t rewrite = 0;    // bytes shown as the actual bit (x, or the leading L/H)
     std::uint64_t field = 0;      // the field's characters as written (first `width` bytes)
-    std::int32_t run = -1;        // the first line of a PatternRun: its index in the script
     // The runner's memo of the file this call runs, valid for one cache generation.
     mutable const void* callTarget = nullptr;
     mutable std::uint64_t callTargetGeneration = 0;
@@ -88,13 +85,15 @@ struct CompiledLine {
 
 // Consecutive pattern lines of one width that only compare 0 and 1 (calls included), as
 // the alternatives of choice groups are: inside a choice they are all tested at the same
-// position, so the lines that match each value of the bits there can be listed in advance.
+// position, so the lines that match each value of the bits there can be listed in advance;
+// and while a block is skipped or an alternative taken, none of them does anything.
 struct PatternRun {
-    std::uint32_t begin = 0;  // index of the first line
-    std::uint32_t end = 0;    // index behind the last line
+    static constexpr size_t kLongest = 0xffff;  // lines, and matches of all values together
+    std::uint32_t begin = 0;                    // index of the first line
+    std::uint32_t end = 0;                      // index behind the last line
     std::uint8_t width = 0;
-    std::vector<std::uint32_t> first;    // by value: where its matching lines start in hits
-    std::vector<std::uint32_t> matches;  // indices of matching lines, ascending for each value
+    std::vector<std::uint16_t> first;    // by value: where its matching lines start in matches
+    std::vector<std::uint16_t> matches;  // matching lines - begin, ascending for each value
 };
 
 // A script file read once: its lines in order.

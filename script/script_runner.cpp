@@ -42,10 +42,14 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
         LineOutcome outcome;
         if (head.keyword == LineKeyword::Other) {
             // Most lines: pattern lines, mostly alternatives that do not match.
-            if (!state_.BlockActive || entry.ChoiceTaken) continue;
+            if (!state_.BlockActive || entry.ChoiceTaken) {
+                // Nothing in a run of alternatives can change that.
+                if (head.run >= 0) i = script.runs[static_cast<size_t>(head.run)].end - 1;
+                continue;
+            }
             if (head.run >= 0 && entry.InChoice) {
-                const size_t next = RunAlternatives(level, entry, script,
-                                                    script.runs[static_cast<size_t>(head.run)]);
+                const PatternRun& run = script.runs[static_cast<size_t>(head.run)];
+                const size_t next = i == run.begin ? RunAlternatives(level, entry, script, run) : 0;
                 if (next != 0) {
                     i = next - 1;
                     continue;
@@ -79,7 +83,7 @@ size_t ScriptRunner::RunAlternatives(int level, ScriptLevel& entry, const Compil
     std::memcpy(&loaded, at, sizeof loaded);
     std::uint32_t previous = run.end;  // the last line carried out (none yet)
     for (std::uint32_t k = run.first[value]; k < run.first[value + 1]; ++k) {
-        const std::uint32_t index = run.matches[k];
+        const std::uint32_t index = run.begin + run.matches[k];
         if (index > run.begin) state_.LastMatched = previous == index - 1;
         const CompiledLine& line = script.lines[index];
         if (ExecuteMatchedPattern(line, loaded, entry, state_, bits_, output_) ==
