@@ -52,8 +52,10 @@ size_t FormatMatchedLine(const CompiledLine& line, std::uint64_t loaded, bool he
     if (hexColumnAllowed && !state.HexOff) {
         unsigned char matched[8];
         std::memcpy(matched, &loaded, sizeof matched);
-        unsigned value = 0;
-        for (int i = 0; i < 8; ++i) value = value * 2 + (matched[i] == '1' ? 1 : 0);
+        unsigned value = (matched[0] == '1' ? 128u : 0u) | (matched[1] == '1' ? 64u : 0u) |
+                         (matched[2] == '1' ? 32u : 0u) | (matched[3] == '1' ? 16u : 0u) |
+                         (matched[4] == '1' ? 8u : 0u) | (matched[5] == '1' ? 4u : 0u) |
+                         (matched[6] == '1' ? 2u : 0u) | (matched[7] == '1' ? 1u : 0u);
         value >>= 8 - width;  // the characters behind the field do not count
         *p++ = kDigits[(value >> 4) & 15];
         *p++ = kDigits[value & 15];
@@ -76,10 +78,15 @@ size_t FormatMatchedLine(const CompiledLine& line, std::uint64_t loaded, bool he
     for (const ValueField& valueField : line.values) {
         std::memmove(p, shown + read, valueField.start - read);
         p += valueField.start - read;
-        const int value = BitValue(
-            bits,
-            static_cast<long long>(state.BitPos) + width - valueField.low - valueField.count + 1,
-            valueField.count);
+        const long long from =
+            static_cast<long long>(state.BitPos) + width - valueField.low - valueField.count + 1;
+        int value = 0;
+        if (from >= 1 && from + valueField.count - 1 <= static_cast<long long>(bits.size())) {
+            const char* at = bits.data() + (from - 1);  // all inside: no bounds to check
+            for (int i = 0; i < valueField.count; ++i) value = value * 2 + (at[i] == '1' ? 1 : 0);
+        } else {
+            value = BitValue(bits, from, valueField.count);
+        }
         p = std::to_chars(p, p + 3, value).ptr;
         state.LastValue = value;
         read = std::min(static_cast<size_t>(valueField.start) + kValueFieldLength, text.size());
