@@ -68,13 +68,25 @@ bool TextFileReader::Eof() {
 
 void TextFileReader::ReadLine(std::string& line) {
     line.clear();
+    ReadLineInto(&line);
+}
+
+void TextFileReader::SkipLine() {
+    ReadLineInto(nullptr);
+}
+
+void TextFileReader::ReadLineInto(std::string* line) {
     for (;;) {
         if (pos_ == end_ && !Fill()) return;
         const char* begin = buffer_.data() + pos_;
         const char* stop = begin + (end_ - pos_);
-        const char* p = begin;
-        while (p != stop && *p != kCR && *p != kCtrlZ) ++p;
-        line.append(begin, p);
+        // The line goes up to the first CR or Ctrl-Z.
+        const char* p =
+            static_cast<const char*>(std::memchr(begin, kCR, static_cast<size_t>(stop - begin)));
+        if (p == nullptr) p = stop;
+        const void* ctrlZ = std::memchr(begin, kCtrlZ, static_cast<size_t>(p - begin));
+        if (ctrlZ != nullptr) p = static_cast<const char*>(ctrlZ);
+        if (line != nullptr) line->append(begin, p);
         pos_ += static_cast<size_t>(p - begin);
         if (p == stop) continue;
         if (*p == kCtrlZ) {

@@ -29,12 +29,15 @@ class TextFileReader {
     // Reads the next line into line (without its line end); empty at end of file.
     void ReadLine(std::string& line);
     std::string ReadLine();
+    // Goes past the next line without keeping it (counting lines, for one).
+    void SkipLine();
 
     void Close();
     const std::string& Path() const { return path_; }
 
   private:
-    bool Fill();  // false when no more data can come
+    bool Fill();                           // false when no more data can come
+    void ReadLineInto(std::string* line);  // null: the line is skipped
 
     std::string path_;
     std::FILE* file_ = nullptr;

@@ -35,6 +35,21 @@ TEST_P(TextFileReaderLines, ReadsLinesByTheLineRules) {
     EXPECT_TRUE(reader.Eof());
 }
 
+TEST_P(TextFileReaderLines, SkipLinePassesTheSameLines) {
+    const LineCase& c = GetParam();
+    TempDir dir;
+    TextFileReader reader(dir.Write("f.txt", c.bytes), c.virtualLineEnd);
+    size_t count = 0;
+    for (; !reader.Eof(); ++count) {
+        if (count % 2 == 0) {
+            reader.SkipLine();
+        } else {
+            EXPECT_EQ(reader.ReadLine(), c.lines.at(count));
+        }
+    }
+    EXPECT_EQ(count, c.lines.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFileReaderLines,
     testing::Values(
