@@ -8,13 +8,14 @@
 namespace linkscribe {
 
 namespace {
-constexpr size_t kReadChunk = 1 << 16;
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 }  // namespace
 
 TextFileReader::TextFileReader(const std::string& path, bool virtualFinalLineEnd)
-    : path_(path), buffer_(kReadChunk), pendingLineEnd_(virtualFinalLineEnd) {
+    : path_(path),
+      buffer_(std::make_unique_for_overwrite<char[]>(kReadChunk)),
+      pendingLineEnd_(virtualFinalLineEnd) {
     errno = 0;
     file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr) ThrowIoError("open file", path, errno);
@@ -38,8 +39,8 @@ bool TextFileReader::Fill() {
     if (!physicalEnd_) {
         if (file_ == nullptr) ThrowIoError("read file", path_, "the file is closed");
         errno = 0;
-        end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-        if (end_ < buffer_.size()) {
+        end_ = std::fread(buffer_.get(), 1, kReadChunk, file_);
+        if (end_ < kReadChunk) {
             if (std::ferror(file_)) ThrowIoError("read file", path_, errno);
             physicalEnd_ = true;
         }
@@ -78,7 +79,7 @@ void TextFileReader::SkipLine() {
 void TextFileReader::ReadLineInto(std::string* line) {
     for (;;) {
         if (pos_ == end_ && !Fill()) return;
-        const char* begin = buffer_.data() + pos_;
+        const char* begin = buffer_.get() + pos_;
         const char* stop = begin + (end_ - pos_);
         // The line goes up to the first CR or Ctrl-Z.
         const char* p =

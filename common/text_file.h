@@ -36,12 +36,13 @@ class TextFileReader {
     const std::string& Path() const { return path_; }
 
   private:
+    static constexpr size_t kReadChunk = 1 << 16;
     bool Fill();                           // false when no more data can come
     void ReadLineInto(std::string* line);  // null: the line is skipped
 
     std::string path_;
     std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;  // kReadChunk bytes, left unfilled until read into
     size_t pos_ = 0;
     size_t end_ = 0;
     bool physicalEnd_ = false;
