@@ -1,7 +1,6 @@
 // The shipped ScriptFiles over any frame: the input's bytes are the frame's octets (at most
-// 260). A message about a missing script file is a fault of the scripts. Calls nested too
-// deep are not: a run of malformed elements (consecutive non-locking shifts) can nest the
-// element decoders past the limit, which the engine reports as it should.
+// 260). Any message of the engine is a fault of the scripts: a called file that is missing,
+// or a path through them deeper than 19 files (a run of non-locking shifts once was one).
 #include <string>
 #include <string_view>
 
@@ -19,9 +18,7 @@ constexpr std::size_t kMaxFrameOctets = 260;
 class FailingNotifier : public ScriptNotifier {
   public:
     void ShowInformation(const std::string& message) override {
-        if (message != "Can not open more scriptfiles!") {
-            Fail("the shipped scripts made the engine report", message);
-        }
+        Fail("the shipped scripts made the engine report", message);
     }
 };
 
