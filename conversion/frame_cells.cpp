@@ -7,6 +7,7 @@ void FrameCells::Set(int index, std::string_view text) {
     cell.length = static_cast<std::uint8_t>(text.size() < 2 ? text.size() : 2);
     cell.chars[0] = cell.length > 0 ? text[0] : 0;
     cell.chars[1] = cell.length > 1 ? text[1] : 0;
+    if (cell.length > 0 && index > highest_) highest_ = index;
 }
 
 int FrameCells::OctetCount() const {
@@ -22,7 +23,8 @@ char ToLowerAscii(char c) {
 }  // namespace
 
 void LowerCaseFrameCells(FrameCells& cells) {
-    for (int i = 1; i <= kMaxFrameOctets; ++i) {
+    const int highest = cells.HighestSet() < kMaxFrameOctets ? cells.HighestSet() : kMaxFrameOctets;
+    for (int i = 1; i <= highest; ++i) {
         std::string_view cell = cells.Get(i);
         if (cell.empty()) continue;
         char pair[2] = {ToLowerAscii(cell[0]), cell.size() > 1 ? ToLowerAscii(cell[1]) : ' '};

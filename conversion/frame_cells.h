@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -14,7 +15,11 @@ inline constexpr int kMaxFrameOctets = 260;
 // every frame without touching the heap.
 class FrameCells {
   public:
-    void Clear() { cells_.fill(Cell{}); }
+    // Empties every cell; only those up to the highest one set can hold anything.
+    void Clear() {
+        std::fill(cells_.begin(), cells_.begin() + highest_ + 1, Cell{});
+        highest_ = 0;
+    }
     std::string_view Get(int index) const {
         const Cell& cell = cells_[static_cast<size_t>(index)];
         return std::string_view(cell.chars, cell.length);
@@ -25,6 +30,8 @@ class FrameCells {
     bool IsEmpty(int index) const { return cells_[static_cast<size_t>(index)].length == 0; }
     // n: the octets are cells 1 to n, ending in front of the first empty cell.
     int OctetCount() const;
+    // No cell above this index holds anything (it is the highest one set since Clear).
+    int HighestSet() const { return highest_; }
 
   private:
     struct Cell {
@@ -32,6 +39,7 @@ class FrameCells {
         std::uint8_t length = 0;
     };
     std::array<Cell, kFrameCellCount> cells_{};
+    int highest_ = 0;
 };
 
 // Cells 1 to 260: letters 'A'-'Z' become lower case, a one-character cell gains a space as
