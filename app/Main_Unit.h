@@ -119,6 +119,8 @@ class TForm1 : public QMainWindow, public linkscribe::ConversionHost {
     void WriteViewAsRtf(const std::string& path);
     bool FormCloseQuery();
     void RefuseOwnWorkFile(const std::string& path);  // throws IoError
+    // temp.dat is replaced only when it holds a decode; anything else is the user's. Throws.
+    void RefuseForeignDisplayFile(const std::string& displayPath);
     // Drag and drop of a trace file: true when the drop event was a trace file and is taken.
     bool TakeDroppedFile(QDropEvent* event, bool drop);
     // Runs one user action; an IoError ends it with a message box, the window stays usable.

@@ -62,11 +62,19 @@ void TForm1::RefuseOwnWorkFile(const std::string& path) {
     }
 }
 
+void TForm1::RefuseForeignDisplayFile(const std::string& displayPath) {
+    if (FileExists(displayPath) && !IsDecodedTextFile(displayPath)) {
+        ThrowIoError("replace file", displayPath,
+                     "it holds no text decoded by LinkScribe; move or rename it first");
+    }
+}
+
 void TForm1::OpenAndConvert(const std::string& path) {
     if (converting_) return;  // a drop or a queued call while a conversion repaints
     RefuseOwnWorkFile(path);
     std::string folder = FolderPart(path);
     std::string name = FileNamePart(path);
+    RefuseForeignDisplayFile(folder + kDisplayFileName);
 
     std::string outputPath;
     converting_ = true;
@@ -82,6 +90,7 @@ void TForm1::OpenAndConvert(const std::string& path) {
 
     TracePath = path;
     DisplayPath = FolderPart(outputPath) + kDisplayFileName;
+    RefuseForeignDisplayFile(DisplayPath);  // one may have appeared while converting
     if (FileExists(DisplayPath)) DeleteFileOrThrow(DisplayPath);
     // A failed move shows as the failed load below.
     RenameFileQuietly(outputPath, DisplayPath);
@@ -200,7 +209,10 @@ void TForm1::FileExit() {
 
 bool TForm1::FormCloseQuery() {
     try {
-        if (!DisplayPath.empty() && FileExists(DisplayPath)) DeleteFileOrThrow(DisplayPath);
+        // A file put there under our name since the conversion is the user's: it stays.
+        if (!DisplayPath.empty() && FileExists(DisplayPath) && IsDecodedTextFile(DisplayPath)) {
+            DeleteFileOrThrow(DisplayPath);
+        }
         return true;
     } catch (const IoError& error) {
         ShowError(error.what());

@@ -6,6 +6,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 #include "app/ansi_text.h"
 #include "app/rtf_writer.h"
@@ -301,13 +307,69 @@ TEST_F(DocumentTest, TraceFilesNamedLikeTheDisplayOrSaveFileAreRefused) {
         EXPECT_FALSE(FileExists(traces.File(TraceBaseName(name) + ".##s")));
         EXPECT_EQ(form->tracePath(), "");
     }
-    // Only the exact names are the program's own.
-    std::string near = traces.Write("Trace.sup.trc", kTwoFrameTrace);
+    // Only the exact names are the program's own (in a folder whose temp.dat is no trace).
+    TempDir other;
+    std::string near = other.Write("Trace.sup.trc", kTwoFrameTrace);
     prompts = FakeUserPrompts();
     Open(near);
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_EQ(form->tracePath(), near);
 }
+
+TEST_F(DocumentTest, ATempDatThatHoldsNoDecodeIsNeverDeleted) {
+    const std::string notes = "my notes\r\n";
+    std::string temp = traces.Write("temp.dat", notes);
+    Open(trace);
+    EXPECT_EQ(prompts.errors,
+              std::vector<QString>({Q("Cannot replace file '" + temp +
+                                      "': it holds no text decoded by LinkScribe; move or rename "
+                                      "it first")}));
+    EXPECT_EQ(ReadFileBytes(temp), notes);
+    EXPECT_FALSE(FileExists(traces.File("Trace.##s")));
+    EXPECT_EQ(form->tracePath(), "");
+
+    // An empty temp.dat (a decode without frames) is replaced, and so is an earlier decode.
+    traces.Write("temp.dat", "");
+    prompts = FakeUserPrompts();
+    Open(trace);
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(form->tracePath(), trace);
+    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
+    Open(trace);
+    EXPECT_TRUE(prompts.errors.empty());
+
+    // A file put there under the name since then stays at close.
+    traces.Write("temp.dat", notes);
+    form->close();
+    EXPECT_EQ(ReadFileBytes(temp), notes);
+}
+
+#ifdef __linux__
+TEST_F(DocumentTest, ASaveThatFailsHalfwayKeepsTheEarlierFile) {
+    Open(trace);
+    const std::string earlier = "{\\rtf1 earlier}";
+    std::string savePath = traces.Write("Trace.sup", earlier);
+    // A file size limit makes the write fail like a full disk, also for root.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    form->FileSave();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], Q("Cannot write file '" + savePath + "': File too large"));
+    EXPECT_EQ(ReadFileBytes(savePath), earlier);
+    EXPECT_TRUE(Modified());
+    // No temporary file is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(traces.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>({"Trace.2005.trc", "Trace.sup", "temp.dat"}));
+}
+#endif
 
 TEST_F(DocumentTest, DroppingATraceFileOpensItLikeOpen) {
     Open(trace);
