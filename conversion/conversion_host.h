@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace linkscribe {
@@ -34,6 +36,13 @@ class ConversionHost {
     virtual FilterSettings ReadFilterSettings() = 0;
 };
 
+// A count as a progress bar value: the bar holds an int, so a larger count is shown as the
+// largest int (the bar then stands full a little early, which is harmless).
+inline int ClampToProgressRange(std::int64_t count) {
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    return static_cast<int>(count < 0 ? 0 : count > kMax ? kMax : count);
+}
+
 // A progress bar without a window: range, position and step as the readers drive them.
 // Stepping past the maximum starts over at the minimum, as the platform's bar does.
 class ProgressModel {
@@ -45,8 +54,9 @@ class ProgressModel {
     void SetPosition(int position) { position_ = position; }
     void SetStep(int step) { step_ = step; }
     void Step() {
-        position_ += step_;
-        if (position_ > maximum_) position_ = minimum_;
+        // In 64 bits: a step from the largest int must wrap, not overflow.
+        const std::int64_t next = static_cast<std::int64_t>(position_) + step_;
+        position_ = next > maximum_ ? minimum_ : static_cast<int>(next);
     }
     int Position() const { return position_; }
     int Minimum() const { return minimum_; }

@@ -1,5 +1,6 @@
 #include "conversion/convert_trace.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -27,7 +28,8 @@ bool IsSameExistingFile(const std::string& a, const std::string& b) {
 
 void CountTraceLines(ConversionContext& context) {
     TextFileReader trace(context.tracePath);
-    int lineCount = 0;
+    // In 64 bits: a trace may hold more lines than an int can count.
+    std::int64_t lineCount = 0;
     std::string line;
     while (!trace.Eof()) {
         trace.ReadLine(line);
@@ -35,7 +37,7 @@ void CountTraceLines(ConversionContext& context) {
     }
     trace.Close();
     context.traceVirtualLineEnd = !line.empty();
-    context.host.SetProgressRange(0, lineCount);
+    context.host.SetProgressRange(0, ClampToProgressRange(lineCount));
     context.host.SetProgressPosition(0);
     context.host.SetProgressStep(1);
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "common/io_error.h"
@@ -63,6 +65,29 @@ TEST(ConvertTrace, ProgressPerFrameStartLine) {
               (std::vector<std::string>{"range 0 5", "position 0", "step 1", "position 0"}));
     EXPECT_EQ(converter.host.captions, (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(converter.host.filterReads, 3);
+}
+
+// Line counts beyond the int range (traces of more than 2^31 - 1 lines) reach the bar as its
+// largest value, and stepping from there wraps instead of overflowing.
+TEST(ConvertTrace, ProgressBeyondTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        std::int64_t count;
+        int value;
+    };
+    const Case cases[] = {
+        {0, 0}, {5, 5}, {kMax, kMax}, {std::int64_t{kMax} + 1, kMax}, {std::int64_t{1} << 40, kMax},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ClampToProgressRange(c.count), c.value) << c.count;
+
+    ProgressModel bar;
+    bar.SetRange(0, kMax);
+    bar.SetStep(1);
+    bar.SetPosition(kMax - 1);
+    bar.Step();
+    EXPECT_EQ(bar.Position(), kMax);
+    bar.Step();
+    EXPECT_EQ(bar.Position(), 0);
 }
 
 TEST(ConvertTrace, EmptyTraceGivesEmptyOutput) {
