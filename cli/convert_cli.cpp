@@ -27,24 +27,25 @@ constexpr char kProgramName[] = "linkscribe-convert";
 
 // A private folder for the conversion's output, removed with everything in it. Converting
 // there, and not beside the trace, leaves the trace's folder as it was: an existing
-// <base>.##s of the user's is never emptied, and a read-only folder converts too.
+// <base>.##s of the user's is never emptied, and a read-only folder converts too. With -o FILE
+// it lies beside FILE (same file system, so the output moves into place by a rename), else in
+// the temporary folder.
 class WorkFolder {
   public:
-    WorkFolder() {
-        std::error_code error;
-        const fs::path base = fs::temp_directory_path(error);
-        if (error) ThrowIoError("find the temporary folder", "", error.message());
+    // A new folder in parent (empty: the current directory). When the output goes to a file,
+    // a failure names that file: it is what cannot be written.
+    WorkFolder(const fs::path& parent, const std::string& outputFile) : outputFile_(outputFile) {
         std::random_device random;
+        std::error_code error;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            fs::path candidate = base / ("linkscribe-convert-" + std::to_string(random()));
+            const fs::path candidate = parent / (".linkscribe-convert-" + std::to_string(random()));
             if (fs::create_directory(candidate, error)) {
                 path_ = candidate.string();
                 return;
             }
-            if (error) ThrowIoError("create folder", candidate.string(), error.message());
+            if (error && error != std::errc::file_exists) Fail(candidate, error.message());
         }
-        ThrowIoError("create folder", (base / "linkscribe-convert-*").string(),
-                     "no free name found");
+        Fail(parent / ".linkscribe-convert-*", "no free name found");
     }
     ~WorkFolder() {
         std::error_code error;
@@ -55,8 +56,28 @@ class WorkFolder {
     const std::string& Path() const { return path_; }
 
   private:
+    [[noreturn]] void Fail(const fs::path& folder, const std::string& reason) const {
+        if (!outputFile_.empty()) ThrowIoError("create file", outputFile_, reason);
+        ThrowIoError("create folder", folder.string(), reason);
+    }
+    std::string outputFile_;
     std::string path_;
 };
+
+fs::path TemporaryFolder() {
+    std::error_code error;
+    fs::path folder = fs::temp_directory_path(error);
+    if (error) ThrowIoError("find the temporary folder", "", error.message());
+    return folder;
+}
+
+// The file that -o FILE replaces: FILE itself, or the file it links to, so the link stays.
+std::string ReplacedFile(const std::string& outputFile) {
+    std::error_code error;
+    if (!fs::is_symlink(outputFile, error)) return outputFile;
+    const fs::path target = fs::canonical(outputFile, error);
+    return error ? outputFile : target.string();
+}
 
 // The trace appears in the work folder under its own name: a link where the platform allows
 // one, else a copy. The conversion only reads it.
@@ -80,24 +101,38 @@ void PlaceTrace(const std::string& tracePath, const std::string& placed) {
     throw IoError(message);
 }
 
-void CopyOutput(const std::string& from, std::ostream& out, const std::string& outputFile) {
+// The work folder lies beside the replaced file, so the finished output moves into its place
+// by a rename: FILE stays as it was until then, and as it was when the rename fails.
+void MoveOutputIntoPlace(const std::string& from, const std::string& replaced,
+                         const std::string& outputFile) {
+    std::error_code error;
+    const fs::file_status earlier = fs::status(replaced, error);
+    if (!error && fs::is_regular_file(earlier)) {
+        fs::permissions(from, earlier.permissions(), error);  // kept where the platform allows
+    }
+    fs::rename(from, replaced, error);
+    if (error) ThrowIoError("create file", outputFile, error.message());
+}
+
+// Into standard output (outputFile empty) or into a device or pipe, in large blocks: the
+// output can be gigabytes.
+void StreamOutput(const std::string& from, std::ostream& out, const std::string& outputFile) {
     std::FILE* file = std::fopen(from.c_str(), "rb");
     if (file == nullptr) ThrowIoError("open file", from, errno);
     TextFileWriter writer;
-    const bool toFile = !outputFile.empty() && outputFile != "-";
     try {
-        if (toFile) writer.Create(outputFile);
-        std::vector<char> chunk(1 << 16);
+        if (!outputFile.empty()) writer.Create(outputFile);
+        std::vector<char> chunk(size_t{1} << 20);
         size_t got = 0;
-        while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
-            if (toFile) {
+        while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0 && out) {
+            if (!outputFile.empty()) {
                 writer.Write(std::string_view(chunk.data(), got));
             } else {
                 out.write(chunk.data(), static_cast<std::streamsize>(got));
             }
         }
         if (std::ferror(file)) ThrowIoError("read file", from, errno);
-        if (toFile) writer.Close();
+        if (!outputFile.empty()) writer.Close();
         out.flush();
         if (!out) ThrowIoError("write to", "standard output", "the output stream failed");
     } catch (...) {
@@ -105,6 +140,13 @@ void CopyOutput(const std::string& from, std::ostream& out, const std::string& o
         throw;
     }
     std::fclose(file);
+}
+
+// A device or pipe (/dev/stdout, a shell's >(...)) cannot be replaced; the output is written
+// into it.
+bool IsDeviceOrPipe(const std::string& path) {
+    std::error_code error;
+    return fs::is_other(fs::status(path, error));
 }
 
 std::string ProgramFolder(const CliOptions& options) {
@@ -120,10 +162,12 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     if (FileExists(languageFile)) texts = ReadLanguageFile(languageFile);
 
     const std::string& tracePath = options.trace;
-    if (options.outputFile && *options.outputFile != "-") {
+    const bool toFile = options.outputFile && *options.outputFile != "-";
+    const std::string outputFile = toFile ? *options.outputFile : "";
+    if (toFile) {
         std::error_code error;
-        if (fs::equivalent(*options.outputFile, tracePath, error)) {
-            ThrowIoError("create file", *options.outputFile, "it is the trace file");
+        if (fs::equivalent(outputFile, tracePath, error)) {
+            ThrowIoError("create file", outputFile, "it is the trace file");
         }
     }
     {
@@ -138,7 +182,10 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     engine.SetUpScriptEngine(programFolder, texts);
     CliHost host(options.filters, progress);
 
-    WorkFolder work;
+    const bool replaceFile = toFile && !IsDeviceOrPipe(outputFile);
+    const std::string replaced = replaceFile ? ReplacedFile(outputFile) : "";
+    WorkFolder work(replaceFile ? fs::path(replaced).parent_path() : TemporaryFolder(),
+                    replaceFile ? outputFile : "");
     const std::string name = FileNamePart(tracePath);
     const std::string placed = work.Path() + kNativeSeparator + name;
     PlaceTrace(tracePath, placed);
@@ -149,7 +196,11 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
         RethrowForTrace(error, placed, tracePath);
     }
     progress.Clear();
-    CopyOutput(outputPath, out, options.outputFile.value_or(""));
+    if (replaceFile) {
+        MoveOutputIntoPlace(outputPath, replaced, outputFile);
+    } else {
+        StreamOutput(outputPath, out, outputFile);
+    }
 }
 }  // namespace
 

@@ -189,6 +189,47 @@ TEST_F(ConvertCliTest, IoErrorsExitOneWithTheMessage) {
     EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"t.trc", "x.##s"}));
 }
 
+// -o FILE replaces FILE in one step: a failure leaves the earlier FILE as it was, and nothing
+// of the conversion's own is left beside it either way.
+TEST_F(ConvertCliTest, OutputFileReplacedWhole) {
+    const auto listing = [&](const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_.File(folder))) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string earlier = dir_.Write("out/earlier.txt", "earlier output");
+    fs::permissions(earlier, fs::perms::owner_read | fs::perms::owner_write);
+    CliRun run = RunCli(Args({"-o", earlier, trace_}));
+    EXPECT_EQ(run.exitCode, kExitSuccess) << run.err;
+    EXPECT_EQ(ReadFileBytes(earlier), kFrameBlock);
+    EXPECT_EQ(fs::status(earlier).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    // FILE is a folder: the conversion runs, the move fails, the folder keeps its content.
+    const std::string folder = dir_.File("out/folder");
+    dir_.Write("out/folder/inside.txt", "kept");
+    run = RunCli(Args({"-o", folder, trace_}));
+    EXPECT_EQ(run.exitCode, kExitIoError);
+    EXPECT_EQ(run.err, "linkscribe-convert: Cannot create file '" + folder + "': Is a directory\n");
+    EXPECT_EQ(ReadFileBytes(dir_.File("out/folder/inside.txt")), "kept");
+    EXPECT_EQ(listing("out/folder"), std::vector<std::string>{"inside.txt"});
+
+    // A link stays a link; the file it names gets the output.
+    const std::string link = dir_.File("out/link.txt");
+    const std::string linked = dir_.Write("linked/target.txt", "earlier output");
+    fs::create_symlink(linked, link);
+    run = RunCli(Args({"-o", link, trace_}));
+    EXPECT_EQ(run.exitCode, kExitSuccess) << run.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(linked), kFrameBlock);
+
+    EXPECT_EQ(listing("out"), (std::vector<std::string>{"earlier.txt", "folder", "link.txt"}));
+    EXPECT_EQ(listing("linked"), std::vector<std::string>{"target.txt"});
+    EXPECT_EQ(TraceFolderListing(), std::vector<std::string>{"t.trc"});
+}
+
 TEST_F(ConvertCliTest, LanguageFileAndEngineMessages) {
     std::string languageFile;
     for (int line = 1; line <= 48; ++line) languageFile += "L" + std::to_string(line) + "\r\n";
@@ -235,6 +276,17 @@ TEST_F(ConvertCliTest, Executable) {
                                 "\" \"" + trace_ + "\" > \"" + out + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadFileBytes(out), kFrameBlock);
+    // -o into a pipe (as with -o /dev/stdout or a shell's >(...)) writes into it; the pipe is
+    // not replaced by a file.
+    const std::string fifo = dir_.File("fifo");
+    const std::string fromFifo = dir_.File("from-fifo.bin");
+    const std::string piped = "mkfifo \"" + fifo + "\" && { timeout 10 cat \"" + fifo + "\" > \"" +
+                              fromFifo + "\" & \"" + binary + "\" --program-folder \"" +
+                              dir_.File("program") + "\" -o \"" + fifo + "\" \"" + trace_ +
+                              "\"; status=$?; wait; exit $status; }";
+    EXPECT_EQ(std::system(piped.c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(fromFifo), kFrameBlock);
+    EXPECT_TRUE(fs::is_fifo(fifo));
     const std::string failing = "\"" + binary + "\" \"" + dir_.File("missing.trc") + "\" 2> \"" +
                                 dir_.File("stderr.txt") + "\"";
     EXPECT_NE(std::system(failing.c_str()), 0);
