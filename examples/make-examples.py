@@ -10,29 +10,13 @@ file. Each file ends with an empty line, so that converting it appends nothing t
 import os
 import sys
 
+from frame_octets import element as ie, element as tlv, ia5
+
 USER, NET = 'user', 'network'
 
 
 def octets(text):
     return [int(x, 16) for x in text.split()]
-
-
-def ia5(text):
-    return list(text.encode('ascii'))
-
-
-def ie(ident, *contents):
-    body = []
-    for c in contents:
-        body += c if isinstance(c, list) else [c]
-    return [ident, len(body)] + body
-
-
-def tlv(tag, *contents):
-    body = []
-    for c in contents:
-        body += c if isinstance(c, list) else [c]
-    return [tag, len(body)] + body
 
 
 def q931(cref, flag, msg, *ies):

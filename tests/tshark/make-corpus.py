@@ -9,30 +9,16 @@ plus short, truncated and unknown contents. compare.py decodes them with linkscr
 with tshark and compares the two.
 """
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'examples'))
+from frame_octets import element as ie, element as tlv, ia5  # noqa: E402
 
 FRAMES = []
 
 
 def add(data, note):
     FRAMES.append((list(data), note))
-
-
-def ia5(text):
-    return list(text.encode('ascii'))
-
-
-def ie(ident, *contents):
-    body = []
-    for c in contents:
-        body += c if isinstance(c, list) else [c]
-    return [ident, len(body)] + body
-
-
-def tlv(tag, *contents):
-    body = []
-    for c in contents:
-        body += c if isinstance(c, list) else [c]
-    return [tag, len(body)] + body
 
 
 NS = [0]
