@@ -5,6 +5,7 @@
 
 #include "common/text_file.h"
 #include "conversion/frame_cells.h"
+#include "conversion/frame_start_line.h"
 #include "conversion/frame_writer.h"
 #include "conversion/line_columns.h"
 
@@ -34,16 +35,7 @@ void ReadCapidogTrace(ConversionContext& context) {
             trace.ReadLine(line);
             continue;
         }
-        cells.Clear();
-        AdvanceFrameProgress(context);
-        if (Column(line, 23) == '>') {
-            cells.Set(0, "rc");
-            directionWord = kReceiveWord;
-        } else if (Column(line, 23) == '<') {
-            cells.Set(0, "sn");
-            directionWord = kSendWord;
-        }
-        timeText.assign(Columns(line, 10, 11));
+        StartFrameLine(line, '>', '<', 11, cells, directionWord, timeText, context);
         line.erase(0, kHeadLength);
         trace.ReadLine(next);
         while (IsContinuationLine(next)) {

@@ -5,6 +5,7 @@
 
 #include "common/text_file.h"
 #include "conversion/frame_cells.h"
+#include "conversion/frame_start_line.h"
 #include "conversion/frame_writer.h"
 #include "conversion/line_columns.h"
 
@@ -29,16 +30,7 @@ void ReadWatchUSBTrace(ConversionContext& context) {
             line = buffer;
             continue;
         }
-        cells.Clear();
-        AdvanceFrameProgress(context);
-        if (Column(line, 23) == 'N') {
-            cells.Set(0, "rc");
-            directionWord = kReceiveWord;
-        } else if (Column(line, 23) == 'T') {
-            cells.Set(0, "sn");
-            directionWord = kSendWord;
-        }
-        timeText.assign(Columns(line, 10, 12));
+        StartFrameLine(line, 'N', 'T', 12, cells, directionWord, timeText, context);
         line.remove_prefix(line.size() < kHeadLength ? line.size() : kHeadLength);
         FillCellsFromOctetText(cells, line);
         FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, kWatchUsbTag, context);

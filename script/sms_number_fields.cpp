@@ -43,12 +43,17 @@ void WriteDigitOctet(EngineState& state, std::string_view bits, TextFileWriter& 
     state.BitPos += kOctetBits;
 }
 
-void WriteDigitRange(std::string_view bits, long long first, long long last,
-                     TextFileWriter& output) {
+// A number line: the first and the last digit octet in hexadecimal, the label, then the
+// digits of count octets from BitPos on (none when count is 0 or less).
+void WriteDigitOctets(EngineState& state, std::string_view bits, long long count,
+                      TextFileWriter& output) {
+    const long long first = state.BitPos;
     WriteHexPair(output, BitText(bits, first, kOctetBits));
     output.Write(std::string_view(".."));
-    WriteHexPair(output, BitText(bits, last, kOctetBits));
+    WriteHexPair(output, BitText(bits, first + kOctetBits * (count - 1), kOctetBits));
     output.Write(kNumberLabel);
+    for (long long i = 0; i < count; ++i) WriteDigitOctet(state, bits, output);
+    output.WriteLineEnd();
 }
 
 // Decimal digits after any leading blanks, up to the first other character.
@@ -134,9 +139,7 @@ void DecodeNumberField(long long back, EngineState& state, std::string_view bits
     const long long position = state.BitPos;
     const long long length = BitValue(bits, position - kOctetBits * back, kOctetBits);
     if (length == back - 1) return;
-    WriteDigitRange(bits, position, position + kOctetBits * (length - back), output);
-    for (long long i = 0; i < length - back + 1; ++i) WriteDigitOctet(state, bits, output);
-    output.WriteLineEnd();
+    WriteDigitOctets(state, bits, length - back + 1, output);
 }
 
 long long AddressNumberOctetsBack(std::string_view line) {
@@ -156,10 +159,7 @@ void DecodeAddressNumberField(long long back, EngineState& state, std::string_vi
     const long long position = state.BitPos;
     const int digits = BitValue(bits, position - kOctetBits * back, kOctetBits);
     if (digits == 0) return;
-    const int octets = (digits + 1) / 2;
-    WriteDigitRange(bits, position, position + kOctetBits * (octets - 1LL), output);
-    for (int i = 0; i < octets; ++i) WriteDigitOctet(state, bits, output);
-    output.WriteLineEnd();
+    WriteDigitOctets(state, bits, (digits + 1) / 2, output);
 }
 
 }  // namespace linkscribe
