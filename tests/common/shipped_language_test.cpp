@@ -50,7 +50,8 @@ struct Messages {
     std::vector<std::string> missingScripts;
 };
 
-// Composed as the main window composes them (the quoted names between " '" and "' ").
+// Composed as the main window and the Customize dialog compose them, here on the record
+// without a window (the quoted names between " '" and "' ").
 Messages Compose(const language& texts) {
     return {
         .customizeCaptions = {texts[25], texts[49], texts[33], texts[34], texts[50], texts[19],
