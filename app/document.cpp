@@ -1,57 +1,55 @@
-// The life of the decoded document: opening and converting a trace file, the save prompt,
-// Save and Save As, Start, and the clean-up at close.
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
-#include <QMimeData>
-#include <QPlainTextEdit>
-#include <QUrl>
+#include "app/document.h"
 
-#include "app/Main_Unit.h"
-#include "app/ansi_text.h"
-#include "app/command_line.h"
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+#include "app/document_view.h"
 #include "app/file_io.h"
-#include "app/rtf_writer.h"
+#include "common/byte_sink.h"
 #include "common/io_error.h"
 #include "common/paths.h"
 #include "conversion/convert_trace.h"
+#include "dialogs/prompts.h"
+#include "dialogs/qt_text.h"
+#include "text/command_line.h"
+#include "text/startup_settings.h"
 
-using namespace linkscribe;
+namespace linkscribe {
 
 namespace {
 
 constexpr const char* kUntitled = "Untitled";
 constexpr const char* kDisplayFileName = "temp.dat";
 constexpr const char* kSaveExtension = ".sup";
+constexpr const char* kOutputExtension = ".##s";
 
-QString FromPath(const std::string& path) {
-    return QFile::decodeName(path.c_str());
-}
-std::string ToPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-QString QtFolderOf(const QString& file) {
+QString FolderOf(const QString& file) {
     return QFileInfo(file).absolutePath();
+}
+
+// Also catches a trace reached under another spelling of the output name (a link).
+bool IsSameExistingFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 }  // namespace
 
-void TForm1::Guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const IoError& error) {
-        ShowError(error.what());
-    }
+Document::Document(ScriptEngine& engine, ConversionHost& host, DocumentView& view, Prompts& prompts,
+                   QWidget* dialogParent)
+    : engine_(engine), host_(host), view_(view), prompts_(prompts), dialogParent_(dialogParent) {}
+
+std::string Document::OutputPathFor(const std::string& tracePath) {
+    return FolderPart(tracePath) + TraceBaseName(FileNamePart(tracePath)) + kOutputExtension;
 }
 
-void TForm1::ShowError(const std::string& message) {
-    prompts_.CriticalError(this, QString::fromLocal8Bit(message.c_str()));
+void Document::SetDocumentName(const std::string& name) {
+    documentName_ = name;
+    emit NameChanged(name);
 }
 
-void TForm1::RefuseOwnWorkFile(const std::string& path) {
-    // The conversion would delete such a trace file, or Save overwrite it.
+void Document::RefuseOwnWorkFile(const std::string& path) const {
     const std::string name = FileNamePart(path);
     if (name == kDisplayFileName) {
         ThrowIoError("convert", path,
@@ -62,216 +60,146 @@ void TForm1::RefuseOwnWorkFile(const std::string& path) {
     }
 }
 
-void TForm1::RefuseForeignDisplayFile(const std::string& displayPath) {
+void Document::RefuseForeignDisplayFile(const std::string& displayPath) const {
     if (FileExists(displayPath) && !IsDecodedTextFile(displayPath)) {
         ThrowIoError("replace file", displayPath,
                      "it holds no text decoded by LinkScribe; move or rename it first");
     }
 }
 
-void TForm1::OpenAndConvert(const std::string& path) {
-    if (converting_) return;  // a drop or a queued call while a conversion repaints
-    RefuseOwnWorkFile(path);
-    std::string folder = FolderPart(path);
-    std::string name = FileNamePart(path);
-    RefuseForeignDisplayFile(folder + kDisplayFileName);
-
-    std::string outputPath;
+void Document::ConvertInto(const std::string& tracePath, const std::string& outputPath) {
     converting_ = true;
     try {
-        outputPath = ConvertTrace(*this, engine_, folder, name);
+        FileSink output = FileSink::Create(outputPath);
+        ConvertTrace(host_, engine_, tracePath, output);
+        output.Close();
     } catch (...) {
         converting_ = false;
-        RefreshProgress(true);  // the caption keeps the conversion's last count
+        emit ConversionEnded();  // the caption keeps the conversion's last count
         throw;
     }
     converting_ = false;
-    RefreshProgress(true);
-
-    TracePath = path;
-    DisplayPath = FolderPart(outputPath) + kDisplayFileName;
-    RefuseForeignDisplayFile(DisplayPath);  // one may have appeared while converting
-    if (FileExists(DisplayPath)) DeleteFileOrThrow(DisplayPath);
-    // A failed move shows as the failed load below.
-    RenameFileQuietly(outputPath, DisplayPath);
-    SavePath = outputPath.substr(0, outputPath.size() - 3) + "sup";
-    SetDocumentName(SavePath);
-    LoadView(DisplayPath);
-    Memo1->document()->setModified(true);
+    emit ConversionEnded();
 }
 
-void TForm1::LoadView(const std::string& path) {
-    // Unlike the conversion, the load shows no progress, and a long document takes seconds.
-    struct WaitCursor {
-        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    } waitCursor;
-    // One read, one decode, one setPlainText: per-line appends are far too slow for a
-    // million-line document, and so is a paragraph per line; the find, print and save code
-    // take a line separator inside a paragraph as the line break it stands for.
-    Memo1->setPlainText(ViewTextFromBytes(ReadWholeFile(path), kViewLinesPerBlock));
-}
-
-void TForm1::OpenCommandLineTrace() {
-    std::optional<std::string> trace = TraceArgument(arguments_);
-    if (!trace) return;
-    if (FileExists(*trace)) {
-        Guarded([&] { OpenAndConvert(*trace); });
-        return;
+void Document::OpenAndConvert(const std::string& path) {
+    if (converting_) return;  // a drop or a queued call while a conversion repaints
+    RefuseOwnWorkFile(path);
+    RefuseForeignDisplayFile(FolderPart(path) + kDisplayFileName);
+    const std::string outputPath = OutputPathFor(path);
+    // Creating the output would empty the trace before it is read.
+    if (FileNamePart(path) == FileNamePart(outputPath) || IsSameExistingFile(path, outputPath)) {
+        ThrowIoError("convert", path, "the trace file has the name of its own output file");
     }
-    prompts_.Information(this, AnsiToQString(LanguageTexts[41]) + QStringLiteral(" '") +
-                                   FromPath(FileNamePart(*trace)) + QStringLiteral("' ") +
-                                   AnsiToQString(LanguageTexts[39]));
+    ConvertInto(path, outputPath);
+
+    tracePath_ = path;
+    displayPath_ = FolderPart(outputPath) + kDisplayFileName;
+    RefuseForeignDisplayFile(displayPath_);  // one may have appeared while converting
+    if (FileExists(displayPath_)) DeleteFileOrThrow(displayPath_);
+    // A failed move shows as the failed load below.
+    RenameFileQuietly(outputPath, displayPath_);
+    savePath_ = outputPath.substr(0, outputPath.size() - 3) + "sup";
+    SetDocumentName(savePath_);
+    view_.LoadDecodedFile(displayPath_);
+    view_.SetModified(true);
 }
 
-void TForm1::FileOpen() {
-    Guarded([this] {
-        static const QStringList kFilters = {
-            QStringLiteral("all files (*)"),       QStringLiteral("alz files (*.alz)"),
-            QStringLiteral("trace files (*.trc)"), QStringLiteral("text files (*.txt)"),
-            QStringLiteral("excel files (*.csv)"),
-        };
-        QString chosen = prompts_.OpenFileName(this, {OpenDialogFolder, kFilters});
-        if (chosen.isEmpty()) return;
-        OpenChosenFile(ToPath(chosen));
-    });
+void Document::FileOpen() {
+    static const QStringList kFilters = {
+        QStringLiteral("all files (*)"),       QStringLiteral("alz files (*.alz)"),
+        QStringLiteral("trace files (*.trc)"), QStringLiteral("text files (*.txt)"),
+        QStringLiteral("excel files (*.csv)"),
+    };
+    const QString chosen = prompts_.OpenFileName(dialogParent_, {openDialogFolder_, kFilters});
+    if (chosen.isEmpty()) return;
+    OpenChosenFile(PathFromQString(chosen));
 }
 
-void TForm1::OpenChosenFile(const std::string& path) {
+void Document::OpenChosenFile(const std::string& path) {
     if (!CheckFileSave()) return;
-    DocumentName = path;
-    OpenDialogFolder = QtFolderOf(FromPath(path));
+    documentName_ = path;  // the field only: the title changes with the conversion
+    openDialogFolder_ = FolderOf(PathToQString(path));
     OpenAndConvert(path);
 }
 
-bool TForm1::CheckFileSave() {
-    if (!Memo1->document()->isModified()) return true;
-    QString question = AnsiToQString(LanguageTexts[21]) + QStringLiteral(" '") +
-                       FromPath(FileNamePart(DocumentName)) + QStringLiteral("'?");
-    switch (prompts_.AskSave(this, question)) {
-        case UserPrompts::SaveAnswer::Cancel:
+bool Document::CheckFileSave() {
+    if (!view_.IsModified()) return true;
+    const QString question = TextToQString(texts_[21]) + QStringLiteral(" '") +
+                             PathToQString(FileNamePart(documentName_)) + QStringLiteral("'?");
+    switch (prompts_.AskSave(dialogParent_, question)) {
+        case Prompts::SaveAnswer::Cancel:
             return false;
-        case UserPrompts::SaveAnswer::Yes:
-            SaveDocument();
+        case Prompts::SaveAnswer::Yes:
+            FileSave();
             return true;
-        case UserPrompts::SaveAnswer::No:
+        case Prompts::SaveAnswer::No:
             return true;
     }
     return false;
 }
 
-void TForm1::FileSave() {
-    Guarded([this] { SaveDocument(); });
-}
-
-void TForm1::SaveDocument() {
-    if (DocumentName == kUntitled) {
-        SaveDocumentAs();
+void Document::FileSave() {
+    if (documentName_ == kUntitled) {
+        FileSaveAs();
         return;
     }
     // Always the save path of the last conversion, also after a Save As.
-    WriteViewAsRtf(SavePath);
-    Memo1->document()->setModified(false);
+    view_.SaveAsRtf(savePath_);
+    view_.SetModified(false);
 }
 
-void TForm1::FileSaveAs() {
-    Guarded([this] { SaveDocumentAs(); });
-}
-
-bool TForm1::SaveDocumentAs() {
-    QString chosen = prompts_.SaveFileName(
-        this, {SaveDialogFolder, {QStringLiteral("rich text format (*.rtf)")}});
+bool Document::FileSaveAs() {
+    const QString chosen = prompts_.SaveFileName(
+        dialogParent_, {saveDialogFolder_, {QStringLiteral("rich text format (*.rtf)")}});
     if (chosen.isEmpty()) return false;
-    SaveDialogFolder = QtFolderOf(chosen);
-    std::string path = ToPath(chosen);
-    WriteViewAsRtf(path);
+    saveDialogFolder_ = FolderOf(chosen);
+    const std::string path = PathFromQString(chosen);
+    view_.SaveAsRtf(path);
     SetDocumentName(path);
-    Memo1->document()->setModified(false);
+    view_.SetModified(false);
     return true;
 }
 
-void TForm1::WriteViewAsRtf(const std::string& path) {
-    RtfFont font{QStringToAnsi(Memo1->font().family()), Memo1->font().pointSize()};
-    // toRawText keeps no-break spaces, which toPlainText would turn into blanks.
-    std::string text = BytesFromViewText(Memo1->document()->toRawText());
-    WriteFileAtomically(path, WriteRtf(text, font));
-}
-
-void TForm1::StartButtonClick() {
+void Document::ConvertAgain() {
     // With no trace converted yet there is nothing to convert again.
-    if (DocumentName == kUntitled || TracePath.empty()) return;
-    Guarded([this] { OpenAndConvert(TracePath); });
+    if (documentName_ == kUntitled || tracePath_.empty()) return;
+    OpenAndConvert(tracePath_);
 }
 
-void TForm1::FileExit() {
-    close();
+void Document::OpenCommandLineTrace(const std::vector<std::string>& arguments) {
+    const std::optional<std::string> trace = TraceArgument(arguments);
+    if (!trace) return;
+    if (FileExists(*trace)) {
+        OpenAndConvert(*trace);
+        return;
+    }
+    prompts_.Information(dialogParent_, TextToQString(texts_[41]) + QStringLiteral(" '") +
+                                            PathToQString(FileNamePart(*trace)) +
+                                            QStringLiteral("' ") + TextToQString(texts_[39]));
 }
 
-bool TForm1::FormCloseQuery() {
-    try {
-        // A file put there under our name since the conversion is the user's: it stays.
-        if (!DisplayPath.empty() && FileExists(DisplayPath) && IsDecodedTextFile(DisplayPath)) {
-            DeleteFileOrThrow(DisplayPath);
-        }
-        return true;
-    } catch (const IoError& error) {
-        ShowError(error.what());
-        return false;
+void Document::OpenStartupTrace(const std::string& programFolder, bool anyArguments) {
+    const std::string path = SupportFilePath(programFolder, kStartupSettingsFileName);
+    if (!FileExists(path)) return;
+    const StartupSettings settings = ReadStartupSettings(path);
+    openDialogFolder_ = PathToQString(settings.defaultFolder);
+    // Any command-line argument, a "path:" one included, keeps the default trace closed.
+    if (!settings.DefaultFileEnabled() || anyArguments) return;
+    if (FileExists(settings.defaultTraceFile)) {
+        OpenAndConvert(settings.defaultTraceFile);
+        return;
+    }
+    prompts_.Information(dialogParent_, TextToQString(texts_[40]) + QStringLiteral(" '") +
+                                            PathToQString(FileNamePart(settings.defaultTraceFile)) +
+                                            QStringLiteral("' ") + TextToQString(texts_[39]));
+}
+
+void Document::DeleteDisplayFile() {
+    // A file put there under our name since the conversion is the user's: it stays.
+    if (!displayPath_.empty() && FileExists(displayPath_) && IsDecodedTextFile(displayPath_)) {
+        DeleteFileOrThrow(displayPath_);
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery()) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-// Drag and drop ---------------------------------------------------------------------------
-
-bool TForm1::TakeDroppedFile(QDropEvent* event, bool drop) {
-    if (converting_) return false;
-    const QMimeData* data = event->mimeData();
-    if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
-    const QUrl url = data->urls().first();
-    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) return false;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (drop) {
-        // Open after the drop has finished, so the source is not kept waiting on our boxes.
-        std::string path = ToPath(url.toLocalFile());
-        QMetaObject::invokeMethod(
-            this, [this, path] { Guarded([&] { OpenChosenFile(path); }); }, Qt::QueuedConnection);
-    }
-    return true;
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!TakeDroppedFile(event, false)) QMainWindow::dragEnterEvent(event);
-}
-
-void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (!TakeDroppedFile(event, false)) QMainWindow::dragMoveEvent(event);
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    if (!TakeDroppedFile(event, true)) QMainWindow::dropEvent(event);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Memo1->viewport()) {
-        switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove:
-                if (TakeDroppedFile(static_cast<QDropEvent*>(event), false)) return true;
-                break;
-            case QEvent::Drop:
-                if (TakeDroppedFile(static_cast<QDropEvent*>(event), true)) return true;
-                break;
-            default:
-                break;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
+}  // namespace linkscribe

@@ -1,4 +1,4 @@
-#include "app/qt_user_prompts.h"
+#include "app/qt_prompts.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -15,7 +15,7 @@ QString BoxTitle() {
     return QGuiApplication::applicationDisplayName();
 }
 
-QString RunFileDialog(QWidget* parent, const UserPrompts::FileDialog& request,
+QString RunFileDialog(QWidget* parent, const Prompts::FileDialog& request,
                       QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent, QString(), request.folder);
     dialog.setAcceptMode(mode);
@@ -31,23 +31,23 @@ QString RunFileDialog(QWidget* parent, const UserPrompts::FileDialog& request,
 
 }  // namespace
 
-QString QtUserPrompts::OpenFileName(QWidget* parent, const FileDialog& dialog) {
+QString QtPrompts::OpenFileName(QWidget* parent, const FileDialog& dialog) {
     return RunFileDialog(parent, dialog, QFileDialog::AcceptOpen);
 }
 
-QString QtUserPrompts::SaveFileName(QWidget* parent, const FileDialog& dialog) {
+QString QtPrompts::SaveFileName(QWidget* parent, const FileDialog& dialog) {
     return RunFileDialog(parent, dialog, QFileDialog::AcceptSave);
 }
 
-void QtUserPrompts::Information(QWidget* parent, const QString& text) {
+void QtPrompts::Information(QWidget* parent, const QString& text) {
     QMessageBox::information(parent, BoxTitle(), text);
 }
 
-void QtUserPrompts::CriticalError(QWidget* parent, const QString& text) {
+void QtPrompts::CriticalError(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, BoxTitle(), text);
 }
 
-UserPrompts::SaveAnswer QtUserPrompts::AskSave(QWidget* parent, const QString& text) {
+Prompts::SaveAnswer QtPrompts::AskSave(QWidget* parent, const QString& text) {
     auto button = QMessageBox::question(parent, BoxTitle(), text,
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                         QMessageBox::Yes);
@@ -56,7 +56,7 @@ UserPrompts::SaveAnswer QtUserPrompts::AskSave(QWidget* parent, const QString& t
     return SaveAnswer::Cancel;
 }
 
-bool QtUserPrompts::PrintDialog(QWidget* parent, QPrinter& printer) {
+bool QtPrompts::PrintDialog(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -64,19 +64,20 @@ bool QtUserPrompts::PrintDialog(QWidget* parent, QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-void QtUserPrompts::PrinterSetupDialog(QWidget* parent, QPrinter& printer) {
+void QtPrompts::PrinterSetupDialog(QWidget* parent, QPrinter& printer) {
     QPageSetupDialog dialog(&printer, parent);
     dialog.exec();
 }
 
-void QtUserPrompts::ShowModal(QDialog& window) {
+void QtPrompts::ShowModal(QDialog& window) {
     window.exec();
 }
 
-QString QtUserPrompts::ExistingFileName(QWidget* parent) {
+QString QtPrompts::ExistingFileName(QWidget* parent) {
     // Any file type; the chosen file must exist; no read-only box.
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setSizeGripEnabled(true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();

@@ -1,4 +1,4 @@
-#include "tools/ViewSearch.h"
+#include "app/view_positions.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -6,7 +6,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "tools/QtText.h"
+#include "app/view_text.h"
 
 namespace linkscribe {
 
@@ -83,7 +83,7 @@ int TextToViewPosition(const QTextDocument& document, std::int64_t textPosition)
     }
 }
 
-std::string ViewSearchText(const QTextDocument& document, ViewToBytes toBytes) {
+std::string ViewSearchText(const QTextDocument& document) {
     std::string text;
     text.reserve(static_cast<size_t>(document.characterCount()) +
                  static_cast<size_t>(document.blockCount()));
@@ -92,22 +92,18 @@ std::string ViewSearchText(const QTextDocument& document, ViewToBytes toBytes) {
         for (const QString& line : block.text().split(kLineSeparator)) {
             if (!first) text += "\r\n";
             first = false;
-            std::string bytes = toBytes(line);
-            // Positions must stay one byte per character, whatever the mapping does.
-            if (bytes.size() != static_cast<size_t>(line.size())) bytes = QStringToCp1252(line);
-            text += bytes;
+            text += BytesFromViewText(line);  // one byte per character: no break inside a line
         }
     }
     return text;
 }
 
-SearchHit SearchInView(const QPlainTextEdit& view, SearchOptions options, const QString& findText,
-                       ViewToBytes toBytes) {
+SearchHit SearchInView(const QPlainTextEdit& view, SearchOptions options, const QString& findText) {
     const QTextCursor cursor = view.textCursor();
     const int behindSelection = cursor.selectionEnd();  // selection start plus its length
     const QTextDocument& document = *view.document();
     const std::int64_t start = ViewToTextPosition(document, behindSelection) + 1;
-    return SearchText(options, toBytes(findText), ViewSearchText(document, toBytes), start);
+    return SearchText(options, BytesFromViewText(findText), ViewSearchText(document), start);
 }
 
 void SelectFoundText(QPlainTextEdit& view, SearchHit hit) {

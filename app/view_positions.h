@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/QtText.h"
-#include "tools/SearchUtils.h"
+#include "text/search.h"
 
 class QPlainTextEdit;
 class QTextDocument;
@@ -18,16 +17,13 @@ namespace linkscribe {
 std::int64_t ViewToTextPosition(const QTextDocument& document, int viewPosition);
 int TextToViewPosition(const QTextDocument& document, std::int64_t textPosition);
 
-// How the view's characters stand for bytes: one byte per character.
-using ViewToBytes = std::string (*)(const QString& text);
-
-// The view's whole text as the search sees it: the bytes of each line, joined by CR LF.
-std::string ViewSearchText(const QTextDocument& document, ViewToBytes toBytes = &QStringToCp1252);
+// The view's whole text as the search sees it: the bytes of each line (the view's
+// characters mapped back), joined by CR LF.
+std::string ViewSearchText(const QTextDocument& document);
 
 // One search step: from behind the view's selection, through the view's text as it is now;
 // the find text is mapped to bytes like the view's characters.
-SearchHit SearchInView(const QPlainTextEdit& view, SearchOptions options, const QString& findText,
-                       ViewToBytes toBytes = &QStringToCp1252);
+SearchHit SearchInView(const QPlainTextEdit& view, SearchOptions options, const QString& findText);
 
 // Selects a hit (length not 0) in the view, the caret at its end and scrolled into sight.
 void SelectFoundText(QPlainTextEdit& view, SearchHit hit);

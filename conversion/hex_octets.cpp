@@ -1,27 +1,21 @@
-#include "conversion/tool_tpu.h"
+#include "conversion/hex_octets.h"
 
 namespace linkscribe {
 
-namespace {
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    // W@tchUSB cells keep the trace's case; the other readers have lower-cased theirs.
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
+    return -1;
 }
-}  // namespace
 
 int HexToInt(std::string_view text) {
     int value = 0;
-    for (char c : text.substr(0, 4)) value = value * 16 + HexDigitValue(c);
+    for (char c : text.substr(0, 4)) {
+        const int digit = HexDigitValue(c);
+        value = value * 16 + (digit < 0 ? 0 : digit);
+    }
     return value;
-}
-
-std::array<int, 8> SplitOctetBits(int value) {
-    std::array<int, 8> bits{};
-    for (int i = 0; i < 8; ++i) bits[static_cast<size_t>(i)] = (value >> (7 - i)) & 1;
-    return bits;
 }
 
 namespace {
@@ -40,12 +34,6 @@ constexpr OctetBitsTable kOctetBits;
 void AppendHexBits(std::string& bits, std::string_view text) {
     // Only the low eight bits of the value count.
     bits.append(kOctetBits.bits[HexToInt(text) & 0xff], 8);
-}
-
-std::string HexToBits(std::string_view text) {
-    std::string bits;
-    AppendHexBits(bits, text);
-    return bits;
 }
 
 }  // namespace linkscribe

@@ -1,10 +1,12 @@
-#include "tools/About_Unit.h"
+#include "dialogs/about_box.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
+
+#include "dialogs/window_placement.h"
+
+namespace linkscribe {
 
 namespace {
 QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
@@ -16,7 +18,7 @@ QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int x
 }
 }  // namespace
 
-TForm2::TForm2(QWidget* parent)
+AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("Form2");
     setWindowTitle("LinkScribe");
@@ -25,45 +27,35 @@ TForm2::TForm2(QWidget* parent)
     setFont(font);
     setFixedSize(261, 226);
 
-    Label1 = PlaceLabel(this, "Label1", "LinkScribe", 64, 16);
+    QLabel* title = PlaceLabel(this, "Label1", "LinkScribe", 64, 16);
     QFont titleFont("Comic Sans MS");
     titleFont.setPixelSize(24);
     titleFont.setBold(true);
-    Label1->setFont(titleFont);
-    QPalette palette = Label1->palette();
+    title->setFont(titleFont);
+    QPalette palette = title->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 128));  // navy
-    Label1->setPalette(palette);
-    Label1->adjustSize();
+    title->setPalette(palette);
+    title->adjustSize();
 
-    Label2 = PlaceLabel(this, "Label2", "version", 16, 64);
-    Label9 = PlaceLabel(this, "Label9", "1.74", 96, 64);
-    Label6 = PlaceLabel(this, "Label6", "trace formats ", 16, 120);
-    Label10 = PlaceLabel(this, "Label10", "Capidog, W@tchUSB, Tevitel", 96, 120);
+    PlaceLabel(this, "Label2", "version", 16, 64);
+    PlaceLabel(this, "Label9", "1.74", 96, 64);
+    PlaceLabel(this, "Label6", "trace formats ", 16, 120);
+    PlaceLabel(this, "Label10", "Capidog, W@tchUSB, Tevitel", 96, 120);
 
-    Button1 = new QPushButton("OK", this);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(96, 184, 73, 25);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("Button1");
+    ok->setGeometry(96, 184, 73, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TForm2::SetText(const linkscribe::language&) {}
-
-void TForm2::Button1Click() {
-    accept();
-}
-
-void TForm2::showEvent(QShowEvent* event) {
+void AboutBox::showEvent(QShowEvent* event) {
     // Centred on the screen, not over the main window.
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterOnScreen(*this);
     QDialog::showEvent(event);
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event) {
+void AboutBox::keyPressEvent(QKeyEvent* event) {
     // OK is the only way out: Escape does not close the box.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -71,3 +63,5 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
     }
     QDialog::keyPressEvent(event);
 }
+
+}  // namespace linkscribe

@@ -2,31 +2,17 @@
 
 #include <QDialog>
 
-#include "common/LanguageType_tpu.h"
+namespace linkscribe {
 
-class QLabel;
-class QPushButton;
-
-// The About box: name, version and trace formats, all fixed texts.
-class TForm2 : public QDialog {
+// The About box: name, version and trace formats, all fixed texts; OK is the only way out.
+class AboutBox : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm2(QWidget* parent = nullptr);
-
-    // The texts are fixed; the record is not used.
-    void SetText(const linkscribe::language& texts);
-
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label10 = nullptr;
-    QPushButton* Button1 = nullptr;
-
-  public slots:
-    void Button1Click();
+    explicit AboutBox(QWidget* parent = nullptr);
 
   protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+}  // namespace linkscribe

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "tools/SearchUtils.h"
+#include "text/search.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -20,14 +20,14 @@ class FindDialog : public QDialog {
     QString FindText() const;
     SearchOptions Options() const;
 
-    QLineEdit* findEdit = nullptr;
-    QCheckBox* wholeWordBox = nullptr;
-    QCheckBox* matchCaseBox = nullptr;
-    QPushButton* findNextButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
   signals:
     void FindNext();
+
+  private:
+    QLineEdit* findEdit_ = nullptr;
+    QCheckBox* wholeWord_ = nullptr;
+    QCheckBox* matchCase_ = nullptr;
+    QPushButton* findNextButton_ = nullptr;
 };
 
 }  // namespace linkscribe

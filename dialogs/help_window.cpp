@@ -1,4 +1,4 @@
-#include "tools/Help_Unit.h"
+#include "dialogs/help_window.h"
 
 #include <QFile>
 #include <QTextEdit>
@@ -6,13 +6,16 @@
 #include <QVBoxLayout>
 
 #include "common/paths.h"
-#include "tools/QtText.h"
-#include "tools/RtfDocument.h"
-#include "tools/ToolPrompts.h"
+#include "dialogs/prompts.h"
+#include "dialogs/qt_text.h"
+#include "dialogs/rtf_document.h"
 
-THelp::THelp(QWidget* parent)
+namespace linkscribe {
+
+HelpWindow::HelpWindow(Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      prompts_(prompts) {
     setObjectName("Help");
     setWindowTitle("Help");
     QFont font("MS Sans Serif");
@@ -21,46 +24,38 @@ THelp::THelp(QWidget* parent)
     resize(565, 540);
     move(168, 328);
 
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName("RichEdit1");
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    RichEdit1->setTabChangesFocus(false);
+    text_ = new QTextEdit(this);
+    text_->setObjectName("RichEdit1");
+    text_->setReadOnly(true);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setLineWrapMode(QTextEdit::WidgetWidth);
+    text_->setTabChangesFocus(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(RichEdit1);
+    layout->addWidget(text_);
 }
 
-void THelp::SetPath(const QString& folder, const linkscribe::language&) {
-    helpFolder_ = folder;
-}
-
-linkscribe::ToolPrompts& THelp::Prompts() const {
-    return prompts_ != nullptr ? *prompts_ : linkscribe::DefaultToolPrompts();
-}
-
-void THelp::showEvent(QShowEvent* event) {
+void HelpWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Load once the window is on the screen, so a missing-file box stands over it.
-    QTimer::singleShot(0, this, &THelp::FormActivate);
+    QTimer::singleShot(0, this, &HelpWindow::LoadHelpFile);
 }
 
-void THelp::FormActivate() {
-    const std::string path =
-        linkscribe::SupportFilePath(linkscribe::PathToNative(helpFolder_), kHelpFileName);
-    if (!linkscribe::FileExists(path)) {
-        Prompts().ShowToolError(this, "Couldn't find the help file 'ISDNHelp.rtf'!");
+void HelpWindow::LoadHelpFile() {
+    const std::string path = SupportFilePath(programFolder_, kHelpFileName);
+    if (!FileExists(path)) {
+        prompts_.CriticalError(this, "Couldn't find the help file 'ISDNHelp.rtf'!");
         return;
     }
-    QFile file(linkscribe::PathFromNative(path));
+    QFile file(PathToQString(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        Prompts().ShowToolError(
-            this, "Cannot open file '" + file.fileName() + "': " + file.errorString());
+        prompts_.CriticalError(this,
+                               "Cannot open file '" + file.fileName() + "': " + file.errorString());
         return;
     }
     const QByteArray bytes = file.readAll();
-    linkscribe::LoadRtfIntoDocument(std::string_view(bytes.constData(), bytes.size()),
-                                    *RichEdit1->document());
+    LoadRtfIntoDocument(std::string_view(bytes.constData(), bytes.size()), *text_->document());
 }
+
+}  // namespace linkscribe

@@ -1,41 +1,36 @@
 #pragma once
 
 #include <QDialog>
-#include <QString>
-
-#include "common/LanguageType_tpu.h"
+#include <string>
 
 class QTextEdit;
 
 namespace linkscribe {
-class ToolPrompts;
-}
+
+class Prompts;
 
 inline constexpr const char* kHelpFileName = "ISDNHelp.rtf";
 
-// The help window: shows ISDNHelp.rtf from the help folder, read anew at every opening.
-class THelp : public QDialog {
+// The help window: shows ISDNHelp.rtf from the program folder, read anew at every opening.
+class HelpWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit THelp(QWidget* parent = nullptr);
+    explicit HelpWindow(Prompts& prompts, QWidget* parent = nullptr);
 
-    // Stores the help folder; the record is not used.
-    void SetPath(const QString& folder, const linkscribe::language& texts);
-    void SetPrompts(linkscribe::ToolPrompts* prompts) { prompts_ = prompts; }
-    const QString& HelpFolder() const { return helpFolder_; }
-
-    QTextEdit* RichEdit1 = nullptr;
-
-  public slots:
-    // Loads the help file, or reports that it is missing.
-    void FormActivate();
+    // Where the next opening reads the help file.
+    void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
+    const std::string& ProgramFolder() const { return programFolder_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    linkscribe::ToolPrompts& Prompts() const;
+    // Loads the help file, or reports that it is missing.
+    void LoadHelpFile();
 
-    QString helpFolder_;
-    linkscribe::ToolPrompts* prompts_ = nullptr;
+    Prompts& prompts_;
+    QTextEdit* text_ = nullptr;
+    std::string programFolder_;
 };
+
+}  // namespace linkscribe

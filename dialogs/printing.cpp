@@ -1,4 +1,4 @@
-#include "tools/PrintDocument.h"
+#include "dialogs/printing.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/io_error.h"
-#include "tools/Pagination.h"
+#include "text/pagination.h"
 
 namespace linkscribe {
 

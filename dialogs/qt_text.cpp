@@ -1,47 +1,35 @@
-#include "tools/QtText.h"
+#include "dialogs/qt_text.h"
 
 #include <QFile>
-#include <array>
 
-#include "tools/Cp1252.h"
+#include "text/windows_1252.h"
 
 namespace linkscribe {
 
-QString Cp1252ToQString(std::string_view bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char b : bytes) {
-        text.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(b)))));
-    }
+QString TextToQString(std::string_view bytes) {
+    const ByteCharacters& table = Windows1252();
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (char b : bytes) *out++ = QChar(table.Character(static_cast<unsigned char>(b)));
     return text;
 }
 
-std::string QStringToCp1252(const QString& text) {
-    static const auto kReverse = [] {
-        std::array<unsigned char, 0x2200> table{};  // every code page character lies below it
-        for (int b = 255; b >= 1; --b) table[Cp1252ToUnicode(static_cast<unsigned char>(b))] = b;
-        return table;
-    }();
+std::string QStringToText(const QString& text) {
+    const ByteCharacters& table = Windows1252();
     std::string bytes;
     bytes.reserve(static_cast<size_t>(text.size()));
     for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == 0) {
-            bytes.push_back('\0');
-        } else if (u < kReverse.size() && kReverse[u] != 0) {
-            bytes.push_back(static_cast<char>(kReverse[u]));
-        } else {
-            bytes.push_back('?');
-        }
+        const int b = table.Byte(c.unicode());
+        bytes.push_back(b < 0 ? '?' : static_cast<char>(b));
     }
     return bytes;
 }
 
-std::string PathToNative(const QString& path) {
+std::string PathFromQString(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-QString PathFromNative(std::string_view path) {
+QString PathToQString(std::string_view path) {
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 

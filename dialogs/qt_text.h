@@ -6,13 +6,13 @@
 
 namespace linkscribe {
 
-// Texts of the core (language texts, view bytes) are Windows-1252 bytes, one character each.
-QString Cp1252ToQString(std::string_view bytes);
-// The way back; characters outside the code page become '?'.
-std::string QStringToCp1252(const QString& text);
+// Texts of the core (language texts, filter texts, messages) as Windows-1252 bytes, one
+// character each, and back; a character outside the code page becomes '?'.
+QString TextToQString(std::string_view bytes);
+std::string QStringToText(const QString& text);
 
-// File paths go to the core in the platform's file-name encoding.
-std::string PathToNative(const QString& path);
-QString PathFromNative(std::string_view path);
+// File paths go to the core in the platform's file-name encoding, and come back from it.
+std::string PathFromQString(const QString& path);
+QString PathToQString(std::string_view path);
 
 }  // namespace linkscribe

@@ -1,11 +1,11 @@
-#include "tools/RtfDocument.h"
+#include "dialogs/rtf_document.h"
 
 #include <QFont>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "tools/RtfReader.h"
+#include "text/rtf_reader.h"
 
 namespace linkscribe {
 

@@ -1,26 +1,24 @@
-#include "tools/StartUp_Unit.h"
+#include "dialogs/startup_dialog.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "common/io_error.h"
 #include "common/paths.h"
-#include "tools/QtText.h"
-#include "tools/StartupSettings.h"
-#include "tools/ToolPrompts.h"
+#include "dialogs/prompts.h"
+#include "dialogs/qt_text.h"
+#include "dialogs/window_placement.h"
+#include "text/startup_settings.h"
 
-using linkscribe::Cp1252ToQString;
-using linkscribe::PathFromNative;
-using linkscribe::PathToNative;
+namespace linkscribe {
 
-TStartUpForm::TStartUpForm(QWidget* parent)
+StartupDialog::StartupDialog(Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      prompts_(prompts) {
     setObjectName("StartUpForm");
     setWindowTitle("Customize");
     QFont font("MS Sans Serif");
@@ -28,120 +26,105 @@ TStartUpForm::TStartUpForm(QWidget* parent)
     setFont(font);
     setFixedSize(482, 159);
 
-    DefaultFolderEdit = new QLineEdit(this);
-    DefaultFolderEdit->setObjectName("DefaultFolderEdit");
-    DefaultFolderEdit->setGeometry(8, 32, 377, 21);
-    DefaultFolderLabel = new QLabel("Default Folder", this);
-    DefaultFolderLabel->setObjectName("DefaultFolderLabel");
-    DefaultFolderLabel->move(8, 16);  // labels size themselves to their captions
-    DefaultFolderLabel->setBuddy(DefaultFolderEdit);
+    folderEdit_ = new QLineEdit(this);
+    folderEdit_->setObjectName("DefaultFolderEdit");
+    folderEdit_->setGeometry(8, 32, 377, 21);
+    folderLabel_ = new QLabel("Default Folder", this);
+    folderLabel_->setObjectName("DefaultFolderLabel");
+    folderLabel_->move(8, 16);  // labels size themselves to their captions
+    folderLabel_->setBuddy(folderEdit_);
 
-    DefaultTraceFileEdit = new QLineEdit(this);
-    DefaultTraceFileEdit->setObjectName("DefaultTraceFileEdit");
-    DefaultTraceFileEdit->setGeometry(8, 80, 377, 21);
-    DefaultFileLabel = new QLabel("Default Trace File:", this);
-    DefaultFileLabel->setObjectName("DefaultFileLabel");
-    DefaultFileLabel->move(8, 64);
-    DefaultFileLabel->setBuddy(DefaultTraceFileEdit);
+    traceFileEdit_ = new QLineEdit(this);
+    traceFileEdit_->setObjectName("DefaultTraceFileEdit");
+    traceFileEdit_->setGeometry(8, 80, 377, 21);
+    traceFileLabel_ = new QLabel("Default Trace File:", this);
+    traceFileLabel_->setObjectName("DefaultFileLabel");
+    traceFileLabel_->move(8, 64);
+    traceFileLabel_->setBuddy(traceFileEdit_);
 
-    DefaultFolderLabel->adjustSize();
-    DefaultFileLabel->adjustSize();
+    folderLabel_->adjustSize();
+    traceFileLabel_->adjustSize();
 
-    FileBrowseButton = new QPushButton("Browse...", this);
-    FileBrowseButton->setObjectName("FileBrowseButton");
-    FileBrowseButton->setGeometry(400, 78, 75, 25);
+    browseButton_ = new QPushButton("Browse...", this);
+    browseButton_->setObjectName("FileBrowseButton");
+    browseButton_->setGeometry(400, 78, 75, 25);
 
-    DefaultFileCheckBox = new QCheckBox("Default Trace File &enabled", this);
-    DefaultFileCheckBox->setObjectName("DefaultFileCheckBox");
-    DefaultFileCheckBox->setGeometry(8, 112, 169, 17);
+    traceFileEnabled_ = new QCheckBox("Default Trace File &enabled", this);
+    traceFileEnabled_->setObjectName("DefaultFileCheckBox");
+    traceFileEnabled_->setGeometry(8, 112, 169, 17);
 
-    OKButton = new QPushButton("&OK", this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setGeometry(312, 128, 75, 25);
-    CancelButton = new QPushButton("&Cancel", this);
-    CancelButton->setObjectName("CancelButton");
-    CancelButton->setGeometry(400, 128, 75, 25);
-    for (QPushButton* button : {FileBrowseButton, OKButton, CancelButton}) {
+    okButton_ = new QPushButton("&OK", this);
+    okButton_->setObjectName("OKButton");
+    okButton_->setGeometry(312, 128, 75, 25);
+    cancelButton_ = new QPushButton("&Cancel", this);
+    cancelButton_->setObjectName("CancelButton");
+    cancelButton_->setGeometry(400, 128, 75, 25);
+    for (QPushButton* button : {browseButton_, okButton_, cancelButton_}) {
         button->setAutoDefault(false);
     }
 
-    connect(DefaultFileCheckBox, &QCheckBox::clicked, this,
-            &TStartUpForm::DefaultFileCheckBoxClick);
-    connect(FileBrowseButton, &QPushButton::clicked, this, &TStartUpForm::FileBrowseButtonClick);
-    connect(OKButton, &QPushButton::clicked, this, &TStartUpForm::OKButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &TStartUpForm::CancelButtonClick);
+    connect(traceFileEnabled_, &QCheckBox::clicked, this,
+            [this] { traceFileEdit_->setEnabled(traceFileEnabled_->isChecked()); });
+    connect(browseButton_, &QPushButton::clicked, this, &StartupDialog::Browse);
+    connect(okButton_, &QPushButton::clicked, this, &StartupDialog::SaveAndClose);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TStartUpForm::SetSetupPath(const QString& folder, const linkscribe::language& texts) {
-    settingsFolder_ = folder;
-    setWindowTitle(Cp1252ToQString(texts[25]));
-    DefaultFolderLabel->setText(Cp1252ToQString(texts[49]));
-    DefaultFileLabel->setText(Cp1252ToQString(texts[33]));
-    DefaultFolderLabel->adjustSize();
-    DefaultFileLabel->adjustSize();
-    DefaultFileCheckBox->setText(Cp1252ToQString(texts[34]));
-    FileBrowseButton->setText(Cp1252ToQString(texts[50]));
-    OKButton->setText(Cp1252ToQString(texts[19]));
-    CancelButton->setText(Cp1252ToQString(texts[18]));
+void StartupDialog::SetUp(const std::string& programFolder, const language& texts) {
+    programFolder_ = programFolder;
+    setWindowTitle(TextToQString(texts[25]));
+    folderLabel_->setText(TextToQString(texts[49]));
+    traceFileLabel_->setText(TextToQString(texts[33]));
+    folderLabel_->adjustSize();
+    traceFileLabel_->adjustSize();
+    traceFileEnabled_->setText(TextToQString(texts[34]));
+    browseButton_->setText(TextToQString(texts[50]));
+    okButton_->setText(TextToQString(texts[19]));
+    cancelButton_->setText(TextToQString(texts[18]));
 }
 
-linkscribe::ToolPrompts& TStartUpForm::Prompts() const {
-    return prompts_ != nullptr ? *prompts_ : linkscribe::DefaultToolPrompts();
+std::string StartupDialog::SettingsFilePath() const {
+    return SupportFilePath(programFolder_, kStartupSettingsFileName);
 }
 
-std::string TStartUpForm::SettingsFilePath() const {
-    return linkscribe::SupportFilePath(PathToNative(settingsFolder_),
-                                       linkscribe::kStartupSettingsFileName);
-}
-
-void TStartUpForm::showEvent(QShowEvent* event) {
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+void StartupDialog::showEvent(QShowEvent* event) {
+    CenterOnScreen(*this);
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormCreate();
+    if (!event->spontaneous()) LoadSettings();
 }
 
-void TStartUpForm::FormCreate() {
+void StartupDialog::LoadSettings() {
     const std::string path = SettingsFilePath();
-    if (!linkscribe::FileExists(path)) return;
-    linkscribe::StartupSettings settings;
+    if (!FileExists(path)) return;
+    StartupSettings settings;
     try {
-        settings = linkscribe::ReadStartupSettings(path);
-    } catch (const linkscribe::IoError& error) {
-        Prompts().ShowToolError(this, QString::fromStdString(error.what()));
+        settings = ReadStartupSettings(path);
+    } catch (const IoError& error) {
+        prompts_.CriticalError(this, QString::fromStdString(error.what()));
         return;
     }
     // The lines are paths, kept in the platform's file-name encoding.
-    DefaultFolderEdit->setText(PathFromNative(settings.defaultFolder));
-    DefaultTraceFileEdit->setText(PathFromNative(settings.defaultTraceFile));
-    DefaultFileCheckBox->setChecked(settings.DefaultFileEnabled());
-    DefaultTraceFileEdit->setEnabled(DefaultFileCheckBox->isChecked());
+    folderEdit_->setText(PathToQString(settings.defaultFolder));
+    traceFileEdit_->setText(PathToQString(settings.defaultTraceFile));
+    traceFileEnabled_->setChecked(settings.DefaultFileEnabled());
+    traceFileEdit_->setEnabled(traceFileEnabled_->isChecked());
 }
 
-void TStartUpForm::DefaultFileCheckBoxClick() {
-    DefaultTraceFileEdit->setEnabled(DefaultFileCheckBox->isChecked());
+void StartupDialog::Browse() {
+    const QString chosen = prompts_.ExistingFileName(this);
+    if (!chosen.isEmpty()) traceFileEdit_->setText(chosen);
 }
 
-void TStartUpForm::FileBrowseButtonClick() {
-    const QString chosen = Prompts().ChooseExistingFile(this);
-    if (!chosen.isEmpty()) DefaultTraceFileEdit->setText(chosen);
-}
-
-void TStartUpForm::OKButtonClick() {
+void StartupDialog::SaveAndClose() {
     try {
-        linkscribe::WriteStartupSettings(
-            SettingsFilePath(), PathToNative(DefaultFolderEdit->text()),
-            PathToNative(DefaultTraceFileEdit->text()), DefaultFileCheckBox->isChecked());
-    } catch (const linkscribe::IoError& error) {
-        Prompts().ShowToolError(this, QString::fromStdString(error.what()));
+        WriteStartupSettings(SettingsFilePath(), PathFromQString(folderEdit_->text()),
+                             PathFromQString(traceFileEdit_->text()),
+                             traceFileEnabled_->isChecked());
+    } catch (const IoError& error) {
+        prompts_.CriticalError(this, QString::fromStdString(error.what()));
         return;  // the dialog stays open
     }
     accept();
 }
 
-void TStartUpForm::CancelButtonClick() {
-    reject();
-}
+}  // namespace linkscribe

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QString>
+#include <string>
 
-#include "common/LanguageType_tpu.h"
+#include "common/language_file.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,44 +11,39 @@ class QLineEdit;
 class QPushButton;
 
 namespace linkscribe {
-class ToolPrompts;
-}
 
-// The Customize dialog: edits the startup settings file in the settings folder.
-class TStartUpForm : public QDialog {
+class Prompts;
+
+// The Customize dialog: edits the startup settings file in the program folder.
+class StartupDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TStartUpForm(QWidget* parent = nullptr);
+    explicit StartupDialog(Prompts& prompts, QWidget* parent = nullptr);
 
-    // Stores the settings folder and takes the captions from the record (not kept).
-    void SetSetupPath(const QString& folder, const linkscribe::language& texts);
-    void SetPrompts(linkscribe::ToolPrompts* prompts) { prompts_ = prompts; }
-    const QString& SettingsFolder() const { return settingsFolder_; }
-
-    QLabel* DefaultFolderLabel = nullptr;
-    QLineEdit* DefaultFolderEdit = nullptr;
-    QLabel* DefaultFileLabel = nullptr;
-    QLineEdit* DefaultTraceFileEdit = nullptr;
-    QPushButton* FileBrowseButton = nullptr;
-    QCheckBox* DefaultFileCheckBox = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-
-  public slots:
-    // The opening handler: loads the settings file into the fields when it exists.
-    void FormCreate();
-    void DefaultFileCheckBoxClick();
-    void FileBrowseButtonClick();
-    void OKButtonClick();
-    void CancelButtonClick();
+    // Stores the program folder and takes the captions from the record (not kept).
+    void SetUp(const std::string& programFolder, const language& texts);
+    const std::string& ProgramFolder() const { return programFolder_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    linkscribe::ToolPrompts& Prompts() const;
+    // The opening step: loads the settings file into the fields when it exists.
+    void LoadSettings();
+    void Browse();
+    void SaveAndClose();  // OK: the dialog stays open when the file cannot be written
     std::string SettingsFilePath() const;
 
-    QString settingsFolder_;
-    linkscribe::ToolPrompts* prompts_ = nullptr;
+    Prompts& prompts_;
+    std::string programFolder_;
+    QLabel* folderLabel_ = nullptr;
+    QLineEdit* folderEdit_ = nullptr;
+    QLabel* traceFileLabel_ = nullptr;
+    QLineEdit* traceFileEdit_ = nullptr;
+    QPushButton* browseButton_ = nullptr;
+    QCheckBox* traceFileEnabled_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
+
+}  // namespace linkscribe

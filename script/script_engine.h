@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "common/LanguageType_tpu.h"
+#include "common/language_file.h"
 #include "common/text_file.h"
 #include "script/line_interpreter.h"
 

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "text/command_line.h"
 
 namespace linkscribe {
 

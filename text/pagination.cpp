@@ -1,4 +1,4 @@
-#include "tools/Pagination.h"
+#include "text/pagination.h"
 
 namespace linkscribe {
 

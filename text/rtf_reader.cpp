@@ -1,11 +1,11 @@
-#include "tools/RtfReader.h"
+#include "text/rtf_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <set>
 
-#include "tools/Cp1252.h"
+#include "text/windows_1252.h"
 
 namespace linkscribe {
 

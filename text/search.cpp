@@ -1,4 +1,4 @@
-#include "tools/SearchUtils.h"
+#include "text/search.h"
 
 #include <limits>
 

@@ -13,10 +13,11 @@
 #include <sys/resource.h>
 #endif
 
-#include "app/ansi_text.h"
-#include "app/rtf_writer.h"
+#include "app/view_text.h"
+#include "app/window_fixture.h"
 #include "common/paths.h"
-#include "gui/window_fixture.h"
+#include "dialogs/qt_text.h"
+#include "text/rtf_writer.h"
 
 namespace linkscribe::test {
 namespace {
@@ -38,24 +39,24 @@ class DocumentTest : public WindowTest {
         prompts.openAnswers.push_back(Q(path));
         form->FileOpen();
     }
-    QString ViewText() const { return form->memo()->toPlainText(); }
+    QString ViewText() const { return form->View()->toPlainText(); }
     // As the user would: new text in the view, which sets the modified flag.
-    void Type(TForm1& window, const QString& text) {
-        window.memo()->setPlainText(text);
-        window.memo()->document()->setModified(true);
+    void Type(MainWindow& window, const QString& text) {
+        window.View()->setPlainText(text);
+        window.View()->document()->setModified(true);
     }
-    bool Modified() const { return form->memo()->document()->isModified(); }
+    bool Modified() const { return form->View()->document()->isModified(); }
     // What the view must show for a file: its bytes through the view mapping.
     static QString Shown(const std::string& path) { return ViewTextFromBytes(ReadFileBytes(path)); }
     std::string ExpectedRtf() const {
         return WriteRtf(BytesFromViewText(ViewText()),
-                        RtfFont{QStringToAnsi(form->memo()->font().family()),
-                                form->memo()->font().pointSize()});
+                        RtfFont{QStringToText(form->View()->font().family()),
+                                form->View()->font().pointSize()});
     }
 
     TempDir traces;
     std::string trace;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
@@ -65,10 +66,10 @@ TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
     std::string temp = traces.File("temp.dat");
     EXPECT_TRUE(FileExists(temp));
     EXPECT_FALSE(FileExists(traces.File("Trace.##s")));
-    EXPECT_EQ(form->displayPath(), temp);
-    EXPECT_EQ(form->tracePath(), trace);
-    EXPECT_EQ(form->savePath(), traces.File("Trace.sup"));
-    EXPECT_EQ(form->documentName(), traces.File("Trace.sup"));
+    EXPECT_EQ(form->CurrentDocument().DisplayPath(), temp);
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
+    EXPECT_EQ(form->CurrentDocument().SavePath(), traces.File("Trace.sup"));
+    EXPECT_EQ(form->CurrentDocument().DocumentName(), traces.File("Trace.sup"));
     EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
     EXPECT_EQ(ViewText(), Shown(temp));
     EXPECT_FALSE(ViewText().isEmpty());
@@ -91,37 +92,37 @@ TEST_F(DocumentTest, SavePromptCancelNoAndYes) {
     std::string other = traces.Write("Other.trc", kTwoFrameTrace);
     Type(*form, "edited");
 
-    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::Cancel};
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Cancel};
     Open(other);
-    EXPECT_EQ(form->tracePath(), trace);
-    EXPECT_EQ(form->documentName(), traces.File("Trace.sup"));
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
+    EXPECT_EQ(form->CurrentDocument().DocumentName(), traces.File("Trace.sup"));
     EXPECT_EQ(ViewText(), "edited");
     EXPECT_TRUE(prompts.errors.empty());
 
-    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
     Open(other);
-    EXPECT_EQ(form->tracePath(), other);
+    EXPECT_EQ(form->CurrentDocument().TracePath(), other);
     EXPECT_FALSE(FileExists(traces.File("Trace.sup")));
 
     // Yes saves the current document to its save path, then opens.
     Type(*form, "edited again");
     std::string rtf = ExpectedRtf();
-    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::Yes};
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Yes};
     Open(trace);
     EXPECT_EQ(ReadFileBytes(traces.File("Other.sup")), rtf);
-    EXPECT_EQ(form->tracePath(), trace);
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
     EXPECT_EQ(prompts.saveQuestions.size(), 3u);
     EXPECT_TRUE(prompts.saveRequests.empty());
 }
 
 TEST_F(DocumentTest, YesOnAnUntitledDocumentAsksForANameAndCancellingItStillOpens) {
     Type(*form, "typed");
-    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::Yes};
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Yes};
     Open(trace);
     EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Untitled'?"}));
     ASSERT_EQ(prompts.saveRequests.size(), 1u);
     EXPECT_EQ(prompts.saveRequests[0].filters, QStringList({"rich text format (*.rtf)"}));
-    EXPECT_EQ(form->tracePath(), trace);
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
 }
 
 TEST_F(DocumentTest, SaveWritesTheSavePathAndSaveAsTheChosenName) {
@@ -136,11 +137,11 @@ TEST_F(DocumentTest, SaveWritesTheSavePathAndSaveAsTheChosenName) {
     form->FileSaveAs();
     EXPECT_EQ(ReadFileBytes(chosen), rtf);
     EXPECT_EQ(form->windowTitle(), "x.rtf  -  LinkScribe");
-    EXPECT_EQ(form->documentName(), chosen);
+    EXPECT_EQ(form->CurrentDocument().DocumentName(), chosen);
     EXPECT_FALSE(Modified());
 
     // Save still writes the save path of the conversion; the caption keeps the chosen name.
-    form->memo()->appendPlainText("more");
+    form->View()->appendPlainText("more");
     rtf = ExpectedRtf();
     form->FileSave();
     EXPECT_EQ(ReadFileBytes(traces.File("Trace.sup")), rtf);
@@ -179,7 +180,7 @@ TEST_F(DocumentTest, FailedSaveShowsTheErrorAndKeepsTheDocumentState) {
 TEST_F(DocumentTest, StartConvertsTheSameTraceAgainWithTheFilterAsItIsNow) {
     form->StartButtonClick();
     EXPECT_TRUE(prompts.NothingAsked());
-    EXPECT_EQ(form->tracePath(), "");
+    EXPECT_EQ(form->CurrentDocument().TracePath(), "");
 
     Open(trace);
     QString filtered = ViewText();
@@ -193,14 +194,14 @@ TEST_F(DocumentTest, StartConvertsTheSameTraceAgainWithTheFilterAsItIsNow) {
 }
 
 // Notes what the window shows while the engine's message box is up during a conversion.
-class CapturingPrompts : public FakeUserPrompts {
+class CapturingPrompts : public FakePrompts {
   public:
     void Information(QWidget* parent, const QString& text) override {
         titleAtMessage = window->windowTitle();
         barAtMessage = window->findChild<QProgressBar*>("ProgressBar")->value();
-        FakeUserPrompts::Information(parent, text);
+        FakePrompts::Information(parent, text);
     }
-    TForm1* window = nullptr;
+    MainWindow* window = nullptr;
     QString titleAtMessage;
     int barAtMessage = -1;
 };
@@ -208,7 +209,7 @@ class CapturingPrompts : public FakeUserPrompts {
 TEST_F(DocumentTest, CaptionAndBarShowTheFrameCountWhileConverting) {
     TempDir bare;  // no scripts: the first frame brings up the missing-script message
     CapturingPrompts capturing;
-    TForm1 window(capturing, {"path:" + bare.Path()});
+    MainWindow window(capturing, {"path:" + bare.Path()});
     capturing.window = &window;
     capturing.openAnswers.push_back(Q(trace));
     window.FileOpen();
@@ -225,7 +226,7 @@ TEST_F(DocumentTest, StartAfterASaveAsOfTypedTextDoesNothing) {
     Type(*form, "typed");
     prompts.saveAnswers = {Q(traces.File("typed.rtf"))};
     form->FileSaveAs();
-    ASSERT_EQ(form->documentName(), traces.File("typed.rtf"));
+    ASSERT_EQ(form->CurrentDocument().DocumentName(), traces.File("typed.rtf"));
     form->StartButtonClick();
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_EQ(ViewText(), "typed");
@@ -235,7 +236,7 @@ TEST_F(DocumentTest, TempDatIsReplacedInOneFolderAndLeftInAnother) {
     std::string second = traces.Write("second.trc", "l2 #xx1xx2xx Rxx:  00 01 00 00\r\n\r\n");
     TempDir elsewhere;
     std::string third = elsewhere.Write("third.trc", kTwoFrameTrace);
-    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No, UserPrompts::SaveAnswer::No};
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No, Prompts::SaveAnswer::No};
 
     Open(trace);
     std::string first = ReadFileBytes(traces.File("temp.dat"));
@@ -245,7 +246,7 @@ TEST_F(DocumentTest, TempDatIsReplacedInOneFolderAndLeftInAnother) {
     Open(third);
     EXPECT_TRUE(FileExists(traces.File("temp.dat")));
     EXPECT_TRUE(FileExists(elsewhere.File("temp.dat")));
-    EXPECT_EQ(form->displayPath(), elsewhere.File("temp.dat"));
+    EXPECT_EQ(form->CurrentDocument().DisplayPath(), elsewhere.File("temp.dat"));
 
     // Closing deletes the current folder's temp.dat only, and asks nothing.
     EXPECT_TRUE(form->close());
@@ -263,7 +264,7 @@ TEST_F(DocumentTest, ExitAndEscCloseTheWindowAndDeleteTempDat) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(FileExists(traces.File("temp.dat")));
 
-    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
     form->show();
     Open(trace);
     form->FileExit();
@@ -276,17 +277,17 @@ TEST_F(DocumentTest, AFailedConversionKeepsTheEarlierDocument) {
     Open(trace);
     QString shown = ViewText();
     std::string missing = traces.File("gone.trc");
-    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
     Open(missing);
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0],
               Q("Cannot open file '" + missing + "': No such file or directory"));
-    EXPECT_EQ(form->tracePath(), trace);
-    EXPECT_EQ(form->savePath(), traces.File("Trace.sup"));
-    EXPECT_EQ(form->documentName(), missing);  // set before the conversion
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
+    EXPECT_EQ(form->CurrentDocument().SavePath(), traces.File("Trace.sup"));
+    EXPECT_EQ(form->CurrentDocument().DocumentName(), missing);  // set before the conversion
     EXPECT_EQ(ViewText(), shown);
     // The window is still usable.
-    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
     Open(trace);
     EXPECT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
@@ -298,22 +299,22 @@ TEST_F(DocumentTest, TraceFilesNamedLikeTheDisplayOrSaveFileAreRefused) {
         {"Trace.sup", "Save writes the decoded text of this trace to this name"},
     };
     for (const auto& [name, reason] : cases) {
-        prompts = FakeUserPrompts();
+        prompts = FakePrompts();
         std::string path = traces.Write(name, kTwoFrameTrace);
         Open(path);
         EXPECT_EQ(prompts.errors,
                   std::vector<QString>({Q("Cannot convert '" + path + "': " + reason)}));
         EXPECT_EQ(ReadFileBytes(path), kTwoFrameTrace);
         EXPECT_FALSE(FileExists(traces.File(TraceBaseName(name) + ".##s")));
-        EXPECT_EQ(form->tracePath(), "");
+        EXPECT_EQ(form->CurrentDocument().TracePath(), "");
     }
     // Only the exact names are the program's own (in a folder whose temp.dat is no trace).
     TempDir other;
     std::string near = other.Write("Trace.sup.trc", kTwoFrameTrace);
-    prompts = FakeUserPrompts();
+    prompts = FakePrompts();
     Open(near);
     EXPECT_TRUE(prompts.errors.empty());
-    EXPECT_EQ(form->tracePath(), near);
+    EXPECT_EQ(form->CurrentDocument().TracePath(), near);
 }
 
 TEST_F(DocumentTest, ATempDatThatHoldsNoDecodeIsNeverDeleted) {
@@ -326,15 +327,15 @@ TEST_F(DocumentTest, ATempDatThatHoldsNoDecodeIsNeverDeleted) {
                                       "it first")}));
     EXPECT_EQ(ReadFileBytes(temp), notes);
     EXPECT_FALSE(FileExists(traces.File("Trace.##s")));
-    EXPECT_EQ(form->tracePath(), "");
+    EXPECT_EQ(form->CurrentDocument().TracePath(), "");
 
     // An empty temp.dat (a decode without frames) is replaced, and so is an earlier decode.
     traces.Write("temp.dat", "");
-    prompts = FakeUserPrompts();
+    prompts = FakePrompts();
     Open(trace);
     EXPECT_TRUE(prompts.errors.empty());
-    EXPECT_EQ(form->tracePath(), trace);
-    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
     Open(trace);
     EXPECT_TRUE(prompts.errors.empty());
 
@@ -374,10 +375,10 @@ TEST_F(DocumentTest, ASaveThatFailsHalfwayKeepsTheEarlierFile) {
 TEST_F(DocumentTest, DroppingATraceFileOpensItLikeOpen) {
     Open(trace);
     std::string other = traces.Write("Dropped.trc", kTwoFrameTrace);
-    prompts.saveQuestionAnswers = {UserPrompts::SaveAnswer::No};
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(Q(other))});
-    QWidget* viewport = form->memo()->viewport();
+    QWidget* viewport = form->View()->viewport();
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -386,7 +387,7 @@ TEST_F(DocumentTest, DroppingATraceFileOpensItLikeOpen) {
     EXPECT_TRUE(drop.isAccepted());
     QCoreApplication::processEvents();
     EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
-    EXPECT_EQ(form->tracePath(), other);
+    EXPECT_EQ(form->CurrentDocument().TracePath(), other);
     EXPECT_EQ(form->windowTitle(), "Dropped.sup  -  LinkScribe");
 }
 
@@ -394,8 +395,8 @@ TEST_F(DocumentTest, TheViewKeepsEveryByteThroughTheWidget) {
     std::string bytes;
     for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
     bytes += "\r\nline\xa0two\r\n";
-    form->memo()->setPlainText(ViewTextFromBytes(bytes));
-    EXPECT_EQ(BytesFromViewText(form->memo()->document()->toRawText()), bytes);
+    form->View()->setPlainText(ViewTextFromBytes(bytes));
+    EXPECT_EQ(BytesFromViewText(form->View()->document()->toRawText()), bytes);
 }
 
 }  // namespace

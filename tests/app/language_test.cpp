@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include "app/window_fixture.h"
 #include "common/paths.h"
-#include "gui/window_fixture.h"
 
 namespace linkscribe::test {
 namespace {
@@ -19,7 +19,7 @@ struct Shown {
     QStringList hints;  // tool buttons left to right
 };
 
-Shown Read(TForm1& form) {
+Shown Read(MainWindow& form) {
     Shown shown;
     shown.applicationTitle = QGuiApplication::applicationDisplayName();
     shown.windowTitle = form.windowTitle();
@@ -60,9 +60,9 @@ TEST_F(LanguageTest, EachLineReachesItsPlaces) {
               QStringList({"L4", "L5", "L6", "L7", "L8", "L9", "L11", "L12", "L13", "L14"}));
     EXPECT_EQ(shown.status, "L17");
     EXPECT_EQ(shown.hints, QStringList({"L26", "L27", "L28", "L29", "L30", "L31", "L32"}));
-    EXPECT_EQ(form->languageTexts()[21], "L27");
-    EXPECT_EQ(form->languageTexts()[43], "L48");
-    for (int n : {27, 28, 29}) EXPECT_EQ(form->languageTexts()[n], "");
+    EXPECT_EQ(form->LanguageTexts()[21], "L27");
+    EXPECT_EQ(form->LanguageTexts()[43], "L48");
+    for (int n : {27, 28, 29}) EXPECT_EQ(form->LanguageTexts()[n], "");
 }
 
 TEST_F(LanguageTest, MissingLinesGiveEmptyCaptions) {
@@ -116,7 +116,7 @@ TEST_F(LanguageTest, TheEnginesMessagesBreakAtTheirCr) {
     std::string trace = traces.Write("x.trc", kTwoFrameTrace);
     auto form = Start({"path:" + bare.Path(), trace});
     EXPECT_EQ(prompts.informations, std::vector<QString>({"L44 'StartScript.txt'\nL45"}));
-    EXPECT_EQ(form->tracePath(), trace);
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
 }
 
 }  // namespace

@@ -9,11 +9,12 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "app/ansi_text.h"
-#include "app/rtf_writer.h"
-#include "gui/window_fixture.h"
-#include "tools/FindDialog.h"
-#include "tools/PrintDocument.h"
+#include "app/view_text.h"
+#include "app/window_fixture.h"
+#include "dialogs/find_dialog.h"
+#include "dialogs/printing.h"
+#include "dialogs/qt_text.h"
+#include "text/rtf_writer.h"
 
 namespace linkscribe::test {
 namespace {
@@ -47,11 +48,11 @@ class LoadedViewTest : public WindowTest {
         form = StartInProgramFolder();
     }
     void Load(const std::string& bytes) {
-        form->LoadView(program.Write("temp.dat", bytes));
-        ASSERT_LT(form->memo()->document()->blockCount(), kLines / 10);  // really joined
+        form->View()->LoadDecodedFile(program.Write("temp.dat", bytes));
+        ASSERT_LT(form->View()->document()->blockCount(), kLines / 10);  // really joined
     }
     std::string ViewBytes() const {
-        return BytesFromViewText(form->memo()->document()->toRawText());
+        return BytesFromViewText(form->View()->document()->toRawText());
     }
     std::string SavedAs(const std::string& name) {
         prompts.saveAnswers = {QString::fromStdString(program.File(name))};
@@ -59,54 +60,54 @@ class LoadedViewTest : public WindowTest {
         return ReadFileBytes(program.File(name));
     }
     std::string Rtf(const std::string& bytes) const {
-        const QFont font = form->memo()->font();
-        return WriteRtf(bytes, RtfFont{QStringToAnsi(font.family()), font.pointSize()});
+        const QFont font = form->View()->font();
+        return WriteRtf(bytes, RtfFont{QStringToText(font.family()), font.pointSize()});
     }
     // Find Next in the find dialog; the selection it leaves.
     std::pair<int, int> FindNext(const QString& text, bool wholeWord) {
-        form->Suchen1Click();
+        form->ShowFind();
         auto* dialog = form->findChild<FindDialog*>("FindDialog1");
-        dialog->findEdit->setText(text);
-        dialog->wholeWordBox->setChecked(wholeWord);
-        dialog->findNextButton->click();
-        const QTextCursor cursor = form->memo()->textCursor();
+        Child<QLineEdit>(*dialog, "FindText")->setText(text);
+        Child<QCheckBox>(*dialog, "WholeWord")->setChecked(wholeWord);
+        Child<QPushButton>(*dialog, "FindNextButton")->click();
+        const QTextCursor cursor = form->View()->textCursor();
         return {cursor.selectionStart(), cursor.selectionEnd()};
     }
     // Where a text begins in the view: a line break is one position, whatever its kind.
     int ViewPositionOf(const QString& text) const {
-        return static_cast<int>(form->memo()->toPlainText().indexOf(text));
+        return static_cast<int>(form->View()->toPlainText().indexOf(text));
     }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(LoadedViewTest, SavesEveryByteAndShowsEveryLine) {
     const std::string bytes = DecodedFile(true);
     Load(bytes);
-    QString shown = form->memo()->document()->toRawText();  // keeps the no-break spaces
+    QString shown = form->View()->document()->toRawText();  // keeps the no-break spaces
     shown.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
     EXPECT_EQ(shown, ViewTextFromBytes(bytes));
     EXPECT_EQ(ViewBytes(), bytes);
     EXPECT_EQ(SavedAs("saved.rtf"), Rtf(bytes));
-    EXPECT_EQ(DocumentLines(*form->memo()->document()), LinesOf(bytes));
+    EXPECT_EQ(DocumentLines(*form->View()->document()), LinesOf(bytes));
     EXPECT_TRUE(prompts.errors.empty());
 }
 
 TEST_F(LoadedViewTest, FindSelectsHitsBehindLineSeparatorsAtTheirViewPositions) {
     Load(DecodedFile(true));
-    form->memo()->moveCursor(QTextCursor::Start);
+    form->View()->moveCursor(QTextCursor::Start);
     // L70 lies inside the second paragraph; whole word, it is bounded by the LF before it.
     const int at = ViewPositionOf("L70 ");
     EXPECT_EQ(FindNext("L70", true), std::make_pair(at, at + 3));
     // Behind line 100, whose lone CR and LF are symbols, not line breaks.
     const int next = ViewPositionOf("L101 ");
     EXPECT_EQ(FindNext("L101", true), std::make_pair(next, next + 4));
-    EXPECT_EQ(form->memo()->textCursor().selectedText(), "L101");
+    EXPECT_EQ(form->View()->textCursor().selectedText(), "L101");
     EXPECT_EQ(FindNext("L7", true), std::make_pair(next, next + 4));  // no whole word left
     EXPECT_EQ(prompts.informations.size(), 1u);
     // A line break is CR LF to the search, never a character of its own.
     Load(DecodedFile(false));
-    form->memo()->moveCursor(QTextCursor::Start);
+    form->View()->moveCursor(QTextCursor::Start);
     EXPECT_EQ(FindNext("?", false), std::make_pair(0, 0));
     EXPECT_EQ(prompts.informations.size(), 2u);
 }
@@ -136,7 +137,7 @@ TEST_F(LoadedViewTest, PrintsOneLineForEveryLineOfAParagraph) {
 TEST_F(LoadedViewTest, EnterInsideAParagraphInsertsALine) {
     const std::string bytes = DecodedFile(true);
     Load(bytes);
-    QPlainTextEdit& view = *form->memo();
+    QPlainTextEdit& view = *form->View();
     QTextCursor cursor = view.textCursor();
     cursor.setPosition(ViewPositionOf("L10 "));
     view.setTextCursor(cursor);

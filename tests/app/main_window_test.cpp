@@ -12,18 +12,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/filter_panel.h"
+#include "app/window_fixture.h"
 #include "common/paths.h"
-#include "gui/window_fixture.h"
 
 namespace linkscribe::test {
 namespace {
-
-template <typename T>
-T* Child(QObject& parent, const char* name) {
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 QStringList Items(QComboBox* box) {
     QStringList items;
@@ -36,7 +30,7 @@ using MainWindowTest = WindowTest;
 TEST_F(MainWindowTest, TitleRuleShowsTheFileNamePartAndTheApplicationTitle) {
     auto form = Start({});
     EXPECT_EQ(form->windowTitle(), "Untitled  -  LinkScribe");
-    EXPECT_EQ(form->documentName(), "Untitled");
+    EXPECT_EQ(form->CurrentDocument().DocumentName(), "Untitled");
     const std::pair<std::string, QString> cases[] = {
         {"/t/Trace.sup", "Trace.sup  -  LinkScribe"},
         {"x.rtf", "x.rtf  -  LinkScribe"},
@@ -44,9 +38,9 @@ TEST_F(MainWindowTest, TitleRuleShowsTheFileNamePartAndTheApplicationTitle) {
         {"/t/D:x.rtf", "D:x.rtf  -  LinkScribe"},
     };
     for (const auto& [name, title] : cases) {
-        form->SetDocumentName(name);
+        form->CurrentDocument().SetDocumentName(name);
         EXPECT_EQ(form->windowTitle(), title);
-        EXPECT_EQ(form->documentName(), name);
+        EXPECT_EQ(form->CurrentDocument().DocumentName(), name);
     }
 }
 
@@ -169,7 +163,7 @@ TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
     }
     EXPECT_EQ(Child<QLineEdit>(*form, "CR_Edit")->text(), "1");
 
-    auto* memo = form->memo();
+    auto* memo = form->View();
     EXPECT_EQ(memo->objectName(), "Memo1");
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
@@ -179,7 +173,7 @@ TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
 
 TEST_F(MainWindowTest, FilterSettingsAreReadFromTheControls) {
     auto form = Start({});
-    FilterSettings start = form->ReadFilterSettings();
+    FilterSettings start = form->findChild<FilterPanel*>("Filter_Panel")->Settings();
     EXPECT_TRUE(start.noReceiverReady);
     EXPECT_FALSE(start.cardNumberOn || start.portNumberOn || start.teiOn || start.callReferenceOn);
     EXPECT_EQ(start.cardNumberText, "0");
@@ -194,7 +188,7 @@ TEST_F(MainWindowTest, FilterSettingsAreReadFromTheControls) {
     Child<QComboBox>(*form, "TEI_CB")->setEditText(QString::fromUtf16(u"7\u00e4"));
     Child<QCheckBox>(*form, "CRCheckBox")->setChecked(true);
     Child<QLineEdit>(*form, "CR_Edit")->setText("abc");
-    FilterSettings now = form->ReadFilterSettings();
+    FilterSettings now = form->findChild<FilterPanel*>("Filter_Panel")->Settings();
     EXPECT_FALSE(now.noReceiverReady);
     EXPECT_TRUE(now.cardNumberOn && now.portNumberOn && now.teiOn && now.callReferenceOn);
     EXPECT_EQ(now.cardNumberText, "30 ");
@@ -224,12 +218,13 @@ TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
         {{"path:"}, "", false, {}},
     };
     for (const Case& c : cases) {
-        prompts = FakeUserPrompts();
+        prompts = FakePrompts();
         auto form = Start(c.arguments);
         SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.back());
-        EXPECT_EQ(form->programFolder(), c.programFolder);
-        EXPECT_EQ(form->tracePath(), c.converted ? trace : "");
-        EXPECT_EQ(form->documentName(), c.converted ? traces.File("x.sup") : "Untitled");
+        EXPECT_EQ(form->ProgramFolder(), c.programFolder);
+        EXPECT_EQ(form->CurrentDocument().TracePath(), c.converted ? trace : "");
+        EXPECT_EQ(form->CurrentDocument().DocumentName(),
+                  c.converted ? traces.File("x.sup") : "Untitled");
         EXPECT_EQ(prompts.informations, c.informations);
         EXPECT_TRUE(prompts.errors.empty());
         EXPECT_TRUE(prompts.saveQuestions.empty());

@@ -10,12 +10,12 @@
 #include <QTextEdit>
 #include <filesystem>
 
-#include "common/LanguageType_tpu.h"
-#include "gui/window_fixture.h"
-#include "tools/About_Unit.h"
-#include "tools/FindDialog.h"
-#include "tools/Help_Unit.h"
-#include "tools/StartUp_Unit.h"
+#include "app/window_fixture.h"
+#include "common/language_file.h"
+#include "dialogs/about_box.h"
+#include "dialogs/find_dialog.h"
+#include "dialogs/help_window.h"
+#include "dialogs/startup_dialog.h"
 
 namespace linkscribe::test {
 namespace {
@@ -43,43 +43,43 @@ class ToolsWindowTest : public WindowTest {
         WindowTest::SetUp();
         program.Write("ISDNlanguage.txt", NumberedLanguageFile());
     }
-    std::unique_ptr<TForm1> StartWithTools(std::vector<std::string> more = {}) {
+    std::unique_ptr<MainWindow> StartWithTools(std::vector<std::string> more = {}) {
         auto form = StartInProgramFolder(std::move(more));
         form->SetToolWindows(&about, &help, &startUp);
         return form;
     }
-    FindDialog* OpenFind(TForm1& form, const QString& text) {
-        form.Suchen1Click();
+    FindDialog* OpenFind(MainWindow& form, const QString& text) {
+        form.ShowFind();
         auto* dialog = form.findChild<FindDialog*>("FindDialog1");
         EXPECT_NE(dialog, nullptr);
-        dialog->findEdit->setText(text);
+        Child<QLineEdit>(*dialog, "FindText")->setText(text);
         return dialog;
     }
-    std::pair<int, int> Selection(TForm1& form) {
-        const QTextCursor cursor = form.memo()->textCursor();
+    std::pair<int, int> Selection(MainWindow& form) {
+        const QTextCursor cursor = form.View()->textCursor();
         return {cursor.selectionStart(), cursor.selectionEnd()};
     }
 
-    TForm2 about;
-    THelp help;
-    TStartUpForm startUp;
+    AboutBox about;
+    HelpWindow help{prompts};
+    StartupDialog startUp{prompts};
 };
 
 TEST_F(ToolsWindowTest, FindNextStepsThroughTheViewThenReportsNoHit) {
     auto form = StartWithTools();
-    form->memo()->setPlainText("aaaa\nxaa");
-    form->memo()->moveCursor(QTextCursor::Start);
+    form->View()->setPlainText("aaaa\nxaa");
+    form->View()->moveCursor(QTextCursor::Start);
     FindDialog* dialog = OpenFind(*form, "aa");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
 
     const std::pair<int, int> steps[] = {{0, 2}, {2, 4}, {6, 8}};
     for (const auto& expected : steps) {
-        dialog->findNextButton->click();
+        Child<QPushButton>(*dialog, "FindNextButton")->click();
         EXPECT_EQ(Selection(*form), expected);
     }
     EXPECT_TRUE(prompts.informations.empty());
-    dialog->findNextButton->click();
+    Child<QPushButton>(*dialog, "FindNextButton")->click();
     EXPECT_EQ(prompts.informations, std::vector<QString>{" 'aa' T31"});
     EXPECT_EQ(Selection(*form), std::make_pair(6, 8));  // left as it was
     EXPECT_TRUE(dialog->isVisible());
@@ -87,17 +87,17 @@ TEST_F(ToolsWindowTest, FindNextStepsThroughTheViewThenReportsNoHit) {
 
 TEST_F(ToolsWindowTest, FindUsesTheOptionsAndTheLineBreakPositions) {
     auto form = StartWithTools();
-    form->memo()->setPlainText("ISDN isdnx\nisdn");
-    form->memo()->moveCursor(QTextCursor::Start);
+    form->View()->setPlainText("ISDN isdnx\nisdn");
+    form->View()->moveCursor(QTextCursor::Start);
     FindDialog* dialog = OpenFind(*form, "isdn");
-    dialog->matchCaseBox->setChecked(true);
-    dialog->wholeWordBox->setChecked(true);
-    dialog->findNextButton->click();
+    Child<QCheckBox>(*dialog, "MatchCase")->setChecked(true);
+    Child<QCheckBox>(*dialog, "WholeWord")->setChecked(true);
+    Child<QPushButton>(*dialog, "FindNextButton")->click();
     EXPECT_EQ(Selection(*form), std::make_pair(11, 15));
-    EXPECT_EQ(form->memo()->textCursor().selectedText(), "isdn");
+    EXPECT_EQ(form->View()->textCursor().selectedText(), "isdn");
     // The dialog is made once and keeps its text and options.
     dialog->close();
-    form->Suchen1Click();
+    form->ShowFind();
     EXPECT_EQ(form->findChildren<FindDialog*>().size(), 1);
     EXPECT_EQ(dialog->FindText(), "isdn");
     EXPECT_TRUE(dialog->Options().matchCase);
@@ -120,7 +120,7 @@ TEST_F(ToolsWindowTest, PrintTitlesTheJobWithTheTracePathAndCancelPrintsNothing)
     EXPECT_EQ(PdfTitle(pdf), "");
 
     const std::string trace = program.Write("traces/call.trc", kTwoFrameTrace);
-    form->OpenAndConvert(trace);
+    form->CurrentDocument().OpenAndConvert(trace);
     std::filesystem::remove(pdf);
     form->FilePrint();
     EXPECT_EQ(PdfTitle(pdf), QString::fromStdString(trace));
@@ -137,11 +137,11 @@ TEST_F(ToolsWindowTest, CustomizeShowsTheFileWithLanguageCaptionsAndOkWritesIt) 
     prompts.whileShown = [&](QDialog& window) {
         ASSERT_EQ(&window, &startUp);
         EXPECT_EQ(startUp.windowTitle(), "T25");
-        EXPECT_EQ(startUp.OKButton->text(), "T19");
-        EXPECT_EQ(startUp.DefaultFolderEdit->text(), "/d");
-        EXPECT_EQ(startUp.DefaultTraceFileEdit->text(), "/old.trc");
-        startUp.FileBrowseButton->click();
-        startUp.OKButton->click();
+        EXPECT_EQ(Child<QPushButton>(startUp, "OKButton")->text(), "T19");
+        EXPECT_EQ(Child<QLineEdit>(startUp, "DefaultFolderEdit")->text(), "/d");
+        EXPECT_EQ(Child<QLineEdit>(startUp, "DefaultTraceFileEdit")->text(), "/old.trc");
+        Child<QPushButton>(startUp, "FileBrowseButton")->click();
+        Child<QPushButton>(startUp, "OKButton")->click();
     };
     form->StartUpSet();
     EXPECT_EQ(prompts.modalWindows, std::vector<QDialog*>{&startUp});
@@ -153,7 +153,9 @@ TEST_F(ToolsWindowTest, CustomizeShowsTheFileWithLanguageCaptionsAndOkWritesIt) 
 TEST_F(ToolsWindowTest, HelpRereadsTheFileAtEveryOpeningAndAboutOpens) {
     auto form = StartWithTools();
     QString shown;
-    prompts.whileShown = [&](QDialog&) { shown = help.RichEdit1->toPlainText(); };
+    prompts.whileShown = [&](QDialog&) {
+        shown = Child<QTextEdit>(help, "RichEdit1")->toPlainText();
+    };
     form->CallHelp();
     EXPECT_EQ(prompts.errors, std::vector<QString>{"Couldn't find the help file 'ISDNHelp.rtf'!"});
     EXPECT_EQ(shown, "");
@@ -161,15 +163,15 @@ TEST_F(ToolsWindowTest, HelpRereadsTheFileAtEveryOpeningAndAboutOpens) {
     program.Write("ISDNHelp.rtf", "{\\rtf1 {\\b Help} text}");
     form->CallHelp();
     EXPECT_EQ(shown, "Help text");
-    EXPECT_EQ(help.HelpFolder(), QString::fromStdString(program.Path()));
+    EXPECT_EQ(help.ProgramFolder(), program.Path());
 
     prompts.whileShown = [&](QDialog& window) {
         EXPECT_EQ(&window, &about);
-        about.Button1->click();
+        Child<QPushButton>(about, "Button1")->click();
     };
     form->AboutClick();
     EXPECT_EQ(prompts.modalWindows.back(), &about);
-    EXPECT_EQ(about.Label1->text(), "LinkScribe");  // no language text reaches it
+    EXPECT_EQ(Child<QLabel>(about, "Label1")->text(), "LinkScribe");  // no language text reaches it
 }
 
 // The first paint, started without arguments from inside the program folder.
@@ -183,7 +185,7 @@ class FirstPaintTest : public ToolsWindowTest {
     }
     void TearDown() override { std::filesystem::current_path(previous_); }
     // The Open dialog's initial folder, as the next Open asks for it.
-    QString OpenFolder(TForm1& form) {
+    QString OpenFolder(MainWindow& form) {
         form.FileOpen();  // cancelled
         return prompts.openRequests.back().folder;
     }
@@ -216,10 +218,10 @@ TEST_F(FirstPaintTest, OpensTheDefaultTraceOnlyForTrueWithoutArguments) {
         std::string settings = c.settings;
         settings.replace(settings.find('@'), 1, trace);
         program.Write("ISDNsetup2.txt", settings);
-        prompts = FakeUserPrompts();
+        prompts = FakePrompts();
         auto form = Start(c.arguments);
         form->FormPaint();
-        EXPECT_EQ(form->tracePath(), c.opened ? trace : "");
+        EXPECT_EQ(form->CurrentDocument().TracePath(), c.opened ? trace : "");
         EXPECT_TRUE(prompts.informations.empty());
         if (c.name == std::string("LfOnly")) {
             EXPECT_EQ(OpenFolder(*form), QString::fromStdString(settings));
@@ -236,12 +238,12 @@ TEST_F(FirstPaintTest, MissingDefaultTraceIsReportedOnceByItsFileName) {
     };
     for (const auto& [line2, message] : cases) {
         program.Write("ISDNsetup2.txt", "/d\r\n" + line2 + "\r\nTRUE\r\n");
-        prompts = FakeUserPrompts();
+        prompts = FakePrompts();
         auto form = Start({});
         form->FormPaint();
         form->FormPaint();  // a later paint does nothing
         EXPECT_EQ(prompts.informations, std::vector<QString>{message});
-        EXPECT_EQ(form->tracePath(), "");
+        EXPECT_EQ(form->CurrentDocument().TracePath(), "");
     }
 }
 
@@ -249,7 +251,7 @@ TEST_F(FirstPaintTest, NoSettingsFileDoesNothing) {
     auto form = Start({});
     form->FormPaint();
     EXPECT_TRUE(prompts.NothingAsked());
-    EXPECT_EQ(form->tracePath(), "");
+    EXPECT_EQ(form->CurrentDocument().TracePath(), "");
 }
 
 }  // namespace

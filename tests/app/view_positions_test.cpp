@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSignalSpy>
 
-#include "tool_test_support.h"
-#include "tools/FindDialog.h"
-#include "tools/ViewSearch.h"
+#include "app/view_positions.h"
 
 namespace linkscribe {
 namespace {
 
-class ViewSearchTest : public testing::Test, protected test::WithApplication {
+class ViewSearchTest : public testing::Test {
   protected:
-    void SetUp() override { test::EnsureApplication(); }
     void Select(int from, int to) {
         QTextCursor cursor(view.document());
         cursor.setPosition(from);
@@ -122,28 +115,6 @@ TEST_F(ViewSearchTest, Windows1252LettersMatchAsBytes) {
     EXPECT_EQ(SearchInView(view, {.wholeWord = true}, "Stra"), (SearchHit{}));
     EXPECT_EQ(SearchInView(view, {.wholeWord = true}, "caf"), (SearchHit{10, 3}));
     EXPECT_EQ(SearchInView(view, {}, QString::fromUtf8("\u20AC")), (SearchHit{8, 1}));
-}
-
-TEST(FindDialogTest, OptionsStartOffAndFindNextNeedsText) {
-    test::EnsureApplication();
-    FindDialog dialog;
-    EXPECT_FALSE(dialog.isModal());
-    EXPECT_FALSE(dialog.Options().wholeWord);
-    EXPECT_FALSE(dialog.Options().matchCase);
-    EXPECT_FALSE(dialog.findNextButton->isEnabled());
-    QSignalSpy spy(&dialog, &FindDialog::FindNext);
-    dialog.findEdit->setText("isdn");
-    dialog.wholeWordBox->setChecked(true);
-    dialog.matchCaseBox->setChecked(true);
-    dialog.findNextButton->click();
-    EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(dialog.FindText(), "isdn");
-    EXPECT_TRUE(dialog.Options().wholeWord);
-    EXPECT_TRUE(dialog.Options().matchCase);
-    dialog.show();
-    dialog.cancelButton->click();
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.FindText(), "isdn");  // kept for the next use
 }
 
 }  // namespace

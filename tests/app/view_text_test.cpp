@@ -1,6 +1,8 @@
-#include "app/ansi_text.h"
+#include "app/view_text.h"
 
 #include <gtest/gtest.h>
+
+#include "dialogs/qt_text.h"
 
 namespace linkscribe {
 namespace {
@@ -70,11 +72,11 @@ TEST(ViewTextTest, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(BytesFromViewText(QString::fromUtf16(u"a\u2029b\u2028c")), "a\r\nb\r\nc");
 }
 
-TEST(AnsiTextTest, CaptionsAreWindows1252WithoutSymbols) {
-    EXPECT_EQ(AnsiToQString("\x80 \xe4\r"), QString::fromUtf16(u"\u20ac \u00e4\r"));
-    EXPECT_EQ(QStringToAnsi(QString::fromUtf16(u"\u20ac \u00e4\r\u4e2d")), "\x80 \xe4\r?");
+TEST(QtTextTest, CaptionsAreWindows1252WithoutSymbols) {
+    EXPECT_EQ(TextToQString("\x80 \xe4\r"), QString::fromUtf16(u"\u20ac \u00e4\r"));
+    EXPECT_EQ(QStringToText(QString::fromUtf16(u"\u20ac \u00e4\r\u4e2d")), "\x80 \xe4\r?");
     std::string all = AllBytes();
-    EXPECT_EQ(QStringToAnsi(AnsiToQString(all)), all);
+    EXPECT_EQ(QStringToText(TextToQString(all)), all);
 }
 
 }  // namespace

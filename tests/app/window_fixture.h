@@ -5,18 +5,15 @@
 #include <QGuiApplication>
 #include <QString>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/Main_Unit.h"
-#include "gui/fake_user_prompts.h"
+#include "app/document.h"
+#include "app/main_window.h"
+#include "app/text_edit_view.h"
+#include "support/fake_prompts.h"
 #include "support/temp_dir.h"
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/widgets.h"
 
 namespace linkscribe::test {
 
@@ -29,17 +26,17 @@ class WindowTest : public ::testing::Test {
         program.Write("ScriptFiles/StartScript.txt", "");
     }
 
-    std::unique_ptr<TForm1> Start(std::vector<std::string> arguments) {
-        return std::make_unique<TForm1>(prompts, std::move(arguments));
+    std::unique_ptr<MainWindow> Start(std::vector<std::string> arguments) {
+        return std::make_unique<MainWindow>(prompts, std::move(arguments));
     }
     // Started with the program folder of the fixture.
-    std::unique_ptr<TForm1> StartInProgramFolder(std::vector<std::string> more = {}) {
+    std::unique_ptr<MainWindow> StartInProgramFolder(std::vector<std::string> more = {}) {
         std::vector<std::string> arguments = {"path:" + program.Path()};
         arguments.insert(arguments.end(), more.begin(), more.end());
         return Start(std::move(arguments));
     }
 
-    FakeUserPrompts prompts;
+    FakePrompts prompts;
     TempDir program;
 };
 

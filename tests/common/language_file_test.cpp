@@ -1,4 +1,4 @@
-#include "common/LanguageType_tpu.h"
+#include "common/language_file.h"
 
 #include <gtest/gtest.h>
 

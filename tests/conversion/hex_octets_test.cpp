@@ -1,8 +1,7 @@
-#include "conversion/tool_tpu.h"
+#include "conversion/hex_octets.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 #include "conversion/frame_cells.h"
@@ -10,7 +9,15 @@
 namespace linkscribe {
 namespace {
 
-TEST(ToolTpu, HexToIntReadsBothCases) {
+TEST(HexOctets, HexDigitValue) {
+    for (const char* digits : {"0123456789abcdef", "0123456789ABCDEF"}) {
+        for (int value = 0; value < 16; ++value) EXPECT_EQ(HexDigitValue(digits[value]), value);
+    }
+    for (char c : {'g', 'G', ' ', 'x', '\0', '/', ':', '@', '`'})
+        EXPECT_EQ(HexDigitValue(c), -1) << c;
+}
+
+TEST(HexOctets, HexToIntReadsBothCases) {
     struct Case {
         const char* text;
         int value;
@@ -23,7 +30,7 @@ TEST(ToolTpu, HexToIntReadsBothCases) {
     for (const Case& c : cases) EXPECT_EQ(HexToInt(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(ToolTpu, HexToBitsMostSignificantFirst) {
+TEST(HexOctets, AppendHexBitsMostSignificantFirst) {
     struct Case {
         const char* text;
         const char* bits;
@@ -32,8 +39,12 @@ TEST(ToolTpu, HexToBitsMostSignificantFirst) {
         {"7f", "01111111"}, {"a5", "10100101"}, {"0A", "00001010"}, {"02", "00000010"},
         {"ff", "11111111"}, {"FF", "11111111"}, {"", "00000000"},   {"1", "00000001"},
     };
-    for (const Case& c : cases) EXPECT_EQ(HexToBits(c.text), c.bits) << '"' << c.text << '"';
-    EXPECT_EQ(SplitOctetBits(0x81), (std::array<int, 8>{1, 0, 0, 0, 0, 0, 0, 1}));
+    std::string bits = "1";
+    for (const Case& c : cases) {
+        AppendHexBits(bits, c.text);
+        EXPECT_EQ(bits.substr(bits.size() - 8), c.bits) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(bits.size(), 1 + 8 * std::size(cases));  // appended, nothing replaced
 }
 
 TEST(FrameCells, LowerCaseFrameCells) {

@@ -9,49 +9,48 @@
 #include <QTextEdit>
 #include <filesystem>
 
+#include "dialogs/about_box.h"
+#include "dialogs/help_window.h"
+#include "support/fake_prompts.h"
 #include "support/temp_dir.h"
-#include "tool_test_support.h"
-#include "tools/About_Unit.h"
-#include "tools/Help_Unit.h"
+#include "support/widgets.h"
 
 namespace linkscribe {
 namespace {
 
-using test::FakeToolPrompts;
+using test::Child;
+using test::FakePrompts;
 using test::TempDir;
 
-class HelpWindowTest : public testing::Test, protected test::WithApplication {
+class HelpWindowTest : public testing::Test {
   protected:
-    void SetUp() override {
-        test::EnsureApplication();
-        help.SetPrompts(&prompts);
-    }
     void Open() {
-        help.SetPath(QString::fromStdString(dir.Path()), language{});
+        help.SetProgramFolder(dir.Path());
         help.show();
         QCoreApplication::processEvents();  // the load runs once the window is up
     }
-    QString Shown() const { return help.RichEdit1->toPlainText(); }
+    QTextEdit* Text() const { return Child<QTextEdit>(help, "RichEdit1"); }
+    QString Shown() const { return Text()->toPlainText(); }
 
     TempDir dir;
-    FakeToolPrompts prompts;
-    THelp help;
+    FakePrompts prompts;
+    HelpWindow help{prompts};
 };
 
 TEST_F(HelpWindowTest, Layout) {
     EXPECT_EQ(help.windowTitle(), "Help");
     EXPECT_EQ(help.size(), QSize(565, 540));
-    EXPECT_TRUE(help.RichEdit1->isReadOnly());
-    EXPECT_EQ(help.RichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(help.RichEdit1->lineWrapMode(), QTextEdit::WidgetWidth);
-    EXPECT_FALSE(help.RichEdit1->tabChangesFocus());
+    EXPECT_TRUE(Text()->isReadOnly());
+    EXPECT_EQ(Text()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(Text()->lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_FALSE(Text()->tabChangesFocus());
 }
 
 TEST_F(HelpWindowTest, ShowsTheRtfWithBoldAndRereadsAtEveryOpening) {
     dir.Write("ISDNHelp.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Title}\\par Body}");
     Open();
     EXPECT_EQ(Shown(), "Title\nBody");
-    const QTextBlock first = help.RichEdit1->document()->firstBlock();
+    const QTextBlock first = Text()->document()->firstBlock();
     EXPECT_EQ(first.begin().fragment().charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(first.next().begin().fragment().charFormat().fontWeight(), QFont::Normal);
     help.hide();
@@ -63,13 +62,13 @@ TEST_F(HelpWindowTest, ShowsTheRtfWithBoldAndRereadsAtEveryOpening) {
 
     std::filesystem::remove(dir.File("ISDNHelp.rtf"));
     Open();
-    EXPECT_EQ(prompts.errors, QStringList{"Couldn't find the help file 'ISDNHelp.rtf'!"});
+    EXPECT_EQ(prompts.errors, std::vector<QString>{"Couldn't find the help file 'ISDNHelp.rtf'!"});
     EXPECT_EQ(Shown(), "Changed");
 }
 
 TEST_F(HelpWindowTest, MissingAtFirstOpeningLeavesTheViewEmpty) {
     Open();
-    EXPECT_EQ(prompts.errors, QStringList{"Couldn't find the help file 'ISDNHelp.rtf'!"});
+    EXPECT_EQ(prompts.errors, std::vector<QString>{"Couldn't find the help file 'ISDNHelp.rtf'!"});
     EXPECT_EQ(Shown(), "");
 }
 
@@ -77,24 +76,20 @@ TEST_F(HelpWindowTest, ShowsNoRtfAsPlainText) {
     dir.Write("ISDNHelp.rtf", "plain {help}\r\n\\b not bold");
     Open();
     EXPECT_EQ(Shown(), "plain {help}\n\\b not bold");
-    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_TRUE(prompts.errors.empty());
 }
 
 TEST_F(HelpWindowTest, ShowsTheShippedHelpFile) {
     const std::string bytes = test::ReadFileBytes(LINKSCRIBE_SOURCE_DIR "/ISDNHelp.rtf");
     dir.Write("ISDNHelp.rtf", bytes);
     Open();
-    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_TRUE(prompts.errors.empty());
     EXPECT_TRUE(Shown().startsWith("LinkScribe")) << Shown().left(80).toStdString();
     EXPECT_TRUE(Shown().contains("StartScript.txt"));
 }
 
 TEST(AboutBoxTest, FixedTextsAtTheirPlacesAndEnterCloses) {
-    test::EnsureApplication();
-    TForm2 about;
-    language texts;
-    texts[0] = "Anything";
-    about.SetText(texts);
+    AboutBox about;
     EXPECT_EQ(about.windowTitle(), "LinkScribe");
     EXPECT_EQ(about.size(), QSize(261, 226));
     struct Place {
@@ -102,17 +97,21 @@ TEST(AboutBoxTest, FixedTextsAtTheirPlacesAndEnterCloses) {
         QString text;
         QPoint at;
     };
+    auto* title = Child<QLabel>(about, "Label1");
     for (const Place& p :
-         {Place{about.Label1, "LinkScribe", {64, 16}}, Place{about.Label2, "version", {16, 64}},
-          Place{about.Label9, "1.74", {96, 64}}, Place{about.Label6, "trace formats ", {16, 120}},
-          Place{about.Label10, "Capidog, W@tchUSB, Tevitel", {96, 120}}}) {
+         {Place{title, "LinkScribe", {64, 16}},
+          Place{Child<QLabel>(about, "Label2"), "version", {16, 64}},
+          Place{Child<QLabel>(about, "Label9"), "1.74", {96, 64}},
+          Place{Child<QLabel>(about, "Label6"), "trace formats ", {16, 120}},
+          Place{Child<QLabel>(about, "Label10"), "Capidog, W@tchUSB, Tevitel", {96, 120}}}) {
         EXPECT_EQ(p.label->text(), p.text);
         EXPECT_EQ(p.label->pos(), p.at) << p.text.toStdString();
     }
-    EXPECT_TRUE(about.Label1->font().bold());
-    EXPECT_EQ(about.Label1->font().pixelSize(), 24);
-    EXPECT_EQ(about.Button1->text(), "OK");
-    EXPECT_EQ(about.Button1->geometry(), QRect(96, 184, 73, 25));
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(title->font().pixelSize(), 24);
+    auto* ok = Child<QPushButton>(about, "Button1");
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_EQ(ok->geometry(), QRect(96, 184, 73, 25));
     EXPECT_FALSE(about.windowFlags() & Qt::WindowCloseButtonHint);
 
     about.show();

@@ -8,10 +8,9 @@
 #include <QTextDocument>
 #include <map>
 
+#include "dialogs/printing.h"
 #include "support/temp_dir.h"
-#include "tool_test_support.h"
-#include "tools/Pagination.h"
-#include "tools/PrintDocument.h"
+#include "text/pagination.h"
 
 namespace linkscribe {
 namespace {
@@ -61,9 +60,8 @@ std::vector<QStringList> PageLines(const std::string& pdf) {
     return pages;
 }
 
-class PrintTest : public testing::Test, protected test::WithApplication {
+class PrintTest : public testing::Test {
   protected:
-    void SetUp() override { test::EnsureApplication(); }
     TempDir dir;
 };
 
@@ -124,7 +122,6 @@ TEST_F(PrintTest, PagesFollowThePageLimitAndMoreThan65535LinesPrint) {
 
 TEST(DocumentLinesTest, OneLinePerBlockOrSeparatedLineWithoutTheFinalEmptyOne) {
     using namespace Qt::StringLiterals;
-    test::EnsureApplication();
     struct Case {
         QString text;
         QStringList lines;

@@ -6,35 +6,42 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "dialogs/startup_dialog.h"
+#include "support/fake_prompts.h"
 #include "support/temp_dir.h"
-#include "tool_test_support.h"
-#include "tools/StartUp_Unit.h"
+#include "support/widgets.h"
 
 namespace linkscribe {
 namespace {
 
-using test::FakeToolPrompts;
+using test::Child;
+using test::FakePrompts;
 using test::ReadFileBytes;
 using test::TempDir;
 
-class StartUpDialogTest : public testing::Test, protected test::WithApplication {
+class StartUpDialogTest : public testing::Test {
   protected:
-    void SetUp() override {
-        test::EnsureApplication();
-        form = std::make_unique<TStartUpForm>();
-        form->SetPrompts(&prompts);
-    }
+    void SetUp() override { form = std::make_unique<StartupDialog>(prompts); }
     // Opens the dialog the way the main window does, without a modal loop.
     void Open() {
-        form->SetSetupPath(QString::fromStdString(dir.Path()), texts);
+        form->SetUp(dir.Path(), texts);
         form->show();
     }
     std::string SettingsFile() const { return ReadFileBytes(dir.File("ISDNsetup2.txt")); }
+    // The controls, by their designer names.
+    QLabel* FolderLabel() const { return Child<QLabel>(*form, "DefaultFolderLabel"); }
+    QLineEdit* FolderEdit() const { return Child<QLineEdit>(*form, "DefaultFolderEdit"); }
+    QLabel* FileLabel() const { return Child<QLabel>(*form, "DefaultFileLabel"); }
+    QLineEdit* TraceFileEdit() const { return Child<QLineEdit>(*form, "DefaultTraceFileEdit"); }
+    QPushButton* BrowseButton() const { return Child<QPushButton>(*form, "FileBrowseButton"); }
+    QCheckBox* FileCheckBox() const { return Child<QCheckBox>(*form, "DefaultFileCheckBox"); }
+    QPushButton* OkButton() const { return Child<QPushButton>(*form, "OKButton"); }
+    QPushButton* CancelButton() const { return Child<QPushButton>(*form, "CancelButton"); }
 
     TempDir dir;
     language texts;
-    FakeToolPrompts prompts;
-    std::unique_ptr<TStartUpForm> form;
+    FakePrompts prompts;
+    std::unique_ptr<StartupDialog> form;
 };
 
 TEST_F(StartUpDialogTest, LayoutAndDesignCaptions) {
@@ -44,21 +51,19 @@ TEST_F(StartUpDialogTest, LayoutAndDesignCaptions) {
         QWidget* widget;
         QRect rect;
     };
-    EXPECT_EQ(form->DefaultFolderLabel->pos(), QPoint(8, 16));
-    EXPECT_EQ(form->DefaultFileLabel->pos(), QPoint(8, 64));
-    for (const Place& p : {Place{form->DefaultFolderEdit, {8, 32, 377, 21}},
-                           Place{form->DefaultTraceFileEdit, {8, 80, 377, 21}},
-                           Place{form->FileBrowseButton, {400, 78, 75, 25}},
-                           Place{form->DefaultFileCheckBox, {8, 112, 169, 17}},
-                           Place{form->OKButton, {312, 128, 75, 25}},
-                           Place{form->CancelButton, {400, 128, 75, 25}}}) {
+    EXPECT_EQ(FolderLabel()->pos(), QPoint(8, 16));
+    EXPECT_EQ(FileLabel()->pos(), QPoint(8, 64));
+    for (const Place& p :
+         {Place{FolderEdit(), {8, 32, 377, 21}}, Place{TraceFileEdit(), {8, 80, 377, 21}},
+          Place{BrowseButton(), {400, 78, 75, 25}}, Place{FileCheckBox(), {8, 112, 169, 17}},
+          Place{OkButton(), {312, 128, 75, 25}}, Place{CancelButton(), {400, 128, 75, 25}}}) {
         EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
     }
-    EXPECT_EQ(form->DefaultFileCheckBox->text(), "Default Trace File &enabled");
-    EXPECT_EQ(form->DefaultFolderLabel->buddy(), form->DefaultFolderEdit);
-    EXPECT_EQ(form->DefaultFileLabel->buddy(), form->DefaultTraceFileEdit);
-    EXPECT_FALSE(form->DefaultFileCheckBox->isChecked());
-    EXPECT_TRUE(form->DefaultTraceFileEdit->isEnabled());
+    EXPECT_EQ(FileCheckBox()->text(), "Default Trace File &enabled");
+    EXPECT_EQ(FolderLabel()->buddy(), FolderEdit());
+    EXPECT_EQ(FileLabel()->buddy(), TraceFileEdit());
+    EXPECT_FALSE(FileCheckBox()->isChecked());
+    EXPECT_TRUE(TraceFileEdit()->isEnabled());
 }
 
 TEST_F(StartUpDialogTest, CaptionsComeFromTheLanguageTextsAtEveryOpening) {
@@ -71,17 +76,17 @@ TEST_F(StartUpDialogTest, CaptionsComeFromTheLanguageTextsAtEveryOpening) {
     texts[18] = "&Abbrechen \xE4";
     Open();
     EXPECT_EQ(form->windowTitle(), "Anpassen");
-    EXPECT_EQ(form->DefaultFolderLabel->text(), "Standardordner");
-    EXPECT_EQ(form->DefaultFileLabel->text(), "Standarddatei:");
-    EXPECT_EQ(form->DefaultFileCheckBox->text(), "Standarddatei &aktiv");
-    EXPECT_EQ(form->FileBrowseButton->text(), "Durchsuchen...");
-    EXPECT_EQ(form->OKButton->text(), "&OK");
-    EXPECT_EQ(form->CancelButton->text(), QString::fromUtf8("&Abbrechen \u00E4"));
+    EXPECT_EQ(FolderLabel()->text(), "Standardordner");
+    EXPECT_EQ(FileLabel()->text(), "Standarddatei:");
+    EXPECT_EQ(FileCheckBox()->text(), "Standarddatei &aktiv");
+    EXPECT_EQ(BrowseButton()->text(), "Durchsuchen...");
+    EXPECT_EQ(OkButton()->text(), "&OK");
+    EXPECT_EQ(CancelButton()->text(), QString::fromUtf8("&Abbrechen \u00E4"));
     form->hide();
     texts = {};
     Open();
     EXPECT_EQ(form->windowTitle(), "");
-    EXPECT_EQ(form->OKButton->text(), "");
+    EXPECT_EQ(OkButton()->text(), "");
 }
 
 struct OpenCase {
@@ -98,11 +103,11 @@ TEST_P(StartUpOpenTest, FillsTheFields) {
     const OpenCase& c = GetParam();
     dir.Write("ISDNsetup2.txt", c.file);
     Open();
-    EXPECT_EQ(form->DefaultFolderEdit->text(), c.folder);
-    EXPECT_EQ(form->DefaultTraceFileEdit->text(), c.traceFile);
-    EXPECT_EQ(form->DefaultFileCheckBox->isChecked(), c.checked);
-    EXPECT_EQ(form->DefaultTraceFileEdit->isEnabled(), c.checked);
-    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_EQ(FolderEdit()->text(), c.folder);
+    EXPECT_EQ(TraceFileEdit()->text(), c.traceFile);
+    EXPECT_EQ(FileCheckBox()->isChecked(), c.checked);
+    EXPECT_EQ(TraceFileEdit()->isEnabled(), c.checked);
+    EXPECT_TRUE(prompts.errors.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,46 +121,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartUpDialogTest, CheckBoxEnablesTheTraceFileField) {
     Open();
-    form->DefaultFileCheckBox->click();
-    EXPECT_TRUE(form->DefaultTraceFileEdit->isEnabled());
-    form->DefaultFileCheckBox->click();
-    EXPECT_FALSE(form->DefaultTraceFileEdit->isEnabled());
+    FileCheckBox()->click();
+    EXPECT_TRUE(TraceFileEdit()->isEnabled());
+    FileCheckBox()->click();
+    EXPECT_FALSE(TraceFileEdit()->isEnabled());
 }
 
 TEST_F(StartUpDialogTest, BrowseFillsTheFieldEvenWhenDisabledAndCancelKeepsIt) {
     dir.Write("ISDNsetup2.txt", "/d\r\n/old.trc\r\nFALSE\r\n");
     Open();
-    ASSERT_FALSE(form->DefaultTraceFileEdit->isEnabled());
-    prompts.chosenFile = "/traces/new.trc";
-    form->FileBrowseButton->click();
-    EXPECT_EQ(form->DefaultTraceFileEdit->text(), "/traces/new.trc");
-    prompts.chosenFile.clear();
-    form->FileBrowseButton->click();
-    EXPECT_EQ(form->DefaultTraceFileEdit->text(), "/traces/new.trc");
-    EXPECT_EQ(prompts.browseCount, 2);
+    ASSERT_FALSE(TraceFileEdit()->isEnabled());
+    prompts.existingFileAnswers = {"/traces/new.trc"};
+    BrowseButton()->click();
+    EXPECT_EQ(TraceFileEdit()->text(), "/traces/new.trc");
+    BrowseButton()->click();  // no answer left: cancelled
+    EXPECT_EQ(TraceFileEdit()->text(), "/traces/new.trc");
+    EXPECT_EQ(prompts.existingFileRequests, 2);
 }
 
 TEST_F(StartUpDialogTest, OkRewritesThreeLinesAndCloses) {
     dir.Write("ISDNsetup2.txt", "/d\r\n/x.trc\r\nTrue\r\nextra line\r\n");
     Open();
-    form->OKButton->click();
+    OkButton()->click();
     EXPECT_EQ(SettingsFile(), "/d\r\n/x.trc\r\nFALSE\r\n");
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
 
     Open();
-    form->DefaultFolderEdit->setText("");
-    form->DefaultFileCheckBox->click();
-    form->DefaultTraceFileEdit->setText("/y.trc");
-    form->OKButton->click();
+    FolderEdit()->setText("");
+    FileCheckBox()->click();
+    TraceFileEdit()->setText("/y.trc");
+    OkButton()->click();
     EXPECT_EQ(SettingsFile(), "\r\n/y.trc\r\nTRUE\r\n");
 }
 
 TEST_F(StartUpDialogTest, OkFailureShowsTheErrorAndStaysOpen) {
-    form->SetSetupPath(QString::fromStdString(dir.File("missing")), texts);
+    form->SetUp(dir.File("missing"), texts);
     form->show();
-    form->OKButton->click();
-    ASSERT_EQ(prompts.errors.size(), 1);
+    OkButton()->click();
+    ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0],
               QString::fromStdString("Cannot create file '" + dir.File("missing/ISDNsetup2.txt") +
                                      "': No such file or directory"));
@@ -165,21 +169,21 @@ TEST_F(StartUpDialogTest, OkFailureShowsTheErrorAndStaysOpen) {
 TEST_F(StartUpDialogTest, CancelWritesNothingAndTheNextOpeningRereads) {
     dir.Write("ISDNsetup2.txt", "/d\r\n/x\r\nTRUE\r\n");
     Open();
-    form->DefaultFolderEdit->setText("/edited");
-    form->CancelButton->click();
+    FolderEdit()->setText("/edited");
+    CancelButton()->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_EQ(SettingsFile(), "/d\r\n/x\r\nTRUE\r\n");
     Open();
-    EXPECT_EQ(form->DefaultFolderEdit->text(), "/d");
+    EXPECT_EQ(FolderEdit()->text(), "/d");
 }
 
 TEST_F(StartUpDialogTest, WithoutAFileTheFieldsKeepTheirEdits) {
     Open();
-    form->DefaultFolderEdit->setText("/edited");
-    form->CancelButton->click();
+    FolderEdit()->setText("/edited");
+    CancelButton()->click();
     Open();
-    EXPECT_EQ(form->DefaultFolderEdit->text(), "/edited");
+    EXPECT_EQ(FolderEdit()->text(), "/edited");
 }
 
 }  // namespace

@@ -20,24 +20,17 @@ namespace {
 
 constexpr char kSplit = '\x1e';
 
-// Records the messages; a frame whose calls explode is cut short at the same message in both.
-class RecordingNotifier : public ScriptNotifier {
-  public:
-    void ShowInformation(const std::string& message) override {
-        messages.push_back(message);
-        if (messages.size() > 200) throw TooManyMessages{};
-    }
-    std::vector<std::string> messages;
-};
-
+// A frame whose calls explode is cut short at the same message in both.
 struct Engines {
     std::string path = ScratchFolder() + kNativeSeparator + "oracle";
     std::string scripts = path + kNativeSeparator + "ScriptFiles" + kNativeSeparator;
-    RecordingNotifier productMessages;
-    RecordingNotifier oracleMessages;
+    test::RecordingNotifier productMessages;
+    test::RecordingNotifier oracleMessages;
     ScriptEngine product{productMessages};
     oracle::Engine reference{oracleMessages};
     Engines() {
+        CapMessages(productMessages);
+        CapMessages(oracleMessages);
         language texts;
         texts[36] = "missing";
         texts[37] = "second line";
@@ -58,7 +51,7 @@ std::string BitString(std::string_view octets) {
 }
 
 template <typename Engine>
-std::string Decode(Engine& engine, RecordingNotifier& notifier, const std::string& path,
+std::string Decode(Engine& engine, test::RecordingNotifier& notifier, const std::string& path,
                    const std::string& bits) {
     notifier.messages.clear();
     TextFileWriter output;

@@ -66,7 +66,8 @@ int FuzzLineInterpreter(const std::uint8_t* data, std::size_t size) {
     WriteBytes(program.scripts + "StartScript.txt", start);
     WriteBytes(program.scripts + "sub.txt", sub);
 
-    CappedNotifier notifier;
+    test::RecordingNotifier notifier;
+    CapMessages(notifier);
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(program.path, language{});
     TextFileWriter output;

@@ -15,12 +15,13 @@ namespace {
 
 constexpr std::size_t kMaxFrameOctets = 260;
 
-class FailingNotifier : public ScriptNotifier {
-  public:
-    void ShowInformation(const std::string& message) override {
+test::RecordingNotifier& FailingNotifier() {
+    static test::RecordingNotifier notifier;
+    notifier.onMessage = [](const std::string& message) {
         Fail("the shipped scripts made the engine report", message);
-    }
-};
+    };
+    return notifier;
+}
 
 }  // namespace
 
@@ -32,8 +33,7 @@ int FuzzShippedScripts(const std::uint8_t* data, std::size_t size) {
         for (int bit = 7; bit >= 0; --bit) bits.push_back(((data[i] >> bit) & 1) != 0 ? '1' : '0');
     }
     // One engine for all inputs: it keeps the scripts compiled, as in a long conversion.
-    static FailingNotifier notifier;
-    static ScriptEngine engine(notifier);
+    static ScriptEngine engine(FailingNotifier());
     static const bool setUp =
         (engine.SetUpScriptEngine(LINKSCRIBE_FUZZ_SHIPPED_PROGRAM_DIR, language{}), true);
     (void)setUp;

@@ -1,5 +1,5 @@
-// The pure parts of the desktop program's tools: the RTF reader of the help window and the
-// text search.
+// The desktop program's Qt-free text pieces: the RTF reader of the help window and the text
+// search.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,10 +7,10 @@
 #include "fuzz/fuzz_support.h"
 
 #ifdef LINKSCRIBE_FUZZ_HAVE_RTF_READER
-#include "tools/RtfReader.h"
+#include "text/rtf_reader.h"
 #endif
 #ifdef LINKSCRIBE_FUZZ_HAVE_SEARCH
-#include "tools/SearchUtils.h"
+#include "text/search.h"
 #endif
 
 namespace linkscribe::fuzz {

@@ -6,13 +6,13 @@
 #include <functional>
 #include <vector>
 
-#include "app/user_prompts.h"
+#include "dialogs/prompts.h"
 
 namespace linkscribe::test {
 
-// Answers the main window's dialogs from queues and records every question. An empty queue
-// answers like a cancelled dialog.
-class FakeUserPrompts : public UserPrompts {
+// Answers every dialog and box of the program from queues and records every question. An
+// empty queue answers like a cancelled dialog.
+class FakePrompts : public Prompts {
   public:
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;

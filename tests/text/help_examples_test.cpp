@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "common/text_file.h"
-#include "script/script_unit.h"
+#include "script/script_engine.h"
+#include "support/recording_notifier.h"
 #include "support/temp_dir.h"
-#include "tools/RtfReader.h"
+#include "text/rtf_reader.h"
 
 namespace linkscribe {
 namespace {
@@ -19,11 +20,6 @@ using test::ReadFileBytes;
 using test::TempDir;
 
 using Lines = std::vector<std::string>;
-
-class NoMessages : public ScriptNotifier {
-  public:
-    void ShowInformation(const std::string& message) override { ADD_FAILURE() << message; }
-};
 
 std::string BitsOf(const std::string& octets) {
     std::string bits;
@@ -71,7 +67,8 @@ Lines Decode(const std::vector<std::pair<std::string, Lines>>& files, const std:
         for (const std::string& line : lines) text += line + "\r\n";
         program.Write("ScriptFiles/" + name, text);
     }
-    NoMessages notifier;
+    test::RecordingNotifier notifier;
+    notifier.onMessage = [](const std::string& message) { ADD_FAILURE() << message; };
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(program.Path(), language{});
     TextFileWriter output;

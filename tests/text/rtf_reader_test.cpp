@@ -1,4 +1,4 @@
-#include "tools/RtfReader.h"
+#include "text/rtf_reader.h"
 
 #include <gtest/gtest.h>
 

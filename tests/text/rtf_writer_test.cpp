@@ -1,4 +1,4 @@
-#include "app/rtf_writer.h"
+#include "text/rtf_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/StartupSettings.h"
+#include "text/startup_settings.h"
 
 #include <gtest/gtest.h>
 
