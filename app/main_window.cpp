@@ -320,7 +320,7 @@ void MainWindow::Guarded(Action action) {
 }
 
 void MainWindow::ShowError(const std::string& message) {
-    prompts_.CriticalError(this, QString::fromLocal8Bit(message.c_str()));
+    prompts_.CriticalError(this, ErrorToQString(message));
 }
 
 // The document's steps -------------------------------------------------------------------

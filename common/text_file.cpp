@@ -102,12 +102,6 @@ void TextFileReader::ReadLineInto(std::string* line) {
     }
 }
 
-std::string TextFileReader::ReadLine() {
-    std::string line;
-    ReadLine(line);
-    return line;
-}
-
 TextFileWriter::~TextFileWriter() = default;
 
 void TextFileWriter::Create(const std::string& path) {

@@ -30,7 +30,6 @@ class TextFileReader {
     bool Eof();
     // Reads the next line into line (without its line end); empty at end of file.
     void ReadLine(std::string& line);
-    std::string ReadLine();
     // Goes past the next line without keeping it (counting lines, for one).
     void SkipLine();
 

@@ -10,8 +10,9 @@ namespace linkscribe {
 
 namespace {
 const std::string kStartScript = "StartScript.txt";
-}  // namespace
 
+// Counts the frame and writes its header line between two empty lines; Tevitel headers show
+// card and port, the others do not.
 void WriteFrameHeader(TextFileWriter& output, std::int32_t& frameCounter, TraceFormat format,
                       std::string_view timeText, std::string_view directionWord, int cardNumber,
                       int portNumber) {
@@ -42,6 +43,7 @@ void WriteFrameHeader(TextFileWriter& output, std::int32_t& frameCounter, TraceF
     output.WriteLineEnd();
     output.WriteLineEnd();
 }
+}  // namespace
 
 void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord,
                          std::string_view timeText, int cardNumber, int portNumber,

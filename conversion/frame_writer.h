@@ -13,12 +13,6 @@ namespace linkscribe {
 inline constexpr std::string_view kReceiveWord = "receive";
 inline constexpr std::string_view kSendWord = "send";
 
-// Counts the frame and writes its header line between two empty lines; Tevitel headers show
-// card and port, the others do not.
-void WriteFrameHeader(TextFileWriter& output, std::int32_t& frameCounter, TraceFormat format,
-                      std::string_view timeText, std::string_view directionWord, int cardNumber,
-                      int portNumber);
-
 // The per-frame entry of every reader: filters the frame with the host's current settings;
 // a kept frame gets its header, hex dump and bit string decode in the output file.
 void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord,

@@ -100,7 +100,7 @@ void StartupDialog::LoadSettings() {
     try {
         settings = ReadStartupSettings(path);
     } catch (const IoError& error) {
-        prompts_.CriticalError(this, QString::fromStdString(error.what()));
+        prompts_.CriticalError(this, ErrorToQString(error.what()));
         return;
     }
     // The lines are paths, kept in the platform's file-name encoding.
@@ -121,7 +121,7 @@ void StartupDialog::SaveAndClose() {
                              PathFromQString(traceFileEdit_->text()),
                              traceFileEnabled_->isChecked());
     } catch (const IoError& error) {
-        prompts_.CriticalError(this, QString::fromStdString(error.what()));
+        prompts_.CriticalError(this, ErrorToQString(error.what()));
         return;  // the dialog stays open
     }
     accept();

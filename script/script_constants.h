@@ -5,7 +5,7 @@
 
 namespace linkscribe {
 
-// Sizes and names of the script language that several parts of the engine share.
+// Sizes and names of the script language, shared by the engine's files.
 inline constexpr int kOctetBits = 8;
 inline constexpr std::size_t kMaxPatternWidth = 8;    // a pattern field has 1 to 8 characters
 inline constexpr std::size_t kValueFieldLength = 10;  // "value(d,n)"

@@ -4,11 +4,11 @@ namespace linkscribe {
 
 namespace {
 constexpr std::string_view kFolderPrefix = "path:";
-}
 
 bool IsFolderArgument(const std::string& argument) {
     return argument.compare(0, kFolderPrefix.size(), kFolderPrefix) == 0;
 }
+}  // namespace
 
 std::string ProgramFolderFromArguments(const std::string& currentDirectory,
                                        const std::vector<std::string>& arguments) {

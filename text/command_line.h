@@ -7,7 +7,6 @@
 namespace linkscribe {
 
 // "path:" at the start of an argument (exact, case-sensitive) makes it a folder argument.
-bool IsFolderArgument(const std::string& argument);
 // The program folder: the current directory, or the text behind the last folder argument.
 std::string ProgramFolderFromArguments(const std::string& currentDirectory,
                                        const std::vector<std::string>& arguments);

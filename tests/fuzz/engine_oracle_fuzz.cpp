@@ -41,15 +41,6 @@ struct Engines {
     }
 };
 
-std::string BitString(std::string_view octets) {
-    std::string bits;
-    bits.reserve(octets.size() * 8);
-    for (unsigned char octet : octets) {
-        for (int bit = 7; bit >= 0; --bit) bits.push_back(((octet >> bit) & 1) != 0 ? '1' : '0');
-    }
-    return bits;
-}
-
 template <typename Engine>
 std::string Decode(Engine& engine, test::RecordingNotifier& notifier, const std::string& path,
                    const std::string& bits) {

@@ -19,6 +19,10 @@ const std::string& ScratchFolder();
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);
 
+// A frame's octets as the engine reads them: eight '0'/'1' characters each, most significant
+// bit first.
+std::string BitString(std::string_view octets);
+
 // The fixed program folder of the trace harnesses (its ScriptFiles are committed).
 std::string FixedProgramFolder();
 

@@ -1,6 +1,8 @@
 # The fuzz harnesses, shared by the libFuzzer targets (tests/fuzz) and the replay test of the
 # normal build (tests/robustness). Sets:
-#   LINKSCRIBE_FUZZ_SOURCES      the harness sources (and the oracle's, which they compare with)
+#   LINKSCRIBE_FUZZ_SOURCES      the harness sources
+#   LINKSCRIBE_FUZZ_ORACLE_SOURCES  the oracle's, which engine_oracle compares with (the normal
+#                                build links them as linkscribe_script_oracle)
 #   LINKSCRIBE_FUZZ_DEFINITIONS  the compile definitions they need
 #   LINKSCRIBE_FUZZ_TARGETS      pairs of target name and harness function
 # The harnesses link linkscribe_core and linkscribe_text.
@@ -13,7 +15,8 @@ set(LINKSCRIBE_FUZZ_SOURCES
     ${fuzz_dir}/text_fuzz.cpp
     ${fuzz_dir}/engine_oracle_fuzz.cpp
     ${fuzz_dir}/convert_trace_fuzz.cpp
-    ${fuzz_dir}/shipped_scripts_fuzz.cpp
+    ${fuzz_dir}/shipped_scripts_fuzz.cpp)
+set(LINKSCRIBE_FUZZ_ORACLE_SOURCES
     ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_interpreter.cpp
     ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_runner.cpp)
 set(LINKSCRIBE_FUZZ_DEFINITIONS

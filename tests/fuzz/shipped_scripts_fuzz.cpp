@@ -27,11 +27,7 @@ test::RecordingNotifier& FailingNotifier() {
 
 int FuzzShippedScripts(const std::uint8_t* data, std::size_t size) {
     if (size > kMaxFrameOctets) size = kMaxFrameOctets;
-    std::string bits;
-    bits.reserve(size * 8);
-    for (std::size_t i = 0; i < size; ++i) {
-        for (int bit = 7; bit >= 0; --bit) bits.push_back(((data[i] >> bit) & 1) != 0 ? '1' : '0');
-    }
+    const std::string bits = BitString(std::string_view(reinterpret_cast<const char*>(data), size));
     // One engine for all inputs: it keeps the scripts compiled, as in a long conversion.
     static ScriptEngine engine(FailingNotifier());
     static const bool setUp =
