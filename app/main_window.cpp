@@ -73,6 +73,7 @@ MainWindow::MainWindow(Prompts& prompts, std::vector<std::string> arguments, QWi
     createMenus();
     createToolBar();
     createView();
+    createFilterPanel();
     createBottomPanel();
     createDocument();
     placeWindow();
@@ -191,9 +192,11 @@ void MainWindow::createView() {
     setAcceptDrops(true);
 }
 
-void MainWindow::createBottomPanel() {
+void MainWindow::createFilterPanel() {
     filterPanel_ = new FilterPanel;
+}
 
+void MainWindow::createBottomPanel() {
     auto* startPanel = new QGroupBox(tr("&Start"));
     startPanel->setObjectName(QStringLiteral("Start_Panel"));
     startPanel->setFixedWidth(96);

@@ -76,6 +76,7 @@ class MainWindow : public QMainWindow {
     void createMenus();
     void createToolBar();
     void createView();
+    void createFilterPanel();
     void createBottomPanel();
     void createDocument();
     void placeWindow();
