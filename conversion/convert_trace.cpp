@@ -49,6 +49,7 @@ void RunTraceReader(ConversionContext& context) {
 
 void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
                   ByteSink& output) {
+    engine.BeginConversion();
     ConversionContext context(host, engine, output);
     context.frameCounter = 0;
     context.tracePath = tracePath;

@@ -5,10 +5,12 @@
 
 namespace linkscribe {
 
+ScriptCache::ScriptCache() : current_(std::make_shared<ScriptSet>(1)) {}
+
 void ScriptCache::SetProgramFolder(const std::string& programFolder, Detection detection) {
+    std::lock_guard lock(mutex_);
     programFolder_ = programFolder;
     DropAll();
-    retired_.clear();
     watch_.Stop();
     std::string scripts(programFolder);
     scripts.push_back(kNativeSeparator);
@@ -16,47 +18,76 @@ void ScriptCache::SetProgramFolder(const std::string& programFolder, Detection d
     if (detection == Detection::Notification) watch_.Start(scripts);
 }
 
-void ScriptCache::BeginFrame() {
-    retired_.clear();
+void ScriptCache::BeginConversion() {
     Refresh();
-    retired_.clear();
+}
+
+void ScriptCache::BeginFrame() {
+    if (!watch_.ChangeNoticed() && !anyChecked_.load(std::memory_order_relaxed)) return;
+    std::lock_guard lock(mutex_);
+    if (watch_.ChangeNoticed()) {
+        watch_.Changed();  // takes the events, and watches folders made meanwhile
+        DropAll();
+    } else if (IdentityChanged(*current_)) {
+        DropAll();
+    }
 }
 
 void ScriptCache::Refresh() {
-    if (watch_.Changed()) {
-        DropAll();
-        return;
-    }
-    for (const CachedScript* entry : checked_) {
-        if (ReadFileIdentity(entry->fullPath) != entry->identity) {
-            DropAll();
-            return;
-        }
-    }
+    std::lock_guard lock(mutex_);
+    if (watch_.Changed() || IdentityChanged(*current_)) DropAll();
 }
 
-const CachedScript& ScriptCache::Find(std::string_view scriptName) {
+bool ScriptCache::ChangeNoticed() {
+    if (watch_.ChangeNoticed()) return true;
+    if (!anyChecked_.load(std::memory_order_relaxed)) return false;
+    std::lock_guard lock(mutex_);
+    return IdentityChanged(*current_);
+}
+
+std::shared_ptr<ScriptSet> ScriptCache::Current() const {
+    std::lock_guard lock(mutex_);
+    return current_;
+}
+
+std::uint64_t ScriptCache::Generation() const {
+    std::lock_guard lock(mutex_);
+    return current_->generation;
+}
+
+const CachedScript& ScriptCache::Find(ScriptSet& set, std::string_view scriptName) {
+    std::lock_guard lock(mutex_);
     key_.assign(scriptName);
-    auto found = entries_.find(key_);
-    if (found == entries_.end()) {
-        std::unique_ptr<CachedScript> entry = Load(scriptName);
-        if (entry->checkIdentity) checked_.push_back(entry.get());
-        found = entries_.emplace(key_, std::move(entry)).first;
+    auto found = set.entries.find(key_);
+    if (found == set.entries.end()) {
+        std::unique_ptr<CachedScript> entry = Load(scriptName, set.generation);
+        if (entry->checkIdentity) {
+            set.checked.push_back(entry.get());
+            if (&set == current_.get()) anyChecked_ = true;
+        }
+        found = set.entries.emplace(key_, std::move(entry)).first;
     }
     return *found->second;
 }
 
 void ScriptCache::DropAll() {
-    for (auto& [name, entry] : entries_) retired_.push_back(std::move(entry));
-    entries_.clear();
-    checked_.clear();
-    ++generation_;
+    current_ = std::make_shared<ScriptSet>(current_->generation + 1);
+    anyChecked_ = false;
 }
 
-std::unique_ptr<CachedScript> ScriptCache::Load(std::string_view scriptName) const {
+bool ScriptCache::IdentityChanged(const ScriptSet& set) const {
+    for (const CachedScript* entry : set.checked) {
+        if (ReadFileIdentity(entry->fullPath) != entry->identity) return true;
+    }
+    return false;
+}
+
+std::unique_ptr<CachedScript> ScriptCache::Load(std::string_view scriptName,
+                                                std::uint64_t generation) const {
     auto entry = std::make_unique<CachedScript>();
     entry->fullPath = ScriptPath(programFolder_, scriptName);
     entry->fileName = FileNamePart(entry->fullPath);
+    entry->generation = generation;
     // The identity is taken before the file is read, so that a change while reading shows.
     entry->checkIdentity = !watch_.Active() || !watch_.Covers(entry->fullPath);
     if (entry->checkIdentity) entry->identity = ReadFileIdentity(entry->fullPath);
