@@ -71,7 +71,9 @@ void Document::ConvertInto(const std::string& tracePath, const std::string& outp
     converting_ = true;
     try {
         FileSink output = FileSink::Create(outputPath);
-        ConvertTrace(host_, engine_, tracePath, output);
+        ConversionOptions options;
+        options.jobs = DefaultConversionJobs();
+        ConvertTrace(host_, engine_, tracePath, output, options);
         output.Close();
     } catch (...) {
         converting_ = false;

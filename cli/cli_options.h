@@ -14,6 +14,7 @@ struct CliOptions {
     std::optional<std::string> programFolder;
     std::optional<std::string> outputFile;  // missing or "-": standard output
     FilterSettings filters;
+    int jobs = 0;  // decoding threads; 0: one for each core
     std::string trace;
 };
 
@@ -21,6 +22,8 @@ struct CliOptions {
 // when they begin with '-'. Returns the usage error's message, or nothing.
 std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
                                            CliOptions& options);
+
+inline constexpr int kMostJobs = 1024;
 
 extern const char kCliUsage[];
 

@@ -124,12 +124,14 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(programFolder, texts);
     CliHost host(options.filters, progress);
+    ConversionOptions conversion;
+    conversion.jobs = options.jobs > 0 ? options.jobs : DefaultConversionJobs();
 
     if (!toFile) {
         // Streamed as it is written: the output can be gigabytes.
         StreamSink sink(out);
         try {
-            ConvertTrace(host, engine, tracePath, sink);
+            ConvertTrace(host, engine, tracePath, sink, conversion);
             sink.Flush();
         } catch (const IoError&) {
             if (sink.ReaderGone()) throw ReaderGone{};
@@ -139,13 +141,13 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     }
     if (IsDeviceOrPipe(outputFile)) {
         FileSink sink = FileSink::Create(outputFile);
-        ConvertTrace(host, engine, tracePath, sink);
+        ConvertTrace(host, engine, tracePath, sink, conversion);
         sink.Close();
         return;
     }
     const std::string replaced = ReplacedFile(outputFile);
     WorkFile work(replaced, outputFile);
-    ConvertTrace(host, engine, tracePath, work.Sink());
+    ConvertTrace(host, engine, tracePath, work.Sink(), conversion);
     progress.Clear();
     work.MoveOver(replaced, outputFile);
 }

@@ -9,6 +9,8 @@
 
 namespace linkscribe {
 
+class ParallelConversion;
+
 // What one conversion shares between the driver, the reader and the frame writer.
 struct ConversionContext {
     // The output goes into sink, through the context's own buffer.
@@ -24,6 +26,8 @@ struct ConversionContext {
     bool traceVirtualLineEnd = false;
     std::int32_t frameCounter = 0;
     std::string bitString;  // reused for every frame
+    // Set when the kept frames are decoded on several threads.
+    ParallelConversion* parallel = nullptr;
 };
 
 }  // namespace linkscribe

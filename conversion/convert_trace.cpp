@@ -1,9 +1,11 @@
 #include "conversion/convert_trace.h"
 
 #include <cstdint>
+#include <thread>
 
 #include "common/text_file.h"
 #include "conversion/capidog_reader.h"
+#include "conversion/parallel_conversion.h"
 #include "conversion/progress.h"
 #include "conversion/tevitel_reader.h"
 #include "conversion/trace_format.h"
@@ -47,14 +49,35 @@ void RunTraceReader(ConversionContext& context) {
     }
 }
 
+int DefaultConversionJobs() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
 void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
-                  ByteSink& output) {
+                  ByteSink& output, const ConversionOptions& options) {
     engine.BeginConversion();
     ConversionContext context(host, engine, output);
     context.frameCounter = 0;
     context.tracePath = tracePath;
     CountTraceLines(context);
-    RunTraceReader(context);
+    if (options.jobs <= 1) {
+        RunTraceReader(context);
+    } else {
+        ParallelConversion parallel(host, engine, output, options.jobs, options.largestBatch);
+        context.parallel = &parallel;
+        try {
+            RunTraceReader(context);
+        } catch (const ConversionCancelled&) {
+            throw;
+        } catch (...) {
+            // The trace failed to read: the frames before are decoded and written first, as
+            // on one thread, and may fail earlier themselves.
+            if (!parallel.Failed()) parallel.Finish();
+            throw;
+        }
+        parallel.Finish();
+    }
     host.SetProgressPosition(0);
     context.output.Close();
 }

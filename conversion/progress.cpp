@@ -4,10 +4,12 @@
 
 #include "common/decimal_text.h"
 #include "conversion/conversion_context.h"
+#include "conversion/convert_trace.h"
 
 namespace linkscribe {
 
 void AdvanceFrameProgress(ConversionContext& context) {
+    if (context.host.CancelRequested()) throw ConversionCancelled();
     context.host.StepProgress();
     context.host.SetCaption(std::string(DecimalText(context.host.ProgressPosition()).View()));
 }

@@ -40,7 +40,8 @@ class ProgressModel {
     int step_ = 10;
 };
 
-// Steps the host's progress bar for a frame-start line and shows its position in the caption.
+// Steps the host's progress bar for a frame-start line and shows its position in the caption;
+// first ends the conversion when the host asks to cancel.
 void AdvanceFrameProgress(ConversionContext& context);
 
 }  // namespace linkscribe
