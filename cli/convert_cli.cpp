@@ -85,6 +85,19 @@ class WorkFile {
     std::optional<FileSink> sink_;
 };
 
+// A stream untied from the one it flushes before each output, for a while.
+class Untied {
+  public:
+    explicit Untied(std::ostream& stream) : stream_(stream), tied_(stream.tie(nullptr)) {}
+    ~Untied() { stream_.tie(tied_); }
+    Untied(const Untied&) = delete;
+    Untied& operator=(const Untied&) = delete;
+
+  private:
+    std::ostream& stream_;
+    std::ostream* tied_;
+};
+
 // A device or pipe (/dev/stdout, a shell's >(...)) cannot be replaced; the output is written
 // into it.
 bool IsDeviceOrPipe(const std::string& path) {
@@ -128,7 +141,9 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     conversion.jobs = options.jobs > 0 ? options.jobs : DefaultConversionJobs();
 
     if (!toFile) {
-        // Streamed as it is written: the output can be gigabytes.
+        // Streamed as it is written: the output can be gigabytes. Another thread writes it,
+        // so the messages must not flush it first, as standard error tied to it would.
+        const Untied untied(err);
         StreamSink sink(out);
         try {
             ConvertTrace(host, engine, tracePath, sink, conversion);

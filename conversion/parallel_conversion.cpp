@@ -1,6 +1,7 @@
 #include "conversion/parallel_conversion.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/decimal_text.h"
 #include "conversion/frame_writer.h"
@@ -142,21 +143,25 @@ void ParallelConversion::AddFrame(std::int32_t number, const FrameCells& cells,
     frame.format = format;
     frame.cardNumber = cardNumber;
     frame.portNumber = portNumber;
-    frame.cellsAt = static_cast<std::uint32_t>(input.size());
     const int n = cells.OctetCount();
-    frame.cellCount = static_cast<std::uint32_t>(n);
-    for (int i = 1; i <= n; ++i) {
+    const size_t at = input.size();
+    input.resize(at + 3 * static_cast<size_t>(n) + directionWord.size() + timeText.size());
+    char* out = input.data() + at;
+    for (int i = 1; i <= n; ++i, out += 3) {
         const std::string_view cell = cells[i];
-        input.push_back(static_cast<char>(cell.size()));
-        input.append(cell);
-        input.append(2 - cell.size(), '\0');
+        out[0] = static_cast<char>(cell.size());
+        out[1] = cell.size() > 0 ? cell[0] : '\0';
+        out[2] = cell.size() > 1 ? cell[1] : '\0';
     }
-    frame.directionAt = static_cast<std::uint32_t>(input.size());
+    frame.cellsAt = static_cast<std::uint32_t>(at);
+    frame.cellCount = static_cast<std::uint32_t>(n);
+    frame.directionAt = static_cast<std::uint32_t>(out - input.data());
     frame.directionLength = static_cast<std::uint32_t>(directionWord.size());
-    input.append(directionWord);
-    frame.timeAt = static_cast<std::uint32_t>(input.size());
+    if (!directionWord.empty()) std::memcpy(out, directionWord.data(), directionWord.size());
+    out += directionWord.size();
+    frame.timeAt = static_cast<std::uint32_t>(out - input.data());
     frame.timeLength = static_cast<std::uint32_t>(timeText.size());
-    input.append(timeText);
+    if (!timeText.empty()) std::memcpy(out, timeText.data(), timeText.size());
     batch.frames.push_back(frame);
     if (batch.frames.size() < batchLimit_) return;
     try {
