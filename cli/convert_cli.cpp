@@ -15,6 +15,7 @@
 #include "common/language_file.h"
 #include "common/paths.h"
 #include "common/text_file.h"
+#include "conversion/capture_writer.h"
 #include "conversion/convert_trace.h"
 #include "script/script_engine.h"
 
@@ -92,6 +93,46 @@ bool IsDeviceOrPipe(const std::string& path) {
     return fs::is_other(fs::status(path, error));
 }
 
+// The decode nobody asked for: --pcap without -o.
+class DiscardSink : public ByteSink {
+  public:
+    DiscardSink() : ByteSink("no output") {}
+    void Write(std::string_view) override {}
+};
+
+// --pcap FILE: the capture is written as the frames are kept; a failed conversion removes it.
+class CaptureFile {
+  public:
+    CaptureFile(const std::optional<std::string>& path, const std::string& tracePath) {
+        if (!path) return;
+        std::error_code error;
+        if (fs::equivalent(*path, tracePath, error)) {
+            ThrowIoError("create file", *path, "it is the trace file");
+        }
+        path_ = *path;
+        writer_.emplace(path_, ModificationDayStart(tracePath));
+    }
+    ~CaptureFile() {
+        if (!writer_) return;
+        writer_.reset();
+        std::error_code error;
+        if (!IsDeviceOrPipe(path_)) fs::remove(path_, error);
+    }
+    CaptureFile(const CaptureFile&) = delete;
+    CaptureFile& operator=(const CaptureFile&) = delete;
+
+    KeptFrameObserver* Observer() { return writer_ ? &*writer_ : nullptr; }
+    void Finish() {
+        if (!writer_) return;
+        writer_->Close();
+        writer_.reset();
+    }
+
+  private:
+    std::string path_;
+    std::optional<CaptureWriter> writer_;
+};
+
 std::string ProgramFolder(const CliOptions& options) {
     std::string folder = options.programFolder ? *options.programFolder : CurrentDirectory();
     while (folder.size() > 1 && IsFolderSeparator(folder.back())) folder.pop_back();
@@ -124,29 +165,40 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(programFolder, texts);
     CliHost host(options.filters, progress);
+    CaptureFile capture(options.captureFile, tracePath);
+    KeptFrameObserver* keptFrames = capture.Observer();
 
+    if (capture.Observer() != nullptr && !options.outputFile) {
+        DiscardSink sink;
+        ConvertTrace(host, engine, tracePath, sink, keptFrames);
+        capture.Finish();
+        return;
+    }
     if (!toFile) {
         // Streamed as it is written: the output can be gigabytes.
         StreamSink sink(out);
         try {
-            ConvertTrace(host, engine, tracePath, sink);
+            ConvertTrace(host, engine, tracePath, sink, keptFrames);
             sink.Flush();
         } catch (const IoError&) {
             if (sink.ReaderGone()) throw ReaderGone{};
             throw;
         }
+        capture.Finish();
         return;
     }
     if (IsDeviceOrPipe(outputFile)) {
         FileSink sink = FileSink::Create(outputFile);
-        ConvertTrace(host, engine, tracePath, sink);
+        ConvertTrace(host, engine, tracePath, sink, keptFrames);
         sink.Close();
+        capture.Finish();
         return;
     }
     const std::string replaced = ReplacedFile(outputFile);
     WorkFile work(replaced, outputFile);
-    ConvertTrace(host, engine, tracePath, work.Sink());
+    ConvertTrace(host, engine, tracePath, work.Sink(), keptFrames);
     progress.Clear();
+    capture.Finish();
     work.MoveOver(replaced, outputFile);
 }
 }  // namespace

@@ -4,12 +4,19 @@
 
 #include "common/text_file.h"
 #include "conversion/capidog_reader.h"
+#include "conversion/capture_reader.h"
 #include "conversion/progress.h"
 #include "conversion/tevitel_reader.h"
 #include "conversion/trace_format.h"
 #include "conversion/watchusb_reader.h"
 
 namespace linkscribe {
+
+namespace {
+bool IsCapture(const ConversionContext& context) {
+    return IsCaptureStart(ReadFileStart(context.tracePath, 4));
+}
+}  // namespace
 
 void CountTraceLines(ConversionContext& context) {
     TextFileReader trace(context.tracePath);
@@ -28,6 +35,10 @@ void CountTraceLines(ConversionContext& context) {
 }
 
 void RunTraceReader(ConversionContext& context) {
+    if (IsCapture(context)) {
+        ReadCaptureTrace(context);
+        return;
+    }
     std::string firstLine;
     {
         TextFileReader trace(context.tracePath, context.traceVirtualLineEnd);
@@ -42,17 +53,23 @@ void RunTraceReader(ConversionContext& context) {
             ReadCapidogTrace(context);
             break;
         case TraceFormat::kTevitel:
+        case TraceFormat::kCapture:  // never a first line's
             ReadTevitelTrace(context);
             break;
     }
 }
 
 void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
-                  ByteSink& output) {
+                  ByteSink& output, KeptFrameObserver* keptFrames) {
     ConversionContext context(host, engine, output);
     context.frameCounter = 0;
     context.tracePath = tracePath;
-    CountTraceLines(context);
+    context.keptFrames = keptFrames;
+    if (IsCapture(context)) {
+        CountCapturePackets(context);
+    } else {
+        CountTraceLines(context);
+    }
     RunTraceReader(context);
     host.SetProgressPosition(0);
     context.output.Close();

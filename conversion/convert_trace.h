@@ -12,15 +12,17 @@ namespace linkscribe {
 // Converts the trace file at tracePath into output: for every frame the filters keep, its
 // frame block and the lines the scripts decode from it. The caller creates the output and
 // closes it; everything converted has been written into it when this returns. Throws
-// IoError; the trace file is only read.
+// IoError; the trace file is only read. A pcap or pcapng capture is read as a trace of its
+// packets. keptFrames, when given, is told of every kept frame in order.
 void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
-                  ByteSink& output);
+                  ByteSink& output, KeptFrameObserver* keptFrames = nullptr);
 
 // First pass: counts the trace's lines for the progress bar and notes whether its last line
 // holds text (then the readers see the CR LF the trace lacks there).
 void CountTraceLines(ConversionContext& context);
 
-// Reads the trace's first line and runs the reader of the format it shows.
+// Runs the capture reader for a capture; else reads the trace's first line and runs the
+// reader of the format it shows.
 void RunTraceReader(ConversionContext& context);
 
 }  // namespace linkscribe
