@@ -109,7 +109,7 @@ void Document::FileOpen() {
     static const QStringList kFilters = {
         QStringLiteral("all files (*)"),       QStringLiteral("alz files (*.alz)"),
         QStringLiteral("trace files (*.trc)"), QStringLiteral("text files (*.txt)"),
-        QStringLiteral("excel files (*.csv)"),
+        QStringLiteral("excel files (*.csv)"), QStringLiteral("capture files (*.pcap *.pcapng)"),
     };
     const QString chosen = prompts_.OpenFileName(dialogParent_, {openDialogFolder_, kFilters});
     if (chosen.isEmpty()) return;

@@ -83,7 +83,8 @@ TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
     EXPECT_EQ(prompts.openRequests[1].folder, Q(traces.Path()));
     EXPECT_EQ(prompts.openRequests[0].filters,
               QStringList({"all files (*)", "alz files (*.alz)", "trace files (*.trc)",
-                           "text files (*.txt)", "excel files (*.csv)"}));
+                           "text files (*.txt)", "excel files (*.csv)",
+                           "capture files (*.pcap *.pcapng)"}));
     EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
 }
 
