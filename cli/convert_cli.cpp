@@ -100,7 +100,15 @@ class DiscardSink : public ByteSink {
     void Write(std::string_view) override {}
 };
 
-// --pcap FILE: the capture is written as the frames are kept; a failed conversion removes it.
+// A fresh name beside the file that is replaced, so the new file moves into place by a rename.
+std::string WorkFileName(const std::string& replaced) {
+    std::random_device random;
+    return (fs::path(replaced).parent_path() / (".linkscribe-convert-" + std::to_string(random())))
+        .string();
+}
+
+// --pcap FILE: the capture is written as the frames are kept, beside FILE, and replaces FILE
+// when the conversion has succeeded; a failed run leaves FILE as it was.
 class CaptureFile {
   public:
     CaptureFile(const std::optional<std::string>& path, const std::string& tracePath) {
@@ -109,14 +117,20 @@ class CaptureFile {
         if (fs::equivalent(*path, tracePath, error)) {
             ThrowIoError("create file", *path, "it is the trace file");
         }
-        path_ = *path;
-        writer_.emplace(path_, ModificationDayStart(tracePath));
+        const std::int64_t day = ModificationDayStart(tracePath);
+        if (IsDeviceOrPipe(*path)) {
+            writer_.emplace(*path, day);
+            return;
+        }
+        replaced_ = ReplacedFile(*path);
+        work_ = WorkFileName(replaced_);
+        name_ = *path;
+        writer_.emplace(work_, day, name_);
     }
     ~CaptureFile() {
-        if (!writer_) return;
         writer_.reset();
         std::error_code error;
-        if (!IsDeviceOrPipe(path_)) fs::remove(path_, error);
+        if (!work_.empty()) fs::remove(work_, error);
     }
     CaptureFile(const CaptureFile&) = delete;
     CaptureFile& operator=(const CaptureFile&) = delete;
@@ -126,10 +140,21 @@ class CaptureFile {
         if (!writer_) return;
         writer_->Close();
         writer_.reset();
+        if (work_.empty()) return;
+        std::error_code error;
+        const fs::file_status earlier = fs::status(replaced_, error);
+        if (!error && fs::is_regular_file(earlier)) {
+            fs::permissions(work_, earlier.permissions(), error);
+        }
+        fs::rename(work_, replaced_, error);
+        if (error) ThrowIoError("create file", name_, error.message());
+        work_.clear();
     }
 
   private:
-    std::string path_;
+    std::string name_;
+    std::string replaced_;
+    std::string work_;
     std::optional<CaptureWriter> writer_;
 };
 

@@ -75,10 +75,10 @@ std::int64_t ModificationDayStart(const std::string& path) {
     return seconds - ((seconds % 86400) + 86400) % 86400;
 }
 
-CaptureWriter::CaptureWriter(const std::string& path, std::int64_t baseDayStart)
-    : path_(path), dayStart_(baseDayStart) {
+CaptureWriter::CaptureWriter(const std::string& path, std::int64_t baseDayStart, std::string name)
+    : name_(name.empty() ? path : std::move(name)), dayStart_(baseDayStart) {
     std::FILE* file = OpenForWriting(path, CreateMode::Replace);
-    if (file == nullptr) ThrowIoError("create file", path, errno);
+    if (file == nullptr) ThrowIoError("create file", name_, errno);
     pcap_ = pcap_open_dead_with_tstamp_precision(DLT_LINUX_LAPD, kSnapshotLength,
                                                  PCAP_TSTAMP_PRECISION_MICRO);
     if (pcap_ != nullptr) dumper_ = pcap_dump_fopen(pcap_, file);
@@ -86,7 +86,7 @@ CaptureWriter::CaptureWriter(const std::string& path, std::int64_t baseDayStart)
         const std::string reason = pcap_ != nullptr ? pcap_geterr(pcap_) : "out of memory";
         std::fclose(file);
         if (pcap_ != nullptr) pcap_close(pcap_);
-        ThrowIoError("create file", path, reason);
+        ThrowIoError("create file", name_, reason);
     }
 }
 
@@ -137,7 +137,7 @@ void CaptureWriter::Close() {
     const int error = errno;
     pcap_dump_close(dumper_);
     dumper_ = nullptr;
-    if (!flushed) ThrowIoError("write file", path_, error != 0 ? error : EIO);
+    if (!flushed) ThrowIoError("write file", name_, error != 0 ? error : EIO);
 }
 
 }  // namespace linkscribe

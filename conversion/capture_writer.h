@@ -25,8 +25,8 @@ std::int64_t ModificationDayStart(const std::string& path);
 // times run backwards, past midnight), the frame's octets behind it.
 class CaptureWriter : public KeptFrameObserver {
   public:
-    // Creates path; throws IoError naming it.
-    CaptureWriter(const std::string& path, std::int64_t baseDayStart);
+    // Creates path; IoError messages name name (the path when empty).
+    CaptureWriter(const std::string& path, std::int64_t baseDayStart, std::string name = {});
     ~CaptureWriter() override;
     CaptureWriter(const CaptureWriter&) = delete;
     CaptureWriter& operator=(const CaptureWriter&) = delete;
@@ -36,7 +36,7 @@ class CaptureWriter : public KeptFrameObserver {
     void Close();
 
   private:
-    std::string path_;
+    std::string name_;
     struct pcap* pcap_ = nullptr;
     struct pcap_dumper* dumper_ = nullptr;
     std::int64_t dayStart_;
