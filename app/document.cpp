@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/document_view.h"
@@ -9,6 +10,7 @@
 #include "common/byte_sink.h"
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "conversion/capture_writer.h"
 #include "conversion/convert_trace.h"
 #include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
@@ -158,6 +160,41 @@ bool Document::FileSaveAs() {
     view_.SaveAsRtf(path);
     SetDocumentName(path);
     view_.SetModified(false);
+    return true;
+}
+
+bool Document::ExportCapture() {
+    if (converting_ || documentName_ == kUntitled || tracePath_.empty()) return false;
+    const QString chosen = prompts_.SaveFileName(
+        dialogParent_, {saveDialogFolder_, {QStringLiteral("capture files (*.pcap)")}});
+    if (chosen.isEmpty()) return false;
+    saveDialogFolder_ = FolderOf(chosen);
+    const std::string path = PathFromQString(chosen);
+    if (IsSameExistingFile(path, tracePath_)) {
+        ThrowIoError("create file", path, "it is the trace file");
+    }
+    converting_ = true;
+    try {
+        std::optional<CaptureWriter> writer(std::in_place, path, ModificationDayStart(tracePath_));
+        try {
+            ReadKeptFrames(host_, engine_, tracePath_, *writer);
+            writer->Close();
+        } catch (...) {
+            // Half a capture is no capture.
+            writer.reset();
+            std::error_code error;
+            std::filesystem::remove(path, error);
+            throw;
+        }
+    } catch (...) {
+        converting_ = false;
+        emit ConversionEnded();
+        SetDocumentName(documentName_);  // the title again, over the caption's count
+        throw;
+    }
+    converting_ = false;
+    emit ConversionEnded();
+    SetDocumentName(documentName_);
     return true;
 }
 

@@ -45,6 +45,10 @@ class Document : public QObject {
     void FileSave();
     // False when the dialog is cancelled.
     bool FileSaveAs();
+    // Export to capture: the frames of the converted trace that the filters keep now, as a
+    // pcap capture under a name the save dialog gives. False when there is no trace or the
+    // dialog is cancelled.
+    bool ExportCapture();
     // Start: the last trace file again, with the filter settings as they are now.
     void ConvertAgain();
     // The trace file named by the last command-line argument, converted at start.

@@ -100,6 +100,8 @@ void MainWindow::createActions() {
     saveAsAction_ =
         MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4, tr("Save File As"),
                    icon("document-save-as", QStyle::SP_DriveFDIcon));
+    exportCaptureAction_ = MakeAction(this, "ExportCapture", tr("&Export to Capture..."), {},
+                                      tr("The kept frames as a pcap capture, for Wireshark"));
     printAction_ = MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"),
                               icon("document-print", QStyle::SP_FileDialogDetailedView));
     printerSetupAction_ =
@@ -118,6 +120,7 @@ void MainWindow::createActions() {
     connect(openAction_, &QAction::triggered, this, &MainWindow::FileOpen);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::FileSave);
     connect(saveAsAction_, &QAction::triggered, this, &MainWindow::FileSaveAs);
+    connect(exportCaptureAction_, &QAction::triggered, this, &MainWindow::ExportCapture);
     connect(printAction_, &QAction::triggered, this, &MainWindow::FilePrint);
     connect(printerSetupAction_, &QAction::triggered, this, &MainWindow::FilePrinterSetup);
     connect(exitAction_, &QAction::triggered, this, &MainWindow::FileExit);
@@ -134,6 +137,7 @@ void MainWindow::createMenus() {
     fileMenu_->addAction(openAction_);
     fileMenu_->addAction(saveAction_);
     fileMenu_->addAction(saveAsAction_);
+    fileMenu_->addAction(exportCaptureAction_);
     AddSeparator(fileMenu_, "N2");
     fileMenu_->addAction(printAction_);
     fileMenu_->addAction(printerSetupAction_);
@@ -338,6 +342,10 @@ void MainWindow::FileSave() {
 
 void MainWindow::FileSaveAs() {
     Guarded([this] { document_->FileSaveAs(); });
+}
+
+void MainWindow::ExportCapture() {
+    Guarded([this] { document_->ExportCapture(); });
 }
 
 void MainWindow::StartButtonClick() {

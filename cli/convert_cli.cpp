@@ -93,13 +93,6 @@ bool IsDeviceOrPipe(const std::string& path) {
     return fs::is_other(fs::status(path, error));
 }
 
-// The decode nobody asked for: --pcap without -o.
-class DiscardSink : public ByteSink {
-  public:
-    DiscardSink() : ByteSink("no output") {}
-    void Write(std::string_view) override {}
-};
-
 // A fresh name beside the file that is replaced, so the new file moves into place by a rename.
 std::string WorkFileName(const std::string& replaced) {
     std::random_device random;
@@ -193,9 +186,9 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     CaptureFile capture(options.captureFile, tracePath);
     KeptFrameObserver* keptFrames = capture.Observer();
 
-    if (capture.Observer() != nullptr && !options.outputFile) {
-        DiscardSink sink;
-        ConvertTrace(host, engine, tracePath, sink, keptFrames);
+    if (keptFrames != nullptr && !options.outputFile) {
+        // Nobody asked for the decode: the frames are only filtered.
+        ReadKeptFrames(host, engine, tracePath, *keptFrames);
         capture.Finish();
         return;
     }

@@ -25,6 +25,7 @@ struct ConversionContext {
     bool traceVirtualLineEnd = false;
     std::int32_t frameCounter = 0;
     KeptFrameObserver* keptFrames = nullptr;  // told of every kept frame, when set
+    bool decode = true;                       // false: the kept frames only reach keptFrames
     std::string bitString;                    // reused for every frame
 };
 

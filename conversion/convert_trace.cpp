@@ -59,20 +59,42 @@ void RunTraceReader(ConversionContext& context) {
     }
 }
 
-void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
-                  ByteSink& output, KeptFrameObserver* keptFrames) {
-    ConversionContext context(host, engine, output);
-    context.frameCounter = 0;
-    context.tracePath = tracePath;
-    context.keptFrames = keptFrames;
+namespace {
+void RunConversion(ConversionContext& context) {
     if (IsCapture(context)) {
         CountCapturePackets(context);
     } else {
         CountTraceLines(context);
     }
     RunTraceReader(context);
-    host.SetProgressPosition(0);
+    context.host.SetProgressPosition(0);
     context.output.Close();
+}
+
+class DiscardSink : public ByteSink {
+  public:
+    DiscardSink() : ByteSink("no output") {}
+    void Write(std::string_view) override {}
+};
+}  // namespace
+
+void ReadKeptFrames(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
+                    KeptFrameObserver& keptFrames) {
+    DiscardSink nothing;
+    ConversionContext context(host, engine, nothing);
+    context.tracePath = tracePath;
+    context.keptFrames = &keptFrames;
+    context.decode = false;
+    RunConversion(context);
+}
+
+void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
+                  ByteSink& output, KeptFrameObserver* keptFrames) {
+    ConversionContext context(host, engine, output);
+    context.frameCounter = 0;
+    context.tracePath = tracePath;
+    context.keptFrames = keptFrames;
+    RunConversion(context);
 }
 
 }  // namespace linkscribe

@@ -17,6 +17,11 @@ namespace linkscribe {
 void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
                   ByteSink& output, KeptFrameObserver* keptFrames = nullptr);
 
+// The frames of the trace at tracePath that the filters keep, told to keptFrames in order;
+// nothing is decoded or written. Throws IoError as ConvertTrace does.
+void ReadKeptFrames(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
+                    KeptFrameObserver& keptFrames);
+
 // First pass: counts the trace's lines for the progress bar and notes whether its last line
 // holds text (then the readers see the CR LF the trace lacks there).
 void CountTraceLines(ConversionContext& context);

@@ -17,6 +17,7 @@
 #include "app/window_fixture.h"
 #include "common/paths.h"
 #include "dialogs/qt_text.h"
+#include "support/capture_files.h"
 #include "text/rtf_writer.h"
 
 namespace linkscribe::test {
@@ -86,6 +87,33 @@ TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
                            "text files (*.txt)", "excel files (*.csv)",
                            "capture files (*.pcap *.pcapng)"}));
     EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
+}
+
+// Export to capture: the converted trace's frames that the filters keep now.
+TEST_F(DocumentTest, ExportCaptureWritesTheFramesTheFiltersKeepNow) {
+    form->ExportCapture();  // no trace yet: nothing to ask
+    EXPECT_TRUE(prompts.saveRequests.empty());
+    Open(trace);
+    form->findChild<QCheckBox*>("RR")->setChecked(false);
+    const std::string capture = traces.File("out.pcap");
+    prompts.saveAnswers = {Q(capture)};
+    form->ExportCapture();
+    EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front().toStdString();
+    ASSERT_EQ(prompts.saveRequests.size(), 1u);
+    EXPECT_EQ(prompts.saveRequests[0].filters, QStringList({"capture files (*.pcap)"}));
+    int linkType = 0;
+    const std::vector<CapturedPacket> packets = ReadCapture(capture, linkType);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0].bytes, LinuxLapdPacket(0, false, Octets("00 01 00 00 08 01 05 05")));
+    EXPECT_EQ(packets[1].bytes, LinuxLapdPacket(4, false, Octets("00 01 01 03")));
+    EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
+    EXPECT_TRUE(Modified());  // the decode shown is untouched
+
+    prompts.saveAnswers = {Q(trace)};
+    form->ExportCapture();
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], Q("Cannot create file '" + trace + "': it is the trace file"));
+    EXPECT_EQ(ReadFileBytes(trace), kTwoFrameTrace);
 }
 
 TEST_F(DocumentTest, SavePromptCancelNoAndYes) {
