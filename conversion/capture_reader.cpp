@@ -14,12 +14,19 @@
 namespace linkscribe {
 
 namespace {
-constexpr std::array<std::string_view, 5> kCaptureMagics = {
-    std::string_view("\xa1\xb2\xc3\xd4", 4),  // pcap, microseconds, big-endian
+constexpr std::array<std::string_view, 4> kPcapMagics = {
+    std::string_view("\xa1\xb2\xc3\xd4", 4),  // microseconds, big-endian
     std::string_view("\xd4\xc3\xb2\xa1", 4),  // little-endian
-    std::string_view("\xa1\xb2\x3c\x4d", 4),  // pcap, nanoseconds
+    std::string_view("\xa1\xb2\x3c\x4d", 4),  // nanoseconds
     std::string_view("\x4d\x3c\xb2\xa1", 4),
-    std::string_view("\x0a\x0d\x0d\x0a", 4),  // pcapng section header block
+};
+// A pcapng file starts with a section header block: its type, its length, then the
+// byte-order magic in the section's byte order. The type alone (LF CR CR LF) could start a
+// text file.
+constexpr std::string_view kPcapngBlockType("\x0a\x0d\x0d\x0a", 4);
+constexpr std::array<std::string_view, 2> kPcapngByteOrderMagics = {
+    std::string_view("\x1a\x2b\x3c\x4d", 4),
+    std::string_view("\x4d\x3c\x2b\x1a", 4),
 };
 
 class Capture {
@@ -83,8 +90,13 @@ void FillCellsFromOctets(FrameCells& cells, const u_char* octets, std::size_t co
 }  // namespace
 
 bool IsCaptureStart(std::string_view firstBytes) {
-    for (std::string_view magic : kCaptureMagics) {
-        if (firstBytes.substr(0, 4) == magic) return true;
+    const std::string_view start = firstBytes.substr(0, 4);
+    for (std::string_view magic : kPcapMagics) {
+        if (start == magic) return true;
+    }
+    if (start != kPcapngBlockType || firstBytes.size() < 12) return false;
+    for (std::string_view magic : kPcapngByteOrderMagics) {
+        if (firstBytes.substr(8, 4) == magic) return true;
     }
     return false;
 }

@@ -20,9 +20,11 @@ inline constexpr int kPacketToUs = 0;
 inline constexpr int kPacketOutgoing = 4;
 inline constexpr std::size_t kWeNetworkOffset = 6;
 
-// The first octets of a file are a pcap (either byte order, micro- or nanosecond stamps) or
-// a pcapng magic number. No text trace starts so: its first line would begin with bytes
-// such as a1 b2 or d4 c3, or LF CR.
+// The first octets of a file (kCaptureStartLength of them) are a pcap magic number (either
+// byte order, micro- or nanosecond stamps) or the start of a pcapng section header block. No
+// text trace starts so: its first line would begin with bytes such as a1 b2 or d4 c3, or
+// hold the pcapng byte-order magic behind LF CR CR LF.
+inline constexpr std::size_t kCaptureStartLength = 12;
 bool IsCaptureStart(std::string_view firstBytes);
 
 // Reads the start of path (at most count bytes); an unreadable file gives what was read.

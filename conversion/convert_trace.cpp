@@ -14,7 +14,7 @@ namespace linkscribe {
 
 namespace {
 bool IsCapture(const ConversionContext& context) {
-    return IsCaptureStart(ReadFileStart(context.tracePath, 4));
+    return IsCaptureStart(ReadFileStart(context.tracePath, kCaptureStartLength));
 }
 }  // namespace
 

@@ -152,8 +152,9 @@ TEST(CaptureReader, DamagedCapturesKeepTheFramesBeforeTheDamage) {
          "truncated dump file; tried to read 16 header bytes, only got 8", first},
         {"cut-in-file-header.pcap", bytes.substr(0, 10),
          "truncated dump file; tried to read 24 file header bytes, only got 6", ""},
-        // libpcap's own words for a pcapng magic without its block.
-        {"magic-only.pcapng", std::string("\x0a\x0d\x0d\x0a", 4), "unknown file format", ""},
+        {"cut-in-block.pcapng",
+         test::PcapngBytes(kLinkTypeLapd, {{Octets(kSabme), 0, 0}}).substr(0, 40),
+         "truncated pcapng dump file; tried to read 12 bytes, only got 4", ""},
     };
     for (const Case& c : cases) {
         const std::string path = converter.dir.Write(c.name, c.bytes);
@@ -178,13 +179,20 @@ TEST(CaptureReader, OnlyCaptureMagicNumbersSelectTheReader) {
         {std::string("\xa1\xb2\xc3\xd4", 4), true},
         {std::string("\x4d\x3c\xb2\xa1", 4), true},
         {std::string("\xa1\xb2\x3c\x4d", 4), true},
-        {std::string("\x0a\x0d\x0d\x0a", 4), true},
+        {std::string("\x0a\x0d\x0d\x0a\x1c\0\0\0\x4d\x3c\x2b\x1a", 12), true},
+        {std::string("\x0a\x0d\x0d\x0a\0\0\0\x1c\x1a\x2b\x3c\x4d", 12), true},
+        {std::string("\x0a\x0d\x0d\x0a\x1c\0\0\0\x4d\x3c\x2b", 11), false},
+        {std::string("\x0a\x0d\x0d\x0a", 4), false},  // could be a text file's first bytes
         {std::string("\xd4\xc3\xb2", 3), false},
         {std::string("\x0a\x0d\x0a\x0d", 4), false},
         {"22.12 14:02:41 l2 #c01p01", false},
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsCaptureStart(c.start), c.capture) << c.start;
+
+    // A text trace that starts as a pcapng block type does stays a text trace.
+    EXPECT_EQ(test::ConvertBytes("\n\r\r\nl2 #  1  2   R  :  02 01 7f\r\n\r\n"),
+              FrameBlock(test::TevitelHeader(1, "receive", 1, 2), kSabme));
 }
 
 }  // namespace
