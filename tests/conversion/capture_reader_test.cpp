@@ -59,6 +59,10 @@ TEST(CaptureReader, LapdFramesWithStampsAndNoDirection) {
     EXPECT_EQ(converter.host.log,
               std::vector<std::string>({"range 0 2", "position 0", "step 1", "position 0"}));
     EXPECT_EQ(converter.host.captions, std::vector<std::string>({"1", "2"}));
+
+    const std::string nano = converter.dir.File("nano.pcap");
+    test::WriteCapture(nano, kLinkTypeLapd, {{Octets(kUa), 3599, 987654321}}, true);
+    EXPECT_EQ(converter.Convert(nano), FrameBlock(OtherHeader(1, "00:59:59.987", ""), kUa));
 }
 
 TEST(CaptureReader, LinuxLapdDirectionFromPacketTypeAndSide) {

@@ -24,10 +24,11 @@ void PutBlock(std::string& bytes, std::uint32_t type, const std::string& body) {
 }
 }  // namespace
 
-void WriteCapture(const std::string& path, int linkType,
-                  const std::vector<CapturedPacket>& packets) {
-    pcap_t* pcap =
-        pcap_open_dead_with_tstamp_precision(linkType, 65535, PCAP_TSTAMP_PRECISION_MICRO);
+void WriteCapture(const std::string& path, int linkType, const std::vector<CapturedPacket>& packets,
+                  bool nanosecondStamps) {
+    pcap_t* pcap = pcap_open_dead_with_tstamp_precision(
+        linkType, 65535,
+        nanosecondStamps ? PCAP_TSTAMP_PRECISION_NANO : PCAP_TSTAMP_PRECISION_MICRO);
     pcap_dumper_t* dumper = pcap_dump_open(pcap, path.c_str());
     if (dumper == nullptr) throw std::runtime_error(pcap_geterr(pcap));
     for (const CapturedPacket& packet : packets) {

@@ -10,12 +10,12 @@ namespace linkscribe::test {
 struct CapturedPacket {
     std::string bytes;  // as the capture holds it, pseudo-header included
     std::int64_t seconds = 0;
-    std::int64_t microseconds = 0;
+    std::int64_t microseconds = 0;  // nanoseconds in a capture of nanosecond stamps
 };
 
 // Writes a pcap file through libpcap's dump functions.
-void WriteCapture(const std::string& path, int linkType,
-                  const std::vector<CapturedPacket>& packets);
+void WriteCapture(const std::string& path, int linkType, const std::vector<CapturedPacket>& packets,
+                  bool nanosecondStamps = false);
 // A pcapng file of one section, one interface and enhanced packet blocks (microsecond stamps),
 // little-endian; libpcap writes no pcapng, so it is made by bytes.
 std::string PcapngBytes(int linkType, const std::vector<CapturedPacket>& packets);
