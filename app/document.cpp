@@ -10,7 +10,6 @@
 #include "common/io_error.h"
 #include "common/paths.h"
 #include "conversion/convert_trace.h"
-#include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
 #include "text/command_line.h"
 #include "text/startup_settings.h"
@@ -123,15 +122,19 @@ void Document::OpenChosenFile(const std::string& path) {
     OpenAndConvert(path);
 }
 
-bool Document::CheckFileSave() {
-    if (!view_.IsModified()) return true;
+Prompts::SaveAnswer Document::AskSave() {
     const QString question = TextToQString(texts_[21]) + QStringLiteral(" '") +
                              PathToQString(FileNamePart(documentName_)) + QStringLiteral("'?");
-    switch (prompts_.AskSave(dialogParent_, question)) {
+    return prompts_.AskSave(dialogParent_, question);
+}
+
+bool Document::CheckFileSave() {
+    if (!view_.IsModified()) return true;
+    switch (AskSave()) {
         case Prompts::SaveAnswer::Cancel:
             return false;
         case Prompts::SaveAnswer::Yes:
-            FileSave();
+            FileSave();  // a cancelled Save As still lets the open go on
             return true;
         case Prompts::SaveAnswer::No:
             return true;
@@ -139,14 +142,24 @@ bool Document::CheckFileSave() {
     return false;
 }
 
-void Document::FileSave() {
-    if (documentName_ == kUntitled) {
-        FileSaveAs();
-        return;
+bool Document::QueryClose() {
+    if (!view_.IsEdited()) return true;
+    switch (AskSave()) {
+        case Prompts::SaveAnswer::Cancel:
+            return false;
+        case Prompts::SaveAnswer::Yes:
+            return FileSave();  // unsaved edits keep the window open
+        case Prompts::SaveAnswer::No:
+            return true;
     }
-    // Always the save path of the last conversion, also after a Save As.
+    return false;
+}
+
+bool Document::FileSave() {
+    if (documentName_ == kUntitled) return FileSaveAs();
     view_.SaveAsRtf(savePath_);
     view_.SetModified(false);
+    return true;
 }
 
 bool Document::FileSaveAs() {
@@ -156,6 +169,8 @@ bool Document::FileSaveAs() {
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
     view_.SaveAsRtf(path);
+    // From now on Save writes the file the caption names, until the next conversion.
+    savePath_ = path;
     SetDocumentName(path);
     view_.SetModified(false);
     return true;

@@ -350,10 +350,14 @@ void MainWindow::FileExit() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     try {
+        if (!document_->QueryClose()) {
+            event->ignore();
+            return;
+        }
         document_->DeleteDisplayFile();
         event->accept();
     } catch (const IoError& error) {
-        ShowError(error.what());
+        ShowError(error.what());  // a failed save or delete keeps the window open
         event->ignore();
     }
 }
