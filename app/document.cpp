@@ -66,11 +66,12 @@ void Document::RefuseForeignDisplayFile(const std::string& displayPath) const {
     }
 }
 
-void Document::ConvertInto(const std::string& tracePath, const std::string& outputPath) {
+std::int64_t Document::ConvertInto(const std::string& tracePath, const std::string& outputPath) {
     converting_ = true;
+    ConversionResult result;
     try {
         FileSink output = FileSink::Create(outputPath);
-        ConvertTrace(host_, engine_, tracePath, output);
+        result = ConvertTrace(host_, engine_, tracePath, output);
         output.Close();
     } catch (...) {
         converting_ = false;
@@ -79,6 +80,7 @@ void Document::ConvertInto(const std::string& tracePath, const std::string& outp
     }
     converting_ = false;
     emit ConversionEnded();
+    return result.framesFound;
 }
 
 void Document::OpenAndConvert(const std::string& path) {
@@ -90,7 +92,7 @@ void Document::OpenAndConvert(const std::string& path) {
     if (FileNamePart(path) == FileNamePart(outputPath) || IsSameExistingFile(path, outputPath)) {
         ThrowIoError("convert", path, "the trace file has the name of its own output file");
     }
-    ConvertInto(path, outputPath);
+    const std::int64_t framesFound = ConvertInto(path, outputPath);
 
     tracePath_ = path;
     displayPath_ = FolderPart(outputPath) + kDisplayFileName;
@@ -102,6 +104,7 @@ void Document::OpenAndConvert(const std::string& path) {
     SetDocumentName(savePath_);
     view_.LoadDecodedFile(displayPath_);
     view_.SetModified(true);
+    if (framesFound == 0) emit NoFramesFound(tracePath_);
 }
 
 void Document::FileOpen() {

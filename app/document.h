@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ class Document : public QObject {
     void NameChanged(const std::string& name);
     // After every conversion, also one that failed.
     void ConversionEnded();
+    // After a conversion is shown whose trace held no frame a reader knows.
+    void NoFramesFound(const std::string& tracePath);
 
   private:
     // Trace files under the names of temp.dat or of their own save file: the conversion
@@ -83,7 +86,8 @@ class Document : public QObject {
     void RefuseOwnWorkFile(const std::string& path) const;
     // temp.dat is replaced only when it holds a decode; anything else is the user's.
     void RefuseForeignDisplayFile(const std::string& displayPath) const;
-    void ConvertInto(const std::string& tracePath, const std::string& outputPath);
+    // Returns the number of frames found.
+    std::int64_t ConvertInto(const std::string& tracePath, const std::string& outputPath);
     // The save prompt's answer: Cancel, or whether the text may be given up now.
     Prompts::SaveAnswer AskSave();
 

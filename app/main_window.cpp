@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
@@ -22,6 +23,7 @@
 #include "app/text_edit_view.h"
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "conversion/convert_trace.h"
 #include "dialogs/about_box.h"
 #include "dialogs/find_dialog.h"
 #include "dialogs/help_window.h"
@@ -242,13 +244,21 @@ void MainWindow::createBottomPanel() {
     column->addWidget(view_, 1);
     column->addWidget(bottom);
     setCentralWidget(central);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
 }
 
 void MainWindow::createDocument() {
     progress_ = std::make_unique<ProgressPresenter>(*progressBar_, *this, *filterPanel_);
     document_ = std::make_unique<linkscribe::Document>(engine_, *progress_, *view_, prompts_, this);
     connect(document_.get(), &Document::NameChanged, this, &MainWindow::ShowDocumentName);
-    connect(document_.get(), &Document::ConversionEnded, this, [this] { progress_->ShowNow(); });
+    connect(document_.get(), &Document::ConversionEnded, this, [this] {
+        progress_->ShowNow();
+        statusBar()->clearMessage();
+    });
+    // Said in the status bar, not in a box: the empty view is no error.
+    connect(document_.get(), &Document::NoFramesFound, this, [this](const std::string& trace) {
+        statusBar()->showMessage(PathToQString(NoFramesMessage(FileNamePart(trace))));
+    });
 }
 
 void MainWindow::placeWindow() {

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
@@ -251,6 +252,31 @@ TEST_F(DocumentTest, StartAfterASaveAsOfTypedTextDoesNothing) {
     form->StartButtonClick();
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_EQ(ViewText(), "typed");
+}
+
+TEST_F(DocumentTest, AFileWithoutFramesIsSaidInTheStatusBar) {
+    auto* status = form->findChild<QStatusBar*>("StatusBar");
+    ASSERT_NE(status, nullptr);
+    const std::string mail = traces.Write("mail.txt", "Dear all,\r\nthe trace follows.\r\n");
+    Open(mail);
+    EXPECT_EQ(status->currentMessage(),
+              "No frames found in 'mail.txt': not a Tevitel, Capidog or W@tchUSB trace");
+    EXPECT_TRUE(prompts.informations.empty());
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(ViewText(), "");
+    EXPECT_EQ(form->windowTitle(), "mail.sup  -  LinkScribe");
+
+    // Frames that the filters drop were found all the same; the next conversion says nothing.
+    const std::string onlyRr = traces.Write("rr.trc", "l2 #xx1xx2xx Xxx:  00 01 01 03\r\n\r\n");
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    Open(onlyRr);
+    EXPECT_EQ(ViewText(), "");
+    EXPECT_EQ(status->currentMessage(), "");
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    Open(mail);
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    Open(trace);
+    EXPECT_EQ(status->currentMessage(), "");
 }
 
 TEST_F(DocumentTest, TempDatIsReplacedInOneFolderAndLeftInAnother) {
