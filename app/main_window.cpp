@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,11 +12,14 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/document.h"
 #include "app/filter_panel.h"
@@ -53,6 +57,11 @@ QAction* AddSeparator(QWidget* bar, const char* name) {
     bar->addAction(separator);
     return separator;
 }
+
+constexpr int kFirstColumns = 100;  // of the view's font: a frame header and a decoded line
+constexpr int kFirstWidth = 577;
+constexpr int kFirstHeight = 563;
+const QString kPlacementKey = QStringLiteral("MainWindow/geometry");
 
 QString ApplicationTitle() {
     return QGuiApplication::applicationDisplayName();
@@ -262,7 +271,15 @@ void MainWindow::createDocument() {
 }
 
 void MainWindow::placeWindow() {
-    resize(577, 563);
+    if (RestorePlacement(*this, kPlacementKey)) return;
+    // The first run: wide enough for a frame header and a decoded line, centred.
+    const int textWidth =
+        QFontMetrics(view_->font()).horizontalAdvance(QString(kFirstColumns, '0'));
+    const int viewChrome = 2 * view_->frameWidth() +
+                           2 * static_cast<int>(view_->document()->documentMargin()) +
+                           view_->verticalScrollBar()->sizeHint().width();
+    resize(std::max(kFirstWidth, textWidth + viewChrome), kFirstHeight);
+    KeepOnScreen(*this);
     CenterOnScreen(*this);
 }
 
@@ -365,6 +382,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             return;
         }
         document_->DeleteDisplayFile();
+        SavePlacement(*this, kPlacementKey);
         event->accept();
     } catch (const IoError& error) {
         ShowError(error.what());  // a failed save or delete keeps the window open

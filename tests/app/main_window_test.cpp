@@ -9,6 +9,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTest>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -195,6 +199,29 @@ TEST_F(MainWindowTest, FilterSettingsAreReadFromTheControls) {
     EXPECT_EQ(now.portNumberText, "-3 ");
     EXPECT_EQ(now.teiText, "7\xe4");
     EXPECT_EQ(now.callReferenceText, "abc");
+}
+
+TEST_F(MainWindowTest, OpensWideEnoughForADecodedLineThenWhereItWasLeft) {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "LinkScribe", "LinkScribe").clear();
+    auto first = Start({});
+    first->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first.get()));
+    const QRect area = first->screen()->availableGeometry();
+    const int columnWidth = QFontMetrics(first->View()->font()).horizontalAdvance('0');
+    const int textWidth = first->View()->viewport()->width() -
+                          2 * static_cast<int>(first->View()->document()->documentMargin());
+    EXPECT_GE(textWidth, 100 * columnWidth);
+    // Centred up to the frame's width, which is unknown before the first show.
+    EXPECT_LE((first->frameGeometry().center() - area.center()).manhattanLength(), 4);
+    EXPECT_TRUE(area.contains(first->frameGeometry()));
+
+    first->setGeometry(area.left() + 20, area.top() + 30, 640, 480);
+    const QRect left = first->geometry();
+    ASSERT_TRUE(first->close());
+    auto second = Start({});
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
+    EXPECT_EQ(second->geometry(), left);
 }
 
 TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {

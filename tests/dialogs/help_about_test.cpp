@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -64,6 +65,14 @@ TEST_F(HelpWindowTest, ShowsTheRtfWithBoldAndRereadsAtEveryOpening) {
     Open();
     EXPECT_EQ(prompts.errors, std::vector<QString>{"Couldn't find the help file 'ISDNHelp.rtf'!"});
     EXPECT_EQ(Shown(), "Changed");
+}
+
+// Its design place reaches below a screen of 868 pixels or less: it is kept on the screen.
+TEST_F(HelpWindowTest, StaysOnASmallScreen) {
+    Open();
+    const QRect area = help.screen()->availableGeometry();
+    ASSERT_LT(area.height(), 328 + 540) << "the test needs a screen lower than the window";
+    EXPECT_TRUE(area.contains(help.frameGeometry()));
 }
 
 TEST_F(HelpWindowTest, MissingAtFirstOpeningLeavesTheViewEmpty) {
