@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
@@ -23,6 +22,7 @@
 
 #include "app/document.h"
 #include "app/filter_panel.h"
+#include "app/program_icons.h"
 #include "app/progress_presenter.h"
 #include "app/text_edit_view.h"
 #include "common/io_error.h"
@@ -100,31 +100,25 @@ void MainWindow::SetToolWindows(AboutBox* about, HelpWindow* help, StartupDialog
 }
 
 void MainWindow::createActions() {
-    QStyle* look = style();
-    auto icon = [look](const char* theme, QStyle::StandardPixmap fallback) {
-        return QIcon::fromTheme(QString::fromLatin1(theme), look->standardIcon(fallback));
-    };
     openAction_ = MakeAction(this, "ffnen1", tr("&Open..."), Qt::Key_F2, tr("Open File"),
-                             icon("document-open", QStyle::SP_DialogOpenButton));
+                             ProgramIcon("open"));
     saveAction_ = MakeAction(this, "Speichern1", tr("&Save"), Qt::Key_F3, tr("Save File"),
-                             icon("document-save", QStyle::SP_DialogSaveButton));
-    saveAsAction_ =
-        MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4, tr("Save File As"),
-                   icon("document-save-as", QStyle::SP_DriveFDIcon));
-    printAction_ = MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"),
-                              icon("document-print", QStyle::SP_FileDialogDetailedView));
+                             ProgramIcon("save"));
+    saveAsAction_ = MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4,
+                               tr("Save File As"), ProgramIcon("save-as"));
+    printAction_ =
+        MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"), ProgramIcon("print"));
     printerSetupAction_ =
         MakeAction(this, "Druckereinrichtung1", tr("Prin&ter Setup..."), {}, QString());
-    exitAction_ = MakeAction(this, "Beenden1", tr("&Exit"), Qt::Key_Escape, tr("Exit"),
-                             icon("application-exit", QStyle::SP_DialogCloseButton));
+    exitAction_ =
+        MakeAction(this, "Beenden1", tr("&Exit"), Qt::Key_Escape, tr("Exit"), ProgramIcon("exit"));
     customizeAction_ = MakeAction(this, "Objekt1", tr("&Customize..."), {}, tr("Startup Settings"),
-                                  icon("preferences-system", QStyle::SP_FileDialogInfoView));
+                                  ProgramIcon("settings"));
     findAction_ = MakeAction(this, "Suchen1", tr("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-                             QString(), icon("edit-find", QStyle::SP_FileDialogContentsView));
-    helpAction_ = MakeAction(this, "Hilfe", tr("&Help"), Qt::Key_F1, tr("Help"),
-                             icon("help-contents", QStyle::SP_DialogHelpButton));
-    aboutAction_ = MakeAction(this, "About", tr("&Info..."), {}, QString(),
-                              icon("help-about", QStyle::SP_MessageBoxInformation));
+                             QString(), ProgramIcon("find"));
+    helpAction_ =
+        MakeAction(this, "Hilfe", tr("&Help"), Qt::Key_F1, tr("Help"), ProgramIcon("help"));
+    aboutAction_ = MakeAction(this, "About", tr("&Info..."), {}, QString(), ProgramIcon("about"));
 
     connect(openAction_, &QAction::triggered, this, &MainWindow::FileOpen);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::FileSave);

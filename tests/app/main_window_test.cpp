@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "app/filter_panel.h"
+#include "app/program_icons.h"
 #include "app/window_fixture.h"
 #include "common/paths.h"
 
@@ -127,6 +128,24 @@ TEST_F(MainWindowTest, ToolBarButtonsShareTheMenuActionsWithHintsAndIcons) {
     }
     EXPECT_EQ(bar->widgetForAction(form->findChild<QAction*>("Hilfe"))->cursor().shape(),
               Qt::WhatsThisCursor);
+}
+
+// The program's own pictures, whatever icon theme the platform has (offscreen has none).
+TEST_F(MainWindowTest, ActionsShowTheProgramsOwnIcons) {
+    auto form = Start({});
+    const std::pair<const char*, const char*> icons[] = {
+        {"ffnen1", "open"},    {"Speichern1", "save"},  {"Speichernunter1", "save-as"},
+        {"Drucken1", "print"}, {"Objekt1", "settings"}, {"Hilfe", "help"},
+        {"Beenden1", "exit"},  {"Suchen1", "find"},     {"About", "about"},
+    };
+    for (const auto& [action, name] : icons) {
+        SCOPED_TRACE(action);
+        const QImage drawn = ProgramIcon(name).pixmap(16).toImage();
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_GT(qAlpha(drawn.pixel(8, 8)) + qAlpha(drawn.pixel(4, 4)), 0) << "nothing drawn";
+        EXPECT_EQ(form->findChild<QAction*>(action)->icon().pixmap(16).toImage(), drawn);
+    }
+    EXPECT_TRUE(ProgramIcon("no-such-icon").isNull());
 }
 
 TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
