@@ -6,6 +6,7 @@
 #include "app/file_io.h"
 #include "app/view_positions.h"
 #include "app/view_text.h"
+#include "dialogs/atomic_file.h"
 #include "dialogs/printing.h"
 #include "dialogs/qt_text.h"
 #include "text/rtf_writer.h"

@@ -110,7 +110,8 @@ TEST(AboutBoxTest, FixedTextsAtTheirPlacesAndEnterCloses) {
     for (const Place& p :
          {Place{title, "LinkScribe", {64, 16}},
           Place{Child<QLabel>(about, "Label2"), "version", {16, 64}},
-          Place{Child<QLabel>(about, "Label9"), "1.74", {96, 64}},
+          // The build's version, from the project's one version number.
+          Place{Child<QLabel>(about, "Label9"), LINKSCRIBE_VERSION, {96, 64}},
           Place{Child<QLabel>(about, "Label6"), "trace formats ", {16, 120}},
           Place{Child<QLabel>(about, "Label10"), "Capidog, W@tchUSB, Tevitel", {96, 120}}}) {
         EXPECT_EQ(p.label->text(), p.text);
