@@ -158,8 +158,10 @@ void OpenElement(ScriptLevel& entry, EngineState& state, std::string_view bits,
         output.Write(std::string_view(" (length "));
         WriteDecimal(output, claimed);
         output.Write(std::string_view(", "));
-        WriteDecimal(output, std::max(0LL, (container - start) / kOctetBits));
-        output.Write(std::string_view(" octets left)"));
+        const long long left = std::max(0LL, (container - start) / kOctetBits);
+        WriteDecimal(output, left);
+        output.Write(left == 1 ? std::string_view(" octet left)")
+                               : std::string_view(" octets left)"));
         output.WriteLineEnd();
         end = std::max(container, start);
     }

@@ -62,7 +62,7 @@ const ElementCase kElementCases[] = {
      {{"StartScript.txt", kWalk}},
      "05 0a",
      "05  00000101  length=5\n"
-     "              malformed: the element runs past the frame (length 5, 1 octets left)\n"
+     "              malformed: the element runs past the frame (length 5, 1 octet left)\n"
      "0a  00001010  a\n"},
     {"ElementEndsWithItsFile",
      {{"StartScript.txt",
@@ -84,7 +84,7 @@ const ElementCase kElementCases[] = {
       {"inner.txt", "xxxxxxxx  inner value(1,8)\ninitlength\nia5string  text:\n"}},
      "02 05 41 42 43",
      "02  00000010  outer 2\n05  00000101  inner 5\n"
-     "              malformed: the element runs past its container (length 5, 1 octets left)\n"
+     "              malformed: the element runs past its container (length 5, 1 octet left)\n"
      "41  01000001  text: A\n"},
     {"ContainerPastTheFrameCountsAsTheFrame",
      {{"StartScript.txt", "xxxxxxxx  outer value(1,8)\ninitlength\nx  script(inner)\n"},
@@ -93,7 +93,7 @@ const ElementCase kElementCases[] = {
      "09  00001001  outer 9\n"
      "              malformed: the element runs past the frame (length 9, 2 octets left)\n"
      "05  00000101  inner 5\n"
-     "              malformed: the element runs past the frame (length 5, 1 octets left)\n"},
+     "              malformed: the element runs past the frame (length 5, 1 octet left)\n"},
     {"SecondElementOfAFileReplacesTheFirst",
      {{"StartScript.txt", "xxxxxxxx  outer value(1,8)\ninitlength\nx  script(two)\n"},
       {"two.txt",

@@ -203,7 +203,7 @@ void OpenElement(Level& entry, EngineState& state, std::string_view bits, TextFi
         const std::string where = container < frameEnd ? "its container" : "the frame";
         output.WriteLine(std::string(14, ' ') + "malformed: the element runs past " + where +
                          " (length " + std::to_string(claimed) + ", " + std::to_string(left) +
-                         " octets left)");
+                         (left == 1 ? " octet left)" : " octets left)"));
         end = container > state.BitPos ? container : state.BitPos;
     }
     entry.ElementEnd = static_cast<int>(end);
