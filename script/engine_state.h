@@ -41,8 +41,9 @@ struct EngineState {
     int FieldCount = 0;
     int ExpectedCount = 0;
     int LastValue = 0;
-    std::string LastText;     // the value the last value line printed, as it was printed
-    std::string CurrentLine;  // one buffer for all levels, reused line after line
+    std::string LastText;      // the value the last value line printed, as it was printed
+    bool PastEndSeen = false;  // a line was read with every bit decoded
+    std::string CurrentLine;   // one buffer for all levels, reused line after line
 };
 
 // How the line interpreter hands a matched script call to the runner.

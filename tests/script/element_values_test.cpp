@@ -64,6 +64,15 @@ const ElementCase kElementCases[] = {
      "05  00000101  length=5\n"
      "              malformed: the element runs past the frame (length 5, 1 octet left)\n"
      "0a  00001010  a\n"},
+    {"LengthOctetEndingTheFrameIsNoted",
+     {{"StartScript.txt", kWalk}},
+     "05",
+     "05  00000101  length=5\n"
+     "              malformed: the element runs past the frame (length 5, 0 octets left)\n"},
+    {"OnlyTheFirstLineAfterTheEndMayNote",
+     {{"StartScript.txt", "xxxxxxxx  length=value(1,8)\nrem\ninitlength\n"}},
+     "05",
+     "05  00000101  length=5\n"},
     {"ElementEndsWithItsFile",
      {{"StartScript.txt",
        "xxxxxxxx  outer value(1,8)\ninitlength\nx  script(inner)\n"

@@ -302,9 +302,17 @@ void ValueLine(std::string_view keyword, std::string_view text, Level& entry, En
 
 void InterpretOneLine(int level, Level& entry, EngineState& state, std::string_view bits,
                       TextFileWriter& output, Runner& calls) {
-    // Everything decoded: the rest of the frame's lines are ignored, echo lines included.
-    if (static_cast<long long>(bits.size()) < state.BitPos) return;
     std::string& line = state.CurrentLine;
+    // Everything decoded: the rest of the frame's lines are ignored, echo lines included, but
+    // for an initlength read first after that.
+    if (static_cast<long long>(bits.size()) < state.BitPos) {
+        const size_t start = line.find_first_not_of(' ');
+        if (!state.PastEndSeen && start != std::string::npos &&
+            std::string_view(line).substr(start).starts_with("initlength") && state.BlockActive)
+            OpenElement(entry, state, bits, output);
+        state.PastEndSeen = true;
+        return;
+    }
     const size_t firstNonBlank = line.find_first_not_of(' ');
     if (firstNonBlank == std::string::npos) {
         line.clear();
