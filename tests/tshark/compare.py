@@ -10,13 +10,15 @@ next octet, a line without one belongs to the same octet, and a "list ascii" tex
 the octets its length line counted.
 
 tshark's side: text2pcap -l 203 (LINKTYPE_LAPD) and tshark -T pdml, with Q.932 facilities
-dissected as ETSI. Every LAPD, TEI management, Q.931 and Q.932 field that has a value is
-compared at the octets tshark gives for it (pdml pos and size):
+dissected as ETSI. Every LAPD, TEI management, Q.931, Q.932 and ETSI supplementary-service
+(isdn-sup) field that has a value is compared at the octets tshark gives for it (pdml pos and
+size); a line that shows a value over several octets ("34..38  number digits: 4711") covers
+them:
   - a bit field agrees when one of our lines at that octet shows the same bits and names the
     same value: the number, or the meaning (most of tshark's words, or the value's own number);
   - a number agrees when a line at those octets holds it (a 16-bit number may be split over
     the high and the low octet's line);
-  - digits agree when our digit lines at those octets spell them;
+  - digits agree when our digit lines at those octets spell them, or one line holds them;
   - octet strings agree when our lines show those octets;
   - a text agrees when a line (or "list ascii" text) at those octets holds most of its words.
 Summary fields (lapd.address, lapd.control) whose parts are fields of their own are skipped.
