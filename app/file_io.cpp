@@ -5,17 +5,12 @@
 #include <cerrno>
 
 #include "common/io_error.h"
+#include "dialogs/qt_text.h"
 
 namespace linkscribe {
 
-namespace {
-QString ToQtPath(const std::string& path) {
-    return QFile::decodeName(path.c_str());
-}
-}  // namespace
-
 std::string ReadWholeFile(const std::string& path) {
-    QFile file(ToQtPath(path));
+    QFile file(PathToQString(path));
     if (!file.open(QIODevice::ReadOnly)) {
         ThrowIoError("open file", path, file.errorString().toStdString());
     }
@@ -36,7 +31,7 @@ std::string ReadWholeFile(const std::string& path) {
 
 bool IsDecodedTextFile(const std::string& path) {
     static constexpr std::string_view kDecodeStart = "\r\n_____[ ";
-    QFile file(ToQtPath(path));
+    QFile file(PathToQString(path));
     if (!file.open(QIODevice::ReadOnly)) {
         ThrowIoError("open file", path, file.errorString().toStdString());
     }
@@ -52,7 +47,7 @@ bool IsDecodedTextFile(const std::string& path) {
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     // QSaveFile would only fail at the commit, after writing a temporary file somewhere.
     if (path.empty()) ThrowIoError("create file", path, ENOENT);
-    QSaveFile file(ToQtPath(path));
+    QSaveFile file(PathToQString(path));
     // Unbuffered, so that a short write (a full disk, a size limit) shows here: a buffered one
     // can be lost in the flush at the commit, which then renames a truncated file into place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

@@ -4,17 +4,15 @@
 
 #include "common/text_file.h"
 #include "script/element_lists.h"
+#include "script/script_constants.h"
 #include "script/sms_number_fields.h"
 
 namespace linkscribe {
 
 namespace {
 
-constexpr size_t kMaxPatternWidth = 8;
 constexpr std::string_view kScriptCall = "script(";
 constexpr std::string_view kValueField = "value(";
-constexpr size_t kValueFieldLength = 10;  // value(d,n)
-constexpr std::string_view kScriptExtension = ".txt";
 
 struct KeywordPrefix {
     std::string_view word;

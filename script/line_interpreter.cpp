@@ -9,16 +9,14 @@
 #include "script/element_lists.h"
 #include "script/element_values.h"
 #include "script/engine_output.h"
+#include "script/script_constants.h"
 #include "script/sms_number_fields.h"
 
 namespace linkscribe {
 
 namespace {
 
-constexpr int kMaxPatternWidth = 8;
-constexpr int kOctetBits = 8;
-constexpr size_t kValueFieldLength = 10;  // value(d,n)
-constexpr size_t kCallNameOffset = 9;     // the two blanks and "script(" behind the field
+constexpr size_t kCallNameOffset = 9;  // the two blanks and "script(" behind the field
 
 void StartSkipping(EngineState& state) {
     state.SkipDepth = 1;

@@ -117,7 +117,7 @@ void ScriptRunner::RunCall(int level, const CompiledLine& line) {
         line.callTarget = &cache_.Find(line.callName);
         line.callTargetGeneration = cache_.Generation();
     }
-    RunScriptLevel(level + 1, *static_cast<const CachedScript*>(line.callTarget));
+    RunScriptLevel(level + 1, *line.callTarget);
 }
 
 void ScriptRunner::ShowMissingScript(const std::string& fileName) {
@@ -137,25 +137,6 @@ void ScriptRunner::ShowMissingScript(const std::string& fileName) {
 void ScriptRunner::ShowMessage(const std::string& message) {
     notifier_.ShowInformation(message);
     cache_.Refresh();
-}
-
-ScriptEngine::ScriptEngine(ScriptNotifier& notifier)
-    : notifier_(notifier), cache_(std::make_unique<ScriptCache>()) {}
-ScriptEngine::~ScriptEngine() = default;
-
-void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const language& texts) {
-    setUp_.ProgramFolder = programFolder;
-    setUp_.Texts = texts;
-    setUp_.FirstMissingScript.clear();
-    setUp_.FurtherMissingShown = false;
-    cache_->SetProgramFolder(programFolder);
-}
-
-void ScriptEngine::RunScripts(const std::string& bitString, TextFileWriter& output,
-                              const std::string& startScriptName) {
-    cache_->BeginFrame();
-    ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
-    runner.RunScriptLevel(1, cache_->Find(startScriptName));
 }
 
 }  // namespace linkscribe

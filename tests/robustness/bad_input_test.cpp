@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "common/LanguageType_tpu.h"
 #include "common/io_error.h"
+#include "common/language_file.h"
 #include "common/paths.h"
 #include "conversion/convert_trace.h"
 #include "robustness/robustness_support.h"
+#include "support/fake_conversion_host.h"
+#include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe::test {
@@ -250,14 +252,19 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
     if (c.blockOutput) std::filesystem::create_directory(outputPath);
     const TraceSnapshot before = TakeSnapshot(tracePath);
 
-    RecordingHost host;
+    FakeConversionHost host;
+    host.keepCaptions = false;
     RecordingNotifier notifier;
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(program, texts);
     std::string error;
-    std::string result;
+    bool converted = false;
     try {
-        result = ConvertTrace(host, engine, folder, "trace.trc");
+        // Into the output file beside the trace, as the desktop program converts.
+        FileSink output = FileSink::Create(outputPath);
+        ConvertTrace(host, engine, tracePath, output);
+        output.Close();
+        converted = true;
     } catch (const IoError& e) {
         error = e.what();
     }
@@ -265,10 +272,10 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
     if (!c.error.empty()) {
         EXPECT_EQ(error,
                   ReplaceAll(ReplaceAll(c.error, "{trace}", tracePath), "{output}", outputPath));
-        EXPECT_TRUE(result.empty());
+        EXPECT_FALSE(converted);
     } else {
         ASSERT_EQ(error, "");
-        EXPECT_EQ(result, outputPath);
+        EXPECT_TRUE(converted);
         const std::string output = ReadFileBytes(outputPath);
         if (c.output) ExpectSameBytes(output, c.output());
         if (c.check) {

@@ -10,7 +10,7 @@
 
 #include "common/text_file.h"
 #include "script/engine_state.h"
-#include "script/script_unit.h"
+#include "script/script_engine.h"
 
 namespace linkscribe::oracle {
 

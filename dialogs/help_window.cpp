@@ -1,0 +1,61 @@
+#include "dialogs/help_window.h"
+
+#include <QFile>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/paths.h"
+#include "dialogs/prompts.h"
+#include "dialogs/qt_text.h"
+#include "dialogs/rtf_document.h"
+
+namespace linkscribe {
+
+HelpWindow::HelpWindow(Prompts& prompts, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      prompts_(prompts) {
+    setObjectName("Help");
+    setWindowTitle("Help");
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    setFont(font);
+    resize(565, 540);
+    move(168, 328);
+
+    text_ = new QTextEdit(this);
+    text_->setObjectName("RichEdit1");
+    text_->setReadOnly(true);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setLineWrapMode(QTextEdit::WidgetWidth);
+    text_->setTabChangesFocus(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text_);
+}
+
+void HelpWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Load once the window is on the screen, so a missing-file box stands over it.
+    QTimer::singleShot(0, this, &HelpWindow::LoadHelpFile);
+}
+
+void HelpWindow::LoadHelpFile() {
+    const std::string path = SupportFilePath(programFolder_, kHelpFileName);
+    if (!FileExists(path)) {
+        prompts_.CriticalError(this, "Couldn't find the help file 'ISDNHelp.rtf'!");
+        return;
+    }
+    QFile file(PathToQString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        prompts_.CriticalError(this,
+                               "Cannot open file '" + file.fileName() + "': " + file.errorString());
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    LoadRtfIntoDocument(std::string_view(bytes.constData(), bytes.size()), *text_->document());
+}
+
+}  // namespace linkscribe

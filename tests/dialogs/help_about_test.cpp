@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <filesystem>
+
+#include "dialogs/about_box.h"
+#include "dialogs/help_window.h"
+#include "support/fake_prompts.h"
+#include "support/temp_dir.h"
+#include "support/widgets.h"
+
+namespace linkscribe {
+namespace {
+
+using test::Child;
+using test::FakePrompts;
+using test::TempDir;
+
+class HelpWindowTest : public testing::Test {
+  protected:
+    void Open() {
+        help.SetProgramFolder(dir.Path());
+        help.show();
+        QCoreApplication::processEvents();  // the load runs once the window is up
+    }
+    QTextEdit* Text() const { return Child<QTextEdit>(help, "RichEdit1"); }
+    QString Shown() const { return Text()->toPlainText(); }
+
+    TempDir dir;
+    FakePrompts prompts;
+    HelpWindow help{prompts};
+};
+
+TEST_F(HelpWindowTest, Layout) {
+    EXPECT_EQ(help.windowTitle(), "Help");
+    EXPECT_EQ(help.size(), QSize(565, 540));
+    EXPECT_TRUE(Text()->isReadOnly());
+    EXPECT_EQ(Text()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(Text()->lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_FALSE(Text()->tabChangesFocus());
+}
+
+TEST_F(HelpWindowTest, ShowsTheRtfWithBoldAndRereadsAtEveryOpening) {
+    dir.Write("ISDNHelp.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Title}\\par Body}");
+    Open();
+    EXPECT_EQ(Shown(), "Title\nBody");
+    const QTextBlock first = Text()->document()->firstBlock();
+    EXPECT_EQ(first.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(first.next().begin().fragment().charFormat().fontWeight(), QFont::Normal);
+    help.hide();
+
+    dir.Write("ISDNHelp.rtf", "{\\rtf1 Changed}");
+    Open();
+    EXPECT_EQ(Shown(), "Changed");
+    help.hide();
+
+    std::filesystem::remove(dir.File("ISDNHelp.rtf"));
+    Open();
+    EXPECT_EQ(prompts.errors, std::vector<QString>{"Couldn't find the help file 'ISDNHelp.rtf'!"});
+    EXPECT_EQ(Shown(), "Changed");
+}
+
+TEST_F(HelpWindowTest, MissingAtFirstOpeningLeavesTheViewEmpty) {
+    Open();
+    EXPECT_EQ(prompts.errors, std::vector<QString>{"Couldn't find the help file 'ISDNHelp.rtf'!"});
+    EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(HelpWindowTest, ShowsNoRtfAsPlainText) {
+    dir.Write("ISDNHelp.rtf", "plain {help}\r\n\\b not bold");
+    Open();
+    EXPECT_EQ(Shown(), "plain {help}\n\\b not bold");
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(HelpWindowTest, ShowsTheShippedHelpFile) {
+    const std::string bytes = test::ReadFileBytes(LINKSCRIBE_SOURCE_DIR "/ISDNHelp.rtf");
+    dir.Write("ISDNHelp.rtf", bytes);
+    Open();
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_TRUE(Shown().startsWith("LinkScribe")) << Shown().left(80).toStdString();
+    EXPECT_TRUE(Shown().contains("StartScript.txt"));
+}
+
+TEST(AboutBoxTest, FixedTextsAtTheirPlacesAndEnterCloses) {
+    AboutBox about;
+    EXPECT_EQ(about.windowTitle(), "LinkScribe");
+    EXPECT_EQ(about.size(), QSize(261, 226));
+    struct Place {
+        QLabel* label;
+        QString text;
+        QPoint at;
+    };
+    auto* title = Child<QLabel>(about, "Label1");
+    for (const Place& p :
+         {Place{title, "LinkScribe", {64, 16}},
+          Place{Child<QLabel>(about, "Label2"), "version", {16, 64}},
+          Place{Child<QLabel>(about, "Label9"), "1.74", {96, 64}},
+          Place{Child<QLabel>(about, "Label6"), "trace formats ", {16, 120}},
+          Place{Child<QLabel>(about, "Label10"), "Capidog, W@tchUSB, Tevitel", {96, 120}}}) {
+        EXPECT_EQ(p.label->text(), p.text);
+        EXPECT_EQ(p.label->pos(), p.at) << p.text.toStdString();
+    }
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(title->font().pixelSize(), 24);
+    auto* ok = Child<QPushButton>(about, "Button1");
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_EQ(ok->geometry(), QRect(96, 184, 73, 25));
+    EXPECT_FALSE(about.windowFlags() & Qt::WindowCloseButtonHint);
+
+    about.show();
+    QTest::keyClick(&about, Qt::Key_Escape);
+    EXPECT_TRUE(about.isVisible());
+    QTest::keyClick(&about, Qt::Key_Return);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+}  // namespace
+}  // namespace linkscribe
