@@ -157,6 +157,43 @@ std::string ProgramFolder(const CliOptions& options) {
     return folder;
 }
 
+// Runs the conversion into standard output, a device or pipe, or the file that -o names;
+// with --pcap and no -o the frames are only filtered, nobody asked for the decode.
+ConversionResult ConvertInto(const CliOptions& options, CliHost& host, ScriptEngine& engine,
+                             TerminalProgress& progress, std::ostream& out,
+                             KeptFrameObserver* keptFrames) {
+    const std::string& tracePath = options.trace;
+    if (keptFrames != nullptr && !options.outputFile) {
+        return ReadKeptFrames(host, engine, tracePath, *keptFrames);
+    }
+    const bool toFile = options.outputFile && *options.outputFile != "-";
+    if (!toFile) {
+        // Streamed as it is written: the output can be gigabytes.
+        StreamSink sink(out);
+        try {
+            const ConversionResult result = ConvertTrace(host, engine, tracePath, sink, keptFrames);
+            sink.Flush();
+            return result;
+        } catch (const IoError&) {
+            if (sink.ReaderGone()) throw ReaderGone{};
+            throw;
+        }
+    }
+    const std::string& outputFile = *options.outputFile;
+    if (IsDeviceOrPipe(outputFile)) {
+        FileSink sink = FileSink::Create(outputFile);
+        const ConversionResult result = ConvertTrace(host, engine, tracePath, sink, keptFrames);
+        sink.Close();
+        return result;
+    }
+    const std::string replaced = ReplacedFile(outputFile);
+    WorkFile work(replaced, outputFile);
+    const ConversionResult result = ConvertTrace(host, engine, tracePath, work.Sink(), keptFrames);
+    progress.Clear();
+    work.MoveOver(replaced, outputFile);
+    return result;
+}
+
 void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
     const std::string programFolder = ProgramFolder(options);
     language texts;
@@ -184,40 +221,15 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     engine.SetUpScriptEngine(programFolder, texts);
     CliHost host(options.filters, progress);
     CaptureFile capture(options.captureFile, tracePath);
-    KeptFrameObserver* keptFrames = capture.Observer();
 
-    if (keptFrames != nullptr && !options.outputFile) {
-        // Nobody asked for the decode: the frames are only filtered.
-        ReadKeptFrames(host, engine, tracePath, *keptFrames);
-        capture.Finish();
-        return;
-    }
-    if (!toFile) {
-        // Streamed as it is written: the output can be gigabytes.
-        StreamSink sink(out);
-        try {
-            ConvertTrace(host, engine, tracePath, sink, keptFrames);
-            sink.Flush();
-        } catch (const IoError&) {
-            if (sink.ReaderGone()) throw ReaderGone{};
-            throw;
-        }
-        capture.Finish();
-        return;
-    }
-    if (IsDeviceOrPipe(outputFile)) {
-        FileSink sink = FileSink::Create(outputFile);
-        ConvertTrace(host, engine, tracePath, sink, keptFrames);
-        sink.Close();
-        capture.Finish();
-        return;
-    }
-    const std::string replaced = ReplacedFile(outputFile);
-    WorkFile work(replaced, outputFile);
-    ConvertTrace(host, engine, tracePath, work.Sink(), keptFrames);
-    progress.Clear();
+    const ConversionResult result =
+        ConvertInto(options, host, engine, progress, out, capture.Observer());
     capture.Finish();
-    work.MoveOver(replaced, outputFile);
+    progress.Clear();
+    // Exit 0 all the same: the conversion did what it was asked.
+    if (result.framesFound == 0) {
+        err << kProgramName << ": warning: " << NoFramesMessage(tracePath) << "\n";
+    }
 }
 }  // namespace
 

@@ -60,7 +60,7 @@ void RunTraceReader(ConversionContext& context) {
 }
 
 namespace {
-void RunConversion(ConversionContext& context) {
+ConversionResult RunConversion(ConversionContext& context) {
     if (IsCapture(context)) {
         CountCapturePackets(context);
     } else {
@@ -69,6 +69,7 @@ void RunConversion(ConversionContext& context) {
     RunTraceReader(context);
     context.host.SetProgressPosition(0);
     context.output.Close();
+    return {.framesFound = context.framesFound};
 }
 
 class DiscardSink : public ByteSink {
@@ -78,23 +79,29 @@ class DiscardSink : public ByteSink {
 };
 }  // namespace
 
-void ReadKeptFrames(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
-                    KeptFrameObserver& keptFrames) {
+std::string NoFramesMessage(std::string_view traceName) {
+    return "No frames found in '" + std::string(traceName) +
+           "': not a Tevitel, Capidog or W@tchUSB trace";
+}
+
+ConversionResult ReadKeptFrames(ConversionHost& host, ScriptEngine& engine,
+                                const std::string& tracePath, KeptFrameObserver& keptFrames) {
     DiscardSink nothing;
     ConversionContext context(host, engine, nothing);
     context.tracePath = tracePath;
     context.keptFrames = &keptFrames;
     context.decode = false;
-    RunConversion(context);
+    return RunConversion(context);
 }
 
-void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
-                  ByteSink& output, KeptFrameObserver* keptFrames) {
+ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
+                              const std::string& tracePath, ByteSink& output,
+                              KeptFrameObserver* keptFrames) {
     ConversionContext context(host, engine, output);
     context.frameCounter = 0;
     context.tracePath = tracePath;
     context.keptFrames = keptFrames;
-    RunConversion(context);
+    return RunConversion(context);
 }
 
 }  // namespace linkscribe
