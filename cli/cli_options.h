@@ -12,7 +12,8 @@ struct CliOptions {
     bool help = false;
     bool version = false;
     std::optional<std::string> programFolder;
-    std::optional<std::string> outputFile;  // missing or "-": standard output
+    std::optional<std::string> outputFile;   // missing or "-": standard output
+    std::optional<std::string> captureFile;  // --pcap: the kept frames as a capture
     FilterSettings filters;
     int jobs = 0;  // decoding threads; 0: one for each core
     std::string trace;

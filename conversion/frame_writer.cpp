@@ -69,7 +69,11 @@ void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord
     if (!FrameFilterKeeps(cells, cardNumber, portNumber, context.host.ReadFilterSettings())) {
         return;
     }
+    if (context.keptFrames != nullptr) {
+        context.keptFrames->FrameKept({cells, context.frameCounter + 1, timeText, directionWord});
+    }
     ++context.frameCounter;
+    if (!context.decode) return;
     if (context.parallel != nullptr) {
         context.parallel->AddFrame(context.frameCounter, cells, directionWord, timeText, cardNumber,
                                    portNumber, format);

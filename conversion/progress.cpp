@@ -10,6 +10,7 @@ namespace linkscribe {
 
 void AdvanceFrameProgress(ConversionContext& context) {
     if (context.host.CancelRequested()) throw ConversionCancelled();
+    ++context.framesFound;
     context.host.StepProgress();
     context.host.SetCaption(std::string(DecimalText(context.host.ProgressPosition()).View()));
 }
