@@ -18,7 +18,7 @@ class ConversionCancelled : public std::exception {
     const char* what() const noexcept override { return "conversion cancelled"; }
 };
 
-inline constexpr int kLargestFrameBatch = 128;
+inline constexpr int kLargestFrameBatch = 256;
 
 struct ConversionOptions {
     // Threads that decode frames; 1 decodes every frame on the calling thread itself.
