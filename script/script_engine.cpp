@@ -61,7 +61,7 @@ std::uint64_t ScriptEngine::ScriptsGeneration() const {
 bool ScriptWorker::RunScripts(const std::string& bitString, TextFileWriter& output,
                               const std::string& startScriptName, const ScriptSnapshot& snapshot) {
     try {
-        ScriptRunner runner(snapshot.missing, cache_, snapshot.scripts, bits_.Assign(bitString),
+        ScriptRunner runner(snapshot.missing, cache_, *snapshot.scripts, bits_.Assign(bitString),
                             output);
         runner.RunScriptLevel(1, start_.Find(cache_, *snapshot.scripts, startScriptName));
         return true;

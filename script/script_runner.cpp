@@ -29,18 +29,20 @@ ScriptRunner::ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, S
       aheadMemory_(nullptr),
       notifier_(&notifier),
       cache_(cache),
-      scripts_(cache.Current()),
+      scripts_(nullptr),
       bits_(bits),
-      output_(output) {}
+      output_(output) {
+    heldSets_.push_back(cache.Current());
+    scripts_ = heldSets_.back().get();
+}
 
 ScriptRunner::ScriptRunner(const MissingScriptMemory& memory, ScriptCache& cache,
-                           std::shared_ptr<ScriptSet> scripts, std::string_view bits,
-                           TextFileWriter& output)
+                           ScriptSet& scripts, std::string_view bits, TextFileWriter& output)
     : setUp_(nullptr),
       aheadMemory_(&memory),
       notifier_(nullptr),
       cache_(cache),
-      scripts_(std::move(scripts)),
+      scripts_(&scripts),
       bits_(bits),
       output_(output) {}
 
@@ -171,7 +173,9 @@ void ScriptRunner::ShowMessage(const std::string& message) {
     notifier_->ShowInformation(message);
     cache_.Refresh();
     std::shared_ptr<ScriptSet> now = cache_.Current();
-    if (now != scripts_) earlierSets_.push_back(std::exchange(scripts_, std::move(now)));
+    if (now.get() == scripts_) return;
+    scripts_ = now.get();
+    heldSets_.push_back(std::move(now));
 }
 
 bool MissingScriptShowsMessage(const MissingScriptMemory& memory, const std::string& fileName) {

@@ -28,9 +28,11 @@ class ScriptRunner {
     ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, ScriptCache& cache,
                  std::string_view bits, TextFileWriter& output);
     // Ahead of the order, on a decoding thread: the scripts of one set and the memory as it
-    // was; where a message would be shown, throws FrameHandedBack.
-    ScriptRunner(const MissingScriptMemory& memory, ScriptCache& cache,
-                 std::shared_ptr<ScriptSet> scripts, std::string_view bits, TextFileWriter& output);
+    // was; where a message would be shown, throws FrameHandedBack. The set outlives the
+    // runner: the threads share it and take no share of their own for every frame, which
+    // would make them all write one counter.
+    ScriptRunner(const MissingScriptMemory& memory, ScriptCache& cache, ScriptSet& scripts,
+                 std::string_view bits, TextFileWriter& output);
 
     // Runs a script file at a level to its end, with the calls its lines make.
     void RunScriptLevel(int level, const CachedScript& file);
@@ -55,8 +57,9 @@ class ScriptRunner {
     const MissingScriptMemory* aheadMemory_;
     ScriptNotifier* notifier_;
     ScriptCache& cache_;
-    std::shared_ptr<ScriptSet> scripts_;
-    std::vector<std::shared_ptr<ScriptSet>> earlierSets_;  // files of them may still run
+    ScriptSet* scripts_;
+    // In order: the sets this frame used, kept while files of them may still run.
+    std::vector<std::shared_ptr<ScriptSet>> heldSets_;
     std::string_view bits_;
     TextFileWriter& output_;
     ScriptLevelTable levels_;
