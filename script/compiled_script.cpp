@@ -46,6 +46,9 @@ constexpr KeywordPrefix kKeywords[] = {
     {kBcdDigits, LineKeyword::Value},
     {kUnsignedInt, LineKeyword::Value},
     {kSignedInt, LineKeyword::Value},
+    {kSummaryAdd, LineKeyword::Summary},
+    {kSummaryValue, LineKeyword::Summary},
+    {kSummaryField, LineKeyword::Summary},
     {"hex off", LineKeyword::HexOff},
     {"hex on", LineKeyword::HexOn},
     {"padding", LineKeyword::Padding},
@@ -268,6 +271,9 @@ CompiledLine CompileLine(std::string_view rawLine) {
         case LineKeyword::Value:
             line.value = ParseValueLine(ValueFormOf(text), text);
             break;
+        case LineKeyword::Summary:
+            line.summary = ParseSummaryLine(text);
+            break;
         default:
             break;
     }
@@ -285,7 +291,10 @@ std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path) {
     }
     file.Close();
     FindPatternRuns(*script);
-    for (const CompiledLine& line : script->lines) script->heads.push_back(line.head);
+    for (const CompiledLine& line : script->lines) {
+        script->heads.push_back(line.head);
+        if (line.head.keyword == LineKeyword::Summary) script->hasSummary = true;
+    }
     return script;
 }
 

@@ -19,9 +19,11 @@ void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const lan
 
 void ScriptEngine::RunScripts(const std::string& bitString, TextFileWriter& output,
                               const std::string& startScriptName) {
+    summary_ = {};  // also when the frame ends in an exception
     cache_->BeginFrame();
     ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
     runner.RunScriptLevel(1, cache_->Find(startScriptName));
+    summary_ = runner.TakeSummary();
 }
 
 }  // namespace linkscribe

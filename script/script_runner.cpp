@@ -45,6 +45,13 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
             if (!state_.PastEndSeen && head.keyword == LineKeyword::InitLength)
                 ExecuteLine(script.lines[i], entry, state_, bits_, output_);
             state_.PastEndSeen = true;
+            // Summary lines still act: they name what was decoded, often at the frame's end.
+            if (script.hasSummary) {
+                for (; i < count; ++i) {
+                    if (script.heads[i].keyword == LineKeyword::Summary)
+                        ExecuteLine(script.lines[i], entry, state_, bits_, output_);
+                }
+            }
             return;
         }
         LineOutcome outcome;

@@ -22,6 +22,8 @@ class ScriptRunner {
 
     // Runs a script file at a level to its end, with the calls its lines make.
     void RunScriptLevel(int level, const CachedScript& file);
+    // What the summary lines made of the frame; leaves the runner's summary empty.
+    FrameSummary TakeSummary() { return std::move(state_.Summary); }
 
   private:
     // The lines of a run that match the bits at BitPos, inside a choice; returns the index

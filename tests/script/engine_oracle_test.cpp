@@ -80,6 +80,10 @@ TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
             ASSERT_EQ(got, want) << "set " << set << " frame " << frame << " bits " << bits;
             ASSERT_EQ(productMessages.messages, oracleMessages.messages)
                 << "set " << set << " frame " << frame;
+            ASSERT_EQ(product.Summary().Text, reference.Summary().Text)
+                << "set " << set << " frame " << frame << " bits " << bits;
+            ASSERT_TRUE(product.Summary() == reference.Summary())
+                << "set " << set << " frame " << frame << " bits " << bits;
             if (!got.empty()) ++framesWithOutput;
             // Now and then a script changes between frames: rewritten, removed or created.
             const int change = static_cast<int>(bits.size() % 7);
