@@ -48,7 +48,7 @@ void ApplySummaryLine(const SummaryLine& summary, std::string_view line, EngineS
     std::string& text = state.Summary.Text;
     text.append(words);
     if (summary.kind == SummaryKind::Value) {
-        if (!words.empty() && words.back() != '=') text.push_back(' ');
+        if (words.empty() || words.back() != '=') text.push_back(' ');
         text.append(LastDecodedValue(state));
     }
     text.erase(0, text.find_first_not_of(' '));

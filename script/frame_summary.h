@@ -32,8 +32,8 @@ SummaryLine ParseSummaryLine(std::string_view line);
 std::string LastDecodedValue(const EngineState& state);
 
 // "summaryadd": the words behind the keyword, blanks included, go on the end of the summary.
-// "summaryvalue": the same, then the value just decoded, after a blank unless the words are
-// empty or end in "=". "summaryfield(name)": the field
+// "summaryvalue": the same, then a blank unless the words end in "=", then the value just
+// decoded. "summaryfield(name)": the field
 // name gets the words (leading blanks dropped), or the value just decoded when there are
 // none. The summary never begins with a blank.
 void ApplySummaryLine(const SummaryLine& summary, std::string_view line, EngineState& state);

@@ -86,7 +86,7 @@ const SummaryCase kSummaryCases[] = {
      "summaryvalue  v=\nxxxxxxxx  a\nsummaryvalue\nsummaryvalue  w\n",
      "01",
      "01  00000001  a\n",
-     "v=00  w 0",
+     "v=0 0  w 0",
      {}},
 };
 

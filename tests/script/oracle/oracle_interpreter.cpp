@@ -334,7 +334,7 @@ bool SummaryLineOf(std::string_view text, EngineState& state) {
         piece = text.substr(10);
     } else if (Begins(text, "summaryvalue")) {
         const std::string words(text.substr(12));
-        const bool blank = !words.empty() && words[words.size() - 1] != '=';
+        const bool blank = words.empty() || words[words.size() - 1] != '=';
         piece = words + (blank ? " " : "") + SummaryValue(state);
     } else {
         return false;
