@@ -13,6 +13,7 @@ struct CliOptions {
     bool version = false;
     std::optional<std::string> programFolder;
     std::optional<std::string> outputFile;  // missing or "-": standard output
+    enum class Output { Decode, FrameList, Calls } output = Output::Decode;
     FilterSettings filters;
     std::string trace;
 };

@@ -8,6 +8,8 @@
 #include <random>
 #include <system_error>
 
+#include "calls/call_overview.h"
+#include "calls/frame_list.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "common/byte_sink.h"
@@ -92,6 +94,33 @@ bool IsDeviceOrPipe(const std::string& path) {
     return fs::is_other(fs::status(path, error));
 }
 
+// Takes the frame blocks that --summary and --calls leave out.
+class DiscardSink : public ByteSink {
+  public:
+    DiscardSink() : ByteSink("") {}
+    void Write(std::string_view) override {}
+};
+
+// The conversion into sink, as the options ask: frame blocks, a frame list or the calls.
+void ConvertInto(const CliOptions& options, ConversionHost& host, ScriptEngine& engine,
+                 ByteSink& sink) {
+    if (options.output == CliOptions::Output::Decode) {
+        ConvertTrace(host, engine, options.trace, sink);
+        return;
+    }
+    DiscardSink blocks;
+    TextFileWriter lines(sink);
+    if (options.output == CliOptions::Output::FrameList) {
+        FrameListWriter list(lines);
+        ConvertTrace(host, engine, options.trace, blocks, &list);
+    } else {
+        CallOverview calls;
+        ConvertTrace(host, engine, options.trace, blocks, &calls);
+        WriteCallOverview(calls.Calls(), lines);
+    }
+    lines.Close();
+}
+
 std::string ProgramFolder(const CliOptions& options) {
     std::string folder = options.programFolder ? *options.programFolder : CurrentDirectory();
     while (folder.size() > 1 && IsFolderSeparator(folder.back())) folder.pop_back();
@@ -129,7 +158,7 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
         // Streamed as it is written: the output can be gigabytes.
         StreamSink sink(out);
         try {
-            ConvertTrace(host, engine, tracePath, sink);
+            ConvertInto(options, host, engine, sink);
             sink.Flush();
         } catch (const IoError&) {
             if (sink.ReaderGone()) throw ReaderGone{};
@@ -139,13 +168,13 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     }
     if (IsDeviceOrPipe(outputFile)) {
         FileSink sink = FileSink::Create(outputFile);
-        ConvertTrace(host, engine, tracePath, sink);
+        ConvertInto(options, host, engine, sink);
         sink.Close();
         return;
     }
     const std::string replaced = ReplacedFile(outputFile);
     WorkFile work(replaced, outputFile);
-    ConvertTrace(host, engine, tracePath, work.Sink());
+    ConvertInto(options, host, engine, work.Sink());
     progress.Clear();
     work.MoveOver(replaced, outputFile);
 }

@@ -5,6 +5,7 @@
 
 #include "common/text_file.h"
 #include "conversion/conversion_host.h"
+#include "conversion/frame_record.h"
 #include "script/script_engine.h"
 
 namespace linkscribe {
@@ -23,7 +24,8 @@ struct ConversionContext {
     // file itself is never written.
     bool traceVirtualLineEnd = false;
     std::int32_t frameCounter = 0;
-    std::string bitString;  // reused for every frame
+    std::string bitString;            // reused for every frame
+    FrameObserver* frames = nullptr;  // told of every kept frame, when set
 };
 
 }  // namespace linkscribe

@@ -48,8 +48,9 @@ void RunTraceReader(ConversionContext& context) {
 }
 
 void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
-                  ByteSink& output) {
+                  ByteSink& output, FrameObserver* frames) {
     ConversionContext context(host, engine, output);
+    context.frames = frames;
     context.frameCounter = 0;
     context.tracePath = tracePath;
     CountTraceLines(context);

@@ -12,9 +12,9 @@ namespace linkscribe {
 // Converts the trace file at tracePath into output: for every frame the filters keep, its
 // frame block and the lines the scripts decode from it. The caller creates the output and
 // closes it; everything converted has been written into it when this returns. Throws
-// IoError; the trace file is only read.
+// IoError; the trace file is only read. frames, when given, is told of every kept frame.
 void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
-                  ByteSink& output);
+                  ByteSink& output, FrameObserver* frames = nullptr);
 
 // First pass: counts the trace's lines for the progress bar and notes whether its last line
 // holds text (then the readers see the CR LF the trace lacks there).

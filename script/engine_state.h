@@ -62,6 +62,7 @@ struct EngineState {
     size_t LastTextValue = 0;        // how much of LastText is the value itself (no hexadecimal)
     bool LastFromValueLine = false;  // the last value came from a value line, not value(d,n)
     bool PastEndSeen = false;        // a line was read with every bit decoded
+    bool PastEndClosed = false;      // ... and one that was no summary line
     std::string CurrentLine;         // one buffer for all levels, reused line after line
     FrameSummary Summary;
 };

@@ -35,7 +35,8 @@ std::string LastDecodedValue(const EngineState& state);
 // "summaryvalue": the same, then a blank unless the words end in "=", then the value just
 // decoded. "summaryfield(name)": the field
 // name gets the words (leading blanks dropped), or the value just decoded when there are
-// none. The summary never begins with a blank.
+// none. The summary never begins with a blank. Once every bit is decoded, the summary lines
+// read before any other line still act.
 void ApplySummaryLine(const SummaryLine& summary, std::string_view line, EngineState& state);
 
 }  // namespace linkscribe

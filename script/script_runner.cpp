@@ -45,11 +45,13 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
             if (!state_.PastEndSeen && head.keyword == LineKeyword::InitLength)
                 ExecuteLine(script.lines[i], entry, state_, bits_, output_);
             state_.PastEndSeen = true;
-            // Summary lines still act: they name what was decoded, often at the frame's end.
-            if (script.hasSummary) {
-                for (; i < count; ++i) {
-                    if (script.heads[i].keyword == LineKeyword::Summary)
-                        ExecuteLine(script.lines[i], entry, state_, bits_, output_);
+            // The summary lines right behind the end still act: they name what the last lines
+            // decoded. Any other line ends that.
+            for (; i < count && !state_.PastEndClosed; ++i) {
+                if (script.heads[i].keyword != LineKeyword::Summary) {
+                    state_.PastEndClosed = true;
+                } else {
+                    ExecuteLine(script.lines[i], entry, state_, bits_, output_);
                 }
             }
             return;

@@ -75,9 +75,9 @@ const SummaryCase kSummaryCases[] = {
      "09  00001001  v 9\n",
      "",
      {{"message", "CONNECT  now"}, {"cr", "9"}, {"", "x"}}},
-    {"InASkippedBlockNothingAfterTheEndStill",
+    {"InASkippedBlockNothingAfterTheEndUpToAnotherLine",
      "00000000  zero\n(\nsummaryadd  skipped\n)\nxxxxxxxx  last value(1,8)\n"
-     "summaryvalue  last=\n(\nsummaryfield(after)  end\n)\n",
+     "summaryvalue  last=\nsummaryfield(after)  end\nrem\nsummaryadd  not\n",
      "07",
      "07  00000111  last 7\n",
      "last=7",
@@ -99,16 +99,20 @@ TEST(FrameSummary, CalledFileAndAFreshSummaryEveryFrame) {
     run.Script("a.txt", "xxxxxxxx  v value(1,8)\nsummaryvalue called\n");
     EXPECT_EQ(run.Decode("07"), Crlf("07  00000111  v 7\n"));
     EXPECT_EQ(run.engine.Summary().Text, "called 7  caller");
+    run.Script("a.txt", "xxxxxxxx  v value(1,8)\nsummaryvalue called\n\n");
+    run.Decode("07");
+    EXPECT_EQ(run.engine.Summary().Text, "called 7");
     run.Script("StartScript.txt", "xxxxxxxx  b\n");
     run.Decode("07");
     EXPECT_EQ(run.engine.Summary().Text, "");
     EXPECT_TRUE(run.engine.Summary().Fields.empty());
 }
 
-// With no bits every line is past the end, and only the summary lines act.
+// With no bits every line is past the end: only the summary lines in front of any other act.
 TEST(FrameSummary, FrameWithoutBitsGetsOnlyItsSummaryLines) {
     ScriptCase run;
-    run.Script("StartScript.txt", "#echo\nsummaryadd  no octets\nxxxxxxxx  script(a)\n");
+    run.Script("StartScript.txt",
+               "summaryadd  no octets\n#echo\nsummaryadd  x\nxxxxxxxx  script(a)\n");
     run.Script("a.txt", "summaryadd  called\n");
     EXPECT_EQ(run.Decode(""), "");
     EXPECT_EQ(run.engine.Summary().Text, "no octets");

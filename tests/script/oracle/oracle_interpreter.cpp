@@ -359,8 +359,12 @@ void InterpretOneLine(int level, Level& entry, EngineState& state, std::string_v
             std::string_view(line).substr(start).starts_with("initlength") && state.BlockActive)
             OpenElement(entry, state, bits, output);
         state.PastEndSeen = true;
-        // Summary lines still act.
-        if (start != std::string::npos) SummaryLineOf(std::string_view(line).substr(start), state);
+        // The summary lines right behind the end still act, up to any other line.
+        if (!state.PastEndClosed) {
+            const bool summary = start != std::string::npos &&
+                                 SummaryLineOf(std::string_view(line).substr(start), state);
+            if (!summary) state.PastEndClosed = true;
+        }
         return;
     }
     const size_t firstNonBlank = line.find_first_not_of(' ');
