@@ -85,8 +85,9 @@ void WriteCallOverview(const std::vector<Call>& calls, TextFileWriter& output) {
         std::string head = "call " + std::to_string(++number);
         if (!call.tei.empty()) head += "  TEI " + call.tei;
         head += "  CR " + call.callReference;
-        head += "  chosen by the " + call.originator +
-                (call.originator.starts_with("flag") ? "" : " side");
+        head += call.originator.starts_with("flag")
+                    ? "  " + call.originator
+                    : "  chosen by the " + call.originator + " side";
         if (!call.ended) head += "  (not ended)";
         output.WriteLine(head);
         std::string times = "  time";
