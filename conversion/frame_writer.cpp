@@ -51,6 +51,13 @@ void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord
     if (!FrameFilterKeeps(cells, cardNumber, portNumber, context.host.ReadFilterSettings())) {
         return;
     }
+    if (context.keptFrames != nullptr) {
+        context.keptFrames->FrameKept({cells, context.frameCounter + 1, timeText, directionWord});
+    }
+    if (!context.decode) {
+        ++context.frameCounter;
+        return;
+    }
     TextFileWriter& output = context.output;
     const std::uint64_t headerOffset = output.Position() + 2;  // behind the line end before it
     WriteFrameHeader(output, context.frameCounter, format, timeText, directionWord, cardNumber,
@@ -68,9 +75,10 @@ void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord
     for (int i = 1; i <= n; ++i) AppendHexBits(context.bitString, cells[i]);
     output.WriteLineEnd();
     context.engine.RunScripts(context.bitString, output, kStartScript);
-    if (context.frames != nullptr) {
-        context.frames->FrameDecoded({context.frameCounter, headerOffset, timeText, directionWord,
-                                      cardNumber, portNumber, &context.engine.Summary()});
+    if (context.decodedFrames != nullptr) {
+        context.decodedFrames->FrameDecoded({context.frameCounter, headerOffset, timeText,
+                                             directionWord, cardNumber, portNumber,
+                                             &context.engine.Summary()});
     }
 }
 

@@ -59,7 +59,7 @@ TEST(FrameList, TheConversionTellsOfEveryKeptFrameWithItsHeaderOffset) {
     test::FakeConversionHost host;
     test::StringSink output;
     Recorder recorder;
-    ConvertTrace(host, engine, trace, output, &recorder);
+    ConvertTrace(host, engine, trace, output, nullptr, &recorder);
     EXPECT_EQ(recorder.numbers, (std::vector<int>{1, 2}));
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{"1  10:11:12.34  receive  first 2",
                                                         "2  10:11:14.00  send  first 3"}));
