@@ -1,5 +1,6 @@
 #include "script/frame_summary.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace linkscribe {
@@ -24,34 +25,37 @@ SummaryLine ParseSummaryLine(std::string_view line) {
     return summary;
 }
 
-std::string LastDecodedValue(const EngineState& state) {
-    if (state.LastFromValueLine) return state.LastText.substr(0, state.LastTextValue);
-    char digits[16];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, state.LastValue).ptr);
+std::string_view LastDecodedValue(const EngineState& state, char (&digits)[16]) {
+    if (state.LastFromValueLine)
+        return std::string_view(state.LastText).substr(0, state.LastTextValue);
+    return std::string_view(
+        digits, std::to_chars(digits, digits + sizeof digits, state.LastValue).ptr - digits);
 }
 
 void ApplySummaryLine(const SummaryLine& summary, std::string_view line, EngineState& state) {
     const std::string_view words = line.substr(std::min<size_t>(summary.words, line.size()));
+    char digits[16];
     if (summary.kind == SummaryKind::Field) {
         if (!summary.named) return;
         const std::string_view name = line.substr(summary.nameStart, summary.nameLength);
-        std::string text = words.empty() ? LastDecodedValue(state) : std::string(words);
+        const std::string_view text = words.empty() ? LastDecodedValue(state, digits) : words;
         for (auto& [fieldName, fieldText] : state.Summary.Fields) {
             if (fieldName == name) {
-                fieldText = std::move(text);
+                fieldText.assign(text);
                 return;
             }
         }
-        state.Summary.Fields.emplace_back(std::string(name), std::move(text));
+        state.Summary.Fields.emplace_back(name, text);
         return;
     }
     std::string& text = state.Summary.Text;
+    const bool wasEmpty = text.empty();
     text.append(words);
     if (summary.kind == SummaryKind::Value) {
         if (words.empty() || words.back() != '=') text.push_back(' ');
-        text.append(LastDecodedValue(state));
+        text.append(LastDecodedValue(state, digits));
     }
-    text.erase(0, text.find_first_not_of(' '));
+    if (wasEmpty) text.erase(0, text.find_first_not_of(' '));
 }
 
 }  // namespace linkscribe

@@ -28,8 +28,9 @@ struct SummaryLine {
 
 SummaryLine ParseSummaryLine(std::string_view line);
 
-// The value the last value line or value(d,n) field decoded, as the summary shows it.
-std::string LastDecodedValue(const EngineState& state);
+// The value the last value line or value(d,n) field decoded, as the summary shows it; a number
+// is written into digits.
+std::string_view LastDecodedValue(const EngineState& state, char (&digits)[16]);
 
 // "summaryadd": the words behind the keyword, blanks included, go on the end of the summary.
 // "summaryvalue": the same, then a blank unless the words end in "=", then the value just
