@@ -11,6 +11,7 @@
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/convert_cli.h"
+#include "common/program_folder.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe {
@@ -30,6 +31,14 @@ struct CliRun {
     std::string out;
     std::string err;
 };
+
+void SetEnvironment(const char* name, const std::string& value, bool set = true) {
+    if (set) {
+        setenv(name, value.c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+}
 
 CliRun RunCli(const std::vector<std::string>& args) {
     std::ostringstream out;
@@ -88,9 +97,10 @@ TEST(ConvertCli, HelpVersionAndUsageErrors) {
     CliRun help = RunCli({"--help"});
     EXPECT_EQ(help.exitCode, kExitSuccess);
     EXPECT_EQ(help.out, kCliUsage);
-    CliRun version = RunCli({"--version"});
+    CliRun version = RunCli({"--program-folder", "/p", "--version"});
     EXPECT_EQ(version.exitCode, kExitSuccess);
-    EXPECT_EQ(version.out, std::string("linkscribe-convert ") + LINKSCRIBE_VERSION + "\n");
+    EXPECT_EQ(version.out,
+              std::string("linkscribe-convert ") + LINKSCRIBE_VERSION + "\nprogram folder: /p\n");
     CliRun usage = RunCli({"--tei"});
     EXPECT_EQ(usage.exitCode, kExitUsage);
     EXPECT_EQ(usage.out, "");
@@ -253,6 +263,36 @@ TEST_F(ConvertCliTest, ProgramFolderDefaultsToTheCurrentDirectory) {
     EXPECT_EQ(run.err, "");  // StartScript.txt was found there
 }
 
+// Without --program-folder, from a folder without scripts: the user's own program folder.
+TEST_F(ConvertCliTest, ProgramFolderFallsBackToTheUsersFolder) {
+    const char* const before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    SetEnvironment("XDG_DATA_HOME", dir_.File("data"));
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_.File("traces"));
+
+    const std::string user = dir_.File("data/linkscribe");
+    const std::string installed = InstalledDataFolder(ExecutableFolder());
+    const std::string message = "Cannot create program folder '" + user +
+                                "': no installed data folder '" + installed + "' to copy";
+    CliRun missing = RunCli({trace_});
+    EXPECT_EQ(missing.exitCode, kExitIoError);
+    EXPECT_EQ(missing.err, "linkscribe-convert: " + message + "\n");
+    EXPECT_EQ(RunCli({"--version"}).out, std::string("linkscribe-convert ") + LINKSCRIBE_VERSION +
+                                             "\nprogram folder: none (" + message + ")\n");
+
+    dir_.Write("data/linkscribe/ScriptFiles/StartScript.txt", "rem no decoding\r\n");
+    CliRun run = RunCli({trace_});
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.out, kFrameBlock);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(RunCli({"--version"}).out, std::string("linkscribe-convert ") + LINKSCRIBE_VERSION +
+                                             "\nprogram folder: " + user + "\n");
+
+    fs::current_path(cwd);
+    SetEnvironment("XDG_DATA_HOME", saved, before != nullptr);
+}
+
 TEST(CliNotifier, EachMessageOnItsOwnLineWithCrAsLineBreak) {
     struct Case {
         const char* message;
@@ -290,7 +330,8 @@ TEST_F(ConvertCliTest, Executable) {
     EXPECT_EQ(std::system(piped.c_str()), 0);
     EXPECT_EQ(ReadFileBytes(fromFifo), kFrameBlock);
     EXPECT_TRUE(fs::is_fifo(fifo));
-    const std::string failing = "\"" + binary + "\" \"" + dir_.File("missing.trc") + "\" 2> \"" +
+    const std::string failing = "\"" + binary + "\" --program-folder \"" + dir_.File("program") +
+                                "\" \"" + dir_.File("missing.trc") + "\" 2> \"" +
                                 dir_.File("stderr.txt") + "\"";
     EXPECT_NE(std::system(failing.c_str()), 0);
     EXPECT_EQ(ReadFileBytes(dir_.File("stderr.txt")), "linkscribe-convert: Cannot open file '" +
