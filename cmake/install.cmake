@@ -28,7 +28,7 @@ set(CPACK_PACKAGE_NAME linkscribe)
 set(CPACK_PACKAGE_VENDOR "LinkScribe")
 set(CPACK_PACKAGE_CONTACT "LinkScribe developers <linkscribe@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ISDN D-channel trace decoder with editable scripts")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "LinkScribe turns ISDN D-channel trace files (Tevitel, Capidog and W@tchUSB text logs)\n"
     "into decoded text: every Q.921 frame with a numbered header, a hex dump and a\n"
     "bit-by-bit decode driven by editable script files. A Qt desktop program and the\n"
@@ -39,6 +39,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 # The Qt 6 and C++ runtime libraries, as dpkg-shlibdeps finds them in the executables.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's platform plugins (X11, Wayland) are no library that the executables link.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, shared-mime-info")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
