@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 #include "common/io_error.h"
@@ -53,11 +54,10 @@ void CopyInstalledData(const std::string& installed, const std::string& target) 
 }  // namespace
 
 std::string UserProgramFolder(const char* xdgDataHome, const char* home) {
-    if (xdgDataHome != nullptr && fs::path(xdgDataHome).is_absolute()) {
-        return (fs::path(xdgDataHome) / kFolderName).string();
-    }
+    const std::string_view xdg = xdgDataHome ? xdgDataHome : "";
+    if (xdg.starts_with('/')) return std::string(xdg) + "/" + kFolderName;  // absolute only
     if (home != nullptr && *home != '\0') {
-        return (fs::path(home) / ".local" / "share" / kFolderName).string();
+        return std::string(home) + "/.local/share/" + kFolderName;
     }
     return {};
 }

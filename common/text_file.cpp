@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "common/io_error.h"
@@ -19,6 +21,13 @@ TextFileReader::TextFileReader(const std::string& path, bool virtualFinalLineEnd
       pendingLineEnd_(virtualFinalLineEnd) {
     errno = 0;
     file_ = std::fopen(path.c_str(), "rb");
+#ifdef _WIN32
+    // Windows refuses to open a folder at all; say what reading one says elsewhere.
+    if (file_ == nullptr && errno == EACCES) {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) ThrowIoError("read file", path, EISDIR);
+    }
+#endif
     if (file_ == nullptr) ThrowIoError("open file", path, errno);
 }
 

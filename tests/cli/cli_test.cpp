@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,11 +35,15 @@ struct CliRun {
 };
 
 void SetEnvironment(const char* name, const std::string& value, bool set = true) {
+#ifdef _WIN32
+    _putenv_s(name, set ? value.c_str() : "");  // an empty value unsets it there
+#else
     if (set) {
         setenv(name, value.c_str(), 1);
     } else {
         unsetenv(name);
     }
+#endif
 }
 
 CliRun RunCli(const std::vector<std::string>& args) {
@@ -218,6 +224,7 @@ TEST_F(ConvertCliTest, OutputFileReplacedWhole) {
     CliRun run = RunCli(Args({"-o", earlier, trace_}));
     EXPECT_EQ(run.exitCode, kExitSuccess) << run.err;
     EXPECT_EQ(ReadFileBytes(earlier), kFrameBlock);
+#ifndef _WIN32  // permission bits, the rename's error text and links are POSIX ones
     EXPECT_EQ(fs::status(earlier).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
     // FILE is a folder: the conversion runs, the move fails, the folder keeps its content.
@@ -241,6 +248,7 @@ TEST_F(ConvertCliTest, OutputFileReplacedWhole) {
     EXPECT_EQ(listing("out"), (std::vector<std::string>{"earlier.txt", "folder", "link.txt"}));
     EXPECT_EQ(listing("linked"), std::vector<std::string>{"target.txt"});
     EXPECT_EQ(TraceFolderListing(), std::vector<std::string>{"t.trc"});
+#endif
 }
 
 TEST_F(ConvertCliTest, LanguageFileAndEngineMessages) {
@@ -271,6 +279,11 @@ TEST_F(ConvertCliTest, ProgramFolderFallsBackToTheUsersFolder) {
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_.File("traces"));
 
+#ifdef _WIN32
+    // There the user's folder is the executable's own.
+    EXPECT_EQ(RunCli({"--version"}).out, std::string("linkscribe-convert ") + LINKSCRIBE_VERSION +
+                                             "\nprogram folder: " + ExecutableFolder() + "\n");
+#else
     const std::string user = dir_.File("data/linkscribe");
     const std::string installed = InstalledDataFolder(ExecutableFolder());
     const std::string message = "Cannot create program folder '" + user +
@@ -288,6 +301,7 @@ TEST_F(ConvertCliTest, ProgramFolderFallsBackToTheUsersFolder) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(RunCli({"--version"}).out, std::string("linkscribe-convert ") + LINKSCRIBE_VERSION +
                                              "\nprogram folder: " + user + "\n");
+#endif
 
     fs::current_path(cwd);
     SetEnvironment("XDG_DATA_HOME", saved, before != nullptr);
@@ -310,6 +324,8 @@ TEST(CliNotifier, EachMessageOnItsOwnLineWithCrAsLineBreak) {
         EXPECT_EQ(err.str(), c.written) << c.message;
     }
 }
+
+#ifndef _WIN32  // the executable through a POSIX shell
 
 // The executable itself: exit status and bytes on standard output.
 TEST_F(ConvertCliTest, Executable) {
@@ -356,6 +372,8 @@ TEST_F(ConvertCliTest, ClosedPipeEndsTheRunQuietly) {
     EXPECT_EQ(ReadFileBytes(dir_.File("stderr.txt")), "");
     EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"big.trc", "t.trc"}));
 }
+
+#endif
 
 }  // namespace
 }  // namespace linkscribe

@@ -34,8 +34,8 @@ TEST(UserProgramFolder, XdgDataHomeWhenAbsoluteElseHome) {
 }
 
 TEST(InstalledDataFolder, ShareBesideTheBinFolder) {
-    EXPECT_EQ(InstalledDataFolder("/usr/bin"), "/usr/share/linkscribe");
-    EXPECT_EQ(InstalledDataFolder("/opt/ls/bin/"), "/opt/ls/share/linkscribe");
+    EXPECT_EQ(fs::path(InstalledDataFolder("/usr/bin")), fs::path("/usr/share/linkscribe"));
+    EXPECT_EQ(fs::path(InstalledDataFolder("/opt/ls/bin/")), fs::path("/opt/ls/share/linkscribe"));
     EXPECT_EQ(InstalledDataFolder(""), "");
 }
 

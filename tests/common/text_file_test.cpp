@@ -151,12 +151,14 @@ TEST(TextFileWriter, CreateInMissingFolderNamesFileAndReason) {
     }
 }
 
+#ifdef __linux__  // a full disk on demand
 TEST(TextFileWriter, FullDiskIsReported) {
     TextFileWriter writer;
     writer.Create("/dev/full");
     writer.Write(std::string(100, 'x'));
     EXPECT_THROW(writer.Close(), IoError);
 }
+#endif
 
 }  // namespace
 }  // namespace linkscribe
