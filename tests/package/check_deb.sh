@@ -19,6 +19,11 @@ usr=$work/root/usr
 if command -v desktop-file-validate > /dev/null; then
     desktop-file-validate "$usr/share/applications/linkscribe.desktop"
 fi
+if command -v update-mime-database > /dev/null; then
+    cp -r "$usr/share/mime" "$work/mime"
+    update-mime-database "$work/mime"
+    grep -qx 'text/x-isdn-trace:\*\.trc' "$work/mime/globs"
+fi
 if command -v man > /dev/null; then
     man -l "$usr/share/man/man1/linkscribe-convert.1" 2> "$work/man.err" | grep -q -- --program-folder
     [ ! -s "$work/man.err" ] || { cat "$work/man.err"; exit 1; }
