@@ -25,8 +25,12 @@ if command -v update-mime-database > /dev/null; then
     grep -qx 'text/x-isdn-trace:\*\.trc' "$work/mime/globs"
 fi
 if command -v man > /dev/null; then
-    man -l "$usr/share/man/man1/linkscribe-convert.1" 2> "$work/man.err" | grep -q -- --program-folder
+    # Renders without a warning, and names every option that --help lists.
+    LC_ALL=C man -l "$usr/share/man/man1/linkscribe-convert.1" > "$work/man.txt" 2> "$work/man.err"
     [ ! -s "$work/man.err" ] || { cat "$work/man.err"; exit 1; }
+    for option in $("$usr/bin/linkscribe-convert" --help | grep -oE '^  -[-a-z]+'); do
+        grep -q -- "$option" "$work/man.txt" || { echo "man page lacks $option"; exit 1; }
+    done
 fi
 
 export XDG_DATA_HOME=$work/data
