@@ -14,7 +14,9 @@
 #include "cli/cli_options.h"
 #include "cli/convert_cli.h"
 #include "common/program_folder.h"
+#ifdef LINKSCRIBE_PCAP
 #include "support/capture_files.h"
+#endif
 #include "support/temp_dir.h"
 
 namespace linkscribe {
@@ -230,6 +232,7 @@ TEST_F(ConvertCliTest, IoErrorsExitOneWithTheMessage) {
     EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"t.trc", "x.##s"}));
 }
 
+#ifdef LINKSCRIBE_PCAP  // a build without libpcap writes and reads no captures
 // --pcap FILE: the kept frames as a capture, the decode only with -o; a capture is a trace.
 TEST_F(ConvertCliTest, PcapWritesTheKeptFramesAndCapturesConvert) {
     const std::string capture = dir_.File("t.pcap");
@@ -298,6 +301,7 @@ TEST_F(ConvertCliTest, PcapErrors) {
     EXPECT_EQ(ReadFileBytes(trace_), kTrace);
     EXPECT_EQ(TraceFolderListing(), std::vector<std::string>{"t.trc"});
 }
+#endif
 
 // -o FILE replaces FILE in one step: a failure leaves the earlier FILE as it was, and nothing
 // of the conversion's own is left beside it either way.
