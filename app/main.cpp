@@ -1,6 +1,7 @@
 // LinkScribe: the main window first (its creation may already convert a command-line trace),
 // then the About box, the help window and the Customize dialog.
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
@@ -40,6 +41,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("LinkScribe"));
     QApplication::setApplicationDisplayName(QStringLiteral("LinkScribe"));
     QApplication::setApplicationVersion(QStringLiteral(LINKSCRIBE_VERSION));
+    // The installed desktop entry and its icon (share/icons/hicolor), where they are.
+    QGuiApplication::setDesktopFileName(QStringLiteral("linkscribe"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("linkscribe")));
 
     // Arguments as the bytes the process got, so file names reach the core unchanged.
     std::vector<std::string> arguments;
