@@ -1,10 +1,11 @@
 #include "tools/Help_Unit.h"
 
-#include <QFile>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/file_reading.h"
+#include "common/io_error.h"
 #include "common/paths.h"
 #include "tools/QtText.h"
 #include "tools/RtfDocument.h"
@@ -54,13 +55,12 @@ void THelp::FormActivate() {
         Prompts().ShowToolError(this, "Couldn't find the help file 'ISDNHelp.rtf'!");
         return;
     }
-    QFile file(linkscribe::PathFromNative(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        Prompts().ShowToolError(
-            this, "Cannot open file '" + file.fileName() + "': " + file.errorString());
+    std::string bytes;
+    try {
+        bytes = linkscribe::ReadWholeFile(path);
+    } catch (const linkscribe::IoError& error) {
+        Prompts().ShowToolError(this, QString::fromStdString(error.what()));
         return;
     }
-    const QByteArray bytes = file.readAll();
-    linkscribe::LoadRtfIntoDocument(std::string_view(bytes.constData(), bytes.size()),
-                                    *RichEdit1->document());
+    linkscribe::LoadRtfIntoDocument(bytes, *RichEdit1->document());
 }

@@ -1,6 +1,7 @@
 // Bad input of every kind through a whole conversion: each case either converts with the
-// documented result or fails with an I/O error that names the file and the reason, and the
-// trace file is never touched (same bytes, same modification time).
+// documented result or fails with an I/O error that names the file and the reason, the trace
+// file is never touched (same bytes, same modification time), and nothing but the output
+// file changes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,16 +21,21 @@
 namespace linkscribe::test {
 namespace {
 
-enum class TraceKind { kFile, kMissing, kFolder };
+// What stands at a file's place: a regular file with the given bytes, nothing, a folder, a
+// FIFO nobody writes to, or a link to the endless /dev/zero.
+enum class FileKind { kFile, kMissing, kFolder, kFifo, kEndlessDevice };
 
 struct BadInputCase {
     const char* name;
-    TraceKind kind = TraceKind::kFile;
+    FileKind kind = FileKind::kFile;       // of the trace
     std::function<std::string()> trace{};  // the trace's bytes, made at test time
     std::map<std::string, std::string> scripts = {{"StartScript.txt", "#decoded\r\n"}};
+    // Script files that are no regular file, by name in ScriptFiles.
+    std::map<std::string, FileKind> scriptKinds{};
     std::function<std::string()> languageFile{};  // ISDNlanguage.txt, when set
     bool blockOutput = false;  // a folder stands where the output file would be created
-    // The I/O error expected, with {trace} and {output} for the paths; empty: success.
+    // The I/O error expected, with {trace}, {output} and {scripts} for the paths; empty:
+    // success.
     std::string error{};
     // For a conversion that succeeds: the output bytes expected, or a check of them.
     std::function<std::string()> output{};
@@ -75,13 +81,47 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+void MakeFile(const TempDir& dir, const std::string& name, FileKind kind) {
+    switch (kind) {
+        case FileKind::kFolder:
+            std::filesystem::create_directories(dir.File(name));
+            break;
+        case FileKind::kFifo:
+            dir.MakeFifo(name);
+            break;
+        case FileKind::kEndlessDevice:
+            dir.MakeLink(name, "/dev/zero");
+            break;
+        case FileKind::kFile:
+        case FileKind::kMissing:
+            break;
+    }
+}
+
 const BadInputCase kCases[] = {
     {.name = "MissingTrace",
-     .kind = TraceKind::kMissing,
+     .kind = FileKind::kMissing,
      .error = "Cannot open file '{trace}': No such file or directory"},
     {.name = "FolderAsTrace",
-     .kind = TraceKind::kFolder,
+     .kind = FileKind::kFolder,
      .error = "Cannot read file '{trace}': Is a directory"},
+    // Devices and FIFOs are refused when they are opened: never one endless line, no hang.
+    {.name = "FifoAsTrace",
+     .kind = FileKind::kFifo,
+     .error = "Cannot open file '{trace}': not a regular file"},
+    {.name = "DevZeroAsTrace",
+     .kind = FileKind::kEndlessDevice,
+     .error = "Cannot open file '{trace}': not a regular file"},
+    {.name = "DevZeroAsStartScript",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
+     .scripts = {},
+     .scriptKinds = {{"StartScript.txt", FileKind::kEndlessDevice}},
+     .error = "Cannot open file '{scripts}/StartScript.txt': not a regular file"},
+    {.name = "FifoAsCalledScript",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
+     .scripts = {{"StartScript.txt", "xxxxxxxx  script(q931\\setup)\r\n"}},
+     .scriptKinds = {{"q931/setup.txt", FileKind::kFifo}},
+     .error = "Cannot open file '{scripts}/q931/setup.txt': not a regular file"},
     {.name = "EmptyFile", .trace = [] { return std::string(); }, .output = [] { return ""; }},
     // Every byte value but Ctrl-Z, then NUL bytes, between two frames: the junk is skipped.
     {.name = "BinaryBetweenFrames",
@@ -234,8 +274,11 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
     const BadInputCase& c = GetParam();
     TempDir dir;
     const std::string program = dir.Path() + "/program";
+    const std::string scripts = program + "/ScriptFiles";
     for (const auto& [name, text] : c.scripts) dir.Write("program/ScriptFiles/" + name, text);
-    std::filesystem::create_directories(program + "/ScriptFiles");
+    for (const auto& [name, kind] : c.scriptKinds)
+        MakeFile(dir, "program/ScriptFiles/" + name, kind);
+    std::filesystem::create_directories(scripts);
     language texts;
     if (c.languageFile) {
         texts = ReadLanguageFile(dir.Write("program/ISDNlanguage.txt", c.languageFile()));
@@ -245,10 +288,11 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
     std::filesystem::create_directories(folder);
     const std::string tracePath = folder + "trace.trc";
     const std::string outputPath = folder + "trace.##s";
-    if (c.kind == TraceKind::kFile) dir.Write("traces/trace.trc", c.trace());
-    if (c.kind == TraceKind::kFolder) std::filesystem::create_directory(tracePath);
+    if (c.kind == FileKind::kFile) dir.Write("traces/trace.trc", c.trace());
+    MakeFile(dir, "traces/trace.trc", c.kind);
     if (c.blockOutput) std::filesystem::create_directory(outputPath);
     const TraceSnapshot before = TakeSnapshot(tracePath);
+    const auto treeBefore = TakeTreeSnapshot(dir.Path());
 
     RecordingHost host;
     RecordingNotifier notifier;
@@ -263,8 +307,9 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
     }
 
     if (!c.error.empty()) {
-        EXPECT_EQ(error,
-                  ReplaceAll(ReplaceAll(c.error, "{trace}", tracePath), "{output}", outputPath));
+        EXPECT_EQ(error, ReplaceAll(ReplaceAll(ReplaceAll(c.error, "{trace}", tracePath),
+                                               "{output}", outputPath),
+                                    "{scripts}", scripts));
         EXPECT_TRUE(result.empty());
     } else {
         ASSERT_EQ(error, "");
@@ -278,6 +323,7 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
         }
     }
     EXPECT_EQ(TakeSnapshot(tracePath), before) << "the conversion changed the trace file";
+    ExpectSameTree(TakeTreeSnapshot(dir.Path()), treeBefore, {"traces/trace.##s"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(kCases),

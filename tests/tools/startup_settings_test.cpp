@@ -67,6 +67,13 @@ TEST(StartupSettingsTest, ErrorsNameTheFile) {
         EXPECT_EQ(std::string(error.what()),
                   "Cannot open file '" + missing + "': No such file or directory");
     }
+    const std::string fifo = dir.MakeFifo(kStartupSettingsFileName);
+    try {
+        ReadStartupSettings(fifo);
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open file '" + fifo + "': not a regular file");
+    }
     try {
         WriteStartupSettings(missing, "a", "b", true);
         FAIL() << "no error";
