@@ -70,6 +70,7 @@ void DetectTraceFormat(ConversionContext& context) {
 
 std::string ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& folder,
                          const std::string& name) {
+    engine.BeginConversion();
     ConversionContext context(host, engine);
     context.frameCounter = 0;
     context.tracePath = folder + name;

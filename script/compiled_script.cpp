@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/io_error.h"
 #include "common/text_file.h"
 #include "script/element_lists.h"
 #include "script/sms_number_fields.h"
@@ -170,7 +171,35 @@ size_t MatchingValueCount(const CompiledLine& line) {
     return count;
 }
 
-void FindPatternRuns(CompiledScript& script) {
+// Heap bytes of a string beyond its own object (none while it is short enough to be kept
+// inside).
+size_t HeapBytes(const std::string& text) {
+    return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
+}
+
+size_t LineBytes(const CompiledLine& line) {
+    return sizeof(LineHead) + HeapBytes(line.text) + HeapBytes(line.callName) +
+           line.values.capacity() * sizeof(ValueField);
+}
+
+size_t RunBytes(const PatternRun& run) {
+    return sizeof(PatternRun) +
+           (run.first.capacity() + run.matches.capacity()) * sizeof(std::uint16_t);
+}
+
+// The compiled bytes so far: lineBytes for everything but the line array, which counts as
+// allocated.
+std::uint64_t CompiledBytes(const CompiledScript& script, std::uint64_t lineBytes) {
+    return lineBytes + script.lines.capacity() * sizeof(CompiledLine);
+}
+
+// A line that does nothing, whatever the state: nothing but blanks, or a comment.
+bool DoesNothing(std::string_view rawLine) {
+    const size_t first = rawLine.find_first_not_of(' ');
+    return first == std::string_view::npos || rawLine.substr(first).starts_with("rem");
+}
+
+void FindPatternRuns(CompiledScript& script, std::uint64_t budget, const std::string& path) {
     std::vector<CompiledLine>& lines = script.lines;
     for (size_t begin = 0; begin < lines.size();) {
         size_t end = begin;
@@ -207,6 +236,8 @@ void FindPatternRuns(CompiledScript& script) {
         run.first.assign(first.begin(), first.end());
         for (size_t i = begin; i < end; ++i)
             lines[i].head.run = static_cast<std::int32_t>(script.runs.size());
+        script.bytes += RunBytes(run);
+        if (script.bytes > budget) ThrowIoError("read file", path, kScriptsTooLarge);
         script.runs.push_back(std::move(run));
         begin = end;
     }
@@ -261,16 +292,28 @@ CompiledLine CompileLine(std::string_view rawLine) {
     return line;
 }
 
-std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path) {
+std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path, std::uint64_t budget) {
     auto script = std::make_unique<CompiledScript>();
     TextFileReader file(path);
+    if (file.SizeAtOpen() > kMaxScriptFileBytes)
+        ThrowIoError("open file", path, kScriptFileTooLarge);
     std::string raw;
+    std::uint64_t read = 0;
+    std::uint64_t lineBytes = sizeof(CompiledScript);
     while (!file.Eof()) {
         file.ReadLine(raw);
+        read += raw.size() + 1;
+        if (read > kMaxScriptFileBytes) ThrowIoError("read file", path, kScriptFileTooLarge);
+        if (DoesNothing(raw)) continue;
         script->lines.push_back(CompileLine(raw));
+        lineBytes += LineBytes(script->lines.back());
+        if (CompiledBytes(*script, lineBytes) > budget)
+            ThrowIoError("read file", path, kScriptsTooLarge);
     }
     file.Close();
-    FindPatternRuns(*script);
+    script->bytes = CompiledBytes(*script, lineBytes);
+    FindPatternRuns(*script, budget, path);
+    script->heads.reserve(script->lines.size());
     for (const CompiledLine& line : script->lines) script->heads.push_back(line.head);
     return script;
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -32,6 +33,8 @@ struct BadInputCase {
     std::map<std::string, std::string> scripts = {{"StartScript.txt", "#decoded\r\n"}};
     // Script files that are no regular file, by name in ScriptFiles.
     std::map<std::string, FileKind> scriptKinds{};
+    // Script files made at test time (large ones), by name in ScriptFiles.
+    std::map<std::string, std::function<void(const std::string& path)>> makeScripts{};
     std::function<std::string()> languageFile{};  // ISDNlanguage.txt, when set
     bool blockOutput = false;  // a folder stands where the output file would be created
     // The I/O error expected, with {trace}, {output} and {scripts} for the paths; empty:
@@ -98,6 +101,12 @@ void MakeFile(const TempDir& dir, const std::string& name, FileKind kind) {
     }
 }
 
+// A sparse file: sizes far beyond what a script may hold cost no disk space.
+void MakeSparseFile(const std::string& path, std::uintmax_t size) {
+    std::ofstream(path, std::ios::binary) << "#head\r\n";
+    std::filesystem::resize_file(path, size);
+}
+
 const BadInputCase kCases[] = {
     {.name = "MissingTrace",
      .kind = FileKind::kMissing,
@@ -122,6 +131,35 @@ const BadInputCase kCases[] = {
      .scripts = {{"StartScript.txt", "xxxxxxxx  script(q931\\setup)\r\n"}},
      .scriptKinds = {{"q931/setup.txt", FileKind::kFifo}},
      .error = "Cannot open file '{scripts}/q931/setup.txt': not a regular file"},
+    // A control character in a called name: a missing file, whatever file the name would
+    // reach if the NUL cut it short (secret.dat beside the program folder).
+    {.name = "NulInScriptName",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
+     .scripts = {{"StartScript.txt", std::string("xxxxxxxx  script(..\\..\\secret.dat") + '\0' +
+                                         ")\r\nxxxxxxxx  script(tab\there)\r\n#after\r\n"},
+                 {"tab\there.txt", "#not read either\r\n"}},
+     .output = [] { return WatchBlock(1, "02 01") + "after\r\n"; },
+     .messages = {std::string(" 'secret.dat") + '\0' + ".txt'\r", "\r"}},
+    // Empty and comment lines are not kept: 20 MB of them cost no memory.
+    {.name = "TwentyMegabytesOfEmptyLines",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
+     .scripts = {{"StartScript.txt", std::string(10'000'000, '\r') +
+                                         Repeat("rem a comment\r", 700'000) + "#decoded\r\n"}},
+     .output = [] { return WatchBlock(1, "02 01") + "decoded\r\n"; }},
+    {.name = "ScriptFileOverSixtyFourMegabytes",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
+     .scripts = {},
+     .makeScripts = {{"StartScript.txt",
+                      [](const std::string& path) { MakeSparseFile(path, (64 << 20) + 1); }}},
+     .error = "Cannot open file '{scripts}/StartScript.txt': a script file may hold at most 64 MB"},
+    // Lines that are kept, too many for memory: refused when the bound is reached.
+    {.name = "ScriptsOverTheMemoryBound",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
+     .scripts = {{"StartScript.txt", "xxxxxxxx  script(a)\r\nxxxxxxxx  script(b)\r\n"},
+                 {"a.txt", Repeat("(\r", 1'500'000)},
+                 {"b.txt", Repeat("(\r", 2'000'000)}},
+     .error = "Cannot read file '{scripts}/b.txt': the script files need more than 512 MB of "
+              "memory"},
     {.name = "EmptyFile", .trace = [] { return std::string(); }, .output = [] { return ""; }},
     // Every byte value but Ctrl-Z, then NUL bytes, between two frames: the junk is skipped.
     {.name = "BinaryBetweenFrames",
@@ -279,6 +317,8 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
     for (const auto& [name, kind] : c.scriptKinds)
         MakeFile(dir, "program/ScriptFiles/" + name, kind);
     std::filesystem::create_directories(scripts);
+    for (const auto& [name, make] : c.makeScripts) make(scripts + "/" + name);
+    dir.Write("secret.dat", "#secret\r\n");
     language texts;
     if (c.languageFile) {
         texts = ReadLanguageFile(dir.Write("program/ISDNlanguage.txt", c.languageFile()));
@@ -330,6 +370,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<BadInputCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Change notification misses an edit made through a hard link from outside the scripts (as
+// it misses edits on many shared folders); the next conversion must still see it.
+TEST(ScriptEdits, ThroughAHardLinkShowAtTheNextConversion) {
+    TempDir dir;
+    const std::string outside = dir.Write("elsewhere/start.txt", "#first\r\n");
+    std::filesystem::create_directories(dir.File("program/ScriptFiles"));
+    std::filesystem::create_hard_link(outside, dir.File("program/ScriptFiles/StartScript.txt"));
+    dir.Write("traces/trace.trc", kWatchFirstLine + WatchLine("02 01") + "\r\n");
+    const auto treeBefore = TakeTreeSnapshot(dir.Path());  // before the watch starts
+    RecordingHost host;
+    RecordingNotifier notifier;
+    ScriptEngine engine(notifier);
+    engine.SetUpScriptEngine(dir.File("program"), language{});
+    auto convert = [&] {
+        return ReadFileBytes(ConvertTrace(host, engine, dir.File("traces/"), "trace.trc"));
+    };
+    EXPECT_EQ(convert(), WatchBlock(1, "02 01") + "first\r\n");
+    dir.Write("elsewhere/start.txt", "#second\r\n");
+    EXPECT_EQ(convert(), WatchBlock(1, "02 01") + "second\r\n");
+    EXPECT_TRUE(notifier.messages.empty());
+    ExpectSameTree(
+        TakeTreeSnapshot(dir.Path()), treeBefore,
+        {"traces/trace.##s", "elsewhere/start.txt", "program/ScriptFiles/StartScript.txt"});
+}
 
 }  // namespace
 }  // namespace linkscribe::test
