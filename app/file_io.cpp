@@ -1,20 +1,14 @@
 #include "app/file_io.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <cerrno>
 
 #include "common/file_reading.h"
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "dialogs/qt_text.h"
 
 namespace linkscribe {
-
-namespace {
-QString ToQtPath(const std::string& path) {
-    return QFile::decodeName(path.c_str());
-}
-}  // namespace
 
 bool IsDecodedTextFile(const std::string& path) {
     static constexpr std::string_view kDecodeStart = "\r\n_____[ ";
@@ -27,7 +21,7 @@ bool IsDecodedTextFile(const std::string& path) {
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     // QSaveFile would only fail at the commit, after writing a temporary file somewhere.
     if (path.empty()) ThrowIoError("create file", path, ENOENT);
-    QSaveFile file(ToQtPath(path));
+    QSaveFile file(PathToQString(path));
     // Unbuffered, so that a short write (a full disk, a size limit) shows here: a buffered one
     // can be lost in the flush at the commit, which then renames a truncated file into place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

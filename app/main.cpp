@@ -1,13 +1,12 @@
 // LinkScribe: the main window first (its creation may already convert a command-line trace),
 // then the About box, the help window and the Customize dialog.
 #include <QApplication>
-#include <QFile>
 
-#include "app/Main_Unit.h"
-#include "app/qt_user_prompts.h"
-#include "tools/About_Unit.h"
-#include "tools/Help_Unit.h"
-#include "tools/StartUp_Unit.h"
+#include "app/main_window.h"
+#include "app/qt_prompts.h"
+#include "dialogs/about_box.h"
+#include "dialogs/help_window.h"
+#include "dialogs/startup_dialog.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -19,12 +18,12 @@ int main(int argc, char* argv[]) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
-    linkscribe::QtUserPrompts prompts;
-    TForm1 form1(prompts, std::move(arguments));
-    TForm2 form2(&form1);
-    THelp help(&form1);
-    TStartUpForm startUpForm(&form1);
-    form1.SetToolWindows(&form2, &help, &startUpForm);
-    form1.show();
+    linkscribe::QtPrompts prompts;
+    linkscribe::MainWindow mainWindow(prompts, std::move(arguments));
+    linkscribe::AboutBox aboutBox(&mainWindow);
+    linkscribe::HelpWindow helpWindow(prompts, &mainWindow);
+    linkscribe::StartupDialog startupDialog(prompts, &mainWindow);
+    mainWindow.SetToolWindows(&aboutBox, &helpWindow, &startupDialog);
+    mainWindow.show();
     return application.exec();
 }

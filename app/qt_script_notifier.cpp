@@ -1,12 +1,12 @@
 #include "app/qt_script_notifier.h"
 
-#include "app/ansi_text.h"
+#include "dialogs/qt_text.h"
 
 namespace linkscribe {
 
 void QtScriptNotifier::ShowInformation(const std::string& message) {
     // The engine breaks its two-line messages with a CR.
-    QString text = AnsiToQString(message);
+    QString text = TextToQString(message);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar(u'\r'), QChar(u'\n'));
     if (beforeShow_) beforeShow_();

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "app/user_prompts.h"
-#include "script/script_unit.h"
+#include "dialogs/prompts.h"
+#include "script/script_engine.h"
 
 namespace linkscribe {
 
@@ -11,12 +11,12 @@ namespace linkscribe {
 class QtScriptNotifier : public ScriptNotifier {
   public:
     // beforeShow runs first: the window brings its progress display up to date.
-    QtScriptNotifier(UserPrompts& prompts, QWidget* parent, std::function<void()> beforeShow = {})
+    QtScriptNotifier(Prompts& prompts, QWidget* parent, std::function<void()> beforeShow = {})
         : prompts_(prompts), parent_(parent), beforeShow_(std::move(beforeShow)) {}
     void ShowInformation(const std::string& message) override;
 
   private:
-    UserPrompts& prompts_;
+    Prompts& prompts_;
     QWidget* parent_;
     std::function<void()> beforeShow_;
 };

@@ -14,21 +14,28 @@
 #include <string>
 #include <vector>
 
-#include "tools/Help_Unit.h"
-#include "tools/ToolPrompts.h"
+#include "dialogs/help_window.h"
+#include "dialogs/prompts.h"
 
 namespace linkscribe::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class NoPrompts : public ToolPrompts {
+class NoPrompts : public Prompts {
   public:
-    void ShowToolError(QWidget*, const QString& text) override {
+    QString OpenFileName(QWidget*, const FileDialog&) override { return {}; }
+    QString SaveFileName(QWidget*, const FileDialog&) override { return {}; }
+    QString ExistingFileName(QWidget*) override { return {}; }
+    void Information(QWidget*, const QString&) override {}
+    void CriticalError(QWidget*, const QString& text) override {
         std::fprintf(stderr, "help bench: error: %s\n", text.toLocal8Bit().constData());
         failed = true;
     }
-    QString ChooseExistingFile(QWidget*) override { return {}; }
+    SaveAnswer AskSave(QWidget*, const QString&) override { return SaveAnswer::No; }
+    bool PrintDialog(QWidget*, QPrinter&) override { return false; }
+    void PrinterSetupDialog(QWidget*, QPrinter&) override {}
+    void ShowModal(QDialog&) override {}
     bool failed = false;
 };
 
@@ -80,9 +87,9 @@ int Main(int argc, char** argv) {
                                          ("linkscribe-help-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     NoPrompts prompts;
-    THelp help;
-    help.SetPrompts(&prompts);
-    help.SetPath(QString::fromStdString(folder.string()), language{});
+    HelpWindow help(prompts);
+    help.SetProgramFolder(folder.string());
+    auto* text = help.findChild<QTextEdit*>("RichEdit1");
     std::printf("%-11s %9s %9s %10s %12s\n", "shape", "runs", "file MB", "open ms", "us per run");
     for (const Shape& shape : kShapes) {
         if (!only.empty() && only != shape.name) continue;
@@ -92,11 +99,11 @@ int Main(int argc, char** argv) {
             const auto start = Clock::now();
             help.show();
             QCoreApplication::processEvents();  // the load, queued by the opening
-            help.RichEdit1->viewport()->repaint();
+            text->viewport()->repaint();
             const double ms =
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             help.hide();
-            if (prompts.failed || help.RichEdit1->document()->isEmpty()) {
+            if (prompts.failed || text->document()->isEmpty()) {
                 std::fprintf(stderr, "help bench: the help text did not load\n");
                 return 1;
             }

@@ -19,11 +19,13 @@
 #include <fstream>
 #include <string>
 
-#include "app/Main_Unit.h"
-#include "app/ansi_text.h"
+#include "app/document.h"
 #include "app/file_io.h"
-#include "app/user_prompts.h"
+#include "app/main_window.h"
+#include "app/text_edit_view.h"
+#include "app/view_text.h"
 #include "bench/trace_generator.h"
+#include "dialogs/prompts.h"
 
 namespace linkscribe::bench {
 namespace {
@@ -35,7 +37,7 @@ double MsSince(Clock::time_point start) {
 }
 
 // Answers every dialog like a cancel and prints what the window would show.
-class NoPrompts : public UserPrompts {
+class NoPrompts : public Prompts {
   public:
     QString OpenFileName(QWidget*, const FileDialog&) override { return {}; }
     QString SaveFileName(QWidget*, const FileDialog&) override { return {}; }
@@ -126,10 +128,10 @@ int Main(int argc, char** argv) {
     std::filesystem::create_directories(work);
 
     NoPrompts prompts;
-    TForm1 form(prompts, {"path:" + programFolder});
+    MainWindow form(prompts, {"path:" + programFolder});
     Watch watch;
     form.installEventFilter(&watch);
-    watch.viewport = form.memo()->viewport();
+    watch.viewport = form.View()->viewport();
     watch.viewport->installEventFilter(&watch);
     form.show();
     WaitForPaint(watch);
@@ -140,7 +142,7 @@ int Main(int argc, char** argv) {
         decoded = (work / "decoded.txt").string();
         std::ofstream(decoded, std::ios::binary) << FirstLines(file, lines);
         end = Clock::now();
-        form.LoadView(decoded);
+        form.View()->LoadDecodedFile(decoded);
     } else {
         const std::string trace = (work / "bench.trc").string();
         {
@@ -148,7 +150,7 @@ int Main(int argc, char** argv) {
             WriteTrace(Format::kTevitel, frames, 20261222, out);
         }
         const auto start = Clock::now();
-        form.OpenAndConvert(trace);
+        form.CurrentDocument().OpenAndConvert(trace);
         if (!watch.converted) {
             std::fprintf(stderr, "view bench: the conversion did not name its document\n");
             return 1;
@@ -157,13 +159,13 @@ int Main(int argc, char** argv) {
         std::printf("view: conversion of %llu frames %.0f ms (not counted)\n",
                     static_cast<unsigned long long>(frames),
                     std::chrono::duration<double, std::milli>(end - start).count());
-        decoded = form.displayPath();
+        decoded = form.CurrentDocument().DisplayPath();
     }
     const double loaded = MsSince(end);
     WaitForPaint(watch);
     const double shown = MsSince(end);
 
-    QPlainTextEdit& view = *form.memo();
+    QPlainTextEdit& view = *form.View();
     QScrollBar& bar = *view.verticalScrollBar();
     const auto scrollStart = Clock::now();
     bar.setValue(bar.maximum());

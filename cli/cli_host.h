@@ -5,7 +5,8 @@
 #include <string>
 
 #include "conversion/conversion_host.h"
-#include "script/script_unit.h"
+#include "conversion/progress.h"
+#include "script/script_engine.h"
 
 namespace linkscribe {
 

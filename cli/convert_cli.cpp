@@ -4,19 +4,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <random>
-#include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
-#include "common/LanguageType_tpu.h"
+#include "common/byte_sink.h"
 #include "common/io_error.h"
+#include "common/language_file.h"
 #include "common/paths.h"
 #include "common/text_file.h"
 #include "conversion/convert_trace.h"
-#include "script/script_unit.h"
+#include "script/script_engine.h"
 
 namespace linkscribe {
 
@@ -25,51 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 constexpr char kProgramName[] = "linkscribe-convert";
 
-// A private folder for the conversion's output, removed with everything in it. Converting
-// there, and not beside the trace, leaves the trace's folder as it was: an existing
-// <base>.##s of the user's is never emptied, and a read-only folder converts too. With -o FILE
-// it lies beside FILE (same file system, so the output moves into place by a rename), else in
-// the temporary folder.
-class WorkFolder {
-  public:
-    // A new folder in parent (empty: the current directory). When the output goes to a file,
-    // a failure names that file: it is what cannot be written.
-    WorkFolder(const fs::path& parent, const std::string& outputFile) : outputFile_(outputFile) {
-        std::random_device random;
-        std::error_code error;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const fs::path candidate = parent / (".linkscribe-convert-" + std::to_string(random()));
-            if (fs::create_directory(candidate, error)) {
-                path_ = candidate.string();
-                return;
-            }
-            if (error && error != std::errc::file_exists) Fail(candidate, error.message());
-        }
-        Fail(parent / ".linkscribe-convert-*", "no free name found");
-    }
-    ~WorkFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-  private:
-    [[noreturn]] void Fail(const fs::path& folder, const std::string& reason) const {
-        if (!outputFile_.empty()) ThrowIoError("create file", outputFile_, reason);
-        ThrowIoError("create folder", folder.string(), reason);
-    }
-    std::string outputFile_;
-    std::string path_;
-};
-
-fs::path TemporaryFolder() {
-    std::error_code error;
-    fs::path folder = fs::temp_directory_path(error);
-    if (error) ThrowIoError("find the temporary folder", "", error.message());
-    return folder;
-}
+// Standard output was closed by its reader: the run ends, with nothing more to say.
+struct ReaderGone {};
 
 // The file that -o FILE replaces: FILE itself, or the file it links to, so the link stays.
 std::string ReplacedFile(const std::string& outputFile) {
@@ -79,68 +36,54 @@ std::string ReplacedFile(const std::string& outputFile) {
     return error ? outputFile : target.string();
 }
 
-// The trace appears in the work folder under its own name: a link where the platform allows
-// one, else a copy. The conversion only reads it.
-void PlaceTrace(const std::string& tracePath, const std::string& placed) {
-    std::error_code error;
-    const fs::path target = fs::absolute(tracePath, error);
-    if (!error) fs::create_symlink(target, placed, error);
-    if (!error) return;
-    fs::copy_file(tracePath, placed, error);
-    if (error) ThrowIoError("open file", tracePath, error.message());
-}
-
-// Messages about the placed trace name the trace as the user gave it.
-[[noreturn]] void RethrowForTrace(const IoError& error, const std::string& placed,
-                                  const std::string& tracePath) {
-    std::string message = error.what();
-    const std::string quoted = "'" + placed + "'";
-    if (size_t at = message.find(quoted); at != std::string::npos) {
-        message.replace(at, quoted.size(), "'" + tracePath + "'");
-    }
-    throw IoError(message);
-}
-
-// The work folder lies beside the replaced file, so the finished output moves into its place
-// by a rename: FILE stays as it was until then, and as it was when the rename fails.
-void MoveOutputIntoPlace(const std::string& from, const std::string& replaced,
-                         const std::string& outputFile) {
-    std::error_code error;
-    const fs::file_status earlier = fs::status(replaced, error);
-    if (!error && fs::is_regular_file(earlier)) {
-        fs::permissions(from, earlier.permissions(), error);  // kept where the platform allows
-    }
-    fs::rename(from, replaced, error);
-    if (error) ThrowIoError("create file", outputFile, error.message());
-}
-
-// Into standard output (outputFile empty) or into a device or pipe, in large blocks: the
-// output can be gigabytes.
-void StreamOutput(const std::string& from, std::ostream& out, const std::string& outputFile) {
-    std::FILE* file = std::fopen(from.c_str(), "rb");
-    if (file == nullptr) ThrowIoError("open file", from, errno);
-    TextFileWriter writer;
-    try {
-        if (!outputFile.empty()) writer.Create(outputFile);
-        std::vector<char> chunk(size_t{1} << 20);
-        size_t got = 0;
-        while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0 && out) {
-            if (!outputFile.empty()) {
-                writer.Write(std::string_view(chunk.data(), got));
-            } else {
-                out.write(chunk.data(), static_cast<std::streamsize>(got));
+// The conversion's own file beside the one that -o replaces (same folder, so it moves into
+// place by a rename), under a fresh name; removed again unless it was moved. Messages name
+// FILE: it is what cannot be written.
+class WorkFile {
+  public:
+    WorkFile(const std::string& replaced, const std::string& outputFile) {
+        const fs::path folder = fs::path(replaced).parent_path();
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string candidate =
+                (folder / (".linkscribe-convert-" + std::to_string(random()))).string();
+            if (std::FILE* file = OpenForWriting(candidate, CreateMode::New)) {
+                path_ = candidate;
+                sink_.emplace(file, outputFile);
+                return;
             }
+            if (errno != EEXIST) ThrowIoError("create file", outputFile, errno);
         }
-        if (std::ferror(file)) ThrowIoError("read file", from, errno);
-        if (!outputFile.empty()) writer.Close();
-        out.flush();
-        if (!out) ThrowIoError("write to", "standard output", "the output stream failed");
-    } catch (...) {
-        std::fclose(file);
-        throw;
+        ThrowIoError("create file", outputFile, "no free name found");
     }
-    std::fclose(file);
-}
+    ~WorkFile() {
+        if (path_.empty()) return;
+        sink_.reset();
+        std::error_code error;
+        fs::remove(path_, error);
+    }
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+
+    FileSink& Sink() { return *sink_; }
+    // Closes the finished file and renames it over replaced, keeping replaced's permissions
+    // where the platform allows: FILE stays as it was until then, and when the rename fails.
+    void MoveOver(const std::string& replaced, const std::string& outputFile) {
+        sink_->Close();
+        std::error_code error;
+        const fs::file_status earlier = fs::status(replaced, error);
+        if (!error && fs::is_regular_file(earlier)) {
+            fs::permissions(path_, earlier.permissions(), error);
+        }
+        fs::rename(path_, replaced, error);
+        if (error) ThrowIoError("create file", outputFile, error.message());
+        path_.clear();
+    }
+
+  private:
+    std::string path_;
+    std::optional<FileSink> sink_;
+};
 
 // A device or pipe (/dev/stdout, a shell's >(...)) cannot be replaced; the output is written
 // into it.
@@ -182,25 +125,29 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     engine.SetUpScriptEngine(programFolder, texts);
     CliHost host(options.filters, progress);
 
-    const bool replaceFile = toFile && !IsDeviceOrPipe(outputFile);
-    const std::string replaced = replaceFile ? ReplacedFile(outputFile) : "";
-    WorkFolder work(replaceFile ? fs::path(replaced).parent_path() : TemporaryFolder(),
-                    replaceFile ? outputFile : "");
-    const std::string name = FileNamePart(tracePath);
-    const std::string placed = work.Path() + kNativeSeparator + name;
-    PlaceTrace(tracePath, placed);
-    std::string outputPath;
-    try {
-        outputPath = ConvertTrace(host, engine, work.Path() + kNativeSeparator, name);
-    } catch (const IoError& error) {
-        RethrowForTrace(error, placed, tracePath);
+    if (!toFile) {
+        // Streamed as it is written: the output can be gigabytes.
+        StreamSink sink(out);
+        try {
+            ConvertTrace(host, engine, tracePath, sink);
+            sink.Flush();
+        } catch (const IoError&) {
+            if (sink.ReaderGone()) throw ReaderGone{};
+            throw;
+        }
+        return;
     }
+    if (IsDeviceOrPipe(outputFile)) {
+        FileSink sink = FileSink::Create(outputFile);
+        ConvertTrace(host, engine, tracePath, sink);
+        sink.Close();
+        return;
+    }
+    const std::string replaced = ReplacedFile(outputFile);
+    WorkFile work(replaced, outputFile);
+    ConvertTrace(host, engine, tracePath, work.Sink());
     progress.Clear();
-    if (replaceFile) {
-        MoveOutputIntoPlace(outputPath, replaced, outputFile);
-    } else {
-        StreamOutput(outputPath, out, outputFile);
-    }
+    work.MoveOver(replaced, outputFile);
 }
 }  // namespace
 
@@ -223,6 +170,8 @@ int RunConvertCli(const std::vector<std::string>& args, std::ostream& out, std::
     try {
         Convert(options, out, err, showProgress);
         return kExitSuccess;
+    } catch (const ReaderGone&) {
+        return kExitIoError;
     } catch (const IoError& error) {
         err << kProgramName << ": " << error.what() << "\n";
     } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     linkscribe::SetBinaryMode(stdout);
+    linkscribe::IgnoreBrokenPipe();  // a closed pipe ends the run with exit 1, not a signal
     std::vector<std::string> args(argv + 1, argv + argc);
     return linkscribe::RunConvertCli(args, std::cout, std::cerr, linkscribe::IsTerminal(stderr));
 }

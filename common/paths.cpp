@@ -70,12 +70,6 @@ void DeleteFileOrThrow(const std::string& path) {
     if (std::remove(path.c_str()) != 0) ThrowIoError("delete file", path, errno);
 }
 
-void RenameFileOrThrow(const std::string& from, const std::string& to) {
-    std::error_code error;
-    std::filesystem::rename(from, to, error);
-    if (error) ThrowIoError("rename file", from, error.message());
-}
-
 bool RenameFileQuietly(const std::string& from, const std::string& to) {
     std::error_code error;
     std::filesystem::rename(from, to, error);

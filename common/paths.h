@@ -29,9 +29,8 @@ std::string ToNativeSeparators(std::string_view name);
 // File services of the platform.
 bool FileExists(const std::string& path);     // an existing file that is no folder
 bool IsRegularFile(const std::string& path);  // no folder, device, FIFO or socket
-// Throw IoError naming the file and the reason.
+// Throws IoError naming the file and the reason.
 void DeleteFileOrThrow(const std::string& path);
-void RenameFileOrThrow(const std::string& from, const std::string& to);
 // Returns false on failure, for the steps whose result is not examined.
 bool RenameFileQuietly(const std::string& from, const std::string& to);
 std::string CurrentDirectory();

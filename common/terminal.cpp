@@ -5,6 +5,8 @@
 #include <io.h>
 #else
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace linkscribe {
@@ -20,6 +22,12 @@ bool IsTerminal(std::FILE* stream) {
 void SetBinaryMode([[maybe_unused]] std::FILE* stream) {
 #ifdef _WIN32
     _setmode(_fileno(stream), _O_BINARY);
+#endif
+}
+
+void IgnoreBrokenPipe() {
+#ifndef _WIN32
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/io_error.h"
 
@@ -101,23 +102,13 @@ void TextFileReader::ReadLineInto(std::string* line) {
     }
 }
 
-std::string TextFileReader::ReadLine() {
-    std::string line;
-    ReadLine(line);
-    return line;
-}
-
-TextFileWriter::~TextFileWriter() {
-    if (file_ != nullptr) std::fclose(file_);
-}
+TextFileWriter::~TextFileWriter() = default;
 
 void TextFileWriter::Create(const std::string& path) {
-    if (file_ != nullptr) Close();
-    path_ = path;
+    if (sink_ != nullptr) Close();
     size_ = 0;
-    errno = 0;
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) ThrowIoError("create file", path, errno);
+    file_ = std::make_unique<FileSink>(FileSink::Create(path));
+    sink_ = file_.get();
 }
 
 void TextFileWriter::MakeRoom(size_t count) {
@@ -143,24 +134,17 @@ void TextFileWriter::WriteLarge(std::string_view text) {
 
 void TextFileWriter::Flush() {
     if (size_ == 0) return;
-    if (file_ == nullptr) ThrowIoError("write file", path_, "the file is not open");
-    errno = 0;
-    const size_t written = std::fwrite(buffer_.get(), 1, size_, file_);
-    if (written != size_) {
-        const int error = errno;
-        size_ = 0;
-        ThrowIoError("write file", path_, error != 0 ? error : EIO);
-    }
+    if (sink_ == nullptr) ThrowIoError("write file", "", "the file is not open");
+    const size_t size = size_;
     size_ = 0;
+    sink_->Write(std::string_view(buffer_.get(), size));
 }
 
 void TextFileWriter::Close() {
-    if (file_ == nullptr) return;
+    if (sink_ == nullptr) return;
     Flush();
-    std::FILE* file = file_;
-    file_ = nullptr;
-    errno = 0;
-    if (std::fclose(file) != 0) ThrowIoError("write file", path_, errno);
+    sink_ = nullptr;
+    if (file_ != nullptr) std::exchange(file_, nullptr)->Close();
 }
 
 }  // namespace linkscribe

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/byte_sink.h"
 #include "common/file_reading.h"
 
 namespace linkscribe {
@@ -32,7 +33,6 @@ class TextFileReader {
     bool Eof();
     // Reads the next line into line (without its line end); empty at end of file.
     void ReadLine(std::string& line);
-    std::string ReadLine();
     // Goes past the next line without keeping it (counting lines, for one).
     void SkipLine();
 
@@ -57,20 +57,22 @@ class TextFileReader {
     bool ended_ = false;  // a Ctrl-Z or the end of the data was reached
 };
 
-// Writes a text file through a buffer; every line end written is CR LF. Bytes are kept in
-// the buffer (also before Create, for callers that only look at the state they change) and
-// written when it is full, on Flush and on Close.
+// Writes a text file through a buffer into a sink; every line end written is CR LF. Bytes
+// are kept in the buffer (also before there is a sink, for callers that only look at the
+// state they change) and go to the sink when it is full, on Flush and on Close.
 class TextFileWriter {
   public:
     // The buffer's size; also the most a caller may Claim at once.
     static constexpr size_t kBufferSize = 1 << 16;
 
     TextFileWriter() = default;
+    // Writes into sink, which must outlive the writer; Close flushes but leaves it open.
+    explicit TextFileWriter(ByteSink& sink) : sink_(&sink) {}
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    // Creates (or empties) the file; throws IoError on failure.
+    // Creates (or empties) the file and writes into it; Close closes it. Throws IoError.
     void Create(const std::string& path);
     void Write(std::string_view text) {
         if (text.empty()) return;  // may have no data pointer at all
@@ -98,19 +100,18 @@ class TextFileWriter {
     }
     void Commit(size_t count) { size_ += count; }
 
-    // Writes the buffer to the file; throws IoError on failure.
+    // Writes the buffer into the sink; throws IoError on failure.
     void Flush();
-    // Flushes and closes; throws IoError on failure.
+    // Flushes, and closes a file of Create; throws IoError on failure.
     void Close();
-    bool IsOpen() const { return file_ != nullptr; }
-    const std::string& Path() const { return path_; }
+    bool IsOpen() const { return sink_ != nullptr; }
 
   private:
     void MakeRoom(size_t count);  // flushes a full buffer, allocates the first one
     void WriteLarge(std::string_view text);
 
-    std::string path_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<FileSink> file_;  // the file of Create
+    ByteSink* sink_ = nullptr;
     std::unique_ptr<char[]> buffer_;
     size_t size_ = 0;
     size_t capacity_ = 0;

@@ -47,7 +47,7 @@ void ReadCapidogTrace(ConversionContext& context) {
         }
         FillCellsFromOctetText(cells, line);
         LowerCaseFrameCells(cells);
-        FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, kCapidogTag, context);
+        FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, TraceFormat::kCapidog, context);
         line.swap(next);
     }
     trace.Close();

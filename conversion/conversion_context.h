@@ -5,13 +5,15 @@
 
 #include "common/text_file.h"
 #include "conversion/conversion_host.h"
-#include "script/script_unit.h"
+#include "script/script_engine.h"
 
 namespace linkscribe {
 
 // What one conversion shares between the driver, the reader and the frame writer.
 struct ConversionContext {
-    ConversionContext(ConversionHost& host, ScriptEngine& engine) : host(host), engine(engine) {}
+    // The output goes into sink, through the context's own buffer.
+    ConversionContext(ConversionHost& host, ScriptEngine& engine, ByteSink& sink)
+        : host(host), engine(engine), output(sink) {}
 
     ConversionHost& host;
     ScriptEngine& engine;
@@ -23,8 +25,5 @@ struct ConversionContext {
     std::int32_t frameCounter = 0;
     std::string bitString;  // reused for every frame
 };
-
-// Steps the progress bar for a frame-start line and shows its position in the caption.
-void AdvanceFrameProgress(ConversionContext& context);
 
 }  // namespace linkscribe

@@ -2,15 +2,25 @@
 
 #include <string>
 
+#include "common/byte_sink.h"
+#include "conversion/conversion_context.h"
 #include "conversion/conversion_host.h"
-#include "script/script_unit.h"
+#include "script/script_engine.h"
 
 namespace linkscribe {
 
-// Converts the trace file folder + name into the output file folder + base name + ".##s"
-// beside it and returns that path. folder is the trace's folder part as the caller split it
-// off, trailing separator included (or empty). Throws IoError; the trace file is only read.
-std::string ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& folder,
-                         const std::string& name);
+// Converts the trace file at tracePath into output: for every frame the filters keep, its
+// frame block and the lines the scripts decode from it. The caller creates the output and
+// closes it; everything converted has been written into it when this returns. Throws
+// IoError; the trace file is only read.
+void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
+                  ByteSink& output);
+
+// First pass: counts the trace's lines for the progress bar and notes whether its last line
+// holds text (then the readers see the CR LF the trace lacks there).
+void CountTraceLines(ConversionContext& context);
+
+// Reads the trace's first line and runs the reader of the format it shows.
+void RunTraceReader(ConversionContext& context);
 
 }  // namespace linkscribe

@@ -2,16 +2,14 @@
 
 #include <cstdint>
 
-#include "conversion/tool_tpu.h"
+#include "conversion/hex_octets.h"
 
 namespace linkscribe {
 
 namespace {
 int DigitValue(char c, bool hex) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    if (hex) return HexDigitValue(c);
+    return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 }  // namespace
 

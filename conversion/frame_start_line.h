@@ -7,6 +7,7 @@
 #include "conversion/frame_cells.h"
 #include "conversion/frame_writer.h"
 #include "conversion/line_columns.h"
+#include "conversion/progress.h"
 
 namespace linkscribe {
 

@@ -1,38 +1,26 @@
 #include "conversion/frame_writer.h"
 
-#include <charconv>
 #include <string>
 
+#include "common/decimal_text.h"
 #include "conversion/frame_filter.h"
-#include "conversion/tool_tpu.h"
+#include "conversion/hex_octets.h"
 
 namespace linkscribe {
 
 namespace {
 const std::string kStartScript = "StartScript.txt";
 
-void WriteNumber(TextFileWriter& output, std::int64_t value) {
-    char digits[24];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    output.Write(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
-}
-}  // namespace
-
-void AdvanceFrameProgress(ConversionContext& context) {
-    context.host.StepProgress();
-    char digits[16];
-    auto result = std::to_chars(digits, digits + sizeof digits, context.host.ProgressPosition());
-    context.host.SetCaption(std::string(digits, result.ptr));
-}
-
-void WriteFrameHeader(TextFileWriter& output, std::int32_t& frameCounter,
-                      std::string_view formatTag, std::string_view timeText,
-                      std::string_view directionWord, int cardNumber, int portNumber) {
+// Counts the frame and writes its header line between two empty lines; Tevitel headers show
+// card and port, the others do not.
+void WriteFrameHeader(TextFileWriter& output, std::int32_t& frameCounter, TraceFormat format,
+                      std::string_view timeText, std::string_view directionWord, int cardNumber,
+                      int portNumber) {
     ++frameCounter;
     output.WriteLineEnd();
     output.Write("_____[ ");
-    WriteNumber(output, frameCounter);
-    if (formatTag == kTevitelTag) {
+    WriteDecimal(output, frameCounter);
+    if (format == TraceFormat::kTevitel) {
         if (!timeText.empty()) {
             output.Write(" ]___[ ");
             output.Write(timeText);
@@ -40,9 +28,9 @@ void WriteFrameHeader(TextFileWriter& output, std::int32_t& frameCounter,
         output.Write(" ]___[ ");
         output.Write(directionWord);
         output.Write(" ]___card[");
-        WriteNumber(output, cardNumber);
+        WriteDecimal(output, cardNumber);
         output.Write("]___port[");
-        WriteNumber(output, portNumber);
+        WriteDecimal(output, portNumber);
         output.Write(timeText.empty() ? "]_________________________________________"
                                       : "]_______________________");
     } else {
@@ -55,15 +43,16 @@ void WriteFrameHeader(TextFileWriter& output, std::int32_t& frameCounter,
     output.WriteLineEnd();
     output.WriteLineEnd();
 }
+}  // namespace
 
 void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord,
                          std::string_view timeText, int cardNumber, int portNumber,
-                         std::string_view formatTag, ConversionContext& context) {
+                         TraceFormat format, ConversionContext& context) {
     if (!FrameFilterKeeps(cells, cardNumber, portNumber, context.host.ReadFilterSettings())) {
         return;
     }
     TextFileWriter& output = context.output;
-    WriteFrameHeader(output, context.frameCounter, formatTag, timeText, directionWord, cardNumber,
+    WriteFrameHeader(output, context.frameCounter, format, timeText, directionWord, cardNumber,
                      portNumber);
     // Hex dump: 16 octets a line in groups of four.
     const int n = cells.OctetCount();

@@ -4,6 +4,7 @@
 #include "conversion/frame_cells.h"
 #include "conversion/frame_writer.h"
 #include "conversion/line_columns.h"
+#include "conversion/progress.h"
 
 namespace linkscribe {
 
@@ -100,8 +101,8 @@ void ReadTevitelTrace(ConversionContext& context) {
         FillCellsFromOctetText(cells, line);
         LowerCaseFrameCells(cells);
         if (cells[3] != "55" && cells[4] != "aa") {
-            FilterAndWriteFrame(cells, frameDirection, frameTime, frameCard, framePort, kTevitelTag,
-                                context);
+            FilterAndWriteFrame(cells, frameDirection, frameTime, frameCard, framePort,
+                                TraceFormat::kTevitel, context);
         }
         line.swap(next);
     }

@@ -33,7 +33,7 @@ void ReadWatchUSBTrace(ConversionContext& context) {
         StartFrameLine(line, 'N', 'T', 12, cells, directionWord, timeText, context);
         line.remove_prefix(line.size() < kHeadLength ? line.size() : kHeadLength);
         FillCellsFromOctetText(cells, line);
-        FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, kWatchUsbTag, context);
+        FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, TraceFormat::kWatchUsb, context);
     }
     trace.Close();
 }

@@ -1,21 +1,20 @@
 #include "script/compiled_script.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/io_error.h"
 #include "common/text_file.h"
 #include "script/element_lists.h"
+#include "script/script_constants.h"
 #include "script/sms_number_fields.h"
 
 namespace linkscribe {
 
 namespace {
 
-constexpr size_t kMaxPatternWidth = 8;
 constexpr std::string_view kScriptCall = "script(";
 constexpr std::string_view kValueField = "value(";
-constexpr size_t kValueFieldLength = 10;  // value(d,n)
-constexpr std::string_view kScriptExtension = ".txt";
 
 struct KeywordPrefix {
     std::string_view word;
@@ -43,10 +42,23 @@ constexpr KeywordPrefix kKeywords[] = {
     {"number(", LineKeyword::Number},
     {"danumber(", LineKeyword::AddressNumber},
     {"extension", LineKeyword::Extension},
+    {kInitLength, LineKeyword::InitLength},
+    {kCheckLength, LineKeyword::CheckLength},
+    {kIa5String, LineKeyword::Value},
+    {kBcdDigits, LineKeyword::Value},
+    {kUnsignedInt, LineKeyword::Value},
+    {kSignedInt, LineKeyword::Value},
     {"hex off", LineKeyword::HexOff},
     {"hex on", LineKeyword::HexOn},
     {"padding", LineKeyword::Padding},
 };
+
+ValueForm ValueFormOf(std::string_view text) {
+    if (text.starts_with(kBcdDigits)) return ValueForm::Digits;
+    if (text.starts_with(kUnsignedInt)) return ValueForm::Unsigned;
+    if (text.starts_with(kSignedInt)) return ValueForm::Signed;
+    return ValueForm::Text;
+}
 
 int DigitAt(std::string_view line, size_t index) {
     if (index >= line.size() || line[index] < '0' || line[index] > '9') return 0;
@@ -193,10 +205,11 @@ std::uint64_t CompiledBytes(const CompiledScript& script, std::uint64_t lineByte
     return lineBytes + script.lines.capacity() * sizeof(CompiledLine);
 }
 
-// A line that does nothing, whatever the state: nothing but blanks, or a comment.
+// A line that does nothing but be read: nothing but blanks, or a comment.
 bool DoesNothing(std::string_view rawLine) {
     const size_t first = rawLine.find_first_not_of(' ');
-    return first == std::string_view::npos || rawLine.substr(first).starts_with("rem");
+    if (first == std::string_view::npos) return true;
+    return KeywordOf(rawLine.substr(first)) == LineKeyword::Comment;
 }
 
 void FindPatternRuns(CompiledScript& script, std::uint64_t budget, const std::string& path) {
@@ -285,6 +298,9 @@ CompiledLine CompileLine(std::string_view rawLine) {
         case LineKeyword::AddressNumber:
             line.octetsBack = AddressNumberOctetsBack(text);
             break;
+        case LineKeyword::Value:
+            line.value = ParseValueLine(ValueFormOf(text), text);
+            break;
         default:
             break;
     }
@@ -300,13 +316,27 @@ std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path, std:
     std::string raw;
     std::uint64_t read = 0;
     std::uint64_t lineBytes = sizeof(CompiledScript);
+    bool previousDidNothing = false;
     while (!file.Eof()) {
         file.ReadLine(raw);
         read += raw.size() + 1;
         if (read > kMaxScriptFileBytes) ThrowIoError("read file", path, kScriptFileTooLarge);
-        if (DoesNothing(raw)) continue;
-        script->lines.push_back(CompileLine(raw));
-        lineBytes += LineBytes(script->lines.back());
+        // Such lines only count as the first line read after the end of the bits; a row of
+        // them counts as one.
+        const bool doesNothing = DoesNothing(raw);
+        if (doesNothing && previousDidNothing) continue;
+        previousDidNothing = doesNothing;
+        std::vector<CompiledLine>& lines = script->lines;
+        if (lines.size() == lines.capacity()) {
+            // Grown here, never beyond what the budget leaves.
+            const std::uint64_t room =
+                lineBytes < budget ? (budget - lineBytes) / sizeof(CompiledLine) : 0;
+            const std::uint64_t grown = std::min<std::uint64_t>(2 * lines.size() + 16, room);
+            if (grown <= lines.size()) ThrowIoError("read file", path, kScriptsTooLarge);
+            lines.reserve(static_cast<size_t>(grown));
+        }
+        lines.push_back(CompileLine(doesNothing ? std::string_view() : raw));
+        lineBytes += LineBytes(lines.back());
         if (CompiledBytes(*script, lineBytes) > budget)
             ThrowIoError("read file", path, kScriptsTooLarge);
     }

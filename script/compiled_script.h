@@ -6,32 +6,38 @@
 #include <string_view>
 #include <vector>
 
+#include "script/element_values.h"
+
 namespace linkscribe {
 
 // What a script line is, decided once from its first characters (after leading blanks).
-// The keyword tests run in a fixed order; a line begins with at most one keyword.
+// The keyword tests run in a fixed order; a line begins with at most one keyword. The last
+// column: the line interpreter carries these lines out inside a skipped block too.
 enum class LineKeyword : std::uint8_t {
     Empty,             // nothing but blanks
     Choice,            // "choice"
     Eoc,               // "eoc"
     Comment,           // "rem"
-    Echo,              // "#"
+    Echo,              // "#"                                       skipped too
     OpenCondition,     // "("
     OpenLength,        // "{" whose second character is not "n"
     OpenGroup,         // "{n"
     Close,             // "}" or ")"
-    Space,             // "space"
+    Space,             // "space"                                   skipped too
     ListAsciiAmount,   // "list ascii" / "list amount"
-    ListBitmap,        // "list bitmap"
-    ListShortMessage,  // "list sms" / "list ems"
-    InitCount,         // "initcount"
-    CheckCount,        // "checkcount"
-    Number,            // "number("
-    AddressNumber,     // "danumber("
-    Extension,         // "extension"
-    HexOff,            // "hex off", then tried as a pattern line
-    HexOn,             // "hex on", then tried as a pattern line
-    Padding,           // "padding", then tried as a pattern line
+    ListBitmap,        // "list bitmap"                             skipped too
+    ListShortMessage,  // "list sms" / "list ems"                   skipped too
+    InitCount,         // "initcount"                               skipped too
+    CheckCount,        // "checkcount"                              skipped too
+    Number,            // "number("                                 skipped too
+    AddressNumber,     // "danumber("                               skipped too
+    Extension,         // "extension"                               skipped too
+    InitLength,        // "initlength"
+    CheckLength,       // "checklength"
+    Value,             // "ia5string", "bcddigits", "unsignedint", "signedint"
+    HexOff,            // "hex off", then tried as a pattern line   skipped too
+    HexOn,             // "hex on", then tried as a pattern line    skipped too
+    Padding,           // "padding", then tried as a pattern line   skipped too
     Other,             // tried as a pattern line only
 };
 
@@ -52,6 +58,7 @@ struct ValueField {
     std::uint8_t count;   // n: its number of bits
 };
 
+struct CachedScript;
 struct CompiledScript;
 
 // One script line with everything decided that does not depend on the frame.
@@ -72,7 +79,7 @@ struct CompiledLine {
     std::uint64_t rewrite = 0;    // bytes shown as the actual bit (x, or the leading L/H)
     std::uint64_t field = 0;      // the field's characters as written (first `width` bytes)
     // The runner's memo of the file this call runs, valid for one cache generation.
-    mutable const void* callTarget = nullptr;
+    mutable const CachedScript* callTarget = nullptr;
     mutable std::uint64_t callTargetGeneration = 0;
 
     std::string text;  // the line without its leading blanks
@@ -81,6 +88,7 @@ struct CompiledLine {
     // Keyword arguments: the list kind and the octets back of number fields.
     std::uint8_t listKind = 0;  // ListKind of element lists, ShortMessageKind of "list sms"
     long long octetsBack = 0;   // "number(" and "danumber("
+    ValueLine value;            // value lines
 };
 
 // Consecutive pattern lines of one width that only compare 0 and 1 (calls included), as
@@ -96,8 +104,8 @@ struct PatternRun {
     std::vector<std::uint16_t> matches;  // matching lines - begin, ascending for each value
 };
 
-// A script file read once: its lines in order, without the empty, blank and comment lines,
-// which do nothing whatever the state.
+// A script file read once: its lines in order, each row of empty, blank and comment lines
+// kept as one empty line (they do nothing but be read).
 struct CompiledScript {
     std::vector<CompiledLine> lines;
     std::vector<LineHead> heads;  // lines[i].head, side by side

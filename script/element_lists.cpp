@@ -2,12 +2,12 @@
 
 #include "script/bit_values.h"
 #include "script/engine_output.h"
+#include "script/script_constants.h"
 
 namespace linkscribe {
 
 namespace {
 
-constexpr int kOctetBits = 8;
 constexpr int kBitmapLengthBits = 6;
 
 // Up to three element octets, least significant first; other lengths show the length itself.

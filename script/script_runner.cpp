@@ -32,13 +32,21 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
         return;
     }
     ScriptLevel& entry = levels_[static_cast<size_t>(level)];
+    // The file starts inside its caller's element.
+    entry.ElementEnd = entry.ContainerEnd = levels_[static_cast<size_t>(level) - 1].ElementEnd;
     const CompiledScript& script = *file.script;
     const long long length = static_cast<long long>(bits_.size());
     const size_t count = script.lines.size();
     for (size_t i = 0; i < count; ++i) {
-        // Everything decoded: no later line of the frame has an effect, nor opens a file.
-        if (length < state_.BitPos) return;
         const LineHead& head = script.heads[i];
+        // Everything decoded: no later line of the frame has an effect, nor opens a file. Only
+        // an initlength read first after the end notes a length octet that ended the frame.
+        if (length < state_.BitPos) {
+            if (!state_.PastEndSeen && head.keyword == LineKeyword::InitLength)
+                ExecuteLine(script.lines[i], entry, state_, bits_, output_);
+            state_.PastEndSeen = true;
+            return;
+        }
         LineOutcome outcome;
         if (head.keyword == LineKeyword::Other) {
             // Most lines: pattern lines, mostly alternatives that do not match.
@@ -109,7 +117,7 @@ void ScriptRunner::RunCall(int level, const CompiledLine& line) {
         line.callTarget = &cache_.Find(line.callName);
         line.callTargetGeneration = cache_.Generation();
     }
-    RunScriptLevel(level + 1, *static_cast<const CachedScript*>(line.callTarget));
+    RunScriptLevel(level + 1, *line.callTarget);
 }
 
 void ScriptRunner::ShowMissingScript(const std::string& fileName) {
@@ -129,29 +137,6 @@ void ScriptRunner::ShowMissingScript(const std::string& fileName) {
 void ScriptRunner::ShowMessage(const std::string& message) {
     notifier_.ShowInformation(message);
     cache_.Refresh();
-}
-
-ScriptEngine::ScriptEngine(ScriptNotifier& notifier)
-    : notifier_(notifier), cache_(std::make_unique<ScriptCache>()) {}
-ScriptEngine::~ScriptEngine() = default;
-
-void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const language& texts) {
-    setUp_.ProgramFolder = programFolder;
-    setUp_.Texts = texts;
-    setUp_.FirstMissingScript.clear();
-    setUp_.FurtherMissingShown = false;
-    cache_->SetProgramFolder(programFolder);
-}
-
-void ScriptEngine::BeginConversion() {
-    cache_->BeginConversion();
-}
-
-void ScriptEngine::RunScripts(const std::string& bitString, TextFileWriter& output,
-                              const std::string& startScriptName) {
-    cache_->BeginFrame();
-    ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
-    runner.RunScriptLevel(1, cache_->Find(startScriptName));
 }
 
 }  // namespace linkscribe

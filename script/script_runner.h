@@ -6,12 +6,11 @@
 #include "common/text_file.h"
 #include "script/engine_state.h"
 #include "script/script_cache.h"
-#include "script/script_unit.h"
+#include "script/script_constants.h"
+#include "script/script_engine.h"
 
 namespace linkscribe {
 
-inline constexpr std::string_view kScriptFolder = "ScriptFiles";
-inline constexpr std::string_view kScriptExtension = ".txt";
 inline constexpr std::string_view kTooDeepMessage = "Can not open more scriptfiles!";
 
 // The decoding of one frame: the level table, the engine state, and the nesting of files.

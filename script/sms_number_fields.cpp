@@ -4,12 +4,12 @@
 
 #include "script/bit_values.h"
 #include "script/engine_output.h"
+#include "script/script_constants.h"
 
 namespace linkscribe {
 
 namespace {
 
-constexpr int kOctetBits = 8;
 constexpr int kSeptetBits = 7;
 constexpr int kCharactersPerLine = 40;
 constexpr int kLabelColumns = 36;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -151,6 +152,11 @@ TEST_F(ConvertCliTest, ExistingOutputNameBesideTheTraceIsLeftAlone) {
     EXPECT_EQ(run.exitCode, kExitSuccess);
     EXPECT_EQ(run.out, kFrameBlock);
     EXPECT_EQ(ReadFileBytes(users), "the user's own file");
+    // The tool forms no output name beside the trace: a trace with such a name converts.
+    run = RunCli(Args({users}));
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFileBytes(users), "the user's own file");
 }
 
 TEST_F(ConvertCliTest, IoErrorsExitOneWithTheMessage) {
@@ -168,9 +174,6 @@ TEST_F(ConvertCliTest, IoErrorsExitOneWithTheMessage) {
          "linkscribe-convert: Cannot open file '" + missing + "': No such file or directory\n"},
         {{dir_.File("traces")},
          "linkscribe-convert: Cannot read file '" + dir_.File("traces") + "': Is a directory\n"},
-        {{own},
-         "linkscribe-convert: Cannot convert '" + own +
-             "': the trace file has the name of its own output file\n"},
         {{"-o", trace_, trace_},
          "linkscribe-convert: Cannot create file '" + trace_ + "': it is the trace file\n"},
         {{"-o", dir_.File("no/such/folder/out.txt"), trace_},
@@ -293,6 +296,24 @@ TEST_F(ConvertCliTest, Executable) {
     EXPECT_EQ(ReadFileBytes(dir_.File("stderr.txt")), "linkscribe-convert: Cannot open file '" +
                                                           dir_.File("missing.trc") +
                                                           "': No such file or directory\n");
+}
+
+// Standard output is streamed as it is written; a reader that goes away early ends the run
+// with exit 1 and no message, and nothing is left behind.
+TEST_F(ConvertCliTest, ClosedPipeEndsTheRunQuietly) {
+    std::string frames;
+    for (int i = 0; i < 20000; ++i) frames += kTrace;
+    const std::string big = dir_.Write("traces/big.trc", frames);
+    const std::string binary = LINKSCRIBE_BINARY_DIR "/cli/linkscribe-convert";
+    const std::string command = "bash -c 'set -o pipefail; \"" + binary + "\" --program-folder \"" +
+                                dir_.File("program") + "\" \"" + big + "\" 2> \"" +
+                                dir_.File("stderr.txt") +
+                                "\" | head -c 100 > /dev/null; exit ${PIPESTATUS[0]}'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitIoError);
+    EXPECT_EQ(ReadFileBytes(dir_.File("stderr.txt")), "");
+    EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"big.trc", "t.trc"}));
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "common/LanguageType_tpu.h"
+#include "common/language_file.h"
 #include "common/text_file.h"
-#include "script/script_unit.h"
+#include "script/script_engine.h"
+#include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe {
@@ -23,18 +24,12 @@ const std::string kGerman = LINKSCRIBE_SOURCE_DIR "/languages/de/ISDNlanguage.tx
 // Lines that fill no text anyone sees; they hold a placeholder that says so.
 constexpr int kUnusedLines[] = {1, 15, 16, 18, 19, 20, 21, 22, 25, 35, 36, 37, 47, 48};
 
-class CollectedMessages : public ScriptNotifier {
-  public:
-    void ShowInformation(const std::string& message) override { messages.push_back(message); }
-    std::vector<std::string> messages;
-};
-
 // The engine's two missing-script messages, as it shows them with these texts.
 std::vector<std::string> MissingScriptMessages(const language& texts) {
     TempDir program;
     program.Write("ScriptFiles/StartScript.txt",
                   "xxxxxxxx  script(one)\r\nxxxxxxxx  script(two)\r\n");
-    CollectedMessages notifier;
+    test::RecordingNotifier notifier;
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(program.Path(), texts);
     TextFileWriter output;

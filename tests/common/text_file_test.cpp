@@ -12,6 +12,12 @@
 namespace linkscribe {
 namespace {
 
+std::string NextLine(TextFileReader& reader) {
+    std::string line;
+    reader.ReadLine(line);
+    return line;
+}
+
 using test::TempDir;
 
 struct LineCase {
@@ -29,10 +35,10 @@ TEST_P(TextFileReaderLines, ReadsLinesByTheLineRules) {
     TempDir dir;
     TextFileReader reader(dir.Write("f.txt", c.bytes), c.virtualLineEnd);
     std::vector<std::string> lines;
-    while (!reader.Eof()) lines.push_back(reader.ReadLine());
+    while (!reader.Eof()) lines.push_back(NextLine(reader));
     EXPECT_EQ(lines, c.lines);
     // Reading at the end gives empty lines and no error.
-    EXPECT_EQ(reader.ReadLine(), "");
+    EXPECT_EQ(NextLine(reader), "");
     EXPECT_TRUE(reader.Eof());
 }
 
@@ -45,7 +51,7 @@ TEST_P(TextFileReaderLines, SkipLinePassesTheSameLines) {
         if (count % 2 == 0) {
             reader.SkipLine();
         } else {
-            EXPECT_EQ(reader.ReadLine(), c.lines.at(count));
+            EXPECT_EQ(NextLine(reader), c.lines.at(count));
         }
     }
     EXPECT_EQ(count, c.lines.size());
@@ -84,9 +90,9 @@ TEST(TextFileReader, LongLinesCrossTheBuffer) {
     std::string longLine(300000, 'x');
     longLine[150000] = '\n';
     TextFileReader reader(dir.Write("f.txt", longLine + "\r\nz"));
-    EXPECT_EQ(reader.ReadLine(), longLine);
+    EXPECT_EQ(NextLine(reader), longLine);
     EXPECT_FALSE(reader.Eof());
-    EXPECT_EQ(reader.ReadLine(), "z");
+    EXPECT_EQ(NextLine(reader), "z");
     EXPECT_TRUE(reader.Eof());
 }
 
@@ -94,8 +100,8 @@ TEST(TextFileReader, CrLfSplitAcrossBufferBoundary) {
     TempDir dir;
     std::string first(65535, 'a');  // the CR is the buffer's last byte, the LF the next one's first
     TextFileReader reader(dir.Write("f.txt", first + "\r\nb"));
-    EXPECT_EQ(reader.ReadLine(), first);
-    EXPECT_EQ(reader.ReadLine(), "b");
+    EXPECT_EQ(NextLine(reader), first);
+    EXPECT_EQ(NextLine(reader), "b");
 }
 
 TEST(TextFileReader, MissingFileNamesFileAndReason) {

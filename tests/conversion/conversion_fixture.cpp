@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "conversion/convert_trace.h"
+#include "support/recording_notifier.h"
+#include "support/string_sink.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe::test {
@@ -35,18 +37,19 @@ std::string FrameBlock(const std::string& header, std::string_view octets) {
     return block + "\r\n\r\n";
 }
 
-std::string ConvertBytes(std::string_view bytes, FakeHost& host, std::string_view name) {
+std::string ConvertBytes(std::string_view bytes, FakeConversionHost& host, std::string_view name) {
     TempDir dir;
-    dir.Write(name, bytes);
-    SilentNotifier notifier;
+    const std::string trace = dir.Write(name, bytes);
+    RecordingNotifier notifier;
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(dir.Path(), language{});
-    std::string output = ConvertTrace(host, engine, dir.Path() + "/", std::string(name));
-    return ReadFileBytes(output);
+    StringSink output;
+    ConvertTrace(host, engine, trace, output);
+    return output.bytes;
 }
 
 std::string ConvertBytes(std::string_view bytes) {
-    FakeHost host;
+    FakeConversionHost host;
     return ConvertBytes(bytes, host);
 }
 

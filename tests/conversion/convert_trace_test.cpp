@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -11,49 +10,33 @@
 #include "common/io_error.h"
 #include "conversion/trace_format.h"
 #include "conversion_fixture.h"
+#include "support/recording_notifier.h"
+#include "support/string_sink.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe {
 namespace {
 
-using test::FakeHost;
+using test::FakeConversionHost;
 using test::ReadFileBytes;
 using test::TempDir;
 
 const std::string kFrameLine = "l2 #  1  2   R  :  02 01 7f";
 const std::string kContLine = "l2 #  1  2        08 01";
 
+// Converts the traces of a folder into memory.
 struct Converter {
     Converter() : engine(notifier) { engine.SetUpScriptEngine(dir.Path(), language{}); }
     std::string Convert(const std::string& name) {
-        return ConvertTrace(host, engine, dir.Path() + "/", name);
+        test::StringSink output;
+        ConvertTrace(host, engine, dir.File(name), output);
+        return output.bytes;
     }
     TempDir dir;
-    FakeHost host;
-    test::SilentNotifier notifier;
+    FakeConversionHost host;
+    test::RecordingNotifier notifier;
     ScriptEngine engine;
 };
-
-TEST(ConvertTrace, OutputNameFromBaseName) {
-    struct Case {
-        std::string name;
-        std::string output;
-    };
-    const Case cases[] = {
-        {"call1.trc", "call1.##s"},
-        {"a.b.trc", "a.##s"},
-        {".trc", ".##s"},
-        {"trace1", "trace1.##s"},
-        {std::string(35, 'n') + ".trc", std::string(29, 'n') + ".##s"},
-        {std::string(35, 'n'), std::string(29, 'n') + ".##s"},
-    };
-    for (const Case& c : cases) {
-        Converter converter;
-        converter.dir.Write(c.name, kFrameLine + "\r\n");
-        EXPECT_EQ(converter.Convert(c.name), converter.dir.Path() + "/" + c.output) << c.name;
-        EXPECT_TRUE(std::filesystem::exists(converter.dir.File(c.output))) << c.name;
-    }
-}
 
 TEST(ConvertTrace, ProgressPerFrameStartLine) {
     Converter converter;
@@ -93,7 +76,7 @@ TEST(ConvertTrace, ProgressBeyondTheIntRange) {
 TEST(ConvertTrace, EmptyTraceGivesEmptyOutput) {
     Converter converter;
     converter.dir.Write("t.trc", "");
-    EXPECT_EQ(ReadFileBytes(converter.Convert("t.trc")), "");
+    EXPECT_EQ(converter.Convert("t.trc"), "");
     EXPECT_EQ(converter.host.log.front(), "range 0 0");
 }
 
@@ -121,8 +104,8 @@ TEST(ConvertTrace, TraceIsNeverWrittenAndConvertsTheSameTwice) {
         const std::string trace = converter.dir.Write("t.trc", bytes);
         std::filesystem::permissions(trace, std::filesystem::perms::owner_read);
         const auto written = std::filesystem::last_write_time(trace);
-        const std::string first = ReadFileBytes(converter.Convert("t.trc"));
-        EXPECT_EQ(ReadFileBytes(converter.Convert("t.trc")), first);
+        const std::string first = converter.Convert("t.trc");
+        EXPECT_EQ(converter.Convert("t.trc"), first);
         EXPECT_EQ(ReadFileBytes(trace), bytes);
         EXPECT_EQ(std::filesystem::last_write_time(trace), written);
         // Without a final line end the last frame-start line closes the file, unconverted.
@@ -165,49 +148,27 @@ TEST(ConvertTrace, FolderAsTrace) {
         "Cannot read file '" + converter.dir.File("sub.trc") + "': Is a directory");
 }
 
-TEST(ConvertTrace, OutputCannotBeCreated) {
+// The output's own failures end the conversion with the output's message; the conversion
+// names the output as its sink does.
+TEST(ConvertTrace, AFailingOutputEndsTheConversion) {
+    class FullSink : public ByteSink {
+      public:
+        FullSink() : ByteSink("/x/out.txt") {}
+        void Write(std::string_view) override {
+            ThrowIoError("write file", Name(), "No space left on device");
+        }
+    };
     Converter converter;
-    converter.dir.Write("t.trc", kFrameLine + "\r\n");
-    std::filesystem::create_directory(converter.dir.File("t.##s"));
-    ExpectConversionError(
-        converter, "t.trc",
-        "Cannot create file '" + converter.dir.File("t.##s") + "': Is a directory");
-}
-
-bool CanCreateFileIn(const std::string& folder) {
-    const std::string probe = folder + "/probe";
-    std::FILE* file = std::fopen(probe.c_str(), "wb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    std::filesystem::remove(probe);
-    return true;
-}
-
-TEST(ConvertTrace, UnwritableOutputFolder) {
-    Converter converter;
-    converter.dir.Write("t.trc", kFrameLine + "\r\n");
-    namespace fs = std::filesystem;
-    fs::permissions(converter.dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    if (CanCreateFileIn(converter.dir.Path())) {
-        GTEST_SKIP() << "permissions are not enforced for this user";
+    converter.host.settings.noReceiverReady = false;
+    converter.dir.Write("t.trc", kFrameLine + "\r\n" + kFrameLine + "\r\n");
+    FullSink output;
+    try {
+        ConvertTrace(converter.host, converter.engine, converter.dir.File("t.trc"), output);
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot write file '/x/out.txt': No space left on device");
     }
-    ExpectConversionError(
-        converter, "t.trc",
-        "Cannot create file '" + converter.dir.File("t.##s") + "': Permission denied");
-}
-
-TEST(ConvertTrace, TraceNamedLikeItsOutputIsRefusedUntouched) {
-    Converter converter;
-    converter.dir.Write("x.##s", kFrameLine + "\r\n");
-    ExpectConversionError(converter, "x.##s",
-                          "Cannot convert '" + converter.dir.File("x.##s") +
-                              "': the trace file has the name of its own output file");
-    // The same file under another name: the output name is a link to the trace.
-    converter.dir.Write("t.trc", kFrameLine + "\r\n");
-    std::filesystem::create_symlink(converter.dir.File("t.trc"), converter.dir.File("t.##s"));
-    ExpectConversionError(converter, "t.trc",
-                          "Cannot convert '" + converter.dir.File("t.trc") +
-                              "': the trace file has the name of its own output file");
 }
 
 TEST(ConvertTrace, BinaryFileConvertsToNothing) {
@@ -220,7 +181,7 @@ TEST(ConvertTrace, BinaryFileConvertsToNothing) {
         }
     }
     const std::string trace = converter.dir.Write("bin.trc", bytes);
-    EXPECT_EQ(ReadFileBytes(converter.Convert("bin.trc")), "");
+    EXPECT_EQ(converter.Convert("bin.trc"), "");
     EXPECT_EQ(ReadFileBytes(trace), bytes);
 }
 
@@ -229,7 +190,7 @@ TEST(ConvertTrace, AllByteValuesStopAtCtrlZ) {
     std::string bytes;
     for (int value = 0; value < 256; ++value) bytes.push_back(static_cast<char>(value));
     converter.dir.Write("bin.trc", bytes);
-    EXPECT_EQ(ReadFileBytes(converter.Convert("bin.trc")), "");
+    EXPECT_EQ(converter.Convert("bin.trc"), "");
     EXPECT_EQ(converter.host.log.front(), "range 0 2");
 }
 
@@ -241,7 +202,7 @@ TEST(ConvertTrace, FiftyMegabyteLine) {
     const std::string trace = converter.dir.Write("big.trc", line);
     std::string octets;
     for (int i = 0; i < 260; ++i) octets += "ab ";
-    EXPECT_EQ(ReadFileBytes(converter.Convert("big.trc")),
+    EXPECT_EQ(converter.Convert("big.trc"),
               test::FrameBlock(test::TevitelHeader(1, "receive", 1, 2), octets));
     EXPECT_EQ(std::filesystem::file_size(trace), line.size());
 }

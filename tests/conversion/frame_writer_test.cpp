@@ -7,13 +7,13 @@
 #include "conversion/conversion_context.h"
 #include "conversion/frame_cells.h"
 #include "conversion_fixture.h"
-#include "support/temp_dir.h"
+#include "support/recording_notifier.h"
+#include "support/string_sink.h"
 
 namespace linkscribe {
 namespace {
 
-using test::FakeHost;
-using test::ReadFileBytes;
+using test::FakeConversionHost;
 
 const std::string kTwentyOctets = "02 01 7f 08 01 05 05 04 03 80 90 a3 18 03 a1 83 81 70 05 0a";
 
@@ -25,23 +25,21 @@ FrameCells Cells(const std::string& octets) {
 
 class FrameWriterTest : public testing::Test {
   protected:
-    FrameWriterTest() : engine_(notifier_), context_(host_, engine_) {
-        context_.output.Create(dir_.File("out.##s"));
-    }
+    FrameWriterTest() : engine_(notifier_), context_(host_, engine_, output_) {}
     std::string Output() {
-        context_.output.Close();
-        return ReadFileBytes(dir_.File("out.##s"));
+        context_.output.Flush();
+        return output_.bytes;
     }
-    void Write(const std::string& octets, std::string_view format = kTevitelTag,
+    void Write(const std::string& octets, TraceFormat format = TraceFormat::kTevitel,
                std::string_view time = "", std::string_view direction = kReceiveWord, int card = 1,
                int port = 2) {
         FilterAndWriteFrame(Cells(octets), direction, time, card, port, format, context_);
     }
 
-    test::TempDir dir_;
-    FakeHost host_;
-    test::SilentNotifier notifier_;
+    FakeConversionHost host_;
+    test::RecordingNotifier notifier_;
     ScriptEngine engine_;
+    test::StringSink output_;
     ConversionContext context_;
 };
 
@@ -74,19 +72,19 @@ TEST_F(FrameWriterTest, DumpLengths) {
 
 TEST_F(FrameWriterTest, HeaderVariants) {
     struct Case {
-        std::string_view format;
+        TraceFormat format;
         std::string_view time;
         std::string_view direction;
         const char* header;
     };
     const Case cases[] = {
-        {kTevitelTag, "12.03.04 10:11", kSendWord,
+        {TraceFormat::kTevitel, "12.03.04 10:11", kSendWord,
          "_____[ 1 ]___[ 12.03.04 10:11 ]___[ send ]___card[1]___port[2]_______________________"},
-        {kTevitelTag, "", "",
+        {TraceFormat::kTevitel, "", "",
          "_____[ 2 ]___[  ]___card[1]___port[2]_________________________________________"},
-        {kCapidogTag, "", kReceiveWord,
+        {TraceFormat::kCapidog, "", kReceiveWord,
          "_____[ 3 ]___[  ]___[ receive ]___________________________________________"},
-        {kWatchUsbTag, "10:11:12.345", kSendWord,
+        {TraceFormat::kWatchUsb, "10:11:12.345", kSendWord,
          "_____[ 4 ]___[ 10:11:12.345 ]___[ send ]___________________________________________"},
     };
     std::string expected;
@@ -98,7 +96,7 @@ TEST_F(FrameWriterTest, HeaderVariants) {
 }
 
 TEST_F(FrameWriterTest, CellsDumpedAsGivenAndBitStringBuilt) {
-    Write("02 0A Fc", kWatchUsbTag, "", kReceiveWord, 0, 0);
+    Write("02 0A Fc", TraceFormat::kWatchUsb, "", kReceiveWord, 0, 0);
     EXPECT_EQ(context_.bitString, "000000100000101011111100");
     EXPECT_EQ(Output(), test::FrameBlock(test::OtherHeader(1, "", "receive"), "02 0A Fc"));
 }

@@ -139,7 +139,7 @@ TEST(ReadTevitelTrace, Traces) {
 }
 
 TEST(ReadTevitelTrace, DroppedFramesStillAdvanceProgress) {
-    test::FakeHost host;
+    test::FakeConversionHost host;
     ConvertBytes(Start("02 01 55") + "\r\n" + Start("02 01 01") + "\r\n" + Start("02") + "\r\n",
                  host);
     EXPECT_EQ(host.captions, (std::vector<std::string>{"1", "2", "3"}));

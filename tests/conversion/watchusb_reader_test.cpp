@@ -68,7 +68,7 @@ TEST(ReadWatchUSBTrace, UpperCaseOctetsFilterLikeLowerCase) {
              FrameBlock(OtherHeader(2, "10:11:12.345", "receive"), "00 Fd 00 00 08 01 0a 05")},
     };
     for (const Case& c : cases) {
-        test::FakeHost host;
+        test::FakeConversionHost host;
         host.settings = c.settings;
         EXPECT_EQ(ConvertBytes(trace, host), c.output) << c.name;
     }

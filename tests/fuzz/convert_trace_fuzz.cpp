@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "conversion/convert_trace.h"
 #include "fuzz/fuzz_support.h"
+#include "support/fake_conversion_host.h"
 
 namespace linkscribe::fuzz {
 
@@ -19,15 +20,19 @@ int ConvertWithFirstLine(std::string_view firstLine, const std::uint8_t* data, s
     const std::string name = "trace.trc";
     WriteBytes(folder + name, trace);
 
-    NullHost host;
+    test::FakeConversionHost host;
+    host.keepCaptions = false;
     // Odd inputs also keep the receiver-ready frames, so both filter paths run.
-    host.Filters().noReceiverReady = size % 2 == 0;
-    CappedNotifier notifier;
+    host.settings.noReceiverReady = size % 2 == 0;
+    test::RecordingNotifier notifier;
+    CapMessages(notifier);
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(FixedProgramFolder(), language{});
     try {
-        const std::string output = ConvertTrace(host, engine, folder, name);
-        if (output != folder + "trace.##s") Fail("unexpected output path", output);
+        // Into a file beside the trace, as the desktop program converts.
+        FileSink output = FileSink::Create(folder + "trace.##s");
+        ConvertTrace(host, engine, folder + name, output);
+        output.Close();
     } catch (const IoError& error) {
         // A readable trace in a writable folder converts; any I/O error here is a fault.
         Fail("conversion failed", error.what());

@@ -20,24 +20,17 @@ namespace {
 
 constexpr char kSplit = '\x1e';
 
-// Records the messages; a frame whose calls explode is cut short at the same message in both.
-class RecordingNotifier : public ScriptNotifier {
-  public:
-    void ShowInformation(const std::string& message) override {
-        messages.push_back(message);
-        if (messages.size() > 200) throw TooManyMessages{};
-    }
-    std::vector<std::string> messages;
-};
-
+// A frame whose calls explode is cut short at the same message in both.
 struct Engines {
     std::string path = ScratchFolder() + kNativeSeparator + "oracle";
     std::string scripts = path + kNativeSeparator + "ScriptFiles" + kNativeSeparator;
-    RecordingNotifier productMessages;
-    RecordingNotifier oracleMessages;
+    test::RecordingNotifier productMessages;
+    test::RecordingNotifier oracleMessages;
     ScriptEngine product{productMessages};
     oracle::Engine reference{oracleMessages};
     Engines() {
+        CapMessages(productMessages);
+        CapMessages(oracleMessages);
         language texts;
         texts[36] = "missing";
         texts[37] = "second line";
@@ -48,17 +41,8 @@ struct Engines {
     }
 };
 
-std::string BitString(std::string_view octets) {
-    std::string bits;
-    bits.reserve(octets.size() * 8);
-    for (unsigned char octet : octets) {
-        for (int bit = 7; bit >= 0; --bit) bits.push_back(((octet >> bit) & 1) != 0 ? '1' : '0');
-    }
-    return bits;
-}
-
 template <typename Engine>
-std::string Decode(Engine& engine, RecordingNotifier& notifier, const std::string& path,
+std::string Decode(Engine& engine, test::RecordingNotifier& notifier, const std::string& path,
                    const std::string& bits) {
     notifier.messages.clear();
     TextFileWriter output;

@@ -2,13 +2,13 @@
 #include <string>
 #include <string_view>
 
-#include "common/LanguageType_tpu.h"
 #include "common/io_error.h"
+#include "common/language_file.h"
 #include "common/paths.h"
 #include "fuzz/fuzz_support.h"
 
 #ifdef LINKSCRIBE_FUZZ_HAVE_STARTUP_SETTINGS
-#include "tools/StartupSettings.h"
+#include "text/startup_settings.h"
 #endif
 
 namespace linkscribe::fuzz {

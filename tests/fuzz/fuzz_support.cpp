@@ -65,4 +65,13 @@ void Fail(const char* what, std::string_view detail) {
     std::abort();
 }
 
+std::string BitString(std::string_view octets) {
+    std::string bits;
+    bits.reserve(octets.size() * 8);
+    for (unsigned char octet : octets) {
+        for (int bit = 7; bit >= 0; --bit) bits.push_back(((octet >> bit) & 1) != 0 ? '1' : '0');
+    }
+    return bits;
+}
+
 }  // namespace linkscribe::fuzz

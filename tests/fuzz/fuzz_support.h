@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/conversion_host.h"
-#include "script/script_unit.h"
+#include "support/recording_notifier.h"
 
 namespace linkscribe::fuzz {
 
@@ -20,47 +19,29 @@ const std::string& ScratchFolder();
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);
 
+// A frame's octets as the engine reads them: eight '0'/'1' characters each, most significant
+// bit first.
+std::string BitString(std::string_view octets);
+
 // The fixed program folder of the trace harnesses (its ScriptFiles are committed).
 std::string FixedProgramFolder();
 
 // Reports a broken invariant and aborts, so the fuzzer keeps the input.
 [[noreturn]] void Fail(const char* what, std::string_view detail = {});
 
-// A conversion host without a window: default filters, progress kept in a model.
-class NullHost : public ConversionHost {
-  public:
-    void SetProgressRange(int minimum, int maximum) override {
-        progress_.SetRange(minimum, maximum);
-    }
-    void SetProgressPosition(int position) override { progress_.SetPosition(position); }
-    void SetProgressStep(int step) override { progress_.SetStep(step); }
-    void StepProgress() override { progress_.Step(); }
-    int ProgressPosition() const override { return progress_.Position(); }
-    void SetCaption(const std::string&) override {}
-    FilterSettings ReadFilterSettings() override { return filters_; }
-    FilterSettings& Filters() { return filters_; }
-
-  private:
-    ProgressModel progress_;
-    FilterSettings filters_;
-};
-
-// Thrown by CappedNotifier; caught by the harness, never by the code under test.
+// Thrown once a notifier of CapMessages holds more than its cap; caught by the harness,
+// never by the code under test.
 struct TooManyMessages {};
 
-// Counts the engine's messages. A script that calls itself several times per line refuses a
-// call at depth 19 for every leaf of its call tree, an exponential number; the cap ends such
-// a frame early (by an exception, which also exercises the engine's unwinding).
-class CappedNotifier : public ScriptNotifier {
-  public:
-    static constexpr int kMaxMessages = 200;
-    void ShowInformation(const std::string&) override {
-        if (++count_ > kMaxMessages) throw TooManyMessages{};
-    }
-
-  private:
-    int count_ = 0;
-};
+// A script that calls itself several times per line refuses a call at depth 19 for every
+// leaf of its call tree, an exponential number of messages; the cap ends such a frame early
+// (by an exception, which also exercises the engine's unwinding).
+inline constexpr std::size_t kMaxMessages = 200;
+inline void CapMessages(test::RecordingNotifier& notifier, std::size_t cap = kMaxMessages) {
+    notifier.onMessage = [&notifier, cap](const std::string&) {
+        if (notifier.messages.size() > cap) throw TooManyMessages{};
+    };
+}
 
 }  // namespace linkscribe::fuzz
 

@@ -11,7 +11,7 @@ struct NamedHarness {
     Harness run;
 };
 
-// Every harness of this build (the tools' ones only when tools/ has their sources).
+// Every harness, by the name of its target.
 std::span<const NamedHarness> Harnesses();
 
 }  // namespace linkscribe::fuzz

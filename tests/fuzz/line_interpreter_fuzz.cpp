@@ -40,15 +40,6 @@ std::size_t Calls(std::string_view script) {
     return calls;
 }
 
-std::string BitString(std::string_view octets) {
-    std::string bits;
-    bits.reserve(octets.size() * 8);
-    for (unsigned char octet : octets) {
-        for (int bit = 7; bit >= 0; --bit) bits.push_back(((octet >> bit) & 1) != 0 ? '1' : '0');
-    }
-    return bits;
-}
-
 }  // namespace
 
 int FuzzLineInterpreter(const std::uint8_t* data, std::size_t size) {
@@ -66,7 +57,8 @@ int FuzzLineInterpreter(const std::uint8_t* data, std::size_t size) {
     WriteBytes(program.scripts + "StartScript.txt", start);
     WriteBytes(program.scripts + "sub.txt", sub);
 
-    CappedNotifier notifier;
+    test::RecordingNotifier notifier;
+    CapMessages(notifier);
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(program.path, language{});
     TextFileWriter output;

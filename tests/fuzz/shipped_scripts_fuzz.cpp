@@ -15,25 +15,21 @@ namespace {
 
 constexpr std::size_t kMaxFrameOctets = 260;
 
-class FailingNotifier : public ScriptNotifier {
-  public:
-    void ShowInformation(const std::string& message) override {
+test::RecordingNotifier& FailingNotifier() {
+    static test::RecordingNotifier notifier;
+    notifier.onMessage = [](const std::string& message) {
         Fail("the shipped scripts made the engine report", message);
-    }
-};
+    };
+    return notifier;
+}
 
 }  // namespace
 
 int FuzzShippedScripts(const std::uint8_t* data, std::size_t size) {
     if (size > kMaxFrameOctets) size = kMaxFrameOctets;
-    std::string bits;
-    bits.reserve(size * 8);
-    for (std::size_t i = 0; i < size; ++i) {
-        for (int bit = 7; bit >= 0; --bit) bits.push_back(((data[i] >> bit) & 1) != 0 ? '1' : '0');
-    }
+    const std::string bits = BitString(std::string_view(reinterpret_cast<const char*>(data), size));
     // One engine for all inputs: it keeps the scripts compiled, as in a long conversion.
-    static FailingNotifier notifier;
-    static ScriptEngine engine(notifier);
+    static ScriptEngine engine(FailingNotifier());
     static const bool setUp =
         (engine.SetUpScriptEngine(LINKSCRIBE_FUZZ_SHIPPED_PROGRAM_DIR, language{}), true);
     (void)setUp;

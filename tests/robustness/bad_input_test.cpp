@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "common/LanguageType_tpu.h"
 #include "common/io_error.h"
+#include "common/language_file.h"
 #include "common/paths.h"
 #include "conversion/convert_trace.h"
 #include "robustness/robustness_support.h"
+#include "support/fake_conversion_host.h"
+#include "support/recording_notifier.h"
+#include "support/string_sink.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe::test {
@@ -334,14 +337,19 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
     const TraceSnapshot before = TakeSnapshot(tracePath);
     const auto treeBefore = TakeTreeSnapshot(dir.Path());
 
-    RecordingHost host;
+    FakeConversionHost host;
+    host.keepCaptions = false;
     RecordingNotifier notifier;
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(program, texts);
     std::string error;
-    std::string result;
+    bool converted = false;
     try {
-        result = ConvertTrace(host, engine, folder, "trace.trc");
+        // Into the output file beside the trace, as the desktop program converts.
+        FileSink output = FileSink::Create(outputPath);
+        ConvertTrace(host, engine, tracePath, output);
+        output.Close();
+        converted = true;
     } catch (const IoError& e) {
         error = e.what();
     }
@@ -350,10 +358,10 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
         EXPECT_EQ(error, ReplaceAll(ReplaceAll(ReplaceAll(c.error, "{trace}", tracePath),
                                                "{output}", outputPath),
                                     "{scripts}", scripts));
-        EXPECT_TRUE(result.empty());
+        EXPECT_FALSE(converted);
     } else {
         ASSERT_EQ(error, "");
-        EXPECT_EQ(result, outputPath);
+        EXPECT_TRUE(converted);
         const std::string output = ReadFileBytes(outputPath);
         if (c.output) ExpectSameBytes(output, c.output());
         if (c.check) {
@@ -380,20 +388,21 @@ TEST(ScriptEdits, ThroughAHardLinkShowAtTheNextConversion) {
     std::filesystem::create_hard_link(outside, dir.File("program/ScriptFiles/StartScript.txt"));
     dir.Write("traces/trace.trc", kWatchFirstLine + WatchLine("02 01") + "\r\n");
     const auto treeBefore = TakeTreeSnapshot(dir.Path());  // before the watch starts
-    RecordingHost host;
+    FakeConversionHost host;
     RecordingNotifier notifier;
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(dir.File("program"), language{});
     auto convert = [&] {
-        return ReadFileBytes(ConvertTrace(host, engine, dir.File("traces/"), "trace.trc"));
+        StringSink output;
+        ConvertTrace(host, engine, dir.File("traces/trace.trc"), output);
+        return output.bytes;
     };
     EXPECT_EQ(convert(), WatchBlock(1, "02 01") + "first\r\n");
     dir.Write("elsewhere/start.txt", "#second\r\n");
     EXPECT_EQ(convert(), WatchBlock(1, "02 01") + "second\r\n");
     EXPECT_TRUE(notifier.messages.empty());
-    ExpectSameTree(
-        TakeTreeSnapshot(dir.Path()), treeBefore,
-        {"traces/trace.##s", "elsewhere/start.txt", "program/ScriptFiles/StartScript.txt"});
+    ExpectSameTree(TakeTreeSnapshot(dir.Path()), treeBefore,
+                   {"elsewhere/start.txt", "program/ScriptFiles/StartScript.txt"});
 }
 
 }  // namespace

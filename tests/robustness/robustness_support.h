@@ -6,33 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/conversion_host.h"
-#include "script/script_unit.h"
-
 namespace linkscribe::test {
-
-class RecordingHost : public ConversionHost {
-  public:
-    void SetProgressRange(int minimum, int maximum) override {
-        progress.SetRange(minimum, maximum);
-    }
-    void SetProgressPosition(int position) override { progress.SetPosition(position); }
-    void SetProgressStep(int step) override { progress.SetStep(step); }
-    void StepProgress() override { progress.Step(); }
-    int ProgressPosition() const override { return progress.Position(); }
-    void SetCaption(const std::string& text) override { caption = text; }
-    FilterSettings ReadFilterSettings() override { return settings; }
-
-    ProgressModel progress;
-    std::string caption;
-    FilterSettings settings;
-};
-
-class RecordingNotifier : public ScriptNotifier {
-  public:
-    void ShowInformation(const std::string& message) override { messages.push_back(message); }
-    std::vector<std::string> messages;
-};
 
 // What a file (or folder) looks like from outside: kind, size, content hash, modification
 // time. Taking it first moves the modification time an hour back, so that any later write

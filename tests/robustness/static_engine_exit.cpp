@@ -1,15 +1,12 @@
 // An engine with static storage duration, set up before anything else asks for the folder
 // watches: it is destroyed at exit after the process-wide watch registry, which it still
 // reaches from its destructor. Exits 0 when that is safe.
-#include "common/LanguageType_tpu.h"
-#include "script/script_unit.h"
+#include "common/language_file.h"
+#include "script/script_engine.h"
+#include "support/recording_notifier.h"
 
 namespace {
-class QuietNotifier : public linkscribe::ScriptNotifier {
-  public:
-    void ShowInformation(const std::string&) override {}
-};
-QuietNotifier notifier;
+linkscribe::test::RecordingNotifier notifier;
 linkscribe::ScriptEngine engine(notifier);
 }  // namespace
 

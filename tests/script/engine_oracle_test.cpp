@@ -10,7 +10,8 @@
 #include "common/text_file.h"
 #include "script/oracle/oracle_engine.h"
 #include "script/oracle/random_scripts.h"
-#include "script/script_unit.h"
+#include "script/script_engine.h"
+#include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe {
@@ -22,13 +23,12 @@ using test::TempDir;
 struct TooManyMessages {};
 
 // Records the messages; a frame whose calls explode is cut short at the same message in both.
-class CappedNotifier : public ScriptNotifier {
-  public:
-    void ShowInformation(const std::string& message) override {
-        messages.push_back(message);
-        if (messages.size() > 100) throw TooManyMessages{};
+struct CappedNotifier : test::RecordingNotifier {
+    CappedNotifier() {
+        onMessage = [this](const std::string&) {
+            if (messages.size() > 100) throw TooManyMessages{};
+        };
     }
-    std::vector<std::string> messages;
 };
 
 template <typename Engine>
@@ -57,12 +57,13 @@ void WriteScript(const TempDir& dir, const std::string& name, const std::string&
     dir.Write("ScriptFiles/" + name, bytes);
 }
 
+// Half the sets hold element and value lines, half are made only of the older line kinds.
 TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
-    constexpr int kScriptSets = 300;
+    constexpr int kScriptSets = 600;
     constexpr int kFramesPerSet = 12;
     int framesWithOutput = 0;
     for (int set = 0; set < kScriptSets; ++set) {
-        RandomScripts random(static_cast<std::uint32_t>(set));
+        RandomScripts random(static_cast<std::uint32_t>(set / 2), set % 2 == 1);
         TempDir dir;
         for (const auto& [name, bytes] : random.Files()) WriteScript(dir, name, bytes);
         CappedNotifier productMessages;

@@ -184,9 +184,9 @@ TEST(RunScripts, ReadsLinesByTheTextFileRules) {
     EXPECT_EQ(c.Decode("00"), "a\r\nb\nc\r\n" + longText + "\r\nd\r\n");
 }
 
-// Empty, blank and comment lines do nothing whatever the state, so they are not kept: a
-// choice group (whose alternatives they no longer part) and a skipped block decode as ever.
-TEST(CompiledScript, KeepsNoEmptyBlankOrCommentLines) {
+// Empty, blank and comment lines do nothing but be read (which counts only for the first
+// line read after the end of the bits), so a row of them is kept as one empty line.
+TEST(CompiledScript, KeepsARowOfEmptyBlankOrCommentLinesAsOne) {
     ScriptCase c;
     c.Script("StartScript.txt",
              "choice\n"
@@ -206,7 +206,14 @@ TEST(CompiledScript, KeepsNoEmptyBlankOrCommentLines) {
              "xxxxxxxx  next\n");
     EXPECT_EQ(c.Decode("05 07"),
               Crlf("05  00000101  low\n    00000101  five\n07  00000111  next\n"));
-    EXPECT_EQ(LoadCompiledScript(c.dir.File("ScriptFiles/StartScript.txt"))->lines.size(), 10u);
+    const auto script = LoadCompiledScript(c.dir.File("ScriptFiles/StartScript.txt"));
+    ASSERT_EQ(script->lines.size(), 14u);
+    EXPECT_EQ(script->lines[2].head.keyword, LineKeyword::Empty);
+    EXPECT_EQ(script->lines[4].head.keyword, LineKeyword::Empty);  // the comment
+    EXPECT_EQ(script->lines[4].text, "");
+    // After the end of the bits the row still counts as the first line read.
+    c.Script("StartScript.txt", "xxxxxxxx  length=value(1,8)\nrem\n\n  \ninitlength\n");
+    EXPECT_EQ(c.Decode("05"), Crlf("05  00000101  length=5\n"));
 }
 
 TEST(CompiledScript, RefusesAFileThatTakesMoreThanItsBudget) {

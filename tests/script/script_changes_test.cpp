@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/script_cache.h"
@@ -134,24 +135,16 @@ TEST(ScriptChanges, ScriptThatIsALinkToAFileElsewhere) {
 
 // Edits made while a message is shown: the running file goes on as it was read, files opened
 // later in the frame are read as they are now, and the next frame sees everything.
-class EditingNotifier : public ScriptNotifier {
-  public:
-    void ShowInformation(const std::string& message) override {
-        messages.push_back(message);
-        if (onMessage) std::exchange(onMessage, nullptr)();
-    }
-    std::vector<std::string> messages;
-    std::function<void()> onMessage;
-};
-
 TEST(ScriptChanges, EditFromTheMessageCallback) {
     test::TempDir dir;
-    EditingNotifier notifier;
+    test::RecordingNotifier notifier;
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(dir.Path(), MissingTexts());
     const std::string start =
         dir.Write("ScriptFiles/StartScript.txt", Crlf("x  script(gone)\n#old\nx  script(gone)\n"));
-    notifier.onMessage = [&] {
+    bool edited = false;
+    notifier.onMessage = [&](const std::string&) {
+        if (std::exchange(edited, true)) return;  // at the first message only
         dir.Write("ScriptFiles/gone.txt", Crlf("#made\n"));
         RewriteKeepingSizeAndTime(start, "x  script(gone)\n#new\nx  script(gone)\n");
     };

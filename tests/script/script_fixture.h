@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "script/script_unit.h"
+#include "script/script_engine.h"
+#include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe::test {
@@ -13,12 +14,6 @@ namespace linkscribe::test {
 std::string BitsOf(std::string_view hex);
 // Text written with "\n" line ends, turned into CR LF.
 std::string Crlf(std::string_view text);
-
-class RecordingNotifier : public ScriptNotifier {
-  public:
-    void ShowInformation(const std::string& message) override { messages.push_back(message); }
-    std::vector<std::string> messages;
-};
 
 // A program folder with its own ScriptFiles and an engine set up on it.
 class ScriptCase {

@@ -10,7 +10,7 @@
 
 #include "common/text_file.h"
 #include "script/engine_state.h"
-#include "script/script_unit.h"
+#include "script/script_engine.h"
 
 namespace linkscribe::oracle {
 
@@ -19,6 +19,8 @@ struct Level {
     bool InChoice = false;
     bool ChoiceTaken = false;
     int LastWidth = 0;
+    int ElementEnd = kNoElement;  // as in the engine's level table
+    int ContainerEnd = kNoElement;
 };
 
 class Runner {

@@ -1,0 +1,205 @@
+#include "app/document.h"
+
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+#include "app/document_view.h"
+#include "app/file_io.h"
+#include "common/byte_sink.h"
+#include "common/io_error.h"
+#include "common/paths.h"
+#include "conversion/convert_trace.h"
+#include "dialogs/prompts.h"
+#include "dialogs/qt_text.h"
+#include "text/command_line.h"
+#include "text/startup_settings.h"
+
+namespace linkscribe {
+
+namespace {
+
+constexpr const char* kUntitled = "Untitled";
+constexpr const char* kDisplayFileName = "temp.dat";
+constexpr const char* kSaveExtension = ".sup";
+constexpr const char* kOutputExtension = ".##s";
+
+QString FolderOf(const QString& file) {
+    return QFileInfo(file).absolutePath();
+}
+
+// Also catches a trace reached under another spelling of the output name (a link).
+bool IsSameExistingFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+}  // namespace
+
+Document::Document(ScriptEngine& engine, ConversionHost& host, DocumentView& view, Prompts& prompts,
+                   QWidget* dialogParent)
+    : engine_(engine), host_(host), view_(view), prompts_(prompts), dialogParent_(dialogParent) {}
+
+std::string Document::OutputPathFor(const std::string& tracePath) {
+    return FolderPart(tracePath) + TraceBaseName(FileNamePart(tracePath)) + kOutputExtension;
+}
+
+void Document::SetDocumentName(const std::string& name) {
+    documentName_ = name;
+    emit NameChanged(name);
+}
+
+void Document::RefuseOwnWorkFile(const std::string& path) const {
+    const std::string name = FileNamePart(path);
+    if (name == kDisplayFileName) {
+        ThrowIoError("convert", path,
+                     "the decoded text of every trace in this folder is kept under this name");
+    }
+    if (name == TraceBaseName(name) + kSaveExtension) {
+        ThrowIoError("convert", path, "Save writes the decoded text of this trace to this name");
+    }
+}
+
+void Document::RefuseForeignDisplayFile(const std::string& displayPath) const {
+    if (FileExists(displayPath) && !IsDecodedTextFile(displayPath)) {
+        ThrowIoError("replace file", displayPath,
+                     "it holds no text decoded by LinkScribe; move or rename it first");
+    }
+}
+
+void Document::ConvertInto(const std::string& tracePath, const std::string& outputPath) {
+    converting_ = true;
+    try {
+        FileSink output = FileSink::Create(outputPath);
+        ConvertTrace(host_, engine_, tracePath, output);
+        output.Close();
+    } catch (...) {
+        converting_ = false;
+        emit ConversionEnded();  // the caption keeps the conversion's last count
+        throw;
+    }
+    converting_ = false;
+    emit ConversionEnded();
+}
+
+void Document::OpenAndConvert(const std::string& path) {
+    if (converting_) return;  // a drop or a queued call while a conversion repaints
+    RefuseOwnWorkFile(path);
+    RefuseForeignDisplayFile(FolderPart(path) + kDisplayFileName);
+    const std::string outputPath = OutputPathFor(path);
+    // Creating the output would empty the trace before it is read.
+    if (FileNamePart(path) == FileNamePart(outputPath) || IsSameExistingFile(path, outputPath)) {
+        ThrowIoError("convert", path, "the trace file has the name of its own output file");
+    }
+    ConvertInto(path, outputPath);
+
+    tracePath_ = path;
+    displayPath_ = FolderPart(outputPath) + kDisplayFileName;
+    RefuseForeignDisplayFile(displayPath_);  // one may have appeared while converting
+    if (FileExists(displayPath_)) DeleteFileOrThrow(displayPath_);
+    // A failed move shows as the failed load below.
+    RenameFileQuietly(outputPath, displayPath_);
+    savePath_ = outputPath.substr(0, outputPath.size() - 3) + "sup";
+    SetDocumentName(savePath_);
+    view_.LoadDecodedFile(displayPath_);
+    view_.SetModified(true);
+}
+
+void Document::FileOpen() {
+    static const QStringList kFilters = {
+        QStringLiteral("all files (*)"),       QStringLiteral("alz files (*.alz)"),
+        QStringLiteral("trace files (*.trc)"), QStringLiteral("text files (*.txt)"),
+        QStringLiteral("excel files (*.csv)"),
+    };
+    const QString chosen = prompts_.OpenFileName(dialogParent_, {openDialogFolder_, kFilters});
+    if (chosen.isEmpty()) return;
+    OpenChosenFile(PathFromQString(chosen));
+}
+
+void Document::OpenChosenFile(const std::string& path) {
+    if (!CheckFileSave()) return;
+    documentName_ = path;  // the field only: the title changes with the conversion
+    openDialogFolder_ = FolderOf(PathToQString(path));
+    OpenAndConvert(path);
+}
+
+bool Document::CheckFileSave() {
+    if (!view_.IsModified()) return true;
+    const QString question = TextToQString(texts_[21]) + QStringLiteral(" '") +
+                             PathToQString(FileNamePart(documentName_)) + QStringLiteral("'?");
+    switch (prompts_.AskSave(dialogParent_, question)) {
+        case Prompts::SaveAnswer::Cancel:
+            return false;
+        case Prompts::SaveAnswer::Yes:
+            FileSave();
+            return true;
+        case Prompts::SaveAnswer::No:
+            return true;
+    }
+    return false;
+}
+
+void Document::FileSave() {
+    if (documentName_ == kUntitled) {
+        FileSaveAs();
+        return;
+    }
+    // Always the save path of the last conversion, also after a Save As.
+    view_.SaveAsRtf(savePath_);
+    view_.SetModified(false);
+}
+
+bool Document::FileSaveAs() {
+    const QString chosen = prompts_.SaveFileName(
+        dialogParent_, {saveDialogFolder_, {QStringLiteral("rich text format (*.rtf)")}});
+    if (chosen.isEmpty()) return false;
+    saveDialogFolder_ = FolderOf(chosen);
+    const std::string path = PathFromQString(chosen);
+    view_.SaveAsRtf(path);
+    SetDocumentName(path);
+    view_.SetModified(false);
+    return true;
+}
+
+void Document::ConvertAgain() {
+    // With no trace converted yet there is nothing to convert again.
+    if (documentName_ == kUntitled || tracePath_.empty()) return;
+    OpenAndConvert(tracePath_);
+}
+
+void Document::OpenCommandLineTrace(const std::vector<std::string>& arguments) {
+    const std::optional<std::string> trace = TraceArgument(arguments);
+    if (!trace) return;
+    if (FileExists(*trace)) {
+        OpenAndConvert(*trace);
+        return;
+    }
+    prompts_.Information(dialogParent_, TextToQString(texts_[41]) + QStringLiteral(" '") +
+                                            PathToQString(FileNamePart(*trace)) +
+                                            QStringLiteral("' ") + TextToQString(texts_[39]));
+}
+
+void Document::OpenStartupTrace(const std::string& programFolder, bool anyArguments) {
+    const std::string path = SupportFilePath(programFolder, kStartupSettingsFileName);
+    if (!FileExists(path)) return;
+    const StartupSettings settings = ReadStartupSettings(path);
+    openDialogFolder_ = PathToQString(settings.defaultFolder);
+    // Any command-line argument, a "path:" one included, keeps the default trace closed.
+    if (!settings.DefaultFileEnabled() || anyArguments) return;
+    if (FileExists(settings.defaultTraceFile)) {
+        OpenAndConvert(settings.defaultTraceFile);
+        return;
+    }
+    prompts_.Information(dialogParent_, TextToQString(texts_[40]) + QStringLiteral(" '") +
+                                            PathToQString(FileNamePart(settings.defaultTraceFile)) +
+                                            QStringLiteral("' ") + TextToQString(texts_[39]));
+}
+
+void Document::DeleteDisplayFile() {
+    // A file put there under our name since the conversion is the user's: it stays.
+    if (!displayPath_.empty() && FileExists(displayPath_) && IsDecodedTextFile(displayPath_)) {
+        DeleteFileOrThrow(displayPath_);
+    }
+}
+
+}  // namespace linkscribe

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "common/language_file.h"
+
+class QWidget;
+
+namespace linkscribe {
+
+class ConversionHost;
+class DocumentView;
+class Prompts;
+class ScriptEngine;
+
+// The life of the decoded document, without a window: which trace was converted, where its
+// decode is shown from (temp.dat beside the trace) and where Save writes (base name and
+// ".sup"), the name the title shows, and the open, convert, save and close steps. A step that
+// fails throws IoError and ends where it failed; whoever started it shows the message.
+class Document : public QObject {
+    Q_OBJECT
+  public:
+    // Dialogs and boxes go through prompts, over dialogParent; the conversion reports to
+    // host and decodes with engine; the text is shown in view.
+    Document(ScriptEngine& engine, ConversionHost& host, DocumentView& view, Prompts& prompts,
+             QWidget* dialogParent);
+
+    // The language texts of the messages (a copy is kept).
+    void SetLanguageTexts(const language& texts) { texts_ = texts; }
+    // The name the window title shows: "Untitled" while there is no document (the window's
+    // creation sequence sets it), the save path or the Save As name after that.
+    void SetDocumentName(const std::string& name);
+
+    // Converts the trace file at path and shows the result.
+    void OpenAndConvert(const std::string& path);
+    // Open: the open dialog, then the chosen file as OpenChosenFile takes it.
+    void FileOpen();
+    // A file chosen or dropped: the save prompt, then the conversion.
+    void OpenChosenFile(const std::string& path);
+    // The save prompt when the text is modified; false when the user cancels it.
+    bool CheckFileSave();
+    void FileSave();
+    // False when the dialog is cancelled.
+    bool FileSaveAs();
+    // Start: the last trace file again, with the filter settings as they are now.
+    void ConvertAgain();
+    // The trace file named by the last command-line argument, converted at start.
+    void OpenCommandLineTrace(const std::vector<std::string>& arguments);
+    // The first paint: the startup settings' default folder for Open and, unless the program
+    // got arguments, their default trace file.
+    void OpenStartupTrace(const std::string& programFolder, bool anyArguments);
+    // At close: deletes temp.dat when it still holds the decode.
+    void DeleteDisplayFile();
+
+    bool Converting() const { return converting_; }
+    const std::string& DisplayPath() const { return displayPath_; }
+    const std::string& DocumentName() const { return documentName_; }
+    const std::string& TracePath() const { return tracePath_; }
+    const std::string& SavePath() const { return savePath_; }
+
+    // Where a conversion of the trace at tracePath writes before the output becomes
+    // temp.dat: the trace's folder, its base name and ".##s".
+    static std::string OutputPathFor(const std::string& tracePath);
+
+  signals:
+    void NameChanged(const std::string& name);
+    // After every conversion, also one that failed.
+    void ConversionEnded();
+
+  private:
+    // Trace files under the names of temp.dat or of their own save file: the conversion
+    // would delete such a file, or Save overwrite it.
+    void RefuseOwnWorkFile(const std::string& path) const;
+    // temp.dat is replaced only when it holds a decode; anything else is the user's.
+    void RefuseForeignDisplayFile(const std::string& displayPath) const;
+    void ConvertInto(const std::string& tracePath, const std::string& outputPath);
+
+    ScriptEngine& engine_;
+    ConversionHost& host_;
+    DocumentView& view_;
+    Prompts& prompts_;
+    QWidget* dialogParent_;
+    language texts_;
+
+    std::string displayPath_;
+    std::string documentName_;
+    std::string tracePath_;
+    std::string savePath_;
+    QString openDialogFolder_;  // the dialogs' initial folders
+    QString saveDialogFolder_;
+    bool converting_ = false;
+};
+
+}  // namespace linkscribe

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "text/search.h"
+
+class QPrinter;
+
+namespace linkscribe {
+
+// What the document and the window's find and print need of the view that shows the decoded
+// text, so the view can be exchanged without touching them.
+class DocumentView {
+  public:
+    virtual ~DocumentView() = default;
+
+    // Shows the decoded file at path in place of the whole text. Throws IoError.
+    virtual void LoadDecodedFile(const std::string& path) = 0;
+    // Set by every edit of the user; the document sets and clears it.
+    virtual bool IsModified() const = 0;
+    virtual void SetModified(bool modified) = 0;
+    // Writes the text as RTF in the view's font, replacing path only once all of it is
+    // written. Throws IoError.
+    virtual void SaveAsRtf(const std::string& path) const = 0;
+    // One Find Next step: searches the text from behind the selection and selects a hit.
+    // False when there is none; the selection then stays.
+    virtual bool FindNext(SearchOptions options, const QString& findText) = 0;
+    // Prints the text's lines as one job. Throws IoError.
+    virtual void Print(QPrinter& printer, const QString& jobTitle) const = 0;
+};
+
+}  // namespace linkscribe

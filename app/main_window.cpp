@@ -1,0 +1,473 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/document.h"
+#include "app/filter_panel.h"
+#include "app/progress_presenter.h"
+#include "app/text_edit_view.h"
+#include "common/io_error.h"
+#include "common/paths.h"
+#include "dialogs/about_box.h"
+#include "dialogs/find_dialog.h"
+#include "dialogs/help_window.h"
+#include "dialogs/prompts.h"
+#include "dialogs/qt_text.h"
+#include "dialogs/startup_dialog.h"
+#include "dialogs/window_placement.h"
+#include "text/command_line.h"
+
+namespace linkscribe {
+
+namespace {
+
+QAction* MakeAction(QObject* owner, const char* name, const QString& text,
+                    const QKeySequence& shortcut, const QString& hint, const QIcon& icon = {}) {
+    auto* action = new QAction(icon, text, owner);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    action->setToolTip(hint);
+    return action;
+}
+
+QAction* AddSeparator(QWidget* bar, const char* name) {
+    auto* separator = new QAction(bar);
+    separator->setSeparator(true);
+    separator->setObjectName(QString::fromLatin1(name));
+    bar->addAction(separator);
+    return separator;
+}
+
+QString ApplicationTitle() {
+    return QGuiApplication::applicationDisplayName();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Prompts& prompts, std::vector<std::string> arguments, QWidget* parent)
+    : QMainWindow(parent),
+      prompts_(prompts),
+      arguments_(std::move(arguments)),
+      // A message during a conversion shows over the latest count, not one up to 50 ms old.
+      notifier_(prompts, this,
+                [this] {
+                    if (progress_) progress_->ShowNow();
+                }),
+      engine_(notifier_) {
+    setObjectName(QStringLiteral("Form1"));
+    createActions();
+    createMenus();
+    createToolBar();
+    createView();
+    createFilterPanel();
+    createBottomPanel();
+    createDocument();
+    placeWindow();
+    FormCreate();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::SetToolWindows(AboutBox* about, HelpWindow* help, StartupDialog* startup) {
+    aboutBox_ = about;
+    helpWindow_ = help;
+    startupDialog_ = startup;
+}
+
+void MainWindow::createActions() {
+    QStyle* look = style();
+    auto icon = [look](const char* theme, QStyle::StandardPixmap fallback) {
+        return QIcon::fromTheme(QString::fromLatin1(theme), look->standardIcon(fallback));
+    };
+    openAction_ = MakeAction(this, "ffnen1", tr("&Open..."), Qt::Key_F2, tr("Open File"),
+                             icon("document-open", QStyle::SP_DialogOpenButton));
+    saveAction_ = MakeAction(this, "Speichern1", tr("&Save"), Qt::Key_F3, tr("Save File"),
+                             icon("document-save", QStyle::SP_DialogSaveButton));
+    saveAsAction_ =
+        MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4, tr("Save File As"),
+                   icon("document-save-as", QStyle::SP_DriveFDIcon));
+    printAction_ = MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"),
+                              icon("document-print", QStyle::SP_FileDialogDetailedView));
+    printerSetupAction_ =
+        MakeAction(this, "Druckereinrichtung1", tr("Prin&ter Setup..."), {}, QString());
+    exitAction_ = MakeAction(this, "Beenden1", tr("&Exit"), Qt::Key_Escape, tr("Exit"),
+                             icon("application-exit", QStyle::SP_DialogCloseButton));
+    customizeAction_ = MakeAction(this, "Objekt1", tr("&Customize..."), {}, tr("Startup Settings"),
+                                  icon("preferences-system", QStyle::SP_FileDialogInfoView));
+    findAction_ = MakeAction(this, "Suchen1", tr("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+                             QString(), icon("edit-find", QStyle::SP_FileDialogContentsView));
+    helpAction_ = MakeAction(this, "Hilfe", tr("&Help"), Qt::Key_F1, tr("Help"),
+                             icon("help-contents", QStyle::SP_DialogHelpButton));
+    aboutAction_ = MakeAction(this, "About", tr("&Info..."), {}, QString(),
+                              icon("help-about", QStyle::SP_MessageBoxInformation));
+
+    connect(openAction_, &QAction::triggered, this, &MainWindow::FileOpen);
+    connect(saveAction_, &QAction::triggered, this, &MainWindow::FileSave);
+    connect(saveAsAction_, &QAction::triggered, this, &MainWindow::FileSaveAs);
+    connect(printAction_, &QAction::triggered, this, &MainWindow::FilePrint);
+    connect(printerSetupAction_, &QAction::triggered, this, &MainWindow::FilePrinterSetup);
+    connect(exitAction_, &QAction::triggered, this, &MainWindow::FileExit);
+    connect(customizeAction_, &QAction::triggered, this, &MainWindow::StartUpSet);
+    connect(findAction_, &QAction::triggered, this, &MainWindow::ShowFind);
+    connect(helpAction_, &QAction::triggered, this, &MainWindow::CallHelp);
+    connect(aboutAction_, &QAction::triggered, this, &MainWindow::AboutClick);
+}
+
+void MainWindow::createMenus() {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    fileMenu_ = menuBar()->addMenu(tr("&File"));
+    fileMenu_->setObjectName(QStringLiteral("Datei1"));
+    fileMenu_->addAction(openAction_);
+    fileMenu_->addAction(saveAction_);
+    fileMenu_->addAction(saveAsAction_);
+    AddSeparator(fileMenu_, "N2");
+    fileMenu_->addAction(printAction_);
+    fileMenu_->addAction(printerSetupAction_);
+    AddSeparator(fileMenu_, "N1");
+    fileMenu_->addAction(exitAction_);
+
+    optionsMenu_ = menuBar()->addMenu(tr("&Options"));
+    optionsMenu_->setObjectName(QStringLiteral("Bearbeiten1"));
+    optionsMenu_->addAction(customizeAction_);
+    optionsMenu_->addAction(findAction_);
+
+    helpMenu_ = menuBar()->addMenu(tr("&Help"));
+    helpMenu_->setObjectName(QStringLiteral("Hilfe1"));
+    helpMenu_->addAction(helpAction_);
+    AddSeparator(helpMenu_, "N3");
+    helpMenu_->addAction(aboutAction_);
+}
+
+void MainWindow::createToolBar() {
+    toolBar_ = addToolBar(tr("Tools"));
+    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar_->setFixedHeight(30);
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);  // no menu that hides the tool bar
+
+    auto button = [this](QAction* action, const char* name) {
+        toolBar_->addAction(action);
+        QWidget* widget = toolBar_->widgetForAction(action);
+        widget->setObjectName(QString::fromLatin1(name));
+        widget->setFixedHeight(23);
+    };
+    AddSeparator(toolBar_, "ToolButton1");
+    button(openAction_, "ToolButton3");
+    button(saveAction_, "ToolButton4");
+    button(saveAsAction_, "ToolButton5");
+    AddSeparator(toolBar_, "ToolButton6");
+    AddSeparator(toolBar_, "ToolButton2");
+    button(printAction_, "ToolButton7");
+    AddSeparator(toolBar_, "ToolButton8");
+    AddSeparator(toolBar_, "ToolButton10");
+    button(customizeAction_, "ToolButton9");
+    button(helpAction_, "ToolButton12");
+    toolBar_->widgetForAction(helpAction_)->setCursor(Qt::WhatsThisCursor);
+    AddSeparator(toolBar_, "ToolButton11");
+    AddSeparator(toolBar_, "ToolButton16");
+    button(exitAction_, "ToolButton14");
+}
+
+void MainWindow::createView() {
+    view_ = new TextEditView;
+    view_->viewport()->installEventFilter(this);
+    setAcceptDrops(true);
+}
+
+void MainWindow::createFilterPanel() {
+    filterPanel_ = new FilterPanel;
+}
+
+void MainWindow::createBottomPanel() {
+    auto* startPanel = new QGroupBox(tr("&Start"));
+    startPanel->setObjectName(QStringLiteral("Start_Panel"));
+    startPanel->setFixedWidth(96);
+    auto* startButton = new QPushButton(tr("&Start"), startPanel);
+    startButton->setObjectName(QStringLiteral("StartButton"));
+    startButton->setFixedSize(39, 41);
+    auto* startLayout = new QVBoxLayout(startPanel);
+    startLayout->setContentsMargins(4, 4, 4, 4);
+    startLayout->addWidget(startButton, 0, Qt::AlignCenter);
+    connect(startButton, &QPushButton::clicked, this, &MainWindow::StartButtonClick);
+
+    status_ = new QGroupBox(tr("&Status"));
+    status_->setObjectName(QStringLiteral("Progress"));
+    status_->setFixedHeight(44);
+    progressBar_ = new QProgressBar(status_);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar"));
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
+    progressBar_->setTextVisible(false);
+    progressBar_->setFixedHeight(20);
+    auto* statusLayout = new QVBoxLayout(status_);
+    statusLayout->setContentsMargins(6, 2, 6, 2);
+    statusLayout->addWidget(progressBar_);
+    statusLayout->addStretch();
+
+    auto* bottom = new QWidget;
+    bottom->setObjectName(QStringLiteral("Panel2"));
+    bottom->setFixedHeight(125);
+    auto* topRow = new QHBoxLayout;
+    topRow->addWidget(filterPanel_);
+    topRow->addStretch();
+    topRow->addWidget(startPanel);
+    auto* bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->setSpacing(0);
+    bottomLayout->addLayout(topRow);
+    bottomLayout->addWidget(status_);
+
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(view_, 1);
+    column->addWidget(bottom);
+    setCentralWidget(central);
+}
+
+void MainWindow::createDocument() {
+    progress_ = std::make_unique<ProgressPresenter>(*progressBar_, *this, *filterPanel_);
+    document_ = std::make_unique<linkscribe::Document>(engine_, *progress_, *view_, prompts_, this);
+    connect(document_.get(), &Document::NameChanged, this, &MainWindow::ShowDocumentName);
+    connect(document_.get(), &Document::ConversionEnded, this, [this] { progress_->ShowNow(); });
+}
+
+void MainWindow::placeWindow() {
+    resize(577, 563);
+    CenterOnScreen(*this);
+}
+
+void MainWindow::FormCreate() {
+    firstPaint_ = true;
+    programFolder_ = ProgramFolderFromArguments(CurrentDirectory(), arguments_);
+    setWindowTitle(ApplicationTitle());
+    try {
+        ReadLanguage();
+    } catch (const IoError& error) {
+        // An unreadable language file ends the creation sequence here.
+        ShowError(error.what());
+        return;
+    }
+    engine_.SetUpScriptEngine(programFolder_, languageTexts_);
+    document_->SetLanguageTexts(languageTexts_);
+    document_->SetDocumentName("Untitled");
+    Guarded([this] { document_->OpenCommandLineTrace(arguments_); });
+}
+
+void MainWindow::ReadLanguage() {
+    const std::string path = SupportFilePath(programFolder_, kLanguageFileName);
+    if (!FileExists(path)) return;
+    languageTexts_ = ReadLanguageFile(path);
+    ApplyLanguageTexts();
+}
+
+void MainWindow::ApplyLanguageTexts() {
+    auto text = [this](int n) { return TextToQString(languageTexts_[n]); };
+    QGuiApplication::setApplicationDisplayName(text(1));
+    fileMenu_->setTitle(text(2));
+    openAction_->setText(text(3));
+    saveAction_->setText(text(4));
+    saveAsAction_->setText(text(5));
+    printAction_->setText(text(6));
+    printerSetupAction_->setText(text(7));
+    exitAction_->setText(text(8));
+    optionsMenu_->setTitle(text(9));
+    customizeAction_->setText(text(10));
+    findAction_->setText(text(30));
+    helpMenu_->setTitle(text(11));
+    helpAction_->setText(text(11));
+    aboutAction_->setText(text(12));
+    status_->setTitle(text(48));
+    const std::pair<QAction*, int> hints[] = {
+        {openAction_, 20},      {saveAction_, 21}, {saveAsAction_, 22}, {printAction_, 23},
+        {customizeAction_, 25}, {helpAction_, 24}, {exitAction_, 26},
+    };
+    for (auto [action, n] : hints) {
+        action->setToolTip(text(n));
+        // An empty hint must stay empty: QAction would fall back to the menu caption.
+        if (text(n).isEmpty()) toolBar_->widgetForAction(action)->setToolTip(QString());
+    }
+}
+
+void MainWindow::ShowDocumentName(const std::string& name) {
+    setWindowTitle(PathToQString(FileNamePart(name)) + QStringLiteral("  -  ") +
+                   ApplicationTitle());
+}
+
+template <typename Action>
+void MainWindow::Guarded(Action action) {
+    try {
+        action();
+    } catch (const IoError& error) {
+        ShowError(error.what());
+    }
+}
+
+void MainWindow::ShowError(const std::string& message) {
+    prompts_.CriticalError(this, ErrorToQString(message));
+}
+
+// The document's steps -------------------------------------------------------------------
+
+void MainWindow::FileOpen() {
+    Guarded([this] { document_->FileOpen(); });
+}
+
+void MainWindow::FileSave() {
+    Guarded([this] { document_->FileSave(); });
+}
+
+void MainWindow::FileSaveAs() {
+    Guarded([this] { document_->FileSaveAs(); });
+}
+
+void MainWindow::StartButtonClick() {
+    Guarded([this] { document_->ConvertAgain(); });
+}
+
+void MainWindow::FileExit() {
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    try {
+        document_->DeleteDisplayFile();
+        event->accept();
+    } catch (const IoError& error) {
+        ShowError(error.what());
+        event->ignore();
+    }
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    // The first-paint step may show boxes or convert a trace: run it after this paint.
+    if (firstPaint_ && !firstPaintQueued_) {
+        firstPaintQueued_ = true;
+        QMetaObject::invokeMethod(this, &MainWindow::FormPaint, Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::FormPaint() {
+    if (!firstPaint_) return;
+    firstPaint_ = false;  // first of all: a failure or a box must not bring the step back
+    Guarded([this] { document_->OpenStartupTrace(programFolder_, !arguments_.empty()); });
+}
+
+// Printing, find, settings, help ---------------------------------------------------------
+
+void MainWindow::FilePrint() {
+    if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    if (!prompts_.PrintDialog(this, *printer_)) return;
+    Guarded([this] { view_->Print(*printer_, PathToQString(document_->TracePath())); });
+}
+
+void MainWindow::FilePrinterSetup() {
+    if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    prompts_.PrinterSetupDialog(this, *printer_);
+}
+
+void MainWindow::ShowFind() {
+    if (findDialog_ == nullptr) {
+        findDialog_ = new FindDialog(this);
+        connect(findDialog_, &FindDialog::FindNext, this, &MainWindow::FindNext);
+    }
+    findDialog_->show();
+    findDialog_->raise();
+    findDialog_->activateWindow();
+}
+
+void MainWindow::FindNext() {
+    if (findDialog_ == nullptr) return;
+    const QString findText = findDialog_->FindText();
+    if (view_->FindNext(findDialog_->Options(), findText)) return;
+    prompts_.Information(findDialog_, QStringLiteral(" '") + findText + QStringLiteral("' ") +
+                                          TextToQString(languageTexts_[31]));
+}
+
+void MainWindow::StartUpSet() {
+    if (startupDialog_ == nullptr) return;
+    startupDialog_->SetUp(programFolder_, languageTexts_);
+    prompts_.ShowModal(*startupDialog_);
+}
+
+void MainWindow::CallHelp() {
+    if (helpWindow_ == nullptr) return;
+    helpWindow_->SetProgramFolder(programFolder_);
+    prompts_.ShowModal(*helpWindow_);
+}
+
+void MainWindow::AboutClick() {
+    if (aboutBox_ == nullptr) return;
+    prompts_.ShowModal(*aboutBox_);
+}
+
+// Drag and drop ---------------------------------------------------------------------------
+
+bool MainWindow::TakeDroppedFile(QDropEvent* event, bool drop) {
+    if (document_->Converting()) return false;
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (drop) {
+        // Open after the drop has finished, so the source is not kept waiting on our boxes.
+        const std::string path = PathFromQString(url.toLocalFile());
+        QMetaObject::invokeMethod(
+            this, [this, path] { Guarded([&] { document_->OpenChosenFile(path); }); },
+            Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!TakeDroppedFile(event, false)) QMainWindow::dragEnterEvent(event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (!TakeDroppedFile(event, false)) QMainWindow::dragMoveEvent(event);
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (!TakeDroppedFile(event, true)) QMainWindow::dropEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport()) {
+        switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+                if (TakeDroppedFile(static_cast<QDropEvent*>(event), false)) return true;
+                break;
+            case QEvent::Drop:
+                if (TakeDroppedFile(static_cast<QDropEvent*>(event), true)) return true;
+                break;
+            default:
+                break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace linkscribe

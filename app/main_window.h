@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/qt_script_notifier.h"
+#include "common/language_file.h"
+#include "script/script_engine.h"
+
+class QAction;
+class QGroupBox;
+class QMenu;
+class QPrinter;
+class QProgressBar;
+class QToolBar;
+
+namespace linkscribe {
+
+class AboutBox;
+class Document;
+class FilterPanel;
+class FindDialog;
+class HelpWindow;
+class ProgressPresenter;
+class Prompts;
+class StartupDialog;
+class TextEditView;
+
+// The main window: builds the menus, the tool bar, the decode view and the bottom panels, and
+// connects them to the document, the filter panel, the progress presenter and the tool
+// windows. Controls carry the designer's names as object names. Every dialog and message box
+// goes through the injected prompts.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    // arguments: the command-line arguments without the program name. The creation sequence
+    // runs here to its end, a command-line trace file included.
+    MainWindow(Prompts& prompts, std::vector<std::string> arguments, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The windows created after this one; the tools handlers open them.
+    void SetToolWindows(AboutBox* about, HelpWindow* help, StartupDialog* startup);
+
+    const std::string& ProgramFolder() const { return programFolder_; }
+    const language& LanguageTexts() const { return languageTexts_; }
+    linkscribe::Document& CurrentDocument() { return *document_; }
+    TextEditView* View() const { return view_; }
+
+  public slots:
+    void FileOpen();
+    void FileSave();
+    void FileSaveAs();
+    void FileExit();
+    void StartButtonClick();
+    void FilePrint();
+    void FilePrinterSetup();
+    void ShowFind();
+    void FindNext();
+    void StartUpSet();
+    void CallHelp();
+    void AboutClick();
+    void FormPaint();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createView();
+    void createFilterPanel();
+    void createBottomPanel();
+    void createDocument();
+    void placeWindow();
+
+    void FormCreate();
+    void ReadLanguage();
+    void ApplyLanguageTexts();
+    // The window title rule: file-name part of name, "  -  ", the application title.
+    void ShowDocumentName(const std::string& name);
+    // Drag and drop of a trace file: true when the drop event was a trace file and is taken.
+    bool TakeDroppedFile(QDropEvent* event, bool drop);
+    // Runs one user action; an IoError ends it with a message box, the window stays usable.
+    template <typename Action>
+    void Guarded(Action action);
+    void ShowError(const std::string& message);
+
+    Prompts& prompts_;
+    std::vector<std::string> arguments_;
+    std::string programFolder_;
+    bool firstPaint_ = true;
+    bool firstPaintQueued_ = false;
+    language languageTexts_;
+
+    TextEditView* view_ = nullptr;
+    FilterPanel* filterPanel_ = nullptr;
+    QGroupBox* status_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    std::unique_ptr<ProgressPresenter> progress_;
+    QtScriptNotifier notifier_;
+    ScriptEngine engine_;
+    std::unique_ptr<linkscribe::Document> document_;
+
+    AboutBox* aboutBox_ = nullptr;
+    HelpWindow* helpWindow_ = nullptr;
+    StartupDialog* startupDialog_ = nullptr;
+    FindDialog* findDialog_ = nullptr;  // made when first used, kept for the window's life
+    std::shared_ptr<QPrinter> printer_;
+
+    // One action per command, shared by menu and tool bar.
+    QMenu* fileMenu_ = nullptr;
+    QMenu* optionsMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* saveAsAction_ = nullptr;
+    QAction* printAction_ = nullptr;
+    QAction* printerSetupAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* customizeAction_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QAction* helpAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+};
+
+}  // namespace linkscribe

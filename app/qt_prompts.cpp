@@ -1,0 +1,86 @@
+#include "app/qt_prompts.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace linkscribe {
+
+namespace {
+
+QString BoxTitle() {
+    return QGuiApplication::applicationDisplayName();
+}
+
+QString RunFileDialog(QWidget* parent, const Prompts::FileDialog& request,
+                      QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, QString(), request.folder);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilters(request.filters);
+    if (!request.filters.isEmpty()) dialog.selectNameFilter(request.filters.first());
+    // The name is used as typed: no extension is added.
+    dialog.setDefaultSuffix(QString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+QString QtPrompts::OpenFileName(QWidget* parent, const FileDialog& dialog) {
+    return RunFileDialog(parent, dialog, QFileDialog::AcceptOpen);
+}
+
+QString QtPrompts::SaveFileName(QWidget* parent, const FileDialog& dialog) {
+    return RunFileDialog(parent, dialog, QFileDialog::AcceptSave);
+}
+
+void QtPrompts::Information(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, BoxTitle(), text);
+}
+
+void QtPrompts::CriticalError(QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, BoxTitle(), text);
+}
+
+Prompts::SaveAnswer QtPrompts::AskSave(QWidget* parent, const QString& text) {
+    auto button = QMessageBox::question(parent, BoxTitle(), text,
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                        QMessageBox::Yes);
+    if (button == QMessageBox::Yes) return SaveAnswer::Yes;
+    if (button == QMessageBox::No) return SaveAnswer::No;
+    return SaveAnswer::Cancel;
+}
+
+bool QtPrompts::PrintDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPrompts::PrinterSetupDialog(QWidget* parent, QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, parent);
+    dialog.exec();
+}
+
+void QtPrompts::ShowModal(QDialog& window) {
+    window.exec();
+}
+
+QString QtPrompts::ExistingFileName(QWidget* parent) {
+    // Any file type; the chosen file must exist; no read-only box.
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace linkscribe

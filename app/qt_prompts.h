@@ -1,0 +1,22 @@
+#pragma once
+
+#include "dialogs/prompts.h"
+
+namespace linkscribe {
+
+// The real dialogs: QFileDialog, QMessageBox, QPrintDialog and QPageSetupDialog, titled with
+// the application title.
+class QtPrompts : public Prompts {
+  public:
+    QString OpenFileName(QWidget* parent, const FileDialog& dialog) override;
+    QString SaveFileName(QWidget* parent, const FileDialog& dialog) override;
+    QString ExistingFileName(QWidget* parent) override;
+    void Information(QWidget* parent, const QString& text) override;
+    void CriticalError(QWidget* parent, const QString& text) override;
+    SaveAnswer AskSave(QWidget* parent, const QString& text) override;
+    bool PrintDialog(QWidget* parent, QPrinter& printer) override;
+    void PrinterSetupDialog(QWidget* parent, QPrinter& printer) override;
+    void ShowModal(QDialog& window) override;
+};
+
+}  // namespace linkscribe

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace linkscribe {
+
+// Where a conversion's bytes go. Write takes all of them or throws IoError, whose message
+// names Name(): the file the user knows, not a transient name behind it.
+class ByteSink {
+  public:
+    explicit ByteSink(std::string name) : name_(std::move(name)) {}
+    virtual ~ByteSink() = default;
+    ByteSink(const ByteSink&) = delete;
+    ByteSink& operator=(const ByteSink&) = delete;
+
+    virtual void Write(std::string_view bytes) = 0;
+    const std::string& Name() const { return name_; }
+
+  private:
+    std::string name_;
+};
+
+// How OpenForWriting treats an existing file: Replace empties it, New refuses it (EEXIST).
+enum class CreateMode { Replace, New };
+// Opens path for writing in binary mode; null on failure, errno set.
+std::FILE* OpenForWriting(const std::string& path, CreateMode mode);
+
+// A file opened for writing: by the caller (the sink takes it over) or by Create.
+class FileSink : public ByteSink {
+  public:
+    FileSink(std::FILE* file, std::string name);
+    // Creates path; a failure throws IoError naming name (the path when empty).
+    static FileSink Create(const std::string& path, CreateMode mode = CreateMode::Replace,
+                           std::string name = {});
+    FileSink(FileSink&& other) noexcept;
+    ~FileSink() override;  // closes without reporting; Close reports
+
+    void Write(std::string_view bytes) override;
+    // Closes the file; a failure (data the system could not write) throws IoError.
+    void Close();
+    bool IsOpen() const { return file_ != nullptr; }
+
+  private:
+    std::FILE* file_;
+};
+
+// Standard output or another stream: each block goes out as it comes, nothing is kept.
+class StreamSink : public ByteSink {
+  public:
+    explicit StreamSink(std::ostream& out, std::string name = "standard output")
+        : ByteSink(std::move(name)), out_(out) {}
+    void Write(std::string_view bytes) override;
+    // Pushes out what the stream still holds; throws IoError like Write.
+    void Flush();
+    // A write failed because nobody reads any more (a closed pipe): an end, not an error.
+    bool ReaderGone() const { return readerGone_; }
+
+  private:
+    [[noreturn]] void Fail();
+    std::ostream& out_;
+    bool readerGone_ = false;
+};
+
+}  // namespace linkscribe

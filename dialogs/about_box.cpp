@@ -1,0 +1,67 @@
+#include "dialogs/about_box.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "dialogs/window_placement.h"
+
+namespace linkscribe {
+
+namespace {
+QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+}  // namespace
+
+AboutBox::AboutBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName("Form2");
+    setWindowTitle("LinkScribe");
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    setFont(font);
+    setFixedSize(261, 226);
+
+    QLabel* title = PlaceLabel(this, "Label1", "LinkScribe", 64, 16);
+    QFont titleFont("Comic Sans MS");
+    titleFont.setPixelSize(24);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));  // navy
+    title->setPalette(palette);
+    title->adjustSize();
+
+    PlaceLabel(this, "Label2", "version", 16, 64);
+    PlaceLabel(this, "Label9", "1.74", 96, 64);
+    PlaceLabel(this, "Label6", "trace formats ", 16, 120);
+    PlaceLabel(this, "Label10", "Capidog, W@tchUSB, Tevitel", 96, 120);
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("Button1");
+    ok->setGeometry(96, 184, 73, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void AboutBox::showEvent(QShowEvent* event) {
+    // Centred on the screen, not over the main window.
+    CenterOnScreen(*this);
+    QDialog::showEvent(event);
+}
+
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+    // OK is the only way out: Escape does not close the box.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace linkscribe

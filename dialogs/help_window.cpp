@@ -1,0 +1,62 @@
+#include "dialogs/help_window.h"
+
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/file_reading.h"
+#include "common/io_error.h"
+#include "common/paths.h"
+#include "dialogs/prompts.h"
+#include "dialogs/qt_text.h"
+#include "dialogs/rtf_document.h"
+
+namespace linkscribe {
+
+HelpWindow::HelpWindow(Prompts& prompts, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      prompts_(prompts) {
+    setObjectName("Help");
+    setWindowTitle("Help");
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    setFont(font);
+    resize(565, 540);
+    move(168, 328);
+
+    text_ = new QTextEdit(this);
+    text_->setObjectName("RichEdit1");
+    text_->setReadOnly(true);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setLineWrapMode(QTextEdit::WidgetWidth);
+    text_->setTabChangesFocus(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text_);
+}
+
+void HelpWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Load once the window is on the screen, so a missing-file box stands over it.
+    QTimer::singleShot(0, this, &HelpWindow::LoadHelpFile);
+}
+
+void HelpWindow::LoadHelpFile() {
+    const std::string path = SupportFilePath(programFolder_, kHelpFileName);
+    if (!FileExists(path)) {
+        prompts_.CriticalError(this, "Couldn't find the help file 'ISDNHelp.rtf'!");
+        return;
+    }
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const IoError& error) {
+        prompts_.CriticalError(this, ErrorToQString(error.what()));
+        return;
+    }
+    LoadRtfIntoDocument(bytes, *text_->document());
+}
+
+}  // namespace linkscribe

@@ -1,0 +1,31 @@
+#include "script/script_engine.h"
+
+#include "script/script_cache.h"
+#include "script/script_runner.h"
+
+namespace linkscribe {
+
+ScriptEngine::ScriptEngine(ScriptNotifier& notifier)
+    : notifier_(notifier), cache_(std::make_unique<ScriptCache>()) {}
+ScriptEngine::~ScriptEngine() = default;
+
+void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const language& texts) {
+    setUp_.ProgramFolder = programFolder;
+    setUp_.Texts = texts;
+    setUp_.FirstMissingScript.clear();
+    setUp_.FurtherMissingShown = false;
+    cache_->SetProgramFolder(programFolder);
+}
+
+void ScriptEngine::BeginConversion() {
+    cache_->BeginConversion();
+}
+
+void ScriptEngine::RunScripts(const std::string& bitString, TextFileWriter& output,
+                              const std::string& startScriptName) {
+    cache_->BeginFrame();
+    ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
+    runner.RunScriptLevel(1, cache_->Find(startScriptName));
+}
+
+}  // namespace linkscribe

@@ -1,0 +1,154 @@
+// The document's steps without a window: a fake view, the fake prompts, a fake host.
+#include "app/document.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/document_view.h"
+#include "common/io_error.h"
+#include "script/script_engine.h"
+#include "support/fake_conversion_host.h"
+#include "support/fake_prompts.h"
+#include "support/recording_notifier.h"
+#include "support/temp_dir.h"
+
+namespace linkscribe::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFrameLine = "l2 #  1  2   R  :  02 01 7f";
+
+// Keeps what the document asks of its view.
+class FakeView : public DocumentView {
+  public:
+    void LoadDecodedFile(const std::string& path) override { shown = ReadFileBytes(path); }
+    bool IsModified() const override { return modified; }
+    void SetModified(bool value) override { modified = value; }
+    void SaveAsRtf(const std::string& path) const override { saves.push_back(path); }
+    bool FindNext(SearchOptions, const QString&) override { return false; }
+    void Print(QPrinter&, const QString&) const override {}
+
+    std::string shown;
+    bool modified = false;
+    mutable std::vector<std::string> saves;
+};
+
+class DocumentSteps : public testing::Test {
+  protected:
+    DocumentSteps() {
+        engine.SetUpScriptEngine(program.Path(), language{});
+        QObject::connect(&document, &Document::NameChanged,
+                         [this](const std::string& name) { names.push_back(name); });
+        QObject::connect(&document, &Document::ConversionEnded, [this] { ++conversionsEnded; });
+        document.SetDocumentName("Untitled");
+    }
+    // Converts and expects IoError with exactly message.
+    void ExpectRefused(const std::string& trace, const std::string& message) {
+        try {
+            document.OpenAndConvert(trace);
+            ADD_FAILURE() << trace << ": no error";
+        } catch (const IoError& error) {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+        EXPECT_EQ(document.TracePath(), "");
+        EXPECT_FALSE(document.Converting());
+    }
+
+    TempDir program;
+    TempDir traces;
+    RecordingNotifier notifier;
+    ScriptEngine engine{notifier};
+    FakeConversionHost host;
+    FakeView view;
+    FakePrompts prompts;
+    Document document{engine, host, view, prompts, nullptr};
+    std::vector<std::string> names;
+    int conversionsEnded = 0;
+};
+
+TEST(DocumentOutputPath, FolderBaseNameAndTheOutputExtension) {
+    struct Case {
+        std::string trace;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"/t/call1.trc", "/t/call1.##s"},
+        {"/t/a.b.trc", "/t/a.##s"},
+        {"/t/.trc", "/t/.##s"},
+        {"/t/trace1", "/t/trace1.##s"},
+        {"/t/" + std::string(35, 'n') + ".trc", "/t/" + std::string(29, 'n') + ".##s"},
+        {"/t/" + std::string(35, 'n'), "/t/" + std::string(29, 'n') + ".##s"},
+        {"Trace.2005.trc", "Trace.##s"},
+        {"/t.d/x", "/t.d/x.##s"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Document::OutputPathFor(c.trace), c.output) << c.trace;
+}
+
+TEST_F(DocumentSteps, OpenAndConvertShowsTheDecodeFromTempDat) {
+    const std::string trace = traces.Write("Trace.2005.trc", kFrameLine + "\r\n\r\n");
+    document.OpenAndConvert(trace);
+    EXPECT_EQ(document.TracePath(), trace);
+    EXPECT_EQ(document.DisplayPath(), traces.File("temp.dat"));
+    EXPECT_EQ(document.SavePath(), traces.File("Trace.sup"));
+    EXPECT_EQ(document.DocumentName(), traces.File("Trace.sup"));
+    EXPECT_EQ(names, (std::vector<std::string>{"Untitled", traces.File("Trace.sup")}));
+    EXPECT_EQ(view.shown, ReadFileBytes(traces.File("temp.dat")));
+    EXPECT_NE(view.shown.find("_____[ 1 ]"), std::string::npos);
+    EXPECT_TRUE(view.modified);
+    EXPECT_FALSE(fs::exists(traces.File("Trace.##s")));
+    EXPECT_EQ(conversionsEnded, 1);
+    EXPECT_EQ(host.captions, std::vector<std::string>{"1"});
+    EXPECT_TRUE(prompts.NothingAsked());
+
+    // Save writes the save path and clears the flag; Start converts the same trace again.
+    document.FileSave();
+    EXPECT_EQ(view.saves, std::vector<std::string>{traces.File("Trace.sup")});
+    EXPECT_FALSE(view.modified);
+    document.ConvertAgain();
+    EXPECT_EQ(conversionsEnded, 2);
+    EXPECT_TRUE(view.modified);
+
+    document.DeleteDisplayFile();
+    EXPECT_FALSE(fs::exists(traces.File("temp.dat")));
+}
+
+TEST_F(DocumentSteps, OutputThatCannotBeCreated) {
+    const std::string trace = traces.Write("t.trc", kFrameLine + "\r\n");
+    fs::create_directory(traces.File("t.##s"));
+    ExpectRefused(trace, "Cannot create file '" + traces.File("t.##s") + "': Is a directory");
+    EXPECT_EQ(conversionsEnded, 1);  // the caption keeps the conversion's last count
+}
+
+TEST_F(DocumentSteps, UnwritableTraceFolder) {
+    const std::string trace = traces.Write("t.trc", kFrameLine + "\r\n");
+    fs::permissions(traces.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    std::FILE* probe = std::fopen(traces.File("probe").c_str(), "wb");
+    if (probe != nullptr) {
+        std::fclose(probe);
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    }
+    ExpectRefused(trace, "Cannot create file '" + traces.File("t.##s") + "': Permission denied");
+}
+
+// Creating the output would empty such a trace before it is read: it is refused untouched.
+TEST_F(DocumentSteps, TraceNamedLikeItsOutputIsRefusedUntouched) {
+    const std::string own = traces.Write("x.##s", kFrameLine + "\r\n");
+    ExpectRefused(
+        own, "Cannot convert '" + own + "': the trace file has the name of its own output file");
+    EXPECT_EQ(ReadFileBytes(own), kFrameLine + "\r\n");
+    // The same file under another name: the output name is a link to the trace.
+    const std::string trace = traces.Write("t.trc", kFrameLine + "\r\n");
+    fs::create_symlink(trace, traces.File("t.##s"));
+    ExpectRefused(trace, "Cannot convert '" + trace +
+                             "': the trace file has the name of its own output file");
+    EXPECT_EQ(ReadFileBytes(trace), kFrameLine + "\r\n");
+    EXPECT_EQ(conversionsEnded, 0);
+}
+
+}  // namespace
+}  // namespace linkscribe::test

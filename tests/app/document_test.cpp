@@ -1,0 +1,416 @@
+// The document life: open, the save prompt, Save and Save As, Start, temp.dat, close, drops.
+#include <QCheckBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
+#include "app/view_text.h"
+#include "app/window_fixture.h"
+#include "common/paths.h"
+#include "dialogs/qt_text.h"
+#include "text/rtf_writer.h"
+
+namespace linkscribe::test {
+namespace {
+
+QString Q(const std::string& path) {
+    return QString::fromStdString(path);
+}
+
+class DocumentTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        trace = traces.Write("Trace.2005.trc", kTwoFrameTrace);
+        form = StartInProgramFolder();
+    }
+
+    // Open through the dialog, answering the save prompt when one comes.
+    void Open(const std::string& path) {
+        prompts.openAnswers.push_back(Q(path));
+        form->FileOpen();
+    }
+    QString ViewText() const { return form->View()->toPlainText(); }
+    // As the user would: new text in the view, which sets the modified flag.
+    void Type(MainWindow& window, const QString& text) {
+        window.View()->setPlainText(text);
+        window.View()->document()->setModified(true);
+    }
+    bool Modified() const { return form->View()->document()->isModified(); }
+    // What the view must show for a file: its bytes through the view mapping.
+    static QString Shown(const std::string& path) { return ViewTextFromBytes(ReadFileBytes(path)); }
+    std::string ExpectedRtf() const {
+        return WriteRtf(BytesFromViewText(ViewText()),
+                        RtfFont{QStringToText(form->View()->font().family()),
+                                form->View()->font().pointSize()});
+    }
+
+    TempDir traces;
+    std::string trace;
+    std::unique_ptr<MainWindow> form;
+};
+
+TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
+    Open(trace);
+    EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front().toStdString();
+    EXPECT_TRUE(prompts.saveQuestions.empty());
+    std::string temp = traces.File("temp.dat");
+    EXPECT_TRUE(FileExists(temp));
+    EXPECT_FALSE(FileExists(traces.File("Trace.##s")));
+    EXPECT_EQ(form->CurrentDocument().DisplayPath(), temp);
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
+    EXPECT_EQ(form->CurrentDocument().SavePath(), traces.File("Trace.sup"));
+    EXPECT_EQ(form->CurrentDocument().DocumentName(), traces.File("Trace.sup"));
+    EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
+    EXPECT_EQ(ViewText(), Shown(temp));
+    EXPECT_FALSE(ViewText().isEmpty());
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(form->findChild<QProgressBar*>("ProgressBar")->value(), 0);
+
+    // The next Open starts in the trace's folder and asks first: the fresh document counts
+    // as modified.
+    Open(trace);
+    ASSERT_EQ(prompts.openRequests.size(), 2u);
+    EXPECT_EQ(prompts.openRequests[1].folder, Q(traces.Path()));
+    EXPECT_EQ(prompts.openRequests[0].filters,
+              QStringList({"all files (*)", "alz files (*.alz)", "trace files (*.trc)",
+                           "text files (*.txt)", "excel files (*.csv)"}));
+    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
+}
+
+TEST_F(DocumentTest, SavePromptCancelNoAndYes) {
+    Open(trace);
+    std::string other = traces.Write("Other.trc", kTwoFrameTrace);
+    Type(*form, "edited");
+
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Cancel};
+    Open(other);
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
+    EXPECT_EQ(form->CurrentDocument().DocumentName(), traces.File("Trace.sup"));
+    EXPECT_EQ(ViewText(), "edited");
+    EXPECT_TRUE(prompts.errors.empty());
+
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    Open(other);
+    EXPECT_EQ(form->CurrentDocument().TracePath(), other);
+    EXPECT_FALSE(FileExists(traces.File("Trace.sup")));
+
+    // Yes saves the current document to its save path, then opens.
+    Type(*form, "edited again");
+    std::string rtf = ExpectedRtf();
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Yes};
+    Open(trace);
+    EXPECT_EQ(ReadFileBytes(traces.File("Other.sup")), rtf);
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
+    EXPECT_EQ(prompts.saveQuestions.size(), 3u);
+    EXPECT_TRUE(prompts.saveRequests.empty());
+}
+
+TEST_F(DocumentTest, YesOnAnUntitledDocumentAsksForANameAndCancellingItStillOpens) {
+    Type(*form, "typed");
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Yes};
+    Open(trace);
+    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Untitled'?"}));
+    ASSERT_EQ(prompts.saveRequests.size(), 1u);
+    EXPECT_EQ(prompts.saveRequests[0].filters, QStringList({"rich text format (*.rtf)"}));
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
+}
+
+TEST_F(DocumentTest, SaveWritesTheSavePathAndSaveAsTheChosenName) {
+    // No document yet: Save is Save As.
+    form->FileSave();
+    EXPECT_EQ(prompts.saveRequests.size(), 1u);
+
+    Open(trace);
+    std::string chosen = traces.File("x.rtf");
+    prompts.saveAnswers = {Q(chosen)};
+    std::string rtf = ExpectedRtf();
+    form->FileSaveAs();
+    EXPECT_EQ(ReadFileBytes(chosen), rtf);
+    EXPECT_EQ(form->windowTitle(), "x.rtf  -  LinkScribe");
+    EXPECT_EQ(form->CurrentDocument().DocumentName(), chosen);
+    EXPECT_FALSE(Modified());
+
+    // Save still writes the save path of the conversion; the caption keeps the chosen name.
+    form->View()->appendPlainText("more");
+    rtf = ExpectedRtf();
+    form->FileSave();
+    EXPECT_EQ(ReadFileBytes(traces.File("Trace.sup")), rtf);
+    EXPECT_NE(ReadFileBytes(chosen), rtf);
+    EXPECT_EQ(form->windowTitle(), "x.rtf  -  LinkScribe");
+    EXPECT_FALSE(Modified());
+    EXPECT_TRUE(prompts.errors.empty());
+
+    // The next Save As starts in the folder of the last one.
+    form->FileSaveAs();
+    EXPECT_EQ(prompts.saveRequests.back().folder, Q(traces.Path()));
+}
+
+TEST_F(DocumentTest, FailedSaveShowsTheErrorAndKeepsTheDocumentState) {
+    Open(trace);
+    std::string target = traces.File("missing-folder/x.rtf");
+    prompts.saveAnswers = {Q(target)};
+    form->FileSaveAs();
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0],
+              Q("Cannot create file '" + target + "': No such file or directory"));
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
+
+    // A document named by Save As whose save path was never set cannot be saved.
+    auto fresh = StartInProgramFolder();
+    Type(*fresh, "typed");
+    prompts.saveAnswers = {Q(traces.File("typed.rtf"))};
+    fresh->FileSaveAs();
+    Type(*fresh, "typed more");
+    fresh->FileSave();
+    ASSERT_EQ(prompts.errors.size(), 2u);
+    EXPECT_EQ(prompts.errors[1], "Cannot create file '': No such file or directory");
+}
+
+TEST_F(DocumentTest, StartConvertsTheSameTraceAgainWithTheFilterAsItIsNow) {
+    form->StartButtonClick();
+    EXPECT_TRUE(prompts.NothingAsked());
+    EXPECT_EQ(form->CurrentDocument().TracePath(), "");
+
+    Open(trace);
+    QString filtered = ViewText();
+    Type(*form, "edited");
+    form->findChild<QCheckBox*>("RR")->setChecked(false);
+    form->findChild<QPushButton*>("StartButton")->click();
+    EXPECT_TRUE(prompts.saveQuestions.empty());
+    EXPECT_EQ(ViewText(), Shown(traces.File("temp.dat")));
+    EXPECT_NE(ViewText(), filtered);  // the receiver-ready frame is shown now
+    EXPECT_TRUE(Modified());
+}
+
+// Notes what the window shows while the engine's message box is up during a conversion.
+class CapturingPrompts : public FakePrompts {
+  public:
+    void Information(QWidget* parent, const QString& text) override {
+        titleAtMessage = window->windowTitle();
+        barAtMessage = window->findChild<QProgressBar*>("ProgressBar")->value();
+        FakePrompts::Information(parent, text);
+    }
+    MainWindow* window = nullptr;
+    QString titleAtMessage;
+    int barAtMessage = -1;
+};
+
+TEST_F(DocumentTest, CaptionAndBarShowTheFrameCountWhileConverting) {
+    TempDir bare;  // no scripts: the first frame brings up the missing-script message
+    CapturingPrompts capturing;
+    MainWindow window(capturing, {"path:" + bare.Path()});
+    capturing.window = &window;
+    capturing.openAnswers.push_back(Q(trace));
+    window.FileOpen();
+    ASSERT_EQ(capturing.informations.size(), 1u);
+    EXPECT_EQ(capturing.titleAtMessage, "1");
+    EXPECT_EQ(capturing.barAtMessage, 1);
+    auto* bar = window.findChild<QProgressBar*>("ProgressBar");
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->maximum(), 3);  // the trace's line count
+    EXPECT_EQ(window.windowTitle(), "Trace.sup  -  LinkScribe");
+}
+
+TEST_F(DocumentTest, StartAfterASaveAsOfTypedTextDoesNothing) {
+    Type(*form, "typed");
+    prompts.saveAnswers = {Q(traces.File("typed.rtf"))};
+    form->FileSaveAs();
+    ASSERT_EQ(form->CurrentDocument().DocumentName(), traces.File("typed.rtf"));
+    form->StartButtonClick();
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(ViewText(), "typed");
+}
+
+TEST_F(DocumentTest, TempDatIsReplacedInOneFolderAndLeftInAnother) {
+    std::string second = traces.Write("second.trc", "l2 #xx1xx2xx Rxx:  00 01 00 00\r\n\r\n");
+    TempDir elsewhere;
+    std::string third = elsewhere.Write("third.trc", kTwoFrameTrace);
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No, Prompts::SaveAnswer::No};
+
+    Open(trace);
+    std::string first = ReadFileBytes(traces.File("temp.dat"));
+    Open(second);
+    EXPECT_NE(ReadFileBytes(traces.File("temp.dat")), first);
+    EXPECT_EQ(ViewText(), Shown(traces.File("temp.dat")));
+    Open(third);
+    EXPECT_TRUE(FileExists(traces.File("temp.dat")));
+    EXPECT_TRUE(FileExists(elsewhere.File("temp.dat")));
+    EXPECT_EQ(form->CurrentDocument().DisplayPath(), elsewhere.File("temp.dat"));
+
+    // Closing deletes the current folder's temp.dat only, and asks nothing.
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(FileExists(elsewhere.File("temp.dat")));
+    EXPECT_TRUE(FileExists(traces.File("temp.dat")));
+    EXPECT_EQ(prompts.saveQuestions.size(), 2u);
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(DocumentTest, ExitAndEscCloseTheWindowAndDeleteTempDat) {
+    Open(trace);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(FileExists(traces.File("temp.dat")));
+
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    form->show();
+    Open(trace);
+    form->FileExit();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(FileExists(traces.File("temp.dat")));
+    EXPECT_EQ(prompts.saveQuestions.size(), 1u);  // only the second Open asked
+}
+
+TEST_F(DocumentTest, AFailedConversionKeepsTheEarlierDocument) {
+    Open(trace);
+    QString shown = ViewText();
+    std::string missing = traces.File("gone.trc");
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    Open(missing);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0],
+              Q("Cannot open file '" + missing + "': No such file or directory"));
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
+    EXPECT_EQ(form->CurrentDocument().SavePath(), traces.File("Trace.sup"));
+    EXPECT_EQ(form->CurrentDocument().DocumentName(), missing);  // set before the conversion
+    EXPECT_EQ(ViewText(), shown);
+    // The window is still usable.
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    Open(trace);
+    EXPECT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
+}
+
+TEST_F(DocumentTest, TraceFilesNamedLikeTheDisplayOrSaveFileAreRefused) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"temp.dat", "the decoded text of every trace in this folder is kept under this name"},
+        {"Trace.sup", "Save writes the decoded text of this trace to this name"},
+    };
+    for (const auto& [name, reason] : cases) {
+        prompts = FakePrompts();
+        std::string path = traces.Write(name, kTwoFrameTrace);
+        Open(path);
+        EXPECT_EQ(prompts.errors,
+                  std::vector<QString>({Q("Cannot convert '" + path + "': " + reason)}));
+        EXPECT_EQ(ReadFileBytes(path), kTwoFrameTrace);
+        EXPECT_FALSE(FileExists(traces.File(TraceBaseName(name) + ".##s")));
+        EXPECT_EQ(form->CurrentDocument().TracePath(), "");
+    }
+    // Only the exact names are the program's own (in a folder whose temp.dat is no trace).
+    TempDir other;
+    std::string near = other.Write("Trace.sup.trc", kTwoFrameTrace);
+    prompts = FakePrompts();
+    Open(near);
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(form->CurrentDocument().TracePath(), near);
+}
+
+TEST_F(DocumentTest, ATempDatThatHoldsNoDecodeIsNeverDeleted) {
+    const std::string notes = "my notes\r\n";
+    std::string temp = traces.Write("temp.dat", notes);
+    Open(trace);
+    EXPECT_EQ(prompts.errors,
+              std::vector<QString>({Q("Cannot replace file '" + temp +
+                                      "': it holds no text decoded by LinkScribe; move or rename "
+                                      "it first")}));
+    EXPECT_EQ(ReadFileBytes(temp), notes);
+    EXPECT_FALSE(FileExists(traces.File("Trace.##s")));
+    EXPECT_EQ(form->CurrentDocument().TracePath(), "");
+
+    // An empty temp.dat (a decode without frames) is replaced, and so is an earlier decode.
+    traces.Write("temp.dat", "");
+    prompts = FakePrompts();
+    Open(trace);
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    Open(trace);
+    EXPECT_TRUE(prompts.errors.empty());
+
+    // A file put there under the name since then stays at close.
+    traces.Write("temp.dat", notes);
+    form->close();
+    EXPECT_EQ(ReadFileBytes(temp), notes);
+}
+
+// A FIFO is no decode either, and it is never opened to find out: no hang, also at close.
+TEST_F(DocumentTest, AFifoAsTempDatIsRefusedWithoutBeingOpened) {
+    std::string temp = traces.MakeFifo("temp.dat");
+    Open(trace);
+    EXPECT_EQ(prompts.errors,
+              std::vector<QString>({Q("Cannot replace file '" + temp +
+                                      "': it holds no text decoded by LinkScribe; move or rename "
+                                      "it first")}));
+    EXPECT_EQ(form->CurrentDocument().TracePath(), "");
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(std::filesystem::is_fifo(temp));
+}
+
+#ifdef __linux__
+TEST_F(DocumentTest, ASaveThatFailsHalfwayKeepsTheEarlierFile) {
+    Open(trace);
+    const std::string earlier = "{\\rtf1 earlier}";
+    std::string savePath = traces.Write("Trace.sup", earlier);
+    // A file size limit makes the write fail like a full disk, also for root.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    form->FileSave();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], Q("Cannot write file '" + savePath + "': File too large"));
+    EXPECT_EQ(ReadFileBytes(savePath), earlier);
+    EXPECT_TRUE(Modified());
+    // No temporary file is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(traces.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>({"Trace.2005.trc", "Trace.sup", "temp.dat"}));
+}
+#endif
+
+TEST_F(DocumentTest, DroppingATraceFileOpensItLikeOpen) {
+    Open(trace);
+    std::string other = traces.Write("Dropped.trc", kTwoFrameTrace);
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Q(other))});
+    QWidget* viewport = form->View()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
+    EXPECT_EQ(form->CurrentDocument().TracePath(), other);
+    EXPECT_EQ(form->windowTitle(), "Dropped.sup  -  LinkScribe");
+}
+
+TEST_F(DocumentTest, TheViewKeepsEveryByteThroughTheWidget) {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+    bytes += "\r\nline\xa0two\r\n";
+    form->View()->setPlainText(ViewTextFromBytes(bytes));
+    EXPECT_EQ(BytesFromViewText(form->View()->document()->toRawText()), bytes);
+}
+
+}  // namespace
+}  // namespace linkscribe::test

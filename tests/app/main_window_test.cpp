@@ -1,0 +1,236 @@
+// The main window as built: controls, menus, tool bar, title rule, command line.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/filter_panel.h"
+#include "app/window_fixture.h"
+#include "common/paths.h"
+
+namespace linkscribe::test {
+namespace {
+
+QStringList Items(QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+}
+
+using MainWindowTest = WindowTest;
+
+TEST_F(MainWindowTest, TitleRuleShowsTheFileNamePartAndTheApplicationTitle) {
+    auto form = Start({});
+    EXPECT_EQ(form->windowTitle(), "Untitled  -  LinkScribe");
+    EXPECT_EQ(form->CurrentDocument().DocumentName(), "Untitled");
+    const std::pair<std::string, QString> cases[] = {
+        {"/t/Trace.sup", "Trace.sup  -  LinkScribe"},
+        {"x.rtf", "x.rtf  -  LinkScribe"},
+        {"/t/", "  -  LinkScribe"},
+        {"/t/D:x.rtf", "D:x.rtf  -  LinkScribe"},
+    };
+    for (const auto& [name, title] : cases) {
+        form->CurrentDocument().SetDocumentName(name);
+        EXPECT_EQ(form->windowTitle(), title);
+        EXPECT_EQ(form->CurrentDocument().DocumentName(), name);
+    }
+}
+
+TEST_F(MainWindowTest, MenusCarryCaptionsShortcutsAndOrder) {
+    auto form = Start({});
+    struct Item {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+    };
+    const std::pair<const char*, std::vector<Item>> menus[] = {
+        {"Datei1",
+         {{"ffnen1", "&Open...", Qt::Key_F2},
+          {"Speichern1", "&Save", Qt::Key_F3},
+          {"Speichernunter1", "Save &As...", Qt::Key_F4},
+          {"N2", "", {}},
+          {"Drucken1", "&Print", {}},
+          {"Druckereinrichtung1", "Prin&ter Setup...", {}},
+          {"N1", "", {}},
+          {"Beenden1", "&Exit", Qt::Key_Escape}}},
+        {"Bearbeiten1",
+         {{"Objekt1", "&Customize...", {}},
+          {"Suchen1", "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F)}}},
+        {"Hilfe1", {{"Hilfe", "&Help", Qt::Key_F1}, {"N3", "", {}}, {"About", "&Info...", {}}}},
+    };
+    QList<QAction*> bar = form->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 3);
+    const char* titles[] = {"&File", "&Options", "&Help"};
+    for (int m = 0; m < 3; ++m) {
+        QMenu* menu = bar[m]->menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), menus[m].first);
+        EXPECT_EQ(menu->title(), titles[m]);
+        QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(menus[m].second.size()));
+        for (size_t i = 0; i < menus[m].second.size(); ++i) {
+            const Item& item = menus[m].second[i];
+            QAction* action = actions[static_cast<qsizetype>(i)];
+            EXPECT_EQ(action->objectName(), item.name);
+            EXPECT_EQ(action->isSeparator(), *item.caption == '\0') << item.name;
+            if (!action->isSeparator()) {
+                EXPECT_EQ(action->text(), item.caption);
+            }
+            EXPECT_EQ(action->shortcut(), item.shortcut) << item.name;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ToolBarButtonsShareTheMenuActionsWithHintsAndIcons) {
+    auto form = Start({});
+    QToolBar* bar = Child<QToolBar>(*form, "ToolBar1");
+    ASSERT_NE(bar, nullptr);
+    const std::pair<const char*, const char*> expected[] = {
+        {"ToolButton1", nullptr},    {"ffnen1", "Open File"},
+        {"Speichern1", "Save File"}, {"Speichernunter1", "Save File As"},
+        {"ToolButton6", nullptr},    {"ToolButton2", nullptr},
+        {"Drucken1", "Print File"},  {"ToolButton8", nullptr},
+        {"ToolButton10", nullptr},   {"Objekt1", "Startup Settings"},
+        {"Hilfe", "Help"},           {"ToolButton11", nullptr},
+        {"ToolButton16", nullptr},   {"Beenden1", "Exit"},
+    };
+    const char* buttonNames[] = {"ToolButton3", "ToolButton4",  "ToolButton5", "ToolButton7",
+                                 "ToolButton9", "ToolButton12", "ToolButton14"};
+    QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(actions.size(), 14);
+    int button = 0;
+    for (int i = 0; i < 14; ++i) {
+        QAction* action = actions[i];
+        EXPECT_EQ(action->objectName(), expected[i].first);
+        if (!expected[i].second) {
+            EXPECT_TRUE(action->isSeparator()) << expected[i].first;
+            continue;
+        }
+        auto* widget = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->objectName(), buttonNames[button++]);
+        EXPECT_EQ(widget->toolTip(), expected[i].second);
+        EXPECT_FALSE(widget->icon().isNull()) << expected[i].first;
+        EXPECT_EQ(widget->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+    EXPECT_EQ(bar->widgetForAction(form->findChild<QAction*>("Hilfe"))->cursor().shape(),
+              Qt::WhatsThisCursor);
+}
+
+TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
+    auto form = Start({});
+    EXPECT_EQ(Child<QGroupBox>(*form, "Filter_Panel")->title(), "&Filter");
+    EXPECT_EQ(Child<QGroupBox>(*form, "Start_Panel")->title(), "&Start");
+    EXPECT_EQ(Child<QGroupBox>(*form, "Progress")->title(), "&Status");
+    EXPECT_EQ(Child<QPushButton>(*form, "StartButton")->text(), "&Start");
+    QProgressBar* bar = Child<QProgressBar>(*form, "ProgressBar");
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 0);
+
+    const std::tuple<const char*, const char*, bool> boxes[] = {
+        {"RR", "&No Receiver Ready", true},
+        {"CardNumberCheckBox", "&Card No.", false},
+        {"PortNumberCheckBox", "&Port No.", false},
+        {"CRCheckBox", "Call &Reference", false},
+        {"TEICheckBox", "&TEI", false},
+    };
+    for (const auto& [name, caption, checked] : boxes) {
+        QCheckBox* box = Child<QCheckBox>(*form, name);
+        EXPECT_EQ(box->text(), caption);
+        EXPECT_EQ(box->isChecked(), checked) << name;
+    }
+    QStringList cards, ports, teis;
+    for (int i = 0; i <= 29; ++i) cards << QString::number(i);
+    cards << "30 ";
+    for (int i = 0; i <= 30; ++i) ports << QString::number(i);
+    for (int i = 0; i <= 127; ++i) teis << QString::number(i);
+    const std::pair<const char*, QStringList> combos[] = {
+        {"CardNumberCB", cards}, {"PortNumberCB", ports}, {"TEI_CB", teis}};
+    for (const auto& [name, items] : combos) {
+        QComboBox* box = Child<QComboBox>(*form, name);
+        EXPECT_TRUE(box->isEditable());
+        EXPECT_EQ(box->currentText(), "0");
+        EXPECT_EQ(Items(box), items) << name;
+    }
+    EXPECT_EQ(Child<QLineEdit>(*form, "CR_Edit")->text(), "1");
+
+    auto* memo = form->View();
+    EXPECT_EQ(memo->objectName(), "Memo1");
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+    EXPECT_EQ(memo->palette().color(QPalette::Inactive, QPalette::Highlight),
+              memo->palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+TEST_F(MainWindowTest, FilterSettingsAreReadFromTheControls) {
+    auto form = Start({});
+    FilterSettings start = form->findChild<FilterPanel*>("Filter_Panel")->Settings();
+    EXPECT_TRUE(start.noReceiverReady);
+    EXPECT_FALSE(start.cardNumberOn || start.portNumberOn || start.teiOn || start.callReferenceOn);
+    EXPECT_EQ(start.cardNumberText, "0");
+    EXPECT_EQ(start.callReferenceText, "1");
+
+    Child<QCheckBox>(*form, "RR")->setChecked(false);
+    Child<QCheckBox>(*form, "CardNumberCheckBox")->setChecked(true);
+    Child<QComboBox>(*form, "CardNumberCB")->setCurrentIndex(30);
+    Child<QCheckBox>(*form, "PortNumberCheckBox")->setChecked(true);
+    Child<QComboBox>(*form, "PortNumberCB")->setEditText("-3 ");
+    Child<QCheckBox>(*form, "TEICheckBox")->setChecked(true);
+    Child<QComboBox>(*form, "TEI_CB")->setEditText(QString::fromUtf16(u"7\u00e4"));
+    Child<QCheckBox>(*form, "CRCheckBox")->setChecked(true);
+    Child<QLineEdit>(*form, "CR_Edit")->setText("abc");
+    FilterSettings now = form->findChild<FilterPanel*>("Filter_Panel")->Settings();
+    EXPECT_FALSE(now.noReceiverReady);
+    EXPECT_TRUE(now.cardNumberOn && now.portNumberOn && now.teiOn && now.callReferenceOn);
+    EXPECT_EQ(now.cardNumberText, "30 ");
+    EXPECT_EQ(now.portNumberText, "-3 ");
+    EXPECT_EQ(now.teiText, "7\xe4");
+    EXPECT_EQ(now.callReferenceText, "abc");
+}
+
+TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
+    TempDir traces;
+    std::string trace = traces.Write("x.trc", kTwoFrameTrace);
+    std::string folder = program.Path();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string programFolder;
+        bool converted;
+        std::vector<QString> informations;
+    };
+    const Case cases[] = {
+        {{}, CurrentDirectory(), false, {}},
+        {{"path:" + folder}, folder, false, {}},
+        {{"path:" + folder, trace}, folder, true, {}},
+        {{trace, "path:" + folder}, folder, false, {}},
+        {{"path:/nowhere", "path:" + folder}, folder, false, {}},
+        {{"PATH:/nowhere/Tools"}, CurrentDirectory(), false, {" 'Tools' "}},
+        {{"path:" + folder, traces.File("missing.trc")}, folder, false, {" 'missing.trc' "}},
+        {{"path:"}, "", false, {}},
+    };
+    for (const Case& c : cases) {
+        prompts = FakePrompts();
+        auto form = Start(c.arguments);
+        SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.back());
+        EXPECT_EQ(form->ProgramFolder(), c.programFolder);
+        EXPECT_EQ(form->CurrentDocument().TracePath(), c.converted ? trace : "");
+        EXPECT_EQ(form->CurrentDocument().DocumentName(),
+                  c.converted ? traces.File("x.sup") : "Untitled");
+        EXPECT_EQ(prompts.informations, c.informations);
+        EXPECT_TRUE(prompts.errors.empty());
+        EXPECT_TRUE(prompts.saveQuestions.empty());
+        form->close();
+    }
+}
+
+}  // namespace
+}  // namespace linkscribe::test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document.h"
+#include "app/main_window.h"
+#include "app/text_edit_view.h"
+#include "support/fake_prompts.h"
+#include "support/temp_dir.h"
+#include "support/widgets.h"
+
+namespace linkscribe::test {
+
+// A program folder with a ScriptFiles folder that decodes nothing, and a way to start the
+// real main window with given arguments.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("LinkScribe"));
+        program.Write("ScriptFiles/StartScript.txt", "");
+    }
+
+    std::unique_ptr<MainWindow> Start(std::vector<std::string> arguments) {
+        return std::make_unique<MainWindow>(prompts, std::move(arguments));
+    }
+    // Started with the program folder of the fixture.
+    std::unique_ptr<MainWindow> StartInProgramFolder(std::vector<std::string> more = {}) {
+        std::vector<std::string> arguments = {"path:" + program.Path()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return Start(std::move(arguments));
+    }
+
+    FakePrompts prompts;
+    TempDir program;
+};
+
+// Two Tevitel frames: an I frame and a receiver-ready frame (which the default filter drops).
+inline constexpr const char* kTwoFrameTrace =
+    "l2 #xx1xx2xx Rxx:  00 01 00 00  08 01 05 05\r\n"
+    "l2 #xx1xx2xx Xxx:  00 01 01 03\r\n"
+    "\r\n";
+
+}  // namespace linkscribe::test

@@ -1,0 +1,122 @@
+#include "common/byte_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+#include "common/io_error.h"
+#include "common/text_file.h"
+#include "support/string_sink.h"
+#include "support/temp_dir.h"
+
+namespace linkscribe {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const IoError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(FileSink, CreatesWritesAndClosesUnderItsName) {
+    TempDir dir;
+    const std::string path = dir.Write("out.txt", "earlier");
+    FileSink sink = FileSink::Create(path);
+    EXPECT_EQ(sink.Name(), path);
+    sink.Write("new ");
+    sink.Write(std::string("\0\xff", 2));
+    sink.Close();
+    EXPECT_EQ(ReadFileBytes(path), std::string("new \0\xff", 6));  // emptied first
+    EXPECT_EQ(ErrorOf([&] { sink.Write("x"); }),
+              "Cannot write file '" + path + "': the file is not open");
+}
+
+TEST(FileSink, ErrorsNameTheGivenName) {
+    TempDir dir;
+    const std::string taken = dir.Write("taken", "kept");
+    const std::string missing = dir.File("no/such/out.txt");
+    EXPECT_EQ(ErrorOf([&] { FileSink::Create(missing); }),
+              "Cannot create file '" + missing + "': No such file or directory");
+    EXPECT_EQ(ErrorOf([&] { FileSink::Create(taken, CreateMode::New, "/x/FILE"); }),
+              "Cannot create file '/x/FILE': File exists");
+    EXPECT_EQ(ReadFileBytes(taken), "kept");
+    FileSink full = FileSink::Create("/dev/full", CreateMode::Replace, "/x/FILE");
+    EXPECT_EQ(ErrorOf([&] {
+                  full.Write(std::string(1 << 16, 'x'));
+                  full.Close();
+              }),
+              "Cannot write file '/x/FILE': No space left on device");
+}
+
+// A stream buffer that fails every write, with errno as a closed pipe or a full disk sets it.
+class FailingBuffer : public std::streambuf {
+  public:
+    explicit FailingBuffer(int error) : error_(error) {}
+
+  protected:
+    std::streamsize xsputn(const char*, std::streamsize) override {
+        errno = error_;
+        return 0;
+    }
+    int_type overflow(int_type) override {
+        errno = error_;
+        return traits_type::eof();
+    }
+
+  private:
+    int error_;
+};
+
+TEST(StreamSink, WritesEachBlockAsItComes) {
+    std::ostringstream out;
+    StreamSink sink(out);
+    EXPECT_EQ(sink.Name(), "standard output");
+    sink.Write("ab");
+    EXPECT_EQ(out.str(), "ab");
+    sink.Write("cd");
+    sink.Flush();
+    EXPECT_EQ(out.str(), "abcd");
+}
+
+TEST(StreamSink, AFailureIsAnErrorAndAClosedPipeIsTold) {
+    for (int error : {EPIPE, ENOSPC}) {
+        FailingBuffer buffer(error);
+        std::ostream out(&buffer);
+        StreamSink sink(out);
+        EXPECT_EQ(ErrorOf([&] { sink.Write("data"); }),
+                  "Cannot write to 'standard output': the output stream failed");
+        EXPECT_EQ(sink.ReaderGone(), error == EPIPE) << error;
+    }
+}
+
+// The writer hands its buffer to the sink when it is full, on Flush and on Close, never
+// byte by byte; Close leaves a sink it was given open.
+TEST(TextFileWriter, FillsItsSinkInWholeBuffers) {
+    test::StringSink sink;
+    TextFileWriter writer(sink);
+    writer.WriteLine("line");
+    EXPECT_EQ(sink.bytes, "");
+    writer.Flush();
+    EXPECT_EQ(sink.bytes, "line\r\n");
+    writer.Write(std::string(TextFileWriter::kBufferSize + 10, 'x'));
+    EXPECT_GE(sink.bytes.size(), 6 + TextFileWriter::kBufferSize - 10);
+    EXPECT_LT(sink.bytes.size(), 6 + TextFileWriter::kBufferSize + 10);
+    writer.Close();
+    EXPECT_EQ(sink.bytes, "line\r\n" + std::string(TextFileWriter::kBufferSize + 10, 'x'));
+    EXPECT_FALSE(writer.IsOpen());
+    sink.Write("!");  // still the caller's
+    EXPECT_EQ(sink.bytes.back(), '!');
+}
+
+}  // namespace
+}  // namespace linkscribe

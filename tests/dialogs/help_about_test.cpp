@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <filesystem>
+
+#include "dialogs/about_box.h"
+#include "dialogs/help_window.h"
+#include "dialogs/rtf_document.h"
+#include "support/fake_prompts.h"
+#include "support/temp_dir.h"
+#include "support/widgets.h"
+
+namespace linkscribe {
+namespace {
+
+using test::Child;
+using test::FakePrompts;
+using test::TempDir;
+
+class HelpWindowTest : public testing::Test {
+  protected:
+    void Open() {
+        help.SetProgramFolder(dir.Path());
+        help.show();
+        QCoreApplication::processEvents();  // the load runs once the window is up
+    }
+    QTextEdit* Text() const { return Child<QTextEdit>(help, "RichEdit1"); }
+    QString Shown() const { return Text()->toPlainText(); }
+
+    TempDir dir;
+    FakePrompts prompts;
+    HelpWindow help{prompts};
+};
+
+TEST_F(HelpWindowTest, Layout) {
+    EXPECT_EQ(help.windowTitle(), "Help");
+    EXPECT_EQ(help.size(), QSize(565, 540));
+    EXPECT_TRUE(Text()->isReadOnly());
+    EXPECT_EQ(Text()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(Text()->lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_FALSE(Text()->tabChangesFocus());
+}
+
+TEST_F(HelpWindowTest, ShowsTheRtfWithBoldAndRereadsAtEveryOpening) {
+    dir.Write("ISDNHelp.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Title}\\par Body}");
+    Open();
+    EXPECT_EQ(Shown(), "Title\nBody");
+    const QTextBlock first = Text()->document()->firstBlock();
+    EXPECT_EQ(first.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(first.next().begin().fragment().charFormat().fontWeight(), QFont::Normal);
+    help.hide();
+
+    dir.Write("ISDNHelp.rtf", "{\\rtf1 Changed}");
+    Open();
+    EXPECT_EQ(Shown(), "Changed");
+    help.hide();
+
+    std::filesystem::remove(dir.File("ISDNHelp.rtf"));
+    Open();
+    EXPECT_EQ(prompts.errors, std::vector<QString>{"Couldn't find the help file 'ISDNHelp.rtf'!"});
+    EXPECT_EQ(Shown(), "Changed");
+}
+
+TEST_F(HelpWindowTest, MissingAtFirstOpeningLeavesTheViewEmpty) {
+    Open();
+    EXPECT_EQ(prompts.errors, std::vector<QString>{"Couldn't find the help file 'ISDNHelp.rtf'!"});
+    EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(HelpWindowTest, ShowsNoRtfAsPlainText) {
+    dir.Write("ISDNHelp.rtf", "plain {help}\r\n\\b not bold");
+    Open();
+    EXPECT_EQ(Shown(), "plain {help}\n\\b not bold");
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(HelpWindowTest, ShowsTheShippedHelpFile) {
+    const std::string bytes = test::ReadFileBytes(LINKSCRIBE_SOURCE_DIR "/ISDNHelp.rtf");
+    dir.Write("ISDNHelp.rtf", bytes);
+    Open();
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_TRUE(Shown().startsWith("LinkScribe")) << Shown().left(80).toStdString();
+    EXPECT_TRUE(Shown().contains("StartScript.txt"));
+}
+
+// A device or FIFO in the help file's place is refused at once: no endless read, no hang.
+TEST_F(HelpWindowTest, RefusesAFifoOrDeviceAsTheHelpFile) {
+    dir.Write("ISDNHelp.rtf", "{\\rtf1 Earlier}");
+    Open();
+    help.hide();
+    for (const bool fifo : {true, false}) {
+        std::filesystem::remove(dir.File("ISDNHelp.rtf"));
+        const std::string path =
+            fifo ? dir.MakeFifo("ISDNHelp.rtf") : dir.MakeLink("ISDNHelp.rtf", "/dev/zero");
+        prompts.errors.clear();
+        Open();
+        EXPECT_EQ(prompts.errors, std::vector<QString>{QString::fromStdString(
+                                      "Cannot open file '" + path + "': not a regular file")});
+        EXPECT_EQ(Shown(), "Earlier");
+        help.hide();
+    }
+}
+
+// Qt lays out a word in time with the square of its length, so long words get zero-width
+// spaces as break opportunities; everything else is kept as it was.
+TEST(WithWordBreaks, BreaksOnlyLongWordsAndNeverASurrogatePair) {
+    const QString zwsp = QString(QChar(kWordBreak));
+    struct Case {
+        const char* name;
+        QString text;
+        int wordLengthBefore;
+        QString expected;
+        int wordLengthAfter;
+    };
+    const QString longWord(600, u'a');
+    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");  // U+1F600, two UTF-16 units
+    const Case cases[] = {
+        {"ShortWordsUnchanged", "two words", 0, "two words", 5},
+        {"LongWordBrokenEvery256", longWord, 0,
+         QString(256, u'a') + zwsp + QString(256, u'a') + zwsp + QString(88, u'a'), 88},
+        {"CountGoesOnFromTheRunInFront", "abcd", 254, "ab" + zwsp + "cd", 2},
+        {"BlankStartsAWordAfresh", "ab cd", 255, "a" + zwsp + "b cd", 2},
+        {"NoBreakInFrontOfABlank", " x", 256, " x", 1},
+        {"NoBreakInsideASurrogatePair", "a" + pair + "b", 254, "a" + pair + zwsp + "b", 1},
+    };
+    for (const Case& c : cases) {
+        int wordLength = c.wordLengthBefore;
+        EXPECT_EQ(WithWordBreaks(c.text, wordLength), c.expected) << c.name;
+        EXPECT_EQ(wordLength, c.wordLengthAfter) << c.name;
+    }
+}
+
+// A paragraph of many runs: each run keeps its format, the breaks count over the runs.
+TEST(LoadRtfIntoDocument, KeepsEveryRunsFormatInALongParagraph) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 1000; ++i) rtf += i % 2 == 0 ? "\\b a" : "\\b0 b";
+    rtf += "}";
+    QTextDocument document;
+    LoadRtfIntoDocument(rtf, document);
+    EXPECT_FALSE(document.isUndoRedoEnabled());
+    ASSERT_EQ(document.blockCount(), 1);
+    QString text;
+    for (auto it = document.firstBlock().begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        QString shown = fragment.text();
+        shown.remove(QChar(kWordBreak));
+        text += shown;
+        for (const QChar c : shown) {
+            EXPECT_EQ(fragment.charFormat().fontWeight(), c == u'a' ? QFont::Bold : QFont::Normal);
+        }
+    }
+    QString expected;
+    for (int i = 0; i < 1000; ++i) expected += i % 2 == 0 ? u'a' : u'b';
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(document.toPlainText().count(QChar(kWordBreak)), 3);  // after 256, 512 and 768
+}
+
+TEST(AboutBoxTest, FixedTextsAtTheirPlacesAndEnterCloses) {
+    AboutBox about;
+    EXPECT_EQ(about.windowTitle(), "LinkScribe");
+    EXPECT_EQ(about.size(), QSize(261, 226));
+    struct Place {
+        QLabel* label;
+        QString text;
+        QPoint at;
+    };
+    auto* title = Child<QLabel>(about, "Label1");
+    for (const Place& p :
+         {Place{title, "LinkScribe", {64, 16}},
+          Place{Child<QLabel>(about, "Label2"), "version", {16, 64}},
+          Place{Child<QLabel>(about, "Label9"), "1.74", {96, 64}},
+          Place{Child<QLabel>(about, "Label6"), "trace formats ", {16, 120}},
+          Place{Child<QLabel>(about, "Label10"), "Capidog, W@tchUSB, Tevitel", {96, 120}}}) {
+        EXPECT_EQ(p.label->text(), p.text);
+        EXPECT_EQ(p.label->pos(), p.at) << p.text.toStdString();
+    }
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(title->font().pixelSize(), 24);
+    auto* ok = Child<QPushButton>(about, "Button1");
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_EQ(ok->geometry(), QRect(96, 184, 73, 25));
+    EXPECT_FALSE(about.windowFlags() & Qt::WindowCloseButtonHint);
+
+    about.show();
+    QTest::keyClick(&about, Qt::Key_Escape);
+    EXPECT_TRUE(about.isVisible());
+    QTest::keyClick(&about, Qt::Key_Return);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+}  // namespace
+}  // namespace linkscribe

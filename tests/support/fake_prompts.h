@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "dialogs/prompts.h"
+
+namespace linkscribe::test {
+
+// Answers every dialog and box of the program from queues and records every question. An
+// empty queue answers like a cancelled dialog.
+class FakePrompts : public Prompts {
+  public:
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::deque<SaveAnswer> saveQuestionAnswers;
+
+    std::vector<FileDialog> openRequests;
+    std::vector<FileDialog> saveRequests;
+    std::vector<QString> informations;
+    std::vector<QString> errors;
+    std::vector<QString> saveQuestions;
+
+    // The print dialog: by default cancelled; a test sets the printer up (a PDF file) and
+    // returns true to print.
+    std::function<bool(QPrinter&)> printAnswer;
+    int printDialogs = 0;
+    int printerSetupDialogs = 0;
+    // Modal windows are shown without a modal loop: the opening handlers run, then
+    // whileShown acts on the window, then it is closed.
+    std::function<void(QDialog&)> whileShown;
+    std::vector<QDialog*> modalWindows;
+    std::deque<QString> existingFileAnswers;
+    int existingFileRequests = 0;
+
+    QString OpenFileName(QWidget*, const FileDialog& dialog) override {
+        openRequests.push_back(dialog);
+        return Take(openAnswers, QString());
+    }
+    QString SaveFileName(QWidget*, const FileDialog& dialog) override {
+        saveRequests.push_back(dialog);
+        return Take(saveAnswers, QString());
+    }
+    void Information(QWidget*, const QString& text) override { informations.push_back(text); }
+    void CriticalError(QWidget*, const QString& text) override { errors.push_back(text); }
+    SaveAnswer AskSave(QWidget*, const QString& text) override {
+        saveQuestions.push_back(text);
+        return Take(saveQuestionAnswers, SaveAnswer::Cancel);
+    }
+
+    bool PrintDialog(QWidget*, QPrinter& printer) override {
+        ++printDialogs;
+        return printAnswer ? printAnswer(printer) : false;
+    }
+    void PrinterSetupDialog(QWidget*, QPrinter&) override { ++printerSetupDialogs; }
+    void ShowModal(QDialog& window) override {
+        modalWindows.push_back(&window);
+        window.show();
+        QCoreApplication::processEvents();
+        if (whileShown) whileShown(window);
+        if (window.isVisible()) window.reject();
+    }
+    QString ExistingFileName(QWidget*) override {
+        ++existingFileRequests;
+        return Take(existingFileAnswers, QString());
+    }
+
+    bool NothingAsked() const {
+        return openRequests.empty() && saveRequests.empty() && informations.empty() &&
+               errors.empty() && saveQuestions.empty() && printDialogs == 0 &&
+               printerSetupDialogs == 0 && modalWindows.empty() && existingFileRequests == 0;
+    }
+
+  private:
+    template <typename T>
+    static T Take(std::deque<T>& queue, T fallback) {
+        if (queue.empty()) return fallback;
+        T answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace linkscribe::test

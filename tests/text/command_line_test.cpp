@@ -1,0 +1,35 @@
+#include "text/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace linkscribe {
+namespace {
+
+TEST(CommandLineTest, ProgramFolderAndTraceArgument) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string folder;
+        std::optional<std::string> trace;
+    };
+    const Case cases[] = {
+        {{}, "/cwd", std::nullopt},
+        {{"path:/tools"}, "/tools", std::nullopt},
+        {{"path:/tools", "/t/x.trc"}, "/tools", "/t/x.trc"},
+        {{"/t/x.trc", "path:/tools"}, "/tools", std::nullopt},
+        {{"path:/a", "path:/b"}, "/b", std::nullopt},
+        {{"PATH:/tools"}, "/cwd", "PATH:/tools"},
+        {{"Path:/tools"}, "/cwd", "Path:/tools"},
+        {{"path:"}, "", std::nullopt},
+        {{"path"}, "/cwd", "path"},
+        {{"x.trc"}, "/cwd", "x.trc"},
+        {{"a.trc", ""}, "/cwd", ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
+        EXPECT_EQ(ProgramFolderFromArguments("/cwd", c.arguments), c.folder) << shown;
+        EXPECT_EQ(TraceArgument(c.arguments), c.trace) << shown;
+    }
+}
+
+}  // namespace
+}  // namespace linkscribe

@@ -1,0 +1,41 @@
+#include "text/rtf_writer.h"
+
+#include <gtest/gtest.h>
+
+namespace linkscribe {
+namespace {
+
+const std::string kHead =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\r\n"
+    "\\uc1\\pard\\plain\\f0\\fs18 ";
+
+TEST(RtfWriterTest, TextInTheViewsFontWithEscapes) {
+    struct Case {
+        std::string text;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"a\r\nb\r\n", "a\\par\r\nb\\par\r\n"},
+        {"a\r\n\r\nb", "a\\par\r\n\\par\r\nb"},
+        {"\\x{y}", "\\\\x\\{y\\}"},
+        {"\xe4\x80\xff\x7f", "\\'e4\\'80\\'ff\\'7f"},
+        {std::string("\0\x01\r\x1a", 4), "\\'00\\'01\\'0d\\'1a"},
+        {"a\tb", "a\\tab b"},
+        {"  lead and trail  ", "  lead and trail  "},
+    };
+    RtfFont font{"Courier New", 9};
+    for (const Case& c : cases) {
+        EXPECT_EQ(WriteRtf(c.text, font), kHead + c.body + "}\r\n") << c.text;
+    }
+}
+
+TEST(RtfWriterTest, FontNameAndSizeComeFromTheView) {
+    std::string rtf = WriteRtf("x", RtfFont{"Mono {1}", 12});
+    EXPECT_EQ(rtf,
+              "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 "
+              "Mono \\{1\\};}}\r\n\\uc1\\pard\\plain\\f0\\fs24 x}\r\n");
+}
+
+}  // namespace
+}  // namespace linkscribe
