@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/document_view.h"
@@ -9,8 +10,8 @@
 #include "common/byte_sink.h"
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "conversion/capture_writer.h"
 #include "conversion/convert_trace.h"
-#include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
 #include "text/command_line.h"
 #include "text/startup_settings.h"
@@ -67,11 +68,12 @@ void Document::RefuseForeignDisplayFile(const std::string& displayPath) const {
     }
 }
 
-void Document::ConvertInto(const std::string& tracePath, const std::string& outputPath) {
+std::int64_t Document::ConvertInto(const std::string& tracePath, const std::string& outputPath) {
     converting_ = true;
+    ConversionResult result;
     try {
         FileSink output = FileSink::Create(outputPath);
-        ConvertTrace(host_, engine_, tracePath, output);
+        result = ConvertTrace(host_, engine_, tracePath, output);
         output.Close();
     } catch (...) {
         converting_ = false;
@@ -80,6 +82,7 @@ void Document::ConvertInto(const std::string& tracePath, const std::string& outp
     }
     converting_ = false;
     emit ConversionEnded();
+    return result.framesFound;
 }
 
 void Document::OpenAndConvert(const std::string& path) {
@@ -91,7 +94,7 @@ void Document::OpenAndConvert(const std::string& path) {
     if (FileNamePart(path) == FileNamePart(outputPath) || IsSameExistingFile(path, outputPath)) {
         ThrowIoError("convert", path, "the trace file has the name of its own output file");
     }
-    ConvertInto(path, outputPath);
+    const std::int64_t framesFound = ConvertInto(path, outputPath);
 
     tracePath_ = path;
     displayPath_ = FolderPart(outputPath) + kDisplayFileName;
@@ -103,13 +106,14 @@ void Document::OpenAndConvert(const std::string& path) {
     SetDocumentName(savePath_);
     view_.LoadDecodedFile(displayPath_);
     view_.SetModified(true);
+    if (framesFound == 0) emit NoFramesFound(tracePath_);
 }
 
 void Document::FileOpen() {
     static const QStringList kFilters = {
         QStringLiteral("all files (*)"),       QStringLiteral("alz files (*.alz)"),
         QStringLiteral("trace files (*.trc)"), QStringLiteral("text files (*.txt)"),
-        QStringLiteral("excel files (*.csv)"),
+        QStringLiteral("excel files (*.csv)"), QStringLiteral("capture files (*.pcap *.pcapng)"),
     };
     const QString chosen = prompts_.OpenFileName(dialogParent_, {openDialogFolder_, kFilters});
     if (chosen.isEmpty()) return;
@@ -123,15 +127,19 @@ void Document::OpenChosenFile(const std::string& path) {
     OpenAndConvert(path);
 }
 
-bool Document::CheckFileSave() {
-    if (!view_.IsModified()) return true;
+Prompts::SaveAnswer Document::AskSave() {
     const QString question = TextToQString(texts_[21]) + QStringLiteral(" '") +
                              PathToQString(FileNamePart(documentName_)) + QStringLiteral("'?");
-    switch (prompts_.AskSave(dialogParent_, question)) {
+    return prompts_.AskSave(dialogParent_, question);
+}
+
+bool Document::CheckFileSave() {
+    if (!view_.IsModified()) return true;
+    switch (AskSave()) {
         case Prompts::SaveAnswer::Cancel:
             return false;
         case Prompts::SaveAnswer::Yes:
-            FileSave();
+            FileSave();  // a cancelled Save As still lets the open go on
             return true;
         case Prompts::SaveAnswer::No:
             return true;
@@ -139,14 +147,24 @@ bool Document::CheckFileSave() {
     return false;
 }
 
-void Document::FileSave() {
-    if (documentName_ == kUntitled) {
-        FileSaveAs();
-        return;
+bool Document::QueryClose() {
+    if (!view_.IsEdited()) return true;
+    switch (AskSave()) {
+        case Prompts::SaveAnswer::Cancel:
+            return false;
+        case Prompts::SaveAnswer::Yes:
+            return FileSave();  // unsaved edits keep the window open
+        case Prompts::SaveAnswer::No:
+            return true;
     }
-    // Always the save path of the last conversion, also after a Save As.
+    return false;
+}
+
+bool Document::FileSave() {
+    if (documentName_ == kUntitled) return FileSaveAs();
     view_.SaveAsRtf(savePath_);
     view_.SetModified(false);
+    return true;
 }
 
 bool Document::FileSaveAs() {
@@ -156,8 +174,45 @@ bool Document::FileSaveAs() {
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
     view_.SaveAsRtf(path);
+    // From now on Save writes the file the caption names, until the next conversion.
+    savePath_ = path;
     SetDocumentName(path);
     view_.SetModified(false);
+    return true;
+}
+
+bool Document::ExportCapture() {
+    if (converting_ || documentName_ == kUntitled || tracePath_.empty()) return false;
+    const QString chosen = prompts_.SaveFileName(
+        dialogParent_, {saveDialogFolder_, {QStringLiteral("capture files (*.pcap)")}});
+    if (chosen.isEmpty()) return false;
+    saveDialogFolder_ = FolderOf(chosen);
+    const std::string path = PathFromQString(chosen);
+    if (IsSameExistingFile(path, tracePath_)) {
+        ThrowIoError("create file", path, "it is the trace file");
+    }
+    converting_ = true;
+    try {
+        std::optional<CaptureWriter> writer(std::in_place, path, ModificationDayStart(tracePath_));
+        try {
+            ReadKeptFrames(host_, engine_, tracePath_, *writer);
+            writer->Close();
+        } catch (...) {
+            // Half a capture is no capture.
+            writer.reset();
+            std::error_code error;
+            std::filesystem::remove(path, error);
+            throw;
+        }
+    } catch (...) {
+        converting_ = false;
+        emit ConversionEnded();
+        SetDocumentName(documentName_);  // the title again, over the caption's count
+        throw;
+    }
+    converting_ = false;
+    emit ConversionEnded();
+    SetDocumentName(documentName_);
     return true;
 }
 

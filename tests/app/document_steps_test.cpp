@@ -29,12 +29,14 @@ class FakeView : public DocumentView {
     void LoadDecodedFile(const std::string& path) override { shown = ReadFileBytes(path); }
     bool IsModified() const override { return modified; }
     void SetModified(bool value) override { modified = value; }
+    bool IsEdited() const override { return edited; }
     void SaveAsRtf(const std::string& path) const override { saves.push_back(path); }
     bool FindNext(SearchOptions, const QString&) override { return false; }
     void Print(QPrinter&, const QString&) const override {}
 
     std::string shown;
     bool modified = false;
+    bool edited = false;
     mutable std::vector<std::string> saves;
 };
 
