@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "common/io_error.h"
@@ -15,20 +13,13 @@ constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 }  // namespace
 
-TextFileReader::TextFileReader(const std::string& path, bool virtualFinalLineEnd)
+TextFileReader::TextFileReader(const std::string& path, bool virtualFinalLineEnd, FileKinds kinds)
     : path_(path),
       buffer_(std::make_unique_for_overwrite<char[]>(kReadChunk)),
       pendingLineEnd_(virtualFinalLineEnd) {
-    errno = 0;
-    file_ = std::fopen(path.c_str(), "rb");
-#ifdef _WIN32
-    // Windows refuses to open a folder at all; say what reading one says elsewhere.
-    if (file_ == nullptr && errno == EACCES) {
-        std::error_code error;
-        if (std::filesystem::is_directory(path, error)) ThrowIoError("read file", path, EISDIR);
-    }
-#endif
-    if (file_ == nullptr) ThrowIoError("open file", path, errno);
+    const OpenedFile opened = OpenFileForReading(path, kinds);
+    file_ = opened.file;
+    sizeAtOpen_ = opened.size;
 }
 
 TextFileReader::~TextFileReader() {

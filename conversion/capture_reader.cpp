@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 
+#include "common/file_reading.h"
 #include "common/io_error.h"
 #include "conversion/frame_cells.h"
 #include "conversion/frame_writer.h"
@@ -36,9 +36,13 @@ class Capture {
   public:
     explicit Capture(const std::string& path) : path_(path) {
         char error[PCAP_ERRBUF_SIZE] = "";
-        pcap_ = pcap_open_offline_with_tstamp_precision(path.c_str(), PCAP_TSTAMP_PRECISION_MICRO,
-                                                        error);
-        if (pcap_ == nullptr) ThrowIoError("read file", path, error);
+        // Opened by the one reader that refuses devices and FIFOs; libpcap closes it.
+        std::FILE* file = OpenFileForReading(path).file;
+        pcap_ = pcap_fopen_offline_with_tstamp_precision(file, PCAP_TSTAMP_PRECISION_MICRO, error);
+        if (pcap_ == nullptr) {
+            std::fclose(file);
+            ThrowIoError("read file", path, error);
+        }
     }
     ~Capture() { pcap_close(pcap_); }
     Capture(const Capture&) = delete;
@@ -106,11 +110,7 @@ bool IsCaptureStart(std::string_view firstBytes) {
 }
 
 std::string ReadFileStart(const std::string& path, std::size_t count) {
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes(count, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(count));
-    bytes.resize(file.gcount() > 0 ? static_cast<std::size_t>(file.gcount()) : 0);
-    return bytes;
+    return ReadWholeFile(path, count);
 }
 
 std::string CaptureTimeText(std::int64_t seconds, std::int64_t microseconds) {
