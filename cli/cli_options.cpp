@@ -14,16 +14,20 @@ const char kCliUsage[] =
     "  --pcap FILE            write the kept frames as a pcap capture (LINUX_LAPD) to FILE;\n"
     "                         the decoded text is then written only when -o is given\n"
     "  --program-folder DIR   where ScriptFiles/ and ISDNlanguage.txt are looked for\n"
-    "                         (default: the current directory)\n"
+    "                         (default: the current directory when it holds ScriptFiles/,\n"
+    "                         else the user's program folder; --version shows it)\n"
     "  --keep-rr              keep receiver-ready frames (dropped by default)\n"
     "  --card TEXT            keep only frames of this card number\n"
     "  --port TEXT            keep only frames of this port number\n"
     "  --tei TEXT             keep only frames of this TEI\n"
     "  --call-ref TEXT        keep only frames of this call reference\n"
+    "  --summary              one line a kept frame instead of its block: number, time,\n"
+    "                         direction and the summary the scripts make of it\n"
+    "  --calls                an overview of the calls instead of the frame blocks\n"
     "  --jobs N               decode on N threads (default: one for each core; 1: the\n"
     "                         calling thread alone); the output is the same for every N\n"
     "  --help                 show this help and exit\n"
-    "  --version              show the version and exit\n"
+    "  --version              show the version and the program folder, and exit\n"
     "\n"
     "TEXT is read as the desktop program reads its filter fields (\"$1f\" and \"0x1f\" are\n"
     "hexadecimal). A file in which no frame is found (before the filters) converts to\n"
@@ -89,6 +93,10 @@ std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
         } else if (arg == "--version") {
             options.version = true;
             return std::nullopt;
+        } else if (arg == "--summary") {
+            options.output = CliOptions::Output::FrameList;
+        } else if (arg == "--calls") {
+            options.output = CliOptions::Output::Calls;
         } else if (arg == "--keep-rr") {
             options.filters.noReceiverReady = false;
         } else if (size_t equals = arg.find('=');

@@ -8,12 +8,15 @@
 #include <random>
 #include <system_error>
 
+#include "calls/call_overview.h"
+#include "calls/frame_list.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "common/byte_sink.h"
 #include "common/io_error.h"
 #include "common/language_file.h"
 #include "common/paths.h"
+#include "common/program_folder.h"
 #include "common/text_file.h"
 #include "conversion/capture_writer.h"
 #include "conversion/convert_trace.h"
@@ -164,19 +167,54 @@ class CaptureFile {
     std::optional<CaptureWriter> writer_;
 };
 
+// Takes the frame blocks that --summary and --calls leave out.
+class DiscardSink : public ByteSink {
+  public:
+    DiscardSink() : ByteSink("no output") {}
+    void Write(std::string_view) override {}
+};
+
+// The conversion into sink, as the options ask: frame blocks, a frame list or the calls.
+ConversionResult ConvertOutput(const CliOptions& options, ConversionHost& host,
+                               ScriptEngine& engine, ByteSink& sink, ConversionOptions conversion) {
+    if (options.output == CliOptions::Output::Decode)
+        return ConvertTrace(host, engine, options.trace, sink, conversion);
+    DiscardSink blocks;
+    TextFileWriter lines(sink);
+    ConversionResult result;
+    if (options.output == CliOptions::Output::FrameList) {
+        FrameListWriter list(lines);
+        conversion.decodedFrames = &list;
+        result = ConvertTrace(host, engine, options.trace, blocks, conversion);
+    } else {
+        CallOverview calls;
+        conversion.decodedFrames = &calls;
+        result = ConvertTrace(host, engine, options.trace, blocks, conversion);
+        WriteCallOverview(calls.Calls(), lines);
+    }
+    lines.Close();
+    return result;
+}
+
+// A folder given is taken as it is; otherwise the current directory when it holds the
+// scripts, else the user's own program folder (made on first use).
 std::string ProgramFolder(const CliOptions& options) {
-    std::string folder = options.programFolder ? *options.programFolder : CurrentDirectory();
+    std::string folder = options.programFolder
+                             ? *options.programFolder
+                             : DefaultProgramFolder(ProgramFolderPlacesOfThisProcess());
     while (folder.size() > 1 && IsFolderSeparator(folder.back())) folder.pop_back();
     return folder;
 }
 
 // Runs the conversion into standard output, a device or pipe, or the file that -o names;
-// with --pcap and no -o the frames are only filtered, nobody asked for the decode.
+// with --pcap and no -o (and no --summary or --calls) the frames are only filtered, nobody
+// asked for the decode.
 ConversionResult ConvertInto(const CliOptions& options, CliHost& host, ScriptEngine& engine,
                              TerminalProgress& progress, std::ostream& out, std::ostream& err,
                              KeptFrameObserver* keptFrames) {
     const std::string& tracePath = options.trace;
-    if (keptFrames != nullptr && !options.outputFile) {
+    if (keptFrames != nullptr && !options.outputFile &&
+        options.output == CliOptions::Output::Decode) {
         return ReadKeptFrames(host, engine, tracePath, *keptFrames);
     }
     ConversionOptions conversion;
@@ -189,7 +227,7 @@ ConversionResult ConvertInto(const CliOptions& options, CliHost& host, ScriptEng
         const Untied untied(err);
         StreamSink sink(out);
         try {
-            const ConversionResult result = ConvertTrace(host, engine, tracePath, sink, conversion);
+            const ConversionResult result = ConvertOutput(options, host, engine, sink, conversion);
             sink.Flush();
             return result;
         } catch (const IoError&) {
@@ -200,13 +238,13 @@ ConversionResult ConvertInto(const CliOptions& options, CliHost& host, ScriptEng
     const std::string& outputFile = *options.outputFile;
     if (IsDeviceOrPipe(outputFile)) {
         FileSink sink = FileSink::Create(outputFile);
-        const ConversionResult result = ConvertTrace(host, engine, tracePath, sink, conversion);
+        const ConversionResult result = ConvertOutput(options, host, engine, sink, conversion);
         sink.Close();
         return result;
     }
     const std::string replaced = ReplacedFile(outputFile);
     WorkFile work(replaced, outputFile);
-    const ConversionResult result = ConvertTrace(host, engine, tracePath, work.Sink(), conversion);
+    const ConversionResult result = ConvertOutput(options, host, engine, work.Sink(), conversion);
     progress.Clear();
     work.MoveOver(replaced, outputFile);
     return result;
@@ -265,6 +303,14 @@ int RunConvertCli(const std::vector<std::string>& args, std::ostream& out, std::
     }
     if (options.version) {
         out << kProgramName << " " << LINKSCRIBE_VERSION << "\n";
+        try {
+            const std::string folder =
+                options.programFolder ? *options.programFolder
+                                      : ChooseProgramFolder(ProgramFolderPlacesOfThisProcess());
+            out << "program folder: " << folder << "\n";
+        } catch (const IoError& error) {
+            out << "program folder: none (" << error.what() << ")\n";
+        }
         return kExitSuccess;
     }
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "common/byte_sink.h"
+#include "common/file_reading.h"
 
 namespace linkscribe {
 
@@ -19,9 +21,11 @@ inline constexpr char kCtrlZ = 26;
 // Lines have no length limit; the file is streamed through a fixed buffer.
 class TextFileReader {
   public:
-    // Opens the file; throws IoError when it cannot be opened. With virtualFinalLineEnd the
-    // file reads as though CR LF followed its last byte (the file itself is never touched).
-    explicit TextFileReader(const std::string& path, bool virtualFinalLineEnd = false);
+    // Opens the file; throws IoError when it cannot be opened, or is no regular file unless
+    // kinds allows any. With virtualFinalLineEnd the file reads as though CR LF followed its
+    // last byte (the file itself is never touched).
+    explicit TextFileReader(const std::string& path, bool virtualFinalLineEnd = false,
+                            FileKinds kinds = FileKinds::RegularOnly);
     ~TextFileReader();
     TextFileReader(const TextFileReader&) = delete;
     TextFileReader& operator=(const TextFileReader&) = delete;
@@ -35,6 +39,8 @@ class TextFileReader {
 
     void Close();
     const std::string& Path() const { return path_; }
+    // The file's size when it was opened.
+    std::uint64_t SizeAtOpen() const { return sizeAtOpen_; }
 
   private:
     static constexpr size_t kReadChunk = 1 << 16;
@@ -43,6 +49,7 @@ class TextFileReader {
 
     std::string path_;
     std::FILE* file_ = nullptr;
+    std::uint64_t sizeAtOpen_ = 0;
     std::unique_ptr<char[]> buffer_;  // kReadChunk bytes, left unfilled until read into
     size_t pos_ = 0;
     size_t end_ = 0;
@@ -101,6 +108,8 @@ class TextFileWriter {
     // Flushes, and closes a file of Create; throws IoError on failure.
     void Close();
     bool IsOpen() const { return sink_ != nullptr; }
+    // Bytes written so far, flushed or not.
+    std::uint64_t Position() const { return flushed_ + size_; }
 
   private:
     void MakeRoom(size_t count);  // flushes a full buffer, allocates the first one
@@ -111,6 +120,7 @@ class TextFileWriter {
     std::unique_ptr<char[]> buffer_;
     size_t size_ = 0;
     size_t capacity_ = 0;
+    std::uint64_t flushed_ = 0;
 };
 
 }  // namespace linkscribe

@@ -68,8 +68,8 @@ int DefaultConversionJobs() {
 
 namespace {
 void RunReaderOnThreads(ConversionContext& context, const ConversionOptions& options) {
-    ParallelConversion parallel(context.host, context.engine, context.sink, options.jobs,
-                                options.largestBatch);
+    ParallelConversion parallel(context.host, context.engine, context.sink, context.decodedFrames,
+                                options.jobs, options.largestBatch);
     context.parallel = &parallel;
     try {
         RunTraceReader(context);
@@ -130,6 +130,7 @@ ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
     context.frameCounter = 0;
     context.tracePath = tracePath;
     context.keptFrames = options.keptFrames;
+    context.decodedFrames = options.decodedFrames;
     return RunConversion(context, options);
 }
 

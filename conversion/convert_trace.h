@@ -25,8 +25,11 @@ struct ConversionOptions {
     int jobs = 1;
     // The most frames a decoding thread is handed at once.
     int largestBatch = kLargestFrameBatch;
-    // Told of every kept frame in order, on the calling thread, when given.
+    // Told of every kept frame in order, when given.
     KeptFrameObserver* keptFrames = nullptr;
+    // Told of every frame after its decode, in order, with the summary the scripts made of
+    // it, when given.
+    FrameObserver* decodedFrames = nullptr;
 };
 
 // The number of cores: what a conversion decodes on unless told otherwise.
@@ -44,7 +47,7 @@ struct ConversionResult {
 // closes it; everything converted has been written into it when this returns. The bytes are
 // the same for every number of jobs. Throws IoError, or ConversionCancelled; the trace file
 // is only read. A pcap or pcapng capture is read as a trace of its packets. Host, engine
-// and observer are only called on the calling thread.
+// and observers are only called on the calling thread.
 ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
                               const std::string& tracePath, ByteSink& output,
                               const ConversionOptions& options = {});

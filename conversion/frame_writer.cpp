@@ -79,9 +79,16 @@ void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord
                                    portNumber, format);
         return;
     }
-    WriteFrameBlock(context.output, context.frameCounter, cells, directionWord, timeText,
-                    cardNumber, portNumber, format, context.bitString);
-    context.engine.RunScripts(context.bitString, context.output, kStartScriptName);
+    TextFileWriter& output = context.output;
+    const std::uint64_t headerOffset = output.Position() + 2;  // behind the line end before it
+    WriteFrameBlock(output, context.frameCounter, cells, directionWord, timeText, cardNumber,
+                    portNumber, format, context.bitString);
+    context.engine.RunScripts(context.bitString, output, kStartScriptName);
+    if (context.decodedFrames != nullptr) {
+        context.decodedFrames->FrameDecoded({context.frameCounter, headerOffset, timeText,
+                                             directionWord, cardNumber, portNumber,
+                                             &context.engine.Summary()});
+    }
 }
 
 }  // namespace linkscribe

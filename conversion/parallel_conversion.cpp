@@ -17,7 +17,8 @@ const std::string kStartScriptName(kStartScript);
 }  // namespace
 
 // One kept frame as the reader found it; its texts lie in the batch's input.
-struct FrameRecord {
+struct BatchedFrame {
+    std::uint64_t headerAt;  // where its header line begins in the batch's output
     std::int32_t number;
     int progress;  // the host's progress position when the frame was read
     TraceFormat format;
@@ -32,12 +33,13 @@ struct FrameRecord {
 };
 
 struct FrameBatch {
-    std::vector<FrameRecord> frames;
+    std::vector<BatchedFrame> frames;
     std::string input;
     ScriptSnapshot snapshot;  // what it is decoded with ahead of the order
     std::string output;
-    size_t decoded = 0;  // frames [0, decoded) are in output
-    bool ready = false;  // its decoding thread is done with it
+    std::vector<FrameSummary> summaries;  // by frame, when an observer wants them
+    size_t decoded = 0;                   // frames [0, decoded) are in output
+    bool ready = false;                   // its decoding thread is done with it
 
     std::string_view Text(std::uint32_t at, std::uint32_t length) const {
         return std::string_view(input).substr(at, length);
@@ -55,7 +57,7 @@ struct FrameBatch {
 
 namespace {
 
-void WriteRecordBlock(TextFileWriter& output, const FrameBatch& batch, const FrameRecord& frame,
+void WriteRecordBlock(TextFileWriter& output, const FrameBatch& batch, const BatchedFrame& frame,
                       FrameCells& cells, std::string& bits) {
     cells.Clear();
     const char* cell = batch.input.data() + frame.cellsAt;
@@ -72,17 +74,21 @@ void WriteRecordBlock(TextFileWriter& output, const FrameBatch& batch, const Fra
 // Ahead of the order: frame after frame until one that must be left to the in-order
 // decoding, whose output is then dropped again.
 void DecodeBatchAhead(FrameBatch& batch, ScriptWorker& worker, AppendSink& sink,
-                      TextFileWriter& writer, FrameCells& cells, std::string& bits) {
+                      TextFileWriter& writer, FrameCells& cells, std::string& bits,
+                      bool keepSummaries) {
     batch.output.clear();
+    if (keepSummaries) batch.summaries.resize(batch.frames.size());
     sink.target = &batch.output;
     size_t i = 0;
     for (; i < batch.frames.size(); ++i) {
         const size_t start = batch.output.size();
+        batch.frames[i].headerAt = start + 2;  // behind the line end before it
         bool decoded = false;
         try {
             WriteRecordBlock(writer, batch, batch.frames[i], cells, bits);
             decoded = worker.RunScripts(bits, writer, kStartScriptName, batch.snapshot);
             if (decoded) writer.Flush();
+            if (decoded && keepSummaries) batch.summaries[i] = worker.Summary();
         } catch (...) {
             decoded = false;  // the in-order decoding meets it again
         }
@@ -98,9 +104,10 @@ void DecodeBatchAhead(FrameBatch& batch, ScriptWorker& worker, AppendSink& sink,
 }  // namespace
 
 ParallelConversion::ParallelConversion(ConversionHost& host, ScriptEngine& engine, ByteSink& output,
-                                       int jobs, int largestBatch)
+                                       FrameObserver* decodedFrames, int jobs, int largestBatch)
     : host_(host),
       engine_(engine),
+      decodedFrames_(decodedFrames),
       output_(output),
       largestBatch_(static_cast<size_t>(std::max(1, largestBatch))),
       mostInFlight_(2 * static_cast<size_t>(std::max(1, jobs)) + 2),
@@ -137,7 +144,7 @@ void ParallelConversion::AddFrame(std::int32_t number, const FrameCells& cells,
                                   int cardNumber, int portNumber, TraceFormat format) {
     FrameBatch& batch = *current_;
     std::string& input = batch.input;
-    FrameRecord frame{};
+    BatchedFrame frame{};
     frame.number = number;
     frame.progress = host_.ProgressPosition();
     frame.format = format;
@@ -250,18 +257,36 @@ void ParallelConversion::DecodeInOrder(FrameBatch& batch) {
         batch.decoded = 0;
     }
     batch.snapshot = {};
-    if (batch.decoded == batch.frames.size()) return;
-    inOrderSink_.target = &batch.output;
-    const int readerProgress = host_.ProgressPosition();
-    for (size_t i = batch.decoded; i < batch.frames.size(); ++i) {
-        const FrameRecord& frame = batch.frames[i];
-        ShowProgress(frame.progress);
-        WriteRecordBlock(inOrderWriter_, batch, frame, cells_, bits_);
-        engine_.RunScriptsInOrder(bits_, inOrderWriter_, kStartScriptName);
+    for (size_t i = 0; i < batch.decoded; ++i) TellDecoded(batch, i);
+    if (batch.decoded < batch.frames.size()) {
+        inOrderSink_.target = &batch.output;
+        const int readerProgress = host_.ProgressPosition();
+        for (size_t i = batch.decoded; i < batch.frames.size(); ++i) {
+            BatchedFrame& frame = batch.frames[i];
+            ShowProgress(frame.progress);
+            frame.headerAt = batch.output.size() + 2;
+            WriteRecordBlock(inOrderWriter_, batch, frame, cells_, bits_);
+            engine_.RunScriptsInOrder(bits_, inOrderWriter_, kStartScriptName);
+            inOrderWriter_.Flush();
+            if (decodedFrames_ != nullptr) {
+                batch.summaries.resize(batch.frames.size());
+                batch.summaries[i] = engine_.Summary();
+                TellDecoded(batch, i);
+            }
+        }
+        ShowProgress(readerProgress);
+        batch.decoded = batch.frames.size();
     }
-    ShowProgress(readerProgress);
-    inOrderWriter_.Flush();
-    batch.decoded = batch.frames.size();
+    acceptedBytes_ += batch.output.size();
+}
+
+void ParallelConversion::TellDecoded(const FrameBatch& batch, size_t index) {
+    if (decodedFrames_ == nullptr) return;
+    const BatchedFrame& frame = batch.frames[index];
+    decodedFrames_->FrameDecoded({frame.number, acceptedBytes_ + frame.headerAt,
+                                  batch.Text(frame.timeAt, frame.timeLength),
+                                  batch.Text(frame.directionAt, frame.directionLength),
+                                  frame.cardNumber, frame.portNumber, &batch.summaries[index]});
 }
 
 void ParallelConversion::ShowProgress(int position) {
@@ -301,7 +326,7 @@ void ParallelConversion::DecodeAhead() {
         FrameBatch* batch = toDecode_.front();
         toDecode_.pop_front();
         lock.unlock();
-        DecodeBatchAhead(*batch, worker, sink, writer, cells, bits);
+        DecodeBatchAhead(*batch, worker, sink, writer, cells, bits, decodedFrames_ != nullptr);
         lock.lock();
         batch->ready = true;
         decoded_.notify_one();

@@ -16,6 +16,7 @@
 #include "common/text_file.h"
 #include "conversion/conversion_host.h"
 #include "conversion/frame_cells.h"
+#include "conversion/frame_record.h"
 #include "conversion/trace_format.h"
 #include "script/script_engine.h"
 
@@ -52,8 +53,9 @@ class ParallelConversion {
     // jobs decoding threads and a writing one; batches grow to largestBatch frames. The host
     // shows, while a frame is decoded in order, the progress at which it was read, so that
     // a message comes up over the frame's own count.
-    ParallelConversion(ConversionHost& host, ScriptEngine& engine, ByteSink& output, int jobs,
-                       int largestBatch);
+    // decodedFrames, when given, is told of every frame in order on the calling thread.
+    ParallelConversion(ConversionHost& host, ScriptEngine& engine, ByteSink& output,
+                       FrameObserver* decodedFrames, int jobs, int largestBatch);
     // Stops and joins every thread; what has not been written by then is dropped.
     ~ParallelConversion();
     ParallelConversion(const ParallelConversion&) = delete;
@@ -72,6 +74,7 @@ class ParallelConversion {
     void AcceptReady();
     void AcceptFront();
     void DecodeInOrder(FrameBatch& batch);
+    void TellDecoded(const FrameBatch& batch, size_t index);
     void ShowProgress(int position);
     std::unique_ptr<FrameBatch> TakeSpare();
     void ThrowIfWriteFailed();  // with the lock held
@@ -81,10 +84,12 @@ class ParallelConversion {
 
     ConversionHost& host_;
     ScriptEngine& engine_;
+    FrameObserver* decodedFrames_;
     ByteSink& output_;
     const size_t largestBatch_;
     const size_t mostInFlight_;
-    size_t batchLimit_ = 1;  // small batches first, so that output starts early
+    size_t batchLimit_ = 1;            // small batches first, so that output starts early
+    std::uint64_t acceptedBytes_ = 0;  // output of the batches taken back so far
     bool failed_ = false;
 
     // The reader's own: the batch being filled, those handed out (in trace order), and what

@@ -1,9 +1,21 @@
 #include "script/script_cache.h"
 
+#include "common/io_error.h"
 #include "common/paths.h"
 #include "script/script_runner.h"
 
 namespace linkscribe {
+
+namespace {
+constexpr std::uint64_t kEntryOverhead = 64;  // the map's node and its key
+// A NUL would cut the path short, so that the name opened another file than it says.
+bool HasControlCharacter(std::string_view name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    }
+    return false;
+}
+}  // namespace
 
 ScriptCache::ScriptCache() : current_(std::make_shared<ScriptSet>(1)) {}
 
@@ -19,7 +31,8 @@ void ScriptCache::SetProgramFolder(const std::string& programFolder, Detection d
 }
 
 void ScriptCache::BeginConversion() {
-    Refresh();
+    std::lock_guard lock(mutex_);
+    if (watch_.Changed() || AnyIdentityChanged(*current_)) DropAll();
 }
 
 void ScriptCache::BeginFrame() {
@@ -28,21 +41,21 @@ void ScriptCache::BeginFrame() {
     if (watch_.ChangeNoticed()) {
         watch_.Changed();  // takes the events, and watches folders made meanwhile
         DropAll();
-    } else if (IdentityChanged(*current_)) {
+    } else if (IdentityChanged(current_->checked)) {
         DropAll();
     }
 }
 
 void ScriptCache::Refresh() {
     std::lock_guard lock(mutex_);
-    if (watch_.Changed() || IdentityChanged(*current_)) DropAll();
+    if (watch_.Changed() || IdentityChanged(current_->checked)) DropAll();
 }
 
 bool ScriptCache::ChangeNoticed() {
     if (watch_.ChangeNoticed()) return true;
     if (!anyChecked_.load(std::memory_order_relaxed)) return false;
     std::lock_guard lock(mutex_);
-    return IdentityChanged(*current_);
+    return IdentityChanged(current_->checked);
 }
 
 std::shared_ptr<ScriptSet> ScriptCache::Current() const {
@@ -60,11 +73,12 @@ const CachedScript& ScriptCache::Find(ScriptSet& set, std::string_view scriptNam
     key_.assign(scriptName);
     auto found = set.entries.find(key_);
     if (found == set.entries.end()) {
-        std::unique_ptr<CachedScript> entry = Load(scriptName, set.generation);
+        std::unique_ptr<CachedScript> entry = Load(scriptName, set);
         if (entry->checkIdentity) {
             set.checked.push_back(entry.get());
             if (&set == current_.get()) anyChecked_ = true;
         }
+        set.compiledBytes += entry->bytes;
         found = set.entries.emplace(key_, std::move(entry)).first;
     }
     return *found->second;
@@ -75,23 +89,42 @@ void ScriptCache::DropAll() {
     anyChecked_ = false;
 }
 
-bool ScriptCache::IdentityChanged(const ScriptSet& set) const {
-    for (const CachedScript* entry : set.checked) {
+bool ScriptCache::IdentityChanged(const std::vector<const CachedScript*>& entries) const {
+    for (const CachedScript* entry : entries) {
         if (ReadFileIdentity(entry->fullPath) != entry->identity) return true;
     }
     return false;
 }
 
+bool ScriptCache::AnyIdentityChanged(const ScriptSet& set) const {
+    for (const auto& [name, entry] : set.entries) {
+        if (!entry->unusableName && ReadFileIdentity(entry->fullPath) != entry->identity)
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<CachedScript> ScriptCache::Load(std::string_view scriptName,
-                                                std::uint64_t generation) const {
+                                                const ScriptSet& set) const {
     auto entry = std::make_unique<CachedScript>();
     entry->fullPath = ScriptPath(programFolder_, scriptName);
     entry->fileName = FileNamePart(entry->fullPath);
-    entry->generation = generation;
+    entry->generation = set.generation;
+    // The entry itself counts too: a script may call millions of missing names.
+    entry->bytes = sizeof(CachedScript) + kEntryOverhead + entry->fullPath.capacity() +
+                   entry->fileName.capacity() + scriptName.size();
+    if (entry->bytes > kMaxCompiledScriptBytes - set.compiledBytes)
+        ThrowIoError("read file", entry->fullPath, kScriptsTooLarge);
+    entry->unusableName = HasControlCharacter(scriptName);
+    if (entry->unusableName) return entry;
     // The identity is taken before the file is read, so that a change while reading shows.
+    entry->identity = ReadFileIdentity(entry->fullPath);
     entry->checkIdentity = !watch_.Active() || !watch_.Covers(entry->fullPath);
-    if (entry->checkIdentity) entry->identity = ReadFileIdentity(entry->fullPath);
-    if (FileExists(entry->fullPath)) entry->script = LoadCompiledScript(entry->fullPath);
+    if (FileExists(entry->fullPath)) {
+        entry->script = LoadCompiledScript(
+            entry->fullPath, kMaxCompiledScriptBytes - set.compiledBytes - entry->bytes);
+        entry->bytes += entry->script->bytes;
+    }
     return entry;
 }
 

@@ -20,9 +20,12 @@ struct CachedScript {
     std::string fileName;                    // for the missing-file report
     std::unique_ptr<CompiledScript> script;  // null: the file is missing
     std::uint64_t generation = 0;            // of the set that holds it
+    // The name holds a control character: it names no file, and none was looked at.
+    bool unusableName = false;
     // Change notification does not cover this file: its identity is compared every frame.
     bool checkIdentity = false;
-    FileIdentity identity;
+    FileIdentity identity;    // as the file was before it was read
+    std::uint64_t bytes = 0;  // the memory the entry takes, compiled script included
 };
 
 // The script files as they were read since the last change: each file read and compiled at
@@ -34,14 +37,17 @@ struct ScriptSet {
     // Guarded by the cache's lock; an entry never changes once it is in.
     std::unordered_map<std::string, std::unique_ptr<CachedScript>> entries;
     std::vector<const CachedScript*> checked;  // entries compared by identity every frame
+    std::uint64_t compiledBytes = 0;           // of the entries
 };
 
 // The script files of <program folder>/ScriptFiles, each read once and kept until a script
 // may have changed. Change notification on the folder tree tells when; without it (or for
-// files it cannot cover) every kept file's identity is compared once per frame. Any change
-// starts a new set, so an edited, added or removed script takes effect from the next frame
-// that starts after the change is noticed. Find may be called from any thread; everything
-// else from the thread that runs the conversion.
+// files it cannot cover) every kept file's identity is compared once per frame, and every
+// kept file's at the start of a conversion, since notification misses edits through a hard
+// link or on a shared folder. Any change starts a new set, so an edited, added or removed
+// script takes effect from the next frame that starts after the change is noticed. The
+// files of a set take at most kMaxCompiledScriptBytes together. Find may be called from any
+// thread; everything else from the thread that runs the conversion.
 class ScriptCache {
   public:
     enum class Detection { Notification, IdentityOnly };
@@ -50,14 +56,14 @@ class ScriptCache {
     void SetProgramFolder(const std::string& programFolder,
                           Detection detection = Detection::Notification);
 
-    // Before a conversion: looks for changes now (the events so far, every identity), so a
-    // change made before the conversion shows in its first frame.
+    // Before a conversion: looks for changes now (the events so far, every kept file's
+    // identity), so a change made before the conversion shows in its first frame.
     void BeginConversion();
     // Before a frame: starts a new set when the watch has noticed a change or an identity
     // differs. Costs no system call while nothing changed and notification covers all.
     void BeginFrame();
-    // Within a frame (after a message, while the user may have edited scripts): looks now,
-    // as BeginConversion does; files already running go on as they were read.
+    // Within a frame (after a message, while the user may have edited scripts): looks at the
+    // events now; files already running go on as they were read.
     void Refresh();
     // Whether BeginFrame would start a new set (without starting it).
     bool ChangeNoticed();
@@ -65,7 +71,8 @@ class ScriptCache {
     // The set frames are decoded with now.
     std::shared_ptr<ScriptSet> Current() const;
     // The file of a queued name (name and ".txt") in a set, read and compiled on first use.
-    // Throws IoError when an existing file cannot be read.
+    // Throws IoError when an existing file cannot be read, or would not fit into what is
+    // left of kMaxCompiledScriptBytes. A name with a control character is a missing file.
     const CachedScript& Find(ScriptSet& set, std::string_view scriptName);
     const CachedScript& Find(std::string_view scriptName) { return Find(*Current(), scriptName); }
     // Changes whenever a new set starts.
@@ -74,8 +81,9 @@ class ScriptCache {
 
   private:
     void DropAll();
-    bool IdentityChanged(const ScriptSet& set) const;
-    std::unique_ptr<CachedScript> Load(std::string_view scriptName, std::uint64_t generation) const;
+    bool IdentityChanged(const std::vector<const CachedScript*>& entries) const;
+    bool AnyIdentityChanged(const ScriptSet& set) const;
+    std::unique_ptr<CachedScript> Load(std::string_view scriptName, const ScriptSet& set) const;
 
     std::string programFolder_;
     mutable std::mutex mutex_;  // the sets' entries, the current set, the watch's folders

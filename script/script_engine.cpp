@@ -38,8 +38,13 @@ void ScriptEngine::RunScripts(const std::string& bitString, TextFileWriter& outp
 
 void ScriptEngine::RunScriptsInOrder(const std::string& bitString, TextFileWriter& output,
                                      const std::string& startScriptName) {
+    // Emptied first, also for a frame that ends in an exception; its storage is kept.
+    summary_.Text.clear();
+    summary_.Fields.clear();
     ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
+    runner.GiveSummary(std::move(summary_));
     runner.RunScriptLevel(1, start_.Find(*cache_, runner.Scripts(), startScriptName));
+    summary_ = runner.TakeSummary();
 }
 
 bool ScriptEngine::ScriptChangeNoticed() {
@@ -60,10 +65,14 @@ std::uint64_t ScriptEngine::ScriptsGeneration() const {
 
 bool ScriptWorker::RunScripts(const std::string& bitString, TextFileWriter& output,
                               const std::string& startScriptName, const ScriptSnapshot& snapshot) {
+    summary_.Text.clear();
+    summary_.Fields.clear();
     try {
         ScriptRunner runner(snapshot.missing, cache_, *snapshot.scripts, bits_.Assign(bitString),
                             output);
+        runner.GiveSummary(std::move(summary_));
         runner.RunScriptLevel(1, start_.Find(cache_, *snapshot.scripts, startScriptName));
+        summary_ = runner.TakeSummary();
         return true;
     } catch (...) {
         // A message, or an error: the in-order decoding meets it again where it belongs.

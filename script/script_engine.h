@@ -69,11 +69,15 @@ class ScriptEngine {
 
     // Stores the program folder and a copy of the language texts; forgets missing scripts.
     void SetUpScriptEngine(const std::string& programFolder, const language& texts);
-    // Before a conversion: every change made so far shows in its first frame.
+    // Before the first frame of a conversion: looks for changes now, also at every kept
+    // script file, so that edits that change notification misses (through a hard link, on a
+    // shared folder) and those it has not told of yet show in the first frame.
     void BeginConversion();
     // Decodes one frame, starting with the script file startScriptName.
     void RunScripts(const std::string& bitString, TextFileWriter& output,
                     const std::string& startScriptName);
+    // What the summary lines made of the frame of the last RunScripts (empty without them).
+    const FrameSummary& Summary() const { return summary_; }
 
     // A conversion that decodes frames ahead of the order on other threads (ScriptWorker)
     // calls these from the thread that decodes in order and shows the messages.
@@ -93,6 +97,7 @@ class ScriptEngine {
     std::unique_ptr<ScriptCache> cache_;  // the script files, read once
     PaddedBits bits_;                     // the frame's bits, in storage kept between frames
     StartScriptMemo start_;
+    FrameSummary summary_;
 };
 
 // The engine of one decoding thread: its own runner state over the compiled scripts that it
@@ -105,11 +110,14 @@ class ScriptWorker {
     // the frame decoded in order.
     bool RunScripts(const std::string& bitString, TextFileWriter& output,
                     const std::string& startScriptName, const ScriptSnapshot& snapshot);
+    // What the summary lines made of the frame of the last RunScripts that returned true.
+    const FrameSummary& Summary() const { return summary_; }
 
   private:
     ScriptCache& cache_;
     PaddedBits bits_;
     StartScriptMemo start_;
+    FrameSummary summary_;
 };
 
 }  // namespace linkscribe

@@ -41,6 +41,10 @@ class ScriptRunner {
         return cache_.Find(*scripts_, scriptName);
     }
     ScriptSet& Scripts() { return *scripts_; }
+    // The summary the frame's summary lines build on, and what they made of it; handed in
+    // and out so that its storage serves frame after frame.
+    void GiveSummary(FrameSummary&& summary) { state_.Summary = std::move(summary); }
+    FrameSummary TakeSummary() { return std::move(state_.Summary); }
 
   private:
     // The lines of a run that match the bits at BitPos, inside a choice; returns the index

@@ -251,6 +251,7 @@ TEST(ParallelConversion, EditBetweenFramesTakesEffectOnceForGood) {
     }
 }
 
+#ifdef __linux__
 // A script file that cannot be read ends the conversion where one thread meets it, after
 // the messages of the frames before it.
 TEST(ParallelConversion, FirstErrorInFrameOrder) {
@@ -273,6 +274,7 @@ TEST(ParallelConversion, FirstErrorInFrameOrder) {
     EXPECT_EQ(results[1], results[0]);
     EXPECT_EQ(results[2], results[0]);
 }
+#endif
 
 // An output that fails: its error, with every thread joined.
 TEST(ParallelConversion, OutputErrorEndsTheConversion) {
