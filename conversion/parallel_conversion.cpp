@@ -103,6 +103,12 @@ void DecodeBatchAhead(FrameBatch& batch, ScriptWorker& worker, AppendSink& sink,
 
 }  // namespace
 
+struct ParallelConversion::Decoder {
+    std::thread thread;
+    std::condition_variable wake;
+    bool woken = false;  // taken off the idle ones, to look for a batch
+};
+
 ParallelConversion::ParallelConversion(ConversionHost& host, ScriptEngine& engine, ByteSink& output,
                                        FrameObserver* decodedFrames, int jobs, int largestBatch)
     : host_(host),
@@ -114,7 +120,11 @@ ParallelConversion::ParallelConversion(ConversionHost& host, ScriptEngine& engin
       current_(std::make_unique<FrameBatch>()) {
     try {
         writer_ = std::thread([this] { WriteInOrder(); });
-        for (int i = 0; i < jobs; ++i) decoders_.emplace_back([this] { DecodeAhead(); });
+        for (int i = 0; i < jobs; ++i) {
+            decoders_.push_back(std::make_unique<Decoder>());
+            Decoder& decoder = *decoders_.back();
+            decoder.thread = std::thread([this, &decoder] { DecodeAhead(decoder); });
+        }
     } catch (...) {
         Stop();
         throw;
@@ -130,11 +140,11 @@ void ParallelConversion::Stop() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    work_.notify_all();
+    for (const auto& decoder : decoders_) decoder->wake.notify_one();
     toWrite_.notify_all();
     writable_.notify_all();
-    for (std::thread& decoder : decoders_) {
-        if (decoder.joinable()) decoder.join();
+    for (const auto& decoder : decoders_) {
+        if (decoder->thread.joinable()) decoder->thread.join();
     }
     if (writer_.joinable()) writer_.join();
 }
@@ -209,13 +219,19 @@ void ParallelConversion::Dispatch() {
     }
     current_->snapshot = engine_.Snapshot();
     FrameBatch* batch = current_.get();
+    Decoder* woken = nullptr;
     {
         std::lock_guard lock(mutex_);
         ThrowIfWriteFailed();
         inFlight_.push_back(std::move(current_));
         toDecode_.push_back(batch);
+        if (!idle_.empty()) {
+            woken = idle_.back();
+            idle_.pop_back();
+            woken->woken = true;
+        }
     }
-    work_.notify_one();
+    if (woken != nullptr) woken->wake.notify_one();
     current_ = TakeSpare();
     batchLimit_ = std::min(batchLimit_ * 2, largestBatch_);
 }
@@ -313,16 +329,20 @@ void ParallelConversion::ThrowIfWriteFailed() {
     if (writeError_ != nullptr) std::rethrow_exception(writeError_);
 }
 
-void ParallelConversion::DecodeAhead() {
+void ParallelConversion::DecodeAhead(Decoder& self) {
     ScriptWorker worker(engine_.Cache());
     AppendSink sink;
     TextFileWriter writer(sink);
     FrameCells cells;
     std::string bits;
     std::unique_lock lock(mutex_);
-    for (;;) {
-        work_.wait(lock, [&] { return stopping_ || !toDecode_.empty(); });
-        if (stopping_) return;
+    while (!stopping_) {
+        if (toDecode_.empty()) {
+            self.woken = false;
+            idle_.push_back(&self);
+            self.wake.wait(lock, [&] { return stopping_ || self.woken; });
+            continue;
+        }
         FrameBatch* batch = toDecode_.front();
         toDecode_.pop_front();
         lock.unlock();

@@ -78,8 +78,9 @@ class ParallelConversion {
     void ShowProgress(int position);
     std::unique_ptr<FrameBatch> TakeSpare();
     void ThrowIfWriteFailed();  // with the lock held
-    void DecodeAhead();         // a decoding thread
-    void WriteInOrder();        // the writing thread
+    struct Decoder;
+    void DecodeAhead(Decoder& self);  // a decoding thread
+    void WriteInOrder();              // the writing thread
     void Stop();
 
     ConversionHost& host_;
@@ -102,18 +103,20 @@ class ParallelConversion {
     std::string bits_;
 
     std::mutex mutex_;                  // guards everything below
-    std::condition_variable work_;      // a batch to decode, or stopping
     std::condition_variable decoded_;   // a batch is decoded ahead
     std::condition_variable writable_;  // room in the write queue, or the writing failed
     std::condition_variable toWrite_;   // a batch to write, the end, or stopping
     std::deque<FrameBatch*> toDecode_;
+    // Waiting decoding threads, the one that waited last on top: it is woken first, so that
+    // no more threads run than the reader keeps busy, with their caches warm.
+    std::vector<Decoder*> idle_;
     std::deque<std::unique_ptr<FrameBatch>> writeQueue_;
     std::vector<std::unique_ptr<FrameBatch>> spare_;
     std::exception_ptr writeError_;
     bool writeEnd_ = false;
     bool stopping_ = false;
 
-    std::vector<std::thread> decoders_;
+    std::vector<std::unique_ptr<Decoder>> decoders_;
     std::thread writer_;
 };
 
