@@ -245,11 +245,7 @@ void PieceTable::EndEdit(EditKind kind, std::uint64_t nextAt, Selection after) {
     groupNext_ = nextAt;
 }
 
-void PieceTable::Insert(std::uint64_t position, std::string_view bytes, EditKind kind,
-                        Selection before) {
-    if (bytes.empty()) return;
-    position = std::min(position, Size());
-    BeginEdit(kind, position, before);
+void PieceTable::InsertBytes(std::uint64_t position, std::string_view bytes) {
     const std::uint64_t addStart = added_.size();
     added_.append(bytes);
     addedIndex_.Append(bytes);
@@ -268,24 +264,38 @@ void PieceTable::Insert(std::uint64_t position, std::string_view bytes, EditKind
         FixJoins(at, at + 1);
     }
     dirty_ = true;
-    const std::uint64_t end = position + bytes.size();
-    EndEdit(kind, end, {end, end});
 }
 
-void PieceTable::Erase(std::uint64_t position, std::uint64_t size, EditKind kind,
-                       Selection before) {
-    const std::uint64_t total = Size();
-    position = std::min(position, total);
-    size = std::min(size, total - position);
-    if (size == 0) return;
-    BeginEdit(kind, kind == EditKind::kBackspace ? position + size : position, before);
+void PieceTable::EraseBytes(std::uint64_t position, std::uint64_t size) {
     const std::size_t first = SplitAt(position);
     const std::size_t last = SplitAt(position + size);
     pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(first),
                   pieces_.begin() + static_cast<std::ptrdiff_t>(last));
     FixJoins(first, first);
     dirty_ = true;
-    EndEdit(kind, position, {position, position});
+}
+
+void PieceTable::Insert(std::uint64_t position, std::string_view bytes, EditKind kind,
+                        Selection before) {
+    Replace(position, 0, bytes, kind, before);
+}
+
+void PieceTable::Erase(std::uint64_t position, std::uint64_t size, EditKind kind,
+                       Selection before) {
+    Replace(position, size, {}, kind, before);
+}
+
+void PieceTable::Replace(std::uint64_t position, std::uint64_t size, std::string_view bytes,
+                         EditKind kind, Selection before) {
+    const std::uint64_t total = Size();
+    position = std::min(position, total);
+    size = std::min(size, total - position);
+    if (size == 0 && bytes.empty()) return;
+    BeginEdit(kind, kind == EditKind::kBackspace ? position + size : position, before);
+    if (size > 0) EraseBytes(position, size);
+    if (!bytes.empty()) InsertBytes(position, bytes);
+    const std::uint64_t end = position + bytes.size();
+    EndEdit(kind, end, {end, end});
 }
 
 PieceTable::Selection PieceTable::Undo() {

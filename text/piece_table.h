@@ -50,6 +50,9 @@ class PieceTable {
     // Edits; before is the selection to restore when the edit is undone.
     void Insert(std::uint64_t position, std::string_view bytes, EditKind kind, Selection before);
     void Erase(std::uint64_t position, std::uint64_t size, EditKind kind, Selection before);
+    // Both in one undo step: typing over a selection, paste.
+    void Replace(std::uint64_t position, std::uint64_t size, std::string_view bytes, EditKind kind,
+                 Selection before);
     // The next edit starts an undo step of its own.
     void BreakUndoGroup() { groupOpen_ = false; }
     bool CanUndo() const { return !undo_.empty(); }
@@ -89,6 +92,8 @@ class PieceTable {
     std::size_t SplitAt(std::uint64_t position);        // index of the piece starting there
     void FixJoins(std::size_t first, std::size_t last);
     void Rebuild() const;
+    void InsertBytes(std::uint64_t position, std::string_view bytes);
+    void EraseBytes(std::uint64_t position, std::uint64_t size);
     void BeginEdit(EditKind kind, std::uint64_t continuesAt, Selection before);
     void EndEdit(EditKind kind, std::uint64_t nextAt, Selection after);
 
