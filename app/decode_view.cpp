@@ -92,8 +92,11 @@ void DecodeView::ReportFailure(const char* message) {
 }
 
 void DecodeView::Load(const std::string& path, FileBlocks::Options options) {
-    PieceTable loaded(path, options);
-    text_ = std::move(loaded);
+    SetText(PieceTable(path, options));
+}
+
+void DecodeView::SetText(PieceTable text) {
+    text_ = std::move(text);
     anchor_ = caret_ = 0;
     haveGoal_ = false;
     longestLine_ = text_.LongestFileLine();
@@ -167,7 +170,8 @@ void DecodeView::NoteLineWidth(std::uint64_t line) {
     if (length <= longestLine_) return;
     longestLine_ = length;
     // Not from inside a paint: a range change may scroll and repaint.
-    QMetaObject::invokeMethod(this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
 }
 
 std::uint64_t DecodeView::Snap(std::uint64_t position) const {
@@ -370,7 +374,8 @@ bool DecodeView::Navigate(QKeyEvent* event) {
         case kLeft:
             if (collapse) return MoveCaret(SelectionStart(), false), true;
             if (caret_ == 0) return MoveCaret(0, extend), true;
-            MoveCaret(line > 0 && caret_ == text_.LineStart(line) ? caret_ - 2 : caret_ - 1, extend);
+            MoveCaret(line > 0 && caret_ == text_.LineStart(line) ? caret_ - 2 : caret_ - 1,
+                      extend);
             return true;
         case kRight:
             if (collapse) return MoveCaret(SelectionEnd(), false), true;
@@ -491,12 +496,11 @@ bool DecodeView::focusNextPrevChild(bool) {
 std::uint64_t DecodeView::PositionAt(QPoint point) const {
     const int row = point.y() < 0 ? -1 - (-point.y() - 1) / lineHeight_ : point.y() / lineHeight_;
     const auto first = static_cast<std::int64_t>(FirstVisibleLine());
-    const std::int64_t line = std::clamp<std::int64_t>(
-        first + row, 0, static_cast<std::int64_t>(text_.LineCount()) - 1);
+    const std::int64_t line =
+        std::clamp<std::int64_t>(first + row, 0, static_cast<std::int64_t>(text_.LineCount()) - 1);
     const qreal x = (point.x() - kLeftMargin) / charWidth_ + 0.5;
-    const std::uint64_t column =
-        static_cast<std::uint64_t>(horizontalScrollBar()->value()) +
-        static_cast<std::uint64_t>(std::max<qreal>(0, x));
+    const std::uint64_t column = static_cast<std::uint64_t>(horizontalScrollBar()->value()) +
+                                 static_cast<std::uint64_t>(std::max<qreal>(0, x));
     const std::uint64_t start = text_.LineStart(static_cast<std::uint64_t>(line));
     return start + std::min(column, text_.LineEnd(static_cast<std::uint64_t>(line)) - start);
 }
@@ -504,8 +508,7 @@ std::uint64_t DecodeView::PositionAt(QPoint point) const {
 void DecodeView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
     Guarded([&] {
-        MoveCaret(PositionAt(event->position().toPoint()),
-                  event->modifiers() & Qt::ShiftModifier);
+        MoveCaret(PositionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
     });
 }
 

@@ -24,6 +24,8 @@ class DecodeView : public QAbstractScrollArea {
     // Shows the file at path, unedited and not modified, caret at the top. Throws IoError,
     // and then keeps what it showed.
     void Load(const std::string& path, FileBlocks::Options options = {});
+    // The same with a table indexed elsewhere (a worker thread, with progress).
+    void SetText(PieceTable text);
     void Clear();
     // The edited text: for save, print and find.
     const PieceTable& Text() const { return text_; }

@@ -145,9 +145,8 @@ int Main(int argc, char** argv) {
             return 2;
         }
     }
-    const std::filesystem::path work =
-        std::filesystem::temp_directory_path() /
-        ("linkscribe-decode-view-bench-" + std::to_string(getpid()));
+    const std::filesystem::path work = std::filesystem::temp_directory_path() /
+                                       ("linkscribe-decode-view-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(work);
     if (decode.empty()) {
         const std::string trace = (work / "bench.trc").string();
@@ -163,8 +162,9 @@ int Main(int argc, char** argv) {
             return 1;
         }
         cliSeconds = run.seconds;
-        std::printf("decode view: %llu frames converted by linkscribe-convert in %.2f s, peak %.0f MB\n",
-                    static_cast<unsigned long long>(frames), run.seconds, run.peakMegabytes);
+        std::printf(
+            "decode view: %llu frames converted by linkscribe-convert in %.2f s, peak %.0f MB\n",
+            static_cast<unsigned long long>(frames), run.seconds, run.peakMegabytes);
     }
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -196,8 +196,7 @@ int Main(int argc, char** argv) {
     stopwatch.Time([&] { stopwatch.Key(Qt::Key_Home, Qt::ControlModifier); });
     double pageDown = 0;
     for (int i = 0; i < 10; ++i) {
-        pageDown = std::max(pageDown,
-                            stopwatch.Time([&] { stopwatch.Key(Qt::Key_PageDown); }));
+        pageDown = std::max(pageDown, stopwatch.Time([&] { stopwatch.Key(Qt::Key_PageDown); }));
     }
     // From the middle of the document too, where no block is cached yet.
     view.SetSelection(text.Size() / 2, text.Size() / 2);
@@ -206,9 +205,10 @@ int Main(int argc, char** argv) {
     const std::string header = LastFrameHeader(decode);
     view.SetSelection(0, 0);
     bool found = false;
-    const double find = stopwatch.Time(
-        [&] { found = view.FindNext({}, QString::fromLatin1(header.c_str())); });
-    const bool foundLast = found && view.Text().LineOf(view.SelectionStart()) + 200 > text.LineCount();
+    const double find =
+        stopwatch.Time([&] { found = view.FindNext({}, QString::fromLatin1(header.c_str())); });
+    const bool foundLast =
+        found && view.Text().LineOf(view.SelectionStart()) + 200 > text.LineCount();
 
     stopwatch.Time([&] { stopwatch.Key(Qt::Key_End, Qt::ControlModifier); });
     const std::uint64_t sizeBefore = text.Size();
@@ -229,27 +229,32 @@ int Main(int argc, char** argv) {
     const bool typed = text.Size() == sizeBefore + kKeys + kKeys / 40 && view.IsModified();
     const double peak = StatusMegabytes("VmHWM");
 
-    std::printf("decode view: load and index %.0f ms, shown (first paint) %.0f ms; resident %.0f MB "
-                "when shown\n",
-                loaded, shown, rssShown);
+    std::printf(
+        "decode view: load and index %.0f ms, shown (first paint) %.0f ms; resident %.0f MB "
+        "when shown\n",
+        loaded, shown, rssShown);
     if (cliSeconds > 0) {
         const double total = cliSeconds + shown / 1000;
         const double limit = 1.5 * cliSeconds + 1;
-        std::printf("  converted and shown: %.2f s (conversion %.2f s + view %.2f s), target "
-                    "%.2f s (1.5 x conversion + 1 s): %s\n",
-                    total, cliSeconds, shown / 1000, limit, Verdict(total <= limit));
+        std::printf(
+            "  converted and shown: %.2f s (conversion %.2f s + view %.2f s), target "
+            "%.2f s (1.5 x conversion + 1 s): %s\n",
+            total, cliSeconds, shown / 1000, limit, Verdict(total <= limit));
     }
-    std::printf("  peak resident memory %.0f MB, target 600 MB: %s\n", peak, Verdict(peak < 600));
+    std::printf("  peak resident memory %.0f MB, target 600 MB (at 1,000,000 frames): %s\n", peak,
+                Verdict(peak < 600));
     std::printf("  Ctrl+End %.1f ms%s, target 1000 ms: %s\n", ctrlEnd,
                 atEnd ? "" : " (LAST LINE NOT SHOWN)", Verdict(ctrlEnd < 1000 && atEnd));
     std::printf("  Page Down %.1f ms (slowest of 11), target 1000 ms: %s\n", pageDown,
                 Verdict(pageDown < 1000));
-    std::printf("  Find of the last frame's header from the top %.0f ms%s, target 1000 ms: %s\n",
-                find, foundLast ? "" : " (NOT FOUND IN THE LAST FRAME)",
-                Verdict(find < 1000 && foundLast));
-    std::printf("  typing at the end %.2f ms a key on average, %.2f ms the slowest of %d, target "
-                "50 ms: %s\n",
-                typingTotal / kKeys, typingWorst, kKeys, Verdict(typingWorst < 50 && typed));
+    std::printf(
+        "  Find of the last frame's header from the top %.0f ms%s, target 1000 ms (at 1,000,000 "
+        "frames): %s\n",
+        find, foundLast ? "" : " (NOT FOUND IN THE LAST FRAME)", Verdict(find < 1000 && foundLast));
+    std::printf(
+        "  typing at the end %.2f ms a key on average, %.2f ms the slowest of %d, target "
+        "50 ms: %s\n",
+        typingTotal / kKeys, typingWorst, kKeys, Verdict(typingWorst < 50 && typed));
     std::filesystem::remove_all(work);
     return atEnd && foundLast && typed ? 0 : 1;
 }

@@ -68,8 +68,8 @@ struct FileBlocks::Handle {
     std::int64_t Read(std::uint64_t offset, std::size_t size, char* out) const {
         std::size_t done = 0;
         while (done < size) {
-            const ssize_t got = ::pread(fd, out + done, size - done,
-                                        static_cast<off_t>(offset + done));
+            const ssize_t got =
+                ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
             if (got < 0) {
                 if (errno == EINTR) continue;
                 return -1;

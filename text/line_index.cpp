@@ -56,11 +56,12 @@ std::uint64_t LineIndex::LineOf(std::uint64_t offset) const {
     --chunk;
     const std::uint64_t relative = offset - chunk->base;
     const auto first = offsets_.begin() + static_cast<std::ptrdiff_t>(chunk->firstLine);
-    const auto last = std::next(chunk) == chunks_.end()
-                          ? offsets_.end()
-                          : offsets_.begin() + static_cast<std::ptrdiff_t>(std::next(chunk)->firstLine);
-    const auto behind = std::upper_bound(
-        first, last, relative, [](std::uint64_t r, std::uint32_t o) { return r < o; });
+    const auto last =
+        std::next(chunk) == chunks_.end()
+            ? offsets_.end()
+            : offsets_.begin() + static_cast<std::ptrdiff_t>(std::next(chunk)->firstLine);
+    const auto behind = std::upper_bound(first, last, relative,
+                                         [](std::uint64_t r, std::uint32_t o) { return r < o; });
     return static_cast<std::uint64_t>(behind - offsets_.begin());
 }
 

@@ -30,7 +30,8 @@ std::int64_t FindInWindow(SearchOptions options, std::string_view findText, cons
     };
     std::array<std::int64_t, 256> skip;
     skip.fill(l);
-    for (std::int64_t i = 0; i + 1 < l; ++i) skip[fold(findText[static_cast<size_t>(i)])] = l - 1 - i;
+    for (std::int64_t i = 0; i + 1 < l; ++i)
+        skip[fold(findText[static_cast<size_t>(i)])] = l - 1 - i;
     std::vector<unsigned char> pattern(findText.size());
     for (size_t i = 0; i < findText.size(); ++i) pattern[i] = fold(findText[i]);
 

@@ -129,8 +129,8 @@ int FuzzSearchText(const std::uint8_t* data, std::size_t size) {
     const LongSearchHit chunked = SearchTextInChunks(
         options, find, static_cast<std::int64_t>(text.size()),
         [&](std::int64_t offset, std::size_t n, char* out) {
-            if (offset < 0 || offset + static_cast<std::int64_t>(n) >
-                                  static_cast<std::int64_t>(text.size())) {
+            if (offset < 0 ||
+                offset + static_cast<std::int64_t>(n) > static_cast<std::int64_t>(text.size())) {
                 Fail("a chunk read outside the text");
             }
             text.copy(out, n, static_cast<std::size_t>(offset));

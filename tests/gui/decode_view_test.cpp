@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -195,7 +195,8 @@ TEST_F(DecodeViewTest, FindStepsThroughHitsAndCentresThem) {
     EXPECT_EQ(hit(), static_cast<std::int64_t>(Lines(300).size()) + 1);
     EXPECT_EQ(view.CaretPosition(), view.SelectionEnd());
     const std::uint64_t line = 300;
-    EXPECT_EQ(view.FirstVisibleLine(), line - static_cast<std::uint64_t>(view.VisibleLineCount() / 2));
+    EXPECT_EQ(view.FirstVisibleLine(),
+              line - static_cast<std::uint64_t>(view.VisibleLineCount() / 2));
     EXPECT_FALSE(view.FindNext({.matchCase = true}, QStringLiteral("isdn")));
     EXPECT_EQ(hit(), static_cast<std::int64_t>(Lines(300).size()) + 1);  // unchanged
     // Whole word across the line break; the hit "cd" of "ab", CR LF, "cd".
@@ -214,9 +215,8 @@ TEST_F(DecodeViewTest, FindStepsThroughHitsAndCentresThem) {
 }
 
 TEST_F(DecodeViewTest, SavesTheSameRtfAsThePlainTextViewEditedOrNot) {
-    const std::string original =
-        std::string("ab\\{x}\r\n\xe4\xff\x7f\x80\x01\tq\r\n\r", 17) + std::string(1, '\0') +
-        "\n\r\n" + Lines(20);
+    const std::string original = std::string("ab\\{x}\r\n\xe4\xff\x7f\x80\x01\tq\r\n\r", 17) +
+                                 std::string(1, '\0') + "\n\r\n" + Lines(20);
     Load(original);
     // What the plain-text view saved for the same text: through its view text and back.
     const auto oldSave = [&](const std::string& bytes) {
@@ -255,8 +255,9 @@ TEST_F(DecodeViewTest, ShortenedFileGivesOneMessageAndAFailedSaveKeepsTheOldFile
     view.viewport()->grab();  // paints now
     ASSERT_EQ(failed.count(), 1);
     const QString message = QStringLiteral("Cannot read file '") + QString::fromStdString(path) +
-                            QStringLiteral("': it shrank from 3790 to 6 bytes while shown; another "
-                                           "program changed or truncated it");
+                            QStringLiteral(
+                                "': it shrank from 3790 to 6 bytes while shown; another "
+                                "program changed or truncated it");
     EXPECT_EQ(failed.front().at(0).toString().toStdString(), message.toStdString());
     try {
         SaveViewAsRtf(view, saved);

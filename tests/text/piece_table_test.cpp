@@ -188,6 +188,25 @@ TEST(PieceTableTest, DeletedFileStaysReadableFromTheOpenFile) {
     ExpectSameText(table, "ab\r\ncd");
 }
 
+TEST(PieceTableTest, IndexFedWhileWritingOrByThePassWithProgress) {
+    test::TempDir dir;
+    const std::string text = "ab\r\ncd\r\n\r\nef";
+    const std::string path = dir.Write("temp.dat", text);
+    LineIndex fed;
+    fed.Append(text.substr(0, 3));
+    fed.Append(text.substr(3));
+    ExpectSameText(PieceTable(path, std::move(fed), kSmallBlocks), text);
+    LineIndex stale;  // of an earlier, shorter file: indexed anew
+    stale.Append("ab");
+    ExpectSameText(PieceTable(path, std::move(stale), kSmallBlocks), text);
+    std::vector<std::uint64_t> progress;
+    PieceTable table(path, kSmallBlocks, [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, text.size());
+        progress.push_back(done);
+    });
+    EXPECT_EQ(progress, std::vector<std::uint64_t>{text.size()});
+}
+
 TEST(PieceTableTest, MissingFileThrowsTheOpenError) {
     test::TempDir dir;
     const std::string path = dir.File("temp.dat");

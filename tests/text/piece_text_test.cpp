@@ -20,8 +20,8 @@ struct EditedText {
         static const char kAlphabet[] = "aAbB \r\n\r\n\xe4\xc4-x";
         std::string original;
         for (int i = 0; i < 400; ++i) original += kAlphabet[random() % (sizeof kAlphabet - 1)];
-        table = PieceTable(dir.Write("temp" + std::to_string(seed) + ".dat", original),
-                           kSmallBlocks);
+        table =
+            PieceTable(dir.Write("temp" + std::to_string(seed) + ".dat", original), kSmallBlocks);
         text = original;
         for (int i = 0; i < 20; ++i) {
             const std::uint64_t at = random() % (text.size() + 1);
@@ -41,8 +41,8 @@ struct EditedText {
 
 TEST(PieceTextTest, SearchGivesSearchTextsHitsOnEditedText) {
     test::TempDir dir;
-    const SearchOptions options[] = {{}, {.wholeWord = true}, {.matchCase = true},
-                                     {.wholeWord = true, .matchCase = true}};
+    const SearchOptions options[] = {
+        {}, {.wholeWord = true}, {.matchCase = true}, {.wholeWord = true, .matchCase = true}};
     const char* finds[] = {"ab", "a", "B", "\r\nab", "\xe4", "x-", "b \r", "aaaa"};
     for (std::uint32_t seed = 1; seed <= 4; ++seed) {
         EditedText edited(dir, seed);
