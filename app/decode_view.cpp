@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -260,6 +262,17 @@ void DecodeView::ReplaceSelection(const std::string& bytes, Kind kind) {
     text_.Replace(start, size, bytes, size == 0 ? kind : Kind::kOther, {anchor_, caret_});
     anchor_ = caret_ = start + bytes.size();
     haveGoal_ = false;
+    AfterEdit();
+}
+
+void DecodeView::EraseAtCaret(std::uint64_t position, std::uint64_t size, Kind kind) {
+    text_.Erase(position, size, kind, {anchor_, caret_});
+    anchor_ = caret_ = position;
+    haveGoal_ = false;
+    AfterEdit();
+}
+
+void DecodeView::AfterEdit() {
     NoteLineWidth(text_.LineOf(caret_));
     UpdateScrollBars();
     RestartBlink();
@@ -305,10 +318,8 @@ void DecodeView::Undo() {
         const PieceTable::Selection selection = text_.Undo();
         anchor_ = Snap(selection.anchor);
         caret_ = Snap(selection.caret);
-        UpdateScrollBars();
-        EnsureCaretVisible();
-        NoteChange();
-        emit selectionChanged();
+        haveGoal_ = false;
+        AfterEdit();
     });
 }
 
@@ -318,10 +329,8 @@ void DecodeView::Redo() {
         const PieceTable::Selection selection = text_.Redo();
         anchor_ = Snap(selection.anchor);
         caret_ = Snap(selection.caret);
-        UpdateScrollBars();
-        EnsureCaretVisible();
-        NoteChange();
-        emit selectionChanged();
+        haveGoal_ = false;
+        AfterEdit();
     });
 }
 
@@ -333,10 +342,25 @@ bool DecodeView::Navigate(QKeyEvent* event) {
         QKeySequence::StandardKey select;
         int what;
     };
-    enum { kLeft, kRight, kUp, kDown, kHome, kEnd, kTop, kBottom, kPageUp, kPageDown };
+    enum {
+        kLeft,
+        kRight,
+        kWordLeft,
+        kWordRight,
+        kUp,
+        kDown,
+        kHome,
+        kEnd,
+        kTop,
+        kBottom,
+        kPageUp,
+        kPageDown
+    };
     static const Move kMoves[] = {
         {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, kLeft},
         {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, kRight},
+        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, kWordLeft},
+        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, kWordRight},
         {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, kUp},
         {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, kDown},
         {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, kHome},
@@ -382,6 +406,30 @@ bool DecodeView::Navigate(QKeyEvent* event) {
             MoveCaret(caret_ == text_.LineEnd(line) && line + 1 < lines ? caret_ + 2 : caret_ + 1,
                       extend);
             return true;
+        case kWordLeft:
+        case kWordRight: {
+            // Within the line: to the start of this or the previous word, or behind the next
+            // one; over the line break at a line's edge.
+            const std::uint64_t start = text_.LineStart(line);
+            const std::uint64_t end = text_.LineEnd(line);
+            const bool forward = found->what == kWordRight;
+            if (!forward && caret_ == start)
+                return MoveCaret(line > 0 ? caret_ - 2 : 0, extend), true;
+            if (forward && caret_ == end) {
+                return MoveCaret(line + 1 < lines ? caret_ + 2 : caret_, extend), true;
+            }
+            const std::string bytes = text_.Read(start, end - start);
+            auto at = static_cast<std::size_t>(caret_ - start);
+            if (forward) {
+                while (at < bytes.size() && !IsWordChar(bytes[at])) ++at;
+                while (at < bytes.size() && IsWordChar(bytes[at])) ++at;
+            } else {
+                while (at > 0 && !IsWordChar(bytes[at - 1])) --at;
+                while (at > 0 && IsWordChar(bytes[at - 1])) --at;
+            }
+            MoveCaret(start + at, extend);
+            return true;
+        }
         case kUp:
             MoveCaret(line == 0 ? caret_ : lineAt(line - 1), extend, true);
             return true;
@@ -438,11 +486,7 @@ bool DecodeView::Edit(QKeyEvent* event) {
             } else if (caret_ > 0) {
                 const std::uint64_t line = text_.LineOf(caret_);
                 const std::uint64_t n = line > 0 && caret_ == text_.LineStart(line) ? 2 : 1;
-                text_.Erase(caret_ - n, n, Kind::kBackspace, {anchor_, caret_});
-                anchor_ = caret_ = caret_ - n;
-                EnsureCaretVisible();
-                NoteChange();
-                emit selectionChanged();
+                EraseAtCaret(caret_ - n, n, Kind::kBackspace);
             }
             return true;
         case Qt::Key_Delete:
@@ -453,8 +497,7 @@ bool DecodeView::Edit(QKeyEvent* event) {
                 const std::uint64_t line = text_.LineOf(caret_);
                 const std::uint64_t n =
                     caret_ == text_.LineEnd(line) && line + 1 < text_.LineCount() ? 2 : 1;
-                text_.Erase(caret_, n, Kind::kDelete, {anchor_, caret_});
-                NoteChange();
+                EraseAtCaret(caret_, n, Kind::kDelete);
             }
             return true;
         case Qt::Key_Return:
@@ -489,6 +532,21 @@ void DecodeView::keyPressEvent(QKeyEvent* event) {
 
 bool DecodeView::focusNextPrevChild(bool) {
     return false;  // Tab is typed into the text
+}
+
+void DecodeView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const bool selected = anchor_ != caret_;
+    menu.addAction(tr("&Undo"), this, &DecodeView::Undo)->setEnabled(text_.CanUndo());
+    menu.addAction(tr("&Redo"), this, &DecodeView::Redo)->setEnabled(text_.CanRedo());
+    menu.addSeparator();
+    menu.addAction(tr("Cu&t"), this, &DecodeView::Cut)->setEnabled(selected);
+    menu.addAction(tr("&Copy"), this, &DecodeView::Copy)->setEnabled(selected);
+    menu.addAction(tr("&Paste"), this, &DecodeView::Paste)
+        ->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    menu.addSeparator();
+    menu.addAction(tr("Select All"), this, &DecodeView::SelectAll);
+    menu.exec(event->globalPos());
 }
 
 // Mouse -----------------------------------------------------------------------------------

@@ -72,6 +72,7 @@ class DecodeView : public QAbstractScrollArea {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -91,6 +92,8 @@ class DecodeView : public QAbstractScrollArea {
     bool Edit(QKeyEvent* event);
     void MoveCaret(std::uint64_t position, bool extend, bool keepGoal = false);
     void ReplaceSelection(const std::string& bytes, PieceTable::EditKind kind);
+    void EraseAtCaret(std::uint64_t position, std::uint64_t size, PieceTable::EditKind kind);
+    void AfterEdit();
     std::uint64_t Snap(std::uint64_t position) const;
     std::uint64_t PositionAt(QPoint point) const;
     std::uint64_t ColumnOf(std::uint64_t position) const;

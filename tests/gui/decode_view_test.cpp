@@ -89,6 +89,22 @@ TEST_F(DecodeViewTest, KeysMoveOverLinesAndNeverSplitALineBreak) {
     EXPECT_EQ(view.CaretPosition(), 5u);
 }
 
+TEST_F(DecodeViewTest, CtrlArrowsMoveByWordsWithinALine) {
+    Load("ab, c\xe4\xdf d\r\nef");
+    const std::uint64_t stops[] = {2, 7, 9, 11, 13, 13};
+    for (std::uint64_t stop : stops) {
+        Key(Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(view.CaretPosition(), stop);
+    }
+    const std::uint64_t back[] = {11, 9, 8, 4, 0, 0};
+    for (std::uint64_t stop : back) {
+        Key(Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_EQ(view.CaretPosition(), stop);
+    }
+    Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(SelectedBytes(), "ab");
+}
+
 TEST_F(DecodeViewTest, PageDownCtrlEndAndScrollBarsOverALongDocument) {
     Load(Lines(500));
     const int page = view.VisibleLineCount();
