@@ -676,6 +676,10 @@ void DecodeView::RestartBlink() {
 
 void DecodeView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
+    // Back from another program, which may have cut the file short: say so at once.
+    Guarded([&] {
+        if (text_.File()) text_.File()->ThrowIfShrunk();
+    });
     RestartBlink();
     viewport()->update();
 }

@@ -62,7 +62,8 @@ class DecodeView : public QAbstractScrollArea {
   signals:
     void modificationChanged(bool modified);
     void selectionChanged();
-    // A read of the shown file failed (it was cut short by another program): once per load.
+    // A read of the shown file failed, or the view found it cut short by another program when
+    // it took the focus: once per load.
     void readFailed(const QString& message);
 
   protected:

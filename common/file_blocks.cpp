@@ -137,6 +137,13 @@ std::string_view FileBlocks::BlockAt(std::uint64_t offset, std::uint64_t* blockS
     return {cache_.front().bytes.data(), cache_.front().bytes.size()};
 }
 
+void FileBlocks::ThrowIfShrunk() const {
+    const std::int64_t now = handle_->SizeNow();
+    if (now >= 0 && static_cast<std::uint64_t>(now) < size_) {
+        ThrowShrunk(static_cast<std::uint64_t>(now));
+    }
+}
+
 FileBlocks::State FileBlocks::Check() const {
     const std::int64_t now = handle_->SizeNow();
     if (now >= 0 && static_cast<std::uint64_t>(now) < size_) return State::kShrunk;

@@ -41,6 +41,8 @@ class FileBlocks {
     // Whether the path still names the file we hold open, with its size. Never throws.
     enum class State { kIntact, kShrunk, kGoneOrReplaced };
     State Check() const;
+    // Throws the IoError that a read would, when the file has become shorter.
+    void ThrowIfShrunk() const;
 
   private:
     struct Handle;

@@ -283,6 +283,35 @@ TEST_F(DecodeViewTest, ShortenedFileGivesOneMessageAndAFailedSaveKeepsTheOldFile
     }
     EXPECT_EQ(test::ReadFileBytes(saved), "earlier");
     EXPECT_FALSE(view.FindNext({}, QStringLiteral("line 299")));
+    EXPECT_EQ(failed.count(), 1);
+}
+
+TEST_F(DecodeViewTest, ShortenedFileIsReportedWhenTheViewTakesTheFocus) {
+    Load(Lines(3));
+    QSignalSpy failed(&view, &DecodeView::readFailed);
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << "line"; }
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&view, &focusIn);
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.front().at(0).toString().toStdString(),
+              "Cannot read file '" + path +
+                  "': it shrank from 33 to 4 bytes while shown; another program changed or "
+                  "truncated it");
+}
+
+TEST_F(DecodeViewTest, DeletedFileKeepsItsTextShownAndSaved) {
+    const std::string text = Lines(50);
+    Load(text);
+    QSignalSpy failed(&view, &DecodeView::readFailed);
+    std::remove(path.c_str());
+    Key(Qt::Key_End, Qt::ControlModifier);
+    view.viewport()->grab();
+    view.SetSelection(0, 0);
+    ASSERT_TRUE(view.FindNext({}, QStringLiteral("line 49 ")));
+    SaveViewAsRtf(view, dir.File("saved.rtf"));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("saved.rtf")),
+              WriteRtf(text, {QStringToAnsi(view.font().family()), view.font().pointSize()}));
+    EXPECT_EQ(failed.count(), 0);
 }
 
 // Page count and text of a printout, through the PDF tools the print tests use.
