@@ -198,8 +198,8 @@ void TevitelFrame(std::string& out, const Frame& frame) {
 
 // Capidog: date, time and direction in columns 1 to 29, 16 octets a line, continuation lines
 // indented by 29 blanks.
-// A continuation line of one octet is not taken as one (it has no blank in column 32), so
-// no line is left with a single octet.
+// No line is left with a single octet: earlier versions took such a last line for the end of
+// the frame, and the traces stay the same for comparisons with them.
 void CapidogFrame(std::string& out, const Frame& frame, std::uint64_t milliseconds) {
     const size_t count = frame.octets.size();
     for (size_t first = 0, take = 0; first < count; first += take) {

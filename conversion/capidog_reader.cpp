@@ -15,10 +15,12 @@ namespace {
 constexpr size_t kHeadLength = 29;
 constexpr size_t kShortestExaminedLine = 7;  // a shorter line ends the trace
 
+// Column 32 may also lie past the end: a last line of a single octet has nothing behind it.
 bool IsContinuationLine(std::string_view line) {
     return line.size() >= kHeadLength &&
            line.substr(0, kHeadLength).find_first_not_of(' ') == std::string_view::npos &&
-           Column(line, 30) != ' ' && Column(line, 31) != ' ' && Column(line, 32) == ' ';
+           Column(line, 30) != ' ' && Column(line, 31) != ' ' &&
+           (line.size() < 32 || Column(line, 32) == ' ');
 }
 }  // namespace
 

@@ -6,6 +6,8 @@ namespace {
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    // W@tchUSB cells keep the trace's case; the other readers have lower-cased theirs.
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return 0;
 }
 }  // namespace

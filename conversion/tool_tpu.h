@@ -6,9 +6,9 @@
 
 namespace linkscribe {
 
-// Value of a text of 0 to 4 hexadecimal digits. Only '0'-'9' and 'a'-'f' are digits; every
-// other character (upper-case letters included) counts as 0, since the readers lower-case
-// their cells and W@tchUSB cells are taken as the trace wrote them.
+// Value of a text of 0 to 4 hexadecimal digits, 'a'-'f' and 'A'-'F' alike; every other
+// character counts as 0. W@tchUSB cells arrive in the trace's own case, so an upper-case
+// octet must give the same value as its lower-case form.
 int HexToInt(std::string_view text);
 
 // The eight bits of a value 0 to 255, bit 7 first.

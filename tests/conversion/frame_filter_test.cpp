@@ -128,9 +128,15 @@ TEST(FrameFilter, Decisions) {
          0,
          0,
          false},
-        {"upper-case cell counts 0",
-         "00 81 00 00 08 01 0A",
-         {.callReferenceOn = true, .callReferenceText = "0"},
+        {"upper-case CR read like lower case",
+         "00 81 00 00 08 01 8A",
+         {.callReferenceOn = true, .callReferenceText = "10"},
+         0,
+         0,
+         true},
+        {"upper-case TEI and two-octet CR",
+         "00 FD 00 00 08 02 8A BC",
+         {.teiOn = true, .teiText = "126", .callReferenceOn = true, .callReferenceText = "$abc"},
          0,
          0,
          true},
@@ -184,6 +190,7 @@ TEST(FrameFilter, Decisions) {
 TEST(FrameFilter, TeiAndCallReferenceValues) {
     EXPECT_EQ(FrameTei(Cells("00 81")), 64);
     EXPECT_EQ(FrameTei(Cells("00")), 0);
+    EXPECT_EQ(FrameTei(Cells("FC FF")), 127);
     EXPECT_EQ(FrameCallReference(Cells("02 ff 03 08 01 05 05")), 5);
     EXPECT_EQ(FrameCallReference(Cells("00 81 00 00 08 02 ff 0a")), 0x7f0a);
     EXPECT_EQ(FrameCallReference(Cells("00 81 00 00 08 00")), -1);

@@ -98,9 +98,9 @@ TEST_F(FrameWriterTest, HeaderVariants) {
 }
 
 TEST_F(FrameWriterTest, CellsDumpedAsGivenAndBitStringBuilt) {
-    Write("02 0A", kWatchUsbTag, "", kReceiveWord, 0, 0);
-    EXPECT_EQ(context_.bitString, "0000001000000000");
-    EXPECT_EQ(Output(), test::FrameBlock(test::OtherHeader(1, "", "receive"), "02 0A"));
+    Write("02 0A Fc", kWatchUsbTag, "", kReceiveWord, 0, 0);
+    EXPECT_EQ(context_.bitString, "000000100000101011111100");
+    EXPECT_EQ(Output(), test::FrameBlock(test::OtherHeader(1, "", "receive"), "02 0A Fc"));
 }
 
 TEST_F(FrameWriterTest, DroppedFramesLeaveNoTraceAndNoGap) {

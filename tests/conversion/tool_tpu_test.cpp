@@ -10,15 +10,15 @@
 namespace linkscribe {
 namespace {
 
-TEST(ToolTpu, HexToIntCountsOnlyLowerCaseDigits) {
+TEST(ToolTpu, HexToIntReadsBothCases) {
     struct Case {
         const char* text;
         int value;
     };
     const Case cases[] = {
-        {"", 0},       {"7", 7},        {"7f", 127},    {"ff", 255},     {"0a", 10},
-        {"0A", 0},     {"A5", 5},       {" 5", 5},      {"5 ", 80},      {"zz", 0},
-        {"abc", 2748}, {"ffff", 65535}, {"1234", 4660}, {"12345", 4660},
+        {"", 0},     {"7", 7},      {"7f", 127},   {"ff", 255},     {"0a", 10},     {"0A", 10},
+        {"A5", 165}, {"FC", 252},   {"aF", 175},   {" 5", 5},       {"5 ", 80},     {"zz", 0},
+        {"G1", 1},   {"abc", 2748}, {"ABC", 2748}, {"ffff", 65535}, {"1234", 4660}, {"12345", 4660},
     };
     for (const Case& c : cases) EXPECT_EQ(HexToInt(c.text), c.value) << '"' << c.text << '"';
 }
@@ -29,8 +29,8 @@ TEST(ToolTpu, HexToBitsMostSignificantFirst) {
         const char* bits;
     };
     const Case cases[] = {
-        {"7f", "01111111"}, {"a5", "10100101"}, {"0A", "00000000"}, {"02", "00000010"},
-        {"ff", "11111111"}, {"", "00000000"},   {"1", "00000001"},
+        {"7f", "01111111"}, {"a5", "10100101"}, {"0A", "00001010"}, {"02", "00000010"},
+        {"ff", "11111111"}, {"FF", "11111111"}, {"", "00000000"},   {"1", "00000001"},
     };
     for (const Case& c : cases) EXPECT_EQ(HexToBits(c.text), c.bits) << '"' << c.text << '"';
     EXPECT_EQ(SplitOctetBits(0x81), (std::array<int, 8>{1, 0, 0, 0, 0, 0, 0, 1}));

@@ -46,5 +46,33 @@ TEST(ReadWatchUSBTrace, Traces) {
     for (const Case& c : cases) EXPECT_EQ(ConvertBytes(c.trace), c.output) << c.name;
 }
 
+TEST(ReadWatchUSBTrace, UpperCaseOctetsFilterLikeLowerCase) {
+    const std::string trace = kHead + Frame("FC FF 03 0F", 'T') + "\r\n" +
+                              Frame("00 81 00 00 08 01 8A 05") + "\r\n" +
+                              Frame("00 Fd 00 00 08 01 0a 05") + "\r\n";
+    struct Case {
+        const char* name;
+        FilterSettings settings;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"TEI 127",
+         {.teiOn = true, .teiText = "127"},
+         FrameBlock(OtherHeader(1, "10:11:12.345", "send"), "FC FF 03 0F")},
+        {"TEI 126",
+         {.teiOn = true, .teiText = "126"},
+         FrameBlock(OtherHeader(1, "10:11:12.345", "receive"), "00 Fd 00 00 08 01 0a 05")},
+        {"call reference 10",
+         {.callReferenceOn = true, .callReferenceText = "10"},
+         FrameBlock(OtherHeader(1, "10:11:12.345", "receive"), "00 81 00 00 08 01 8A 05") +
+             FrameBlock(OtherHeader(2, "10:11:12.345", "receive"), "00 Fd 00 00 08 01 0a 05")},
+    };
+    for (const Case& c : cases) {
+        test::FakeHost host;
+        host.settings = c.settings;
+        EXPECT_EQ(ConvertBytes(trace, host), c.output) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace linkscribe
