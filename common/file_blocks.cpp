@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <sys/stat.h>
+
+#include <mutex>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,9 +20,11 @@
 namespace linkscribe {
 
 #ifdef _WIN32
-// Without positioned reads: one stdio stream, seeked before every read.
+// Without positioned reads: one stdio stream, seeked before every read under a lock, since
+// the indexing pass reads from several threads.
 struct FileBlocks::Handle {
     std::FILE* file = nullptr;
+    mutable std::mutex lock;
     ~Handle() {
         if (file) std::fclose(file);
     }
@@ -34,6 +38,7 @@ struct FileBlocks::Handle {
     }
     // Bytes read, or -1 with errno set.
     std::int64_t Read(std::uint64_t offset, std::size_t size, char* out) const {
+        const std::lock_guard<std::mutex> hold(lock);
         if (_fseeki64(file, static_cast<__int64>(offset), SEEK_SET) != 0) return -1;
         const std::size_t got = std::fread(out, 1, size, file);
         if (got < size && std::ferror(file)) return -1;

@@ -33,7 +33,8 @@ class FileBlocks {
     std::size_t BlockSize() const { return options_.blockSize; }
 
     // Copies size bytes from offset (within Size()) to out, uncached: for passes over the
-    // whole file. Throws IoError when the file has become shorter than it was.
+    // whole file; safe from several threads at once. Throws IoError when the file has become
+    // shorter than it was.
     void ReadAt(std::uint64_t offset, std::size_t size, char* out) const;
     // The cached block holding offset, from the block's start; valid until the next call.
     std::string_view BlockAt(std::uint64_t offset, std::uint64_t* blockStart) const;

@@ -1,10 +1,34 @@
 #include "text/line_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <thread>
 
 namespace linkscribe {
+
+LineIndex::LineIndex(std::uint64_t origin, bool afterCr)
+    : origin_(origin), size_(origin), lastStart_(origin), lastWasCr_(afterCr) {}
+
+void LineIndex::Extend(LineIndex&& next) {
+    if (!next.offsets_.empty()) {
+        // The line that runs over the seam, measured whole.
+        longest_ = std::max({longest_, next.longest_, next.LineStart(1) - 2 - lastStart_});
+        for (const Chunk& chunk : next.chunks_) {
+            chunks_.push_back({chunk.firstLine + offsets_.size(), chunk.base});
+        }
+        offsets_.insert(offsets_.end(), next.offsets_.begin(), next.offsets_.end());
+        lastStart_ = next.lastStart_;
+    }
+    size_ = next.size_;
+    lastWasCr_ = next.lastWasCr_;
+}
+
+void LineIndex::ReserveLines(std::uint64_t lines) {
+    offsets_.reserve(static_cast<std::size_t>(lines));
+}
 
 void LineIndex::Reserve(std::uint64_t bytes) {
     // A decode line holds about 40 bytes; far shorter lines only cost a regrowth.
@@ -18,7 +42,8 @@ void LineIndex::AddStart(std::uint64_t start) {
         chunks_.push_back({index, start});
     }
     offsets_.push_back(static_cast<std::uint32_t>(start - chunks_.back().base));
-    longest_ = std::max(longest_, start - 2 - lastStart_);
+    // The first start of a part may come right behind its origin, from a CR before it.
+    if (start >= lastStart_ + 2) longest_ = std::max(longest_, start - 2 - lastStart_);
     lastStart_ = start;
 }
 
@@ -44,7 +69,7 @@ std::size_t LineIndex::ChunkOfLine(std::uint64_t index) const {
 }
 
 std::uint64_t LineIndex::LineStart(std::uint64_t line) const {
-    if (line == 0 || line > offsets_.size()) return line == 0 ? 0 : size_;
+    if (line == 0 || line > offsets_.size()) return line == 0 ? origin_ : size_;
     const std::uint64_t index = line - 1;
     return chunks_[ChunkOfLine(index)].base + offsets_[static_cast<std::size_t>(index)];
 }
@@ -67,6 +92,67 @@ std::uint64_t LineIndex::LineOf(std::uint64_t offset) const {
 
 std::uint64_t LineIndex::LongestLine() const {
     return std::max(longest_, size_ - lastStart_);
+}
+
+}  // namespace linkscribe
+
+namespace linkscribe {
+
+namespace {
+constexpr std::size_t kReadChunk = std::size_t{4} << 20;
+}
+
+LineIndex IndexFileLines(const FileBlocks& file, IndexingOptions options,
+                         const IndexProgress& progress) {
+    const std::uint64_t size = file.Size();
+    unsigned threads = options.threads;
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::uint64_t parts = std::clamp<std::uint64_t>(
+        size / std::max<std::uint64_t>(options.minPartBytes, 1), 1, threads);
+    std::vector<LineIndex> indexes(static_cast<std::size_t>(parts));
+    std::vector<std::exception_ptr> errors(indexes.size());
+    std::atomic<std::uint64_t> done{0};
+    const auto indexPart = [&](std::size_t k) {
+        try {
+            const std::uint64_t from = size * k / parts;
+            const std::uint64_t to = size * (k + 1) / parts;
+            char before = 0;
+            if (from > 0) file.ReadAt(from - 1, 1, &before);
+            LineIndex index(from, before == '\r');
+            index.Reserve(to - from);
+            std::vector<char> buffer(
+                static_cast<std::size_t>(std::min<std::uint64_t>(kReadChunk, to - from)));
+            for (std::uint64_t at = from; at < to;) {
+                const auto n =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), to - at));
+                file.ReadAt(at, n, buffer.data());
+                index.Append({buffer.data(), n});
+                at += n;
+                done += n;
+                if (k == 0 && progress) progress(done, size);
+            }
+            indexes[k] = std::move(index);
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t k = 1; k < indexes.size(); ++k) workers.emplace_back(indexPart, k);
+    indexPart(0);
+    for (std::thread& worker : workers) worker.join();
+    for (const std::exception_ptr& error : errors) {
+        if (error) std::rethrow_exception(error);
+    }
+    LineIndex whole = std::move(indexes[0]);
+    std::uint64_t lines = 0;
+    for (const LineIndex& index : indexes) lines += index.LineCount() - 1;
+    whole.ReserveLines(lines);
+    for (std::size_t k = 1; k < indexes.size(); ++k) {
+        whole.Extend(std::move(indexes[k]));
+        indexes[k] = LineIndex();  // each part's table goes as soon as it is copied
+    }
+    if (progress && parts > 1) progress(size, size);
+    return whole;
 }
 
 }  // namespace linkscribe

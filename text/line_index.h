@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
+
+#include "common/file_blocks.h"
 
 namespace linkscribe {
 
@@ -12,8 +15,15 @@ namespace linkscribe {
 // line, since starts are kept as 32-bit offsets from a shared base every kChunkLines lines.
 class LineIndex {
   public:
+    LineIndex() = default;
+    // The index of a text's part that begins at origin, afterCr when the byte before is a CR;
+    // Extend() appends such a part to the index of all before it.
+    LineIndex(std::uint64_t origin, bool afterCr);
+    void Extend(LineIndex&& next);
+
     // Expected text size, so that the start table grows once.
     void Reserve(std::uint64_t bytes);
+    void ReserveLines(std::uint64_t lines);
     void Append(std::string_view bytes);
 
     std::uint64_t Size() const { return size_; }
@@ -27,6 +37,7 @@ class LineIndex {
 
   private:
     static constexpr std::uint64_t kChunkLines = 1024;
+    std::uint64_t origin_ = 0;
     struct Chunk {
         std::uint64_t firstLine;  // 1-based numbering of the starts behind a CR LF
         std::uint64_t base;
@@ -42,5 +53,20 @@ class LineIndex {
     std::uint64_t longest_ = 0;
     bool lastWasCr_ = false;
 };
+
+}  // namespace linkscribe
+
+namespace linkscribe {
+
+// One pass over a file, its parts indexed on several threads at once.
+struct IndexingOptions {
+    unsigned threads = 0;                                  // 0: the machine's cores, at most 8
+    std::uint64_t minPartBytes = std::uint64_t{32} << 20;  // a thread takes no less
+};
+// Reports the bytes indexed so far and the file's size (on the calling thread).
+using IndexProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+// Throws IoError when the file cannot be read to its size.
+LineIndex IndexFileLines(const FileBlocks& file, IndexingOptions options = {},
+                         const IndexProgress& progress = {});
 
 }  // namespace linkscribe

@@ -5,11 +5,6 @@
 
 namespace linkscribe {
 
-namespace {
-// The indexing pass reads this much at once, whatever the block size of the view's reads.
-constexpr std::size_t kIndexChunk = std::size_t{4} << 20;
-}  // namespace
-
 PieceTable::PieceTable() = default;
 PieceTable::~PieceTable() = default;
 PieceTable::PieceTable(PieceTable&&) noexcept = default;
@@ -17,32 +12,15 @@ PieceTable& PieceTable::operator=(PieceTable&&) noexcept = default;
 
 PieceTable::PieceTable(const std::string& path, FileBlocks::Options options,
                        const IndexProgress& progress)
-    : file_(std::make_unique<FileBlocks>(path, options)) {
-    IndexFile(progress);
+    : file_(std::make_unique<FileBlocks>(path, options)),
+      fileIndex_(IndexFileLines(*file_, {}, progress)) {
+    if (file_->Size() > 0) pieces_.push_back(MakePiece(false, 0, file_->Size()));
 }
 
 PieceTable::PieceTable(const std::string& path, LineIndex index, FileBlocks::Options options)
     : file_(std::make_unique<FileBlocks>(path, options)), fileIndex_(std::move(index)) {
-    if (fileIndex_.Size() != file_->Size()) {
-        fileIndex_ = LineIndex();
-        IndexFile({});
-    } else if (file_->Size() > 0) {
-        pieces_.push_back(MakePiece(false, 0, file_->Size()));
-    }
-}
-
-void PieceTable::IndexFile(const IndexProgress& progress) {
-    const std::uint64_t size = file_->Size();
-    fileIndex_.Reserve(size);
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kIndexChunk, size)));
-    for (std::uint64_t at = 0; at < size;) {
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - at));
-        file_->ReadAt(at, n, buffer.data());
-        fileIndex_.Append({buffer.data(), n});
-        at += n;
-        if (progress) progress(at, size);
-    }
-    if (size > 0) pieces_.push_back(MakePiece(false, 0, size));
+    if (fileIndex_.Size() != file_->Size()) fileIndex_ = IndexFileLines(*file_);
+    if (file_->Size() > 0) pieces_.push_back(MakePiece(false, 0, file_->Size()));
 }
 
 const LineIndex& PieceTable::IndexOf(const Piece& piece) const {

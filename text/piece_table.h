@@ -27,8 +27,6 @@ class PieceTable {
     enum class EditKind { kTyping, kBackspace, kDelete, kOther };
 
     PieceTable();  // empty
-    // Reports the bytes indexed so far and the file's size, during the pass.
-    using IndexProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
     // Shows the file; one pass over it builds the line index (on any thread: the table is
     // handed to the view afterwards). Throws IoError.
     explicit PieceTable(const std::string& path, FileBlocks::Options options = {},
@@ -88,7 +86,6 @@ class PieceTable {
         std::uint64_t stateAfter = 0;
     };
 
-    void IndexFile(const IndexProgress& progress);
     const LineIndex& IndexOf(const Piece& piece) const;
     std::uint64_t CountBreaks(bool added, std::uint64_t start, std::uint64_t length) const;
     char FirstByte(const Piece& piece) const;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 
+#include "common/io_error.h"
+#include "support/temp_dir.h"
 #include "text/text_model.h"
 
 namespace linkscribe {
@@ -57,6 +59,57 @@ TEST(LineIndexTest, ManyLinesAcrossChunks) {
         }
     }
     EXPECT_EQ(index.LineStart(starts.size() - 1), starts.back());
+}
+
+// Parts of one byte and up, so every seam falls between a CR and its LF somewhere.
+TEST(IndexFileLinesTest, PartsOnSeveralThreadsGiveTheSameIndex) {
+    std::mt19937 random(11);
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        static const char kBytes[] = {'x', 'y', '\r', '\n', '\r', '\n', '\r'};
+        text += kBytes[random() % sizeof kBytes];
+    }
+    text += std::string(500, 'L') + "\r\n";  // the longest line
+    test::TempDir dir;
+    FileBlocks file(dir.Write("temp.dat", text), {.blockSize = 64, .cachedBlocks = 1});
+    LineIndex serial;
+    serial.Append(text);
+    const auto starts = test::LineStartsOf(text);
+    for (unsigned threads : {1u, 2u, 3u, 7u, 16u}) {
+        std::uint64_t reported = 0;
+        const LineIndex index = IndexFileLines(file, {.threads = threads, .minPartBytes = 1},
+                                               [&](std::uint64_t done, std::uint64_t total) {
+                                                   EXPECT_EQ(total, text.size());
+                                                   EXPECT_GE(done, reported);
+                                                   reported = done;
+                                               });
+        EXPECT_EQ(reported, text.size());
+        ASSERT_EQ(index.LineCount(), starts.size()) << threads;
+        for (std::size_t line = 0; line < starts.size(); ++line) {
+            ASSERT_EQ(index.LineStart(line), starts[line]) << threads << " line " << line;
+        }
+        for (std::uint64_t offset = 0; offset <= text.size(); offset += 13) {
+            ASSERT_EQ(index.LineOf(offset), serial.LineOf(offset));
+        }
+        EXPECT_EQ(index.LongestLine(), serial.LongestLine());
+        EXPECT_EQ(index.Size(), text.size());
+    }
+}
+
+TEST(IndexFileLinesTest, ShortenedFileFailsThePass) {
+    test::TempDir dir;
+    const std::string path = dir.Write("temp.dat", std::string(1000, 'x'));
+    FileBlocks file(path);
+    dir.Write("temp.dat", "x");
+    try {
+        IndexFileLines(file, {.threads = 4, .minPartBytes = 1});
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot read file '" + path +
+                      "': it shrank from 1000 to 1 bytes while shown; another program changed "
+                      "or truncated it");
+    }
 }
 
 }  // namespace
