@@ -520,6 +520,60 @@ bool DecodeView::Edit(QKeyEvent* event) {
     return true;
 }
 
+bool DecodeView::IsEditingKey(const QKeyEvent* event) {
+    static const QKeySequence::StandardKey kKeys[] = {
+        QKeySequence::SelectAll,
+        QKeySequence::Copy,
+        QKeySequence::Cut,
+        QKeySequence::Paste,
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::Delete,
+        QKeySequence::MoveToPreviousChar,
+        QKeySequence::MoveToNextChar,
+        QKeySequence::MoveToPreviousWord,
+        QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousLine,
+        QKeySequence::MoveToNextLine,
+        QKeySequence::MoveToStartOfLine,
+        QKeySequence::MoveToEndOfLine,
+        QKeySequence::MoveToStartOfDocument,
+        QKeySequence::MoveToEndOfDocument,
+        QKeySequence::MoveToPreviousPage,
+        QKeySequence::MoveToNextPage,
+        QKeySequence::SelectPreviousChar,
+        QKeySequence::SelectNextChar,
+        QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousLine,
+        QKeySequence::SelectNextLine,
+        QKeySequence::SelectStartOfLine,
+        QKeySequence::SelectEndOfLine,
+        QKeySequence::SelectStartOfDocument,
+        QKeySequence::SelectEndOfDocument,
+        QKeySequence::SelectPreviousPage,
+        QKeySequence::SelectNextPage,
+    };
+    for (QKeySequence::StandardKey key : kKeys) {
+        if (event->matches(key)) return true;
+    }
+    const int key = event->key();
+    if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    const QString text = event->text();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    return !text.isEmpty() && (!ctrl || (event->modifiers() & Qt::AltModifier)) &&
+           std::none_of(text.begin(), text.end(), [](QChar c) { return c < u' ' && c != u'\t'; });
+}
+
+bool DecodeView::event(QEvent* event) {
+    // Keys the view edits or moves with are its own, before any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride && IsEditingKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 void DecodeView::keyPressEvent(QKeyEvent* event) {
     bool taken = false;
     Guarded([&] { taken = Navigate(event) || Edit(event); });

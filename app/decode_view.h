@@ -67,6 +67,7 @@ class DecodeView : public QAbstractScrollArea {
     void readFailed(const QString& message);
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -89,6 +90,7 @@ class DecodeView : public QAbstractScrollArea {
     void UpdateMetrics();
     void UpdateScrollBars();
     void PaintLines(QPainter& painter);
+    static bool IsEditingKey(const QKeyEvent* event);
     bool Navigate(QKeyEvent* event);
     bool Edit(QKeyEvent* event);
     void MoveCaret(std::uint64_t position, bool extend, bool keepGoal = false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -87,6 +88,31 @@ TEST_F(DecodeViewTest, KeysMoveOverLinesAndNeverSplitALineBreak) {
     EXPECT_EQ(view.CaretPosition(), 16u);
     view.SetSelection(4, 4);  // between CR and LF: moves behind the LF
     EXPECT_EQ(view.CaretPosition(), 5u);
+}
+
+TEST(DecodeViewKeysTest, EditingKeysGoToTheViewBeforeTheWindowsShortcuts) {
+    QWidget window;
+    auto* view = new DecodeView(&window);
+    int triggered = 0;
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_A),
+                                    QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Escape)}) {
+        auto* action = new QAction(&window);
+        action->setShortcut(key);
+        QObject::connect(action, &QAction::triggered, [&] { ++triggered; });
+        window.addAction(action);
+    }
+    window.show();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(view, Qt::Key_A);
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(triggered, 0);
+    EXPECT_TRUE(view->IsModified());
+    EXPECT_EQ(view->Text().Size(), 0u);
+    QTest::keyClick(view, Qt::Key_F2);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(triggered, 2);  // the window's own keys stay the window's
 }
 
 TEST_F(DecodeViewTest, CtrlArrowsMoveByWordsWithinALine) {
