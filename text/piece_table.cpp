@@ -217,28 +217,6 @@ void PieceTable::FixJoins(std::size_t first, std::size_t last) {
     dirty_ = true;
 }
 
-void PieceTable::BeginEdit(EditKind kind, std::uint64_t continuesAt, Selection before) {
-    redo_.clear();
-    const bool merge = groupOpen_ && kind != EditKind::kOther && kind == groupKind_ &&
-                       continuesAt == groupNext_ && !undo_.empty();
-    if (!merge) {
-        Step step;
-        step.other = pieces_;
-        step.before = before;
-        step.stateBefore = state_;
-        undo_.push_back(std::move(step));
-    }
-}
-
-void PieceTable::EndEdit(EditKind kind, std::uint64_t nextAt, Selection after) {
-    state_ = nextState_++;
-    undo_.back().after = after;
-    undo_.back().stateAfter = state_;
-    groupOpen_ = kind != EditKind::kOther;
-    groupKind_ = kind;
-    groupNext_ = nextAt;
-}
-
 void PieceTable::InsertBytes(std::uint64_t position, std::string_view bytes) {
     const std::uint64_t addStart = added_.size();
     added_.append(bytes);
@@ -285,21 +263,80 @@ void PieceTable::Replace(std::uint64_t position, std::uint64_t size, std::string
     position = std::min(position, total);
     size = std::min(size, total - position);
     if (size == 0 && bytes.empty()) return;
-    BeginEdit(kind, kind == EditKind::kBackspace ? position + size : position, before);
+    redo_.clear();
+    const std::uint64_t continuesAt = kind == EditKind::kBackspace ? position + size : position;
+    const bool merge = groupOpen_ && kind != EditKind::kOther && kind == groupKind_ &&
+                       continuesAt == groupNext_ && !undo_.empty();
+
+    // The pieces this edit may touch: those holding the range, one before it (which typing
+    // grows) and one behind it (whose join may change).
+    std::size_t first = pieces_.empty() ? 0 : PieceAt(position);
+    if (first > 0) --first;
+    std::size_t last = pieces_.empty() ? 0 : std::min(pieces_.size(), PieceAt(position + size) + 2);
+    if (merge) {
+        // The group's step and this edit touch neighbouring pieces: one range for both.
+        const Step& group = undo_.back();
+        first = std::min(first, group.first);
+        last = std::max(last, group.first + group.count);
+    }
+    std::vector<Piece> touched(pieces_.begin() + static_cast<std::ptrdiff_t>(first),
+                               pieces_.begin() + static_cast<std::ptrdiff_t>(last));
+    const std::size_t piecesBefore = pieces_.size();
+
     if (size > 0) EraseBytes(position, size);
     if (!bytes.empty()) InsertBytes(position, bytes);
+
+    const std::size_t count = last - first + pieces_.size() - piecesBefore;
+    if (merge) {
+        // The state before the group: this edit's range as it was, with the group's own
+        // earlier pieces in place of what the group made of them.
+        Step& group = undo_.back();
+        const auto from = static_cast<std::ptrdiff_t>(group.first - first);
+        std::vector<Piece> original(touched.begin(), touched.begin() + from);
+        original.insert(original.end(), group.other.begin(), group.other.end());
+        original.insert(original.end(),
+                        touched.begin() + from + static_cast<std::ptrdiff_t>(group.count),
+                        touched.end());
+        group.other = std::move(original);
+        group.first = first;
+        group.count = count;
+    } else {
+        Step step;
+        step.first = first;
+        step.count = count;
+        step.other = std::move(touched);
+        step.before = before;
+        step.stateBefore = state_;
+        undo_.push_back(std::move(step));
+    }
     const std::uint64_t end = position + bytes.size();
-    EndEdit(kind, end, {end, end});
+    state_ = nextState_++;
+    undo_.back().after = {end, end};
+    undo_.back().stateAfter = state_;
+    groupOpen_ = kind != EditKind::kOther;
+    groupKind_ = kind;
+    groupNext_ = end;
+}
+
+void PieceTable::SwapStep(Step& step) {
+    const auto first = pieces_.begin() + static_cast<std::ptrdiff_t>(step.first);
+    const auto last = first + static_cast<std::ptrdiff_t>(step.count);
+    std::vector<Piece> present(first, last);
+    pieces_.erase(first, last);
+    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(step.first), step.other.begin(),
+                   step.other.end());
+    step.count = step.other.size();
+    step.other = std::move(present);
+    dirty_ = true;
+    groupOpen_ = false;
 }
 
 PieceTable::Selection PieceTable::Undo() {
     if (undo_.empty()) return {};
     Step step = std::move(undo_.back());
     undo_.pop_back();
-    std::swap(pieces_, step.other);
+    SwapStep(step);
     state_ = step.stateBefore;
-    dirty_ = true;
-    groupOpen_ = false;
     const Selection selection = step.before;
     redo_.push_back(std::move(step));
     return selection;
@@ -309,10 +346,8 @@ PieceTable::Selection PieceTable::Redo() {
     if (redo_.empty()) return {};
     Step step = std::move(redo_.back());
     redo_.pop_back();
-    std::swap(pieces_, step.other);
+    SwapStep(step);
     state_ = step.stateAfter;
-    dirty_ = true;
-    groupOpen_ = false;
     const Selection selection = step.after;
     undo_.push_back(std::move(step));
     return selection;

@@ -78,8 +78,12 @@ class PieceTable {
         std::uint64_t breaks = 0;  // CR LF pairs inside the piece
         bool join = false;         // begins with the LF of a CR that ends the piece before
     };
+    // What a step changed: pieces [first, first + count) of the present state stand for
+    // `other` on the step's other side, so a step costs what it touched, not the whole list.
     struct Step {
-        std::vector<Piece> other;  // the pieces of the state on the other side of the step
+        std::size_t first = 0;
+        std::size_t count = 0;
+        std::vector<Piece> other;
         Selection before;
         Selection after;
         std::uint64_t stateBefore = 0;
@@ -98,8 +102,7 @@ class PieceTable {
     void Rebuild() const;
     void InsertBytes(std::uint64_t position, std::string_view bytes);
     void EraseBytes(std::uint64_t position, std::uint64_t size);
-    void BeginEdit(EditKind kind, std::uint64_t continuesAt, Selection before);
-    void EndEdit(EditKind kind, std::uint64_t nextAt, Selection after);
+    void SwapStep(Step& step);
 
     std::unique_ptr<FileBlocks> file_;
     LineIndex fileIndex_;

@@ -50,6 +50,7 @@ std::string RandomBytes(std::mt19937& random, std::size_t size) {
     return bytes;
 }
 
+// Random edits, with runs of typing and of Backspace that undo as one step each.
 TEST(PieceTableTest, RandomEditsUndoAndRedoMatchAPlainString) {
     test::TempDir dir;
     std::mt19937 random(2024);
@@ -57,24 +58,52 @@ TEST(PieceTableTest, RandomEditsUndoAndRedoMatchAPlainString) {
     PieceTable table(dir.Write("temp.dat", original), kSmallBlocks);
     ExpectSameText(table, original);
 
-    std::vector<std::string> history{original};
+    std::vector<std::string> history{original};  // the text after each undo step
     std::string text = original;
-    for (int step = 0; step < 200; ++step) {
-        const std::uint64_t at = random() % (text.size() + 1);
-        if (random() % 3 != 0 || text.empty()) {
-            const std::string bytes = RandomBytes(random, 1 + random() % 6);
-            table.Insert(at, bytes, Kind::kOther, {});
-            text.insert(static_cast<std::size_t>(at), bytes);
+    Kind lastKind = Kind::kOther;
+    std::uint64_t next = 0;  // where the group would go on
+    for (int step = 0; step < 300; ++step) {
+        int choice = static_cast<int>(random() % 6);
+        if (lastKind == Kind::kTyping && random() % 3 != 0) choice = 0;
+        if (lastKind == Kind::kBackspace && random() % 3 != 0) choice = 2;
+        Kind kind = Kind::kOther;
+        std::uint64_t at = random() % (text.size() + 1);
+        std::uint64_t erase = 0;
+        std::string insert;
+        if (choice <= 1) {  // typing, mostly where the last typing ended
+            kind = Kind::kTyping;
+            if (lastKind == Kind::kTyping && choice == 0) at = next;
+            insert = RandomBytes(random, 1);
+        } else if (choice == 2 && !text.empty()) {  // Backspace, mostly right after the last
+            kind = Kind::kBackspace;
+            if (lastKind == Kind::kBackspace && next > 0 && random() % 4 != 0) at = next;
+            if (at == 0) at = 1;
+            at = std::min<std::uint64_t>(at, text.size());
+            erase = 1;
+            --at;
+        } else if (choice == 3 && !text.empty()) {
+            erase = std::min<std::uint64_t>(1 + random() % 9, text.size() - at);
         } else {
-            const std::uint64_t size = std::min<std::uint64_t>(1 + random() % 9, text.size() - at);
-            table.Erase(at, size, Kind::kOther, {});
-            text.erase(static_cast<std::size_t>(at), static_cast<std::size_t>(size));
+            insert = RandomBytes(random, 1 + random() % 6);
+            erase = random() % 2 ? std::min<std::uint64_t>(random() % 4, text.size() - at) : 0;
         }
-        history.push_back(text);
+        if (erase == 0 && insert.empty()) continue;  // no edit, no step
+        const std::uint64_t continuesAt = kind == Kind::kBackspace ? at + erase : at;
+        const bool merges = kind != Kind::kOther && kind == lastKind && continuesAt == next;
+        table.Replace(at, erase, insert, kind, {});
+        text.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(erase), insert);
+        if (merges) {
+            history.back() = text;
+        } else {
+            history.push_back(text);
+        }
+        lastKind = kind;
+        next = at + insert.size();
         ExpectSameText(table, text);
     }
+    ASSERT_LT(history.size(), 200u);  // runs did merge
     for (std::size_t i = history.size() - 1; i > 0; --i) {
-        ASSERT_TRUE(table.CanUndo());
+        ASSERT_TRUE(table.CanUndo()) << i;
         table.Undo();
         ExpectSameText(table, history[i - 1]);
     }
