@@ -227,6 +227,21 @@ int Main(int argc, char** argv) {
         typingWorst = std::max(typingWorst, ms);
     }
     const bool typed = text.Size() == sizeBefore + kKeys + kKeys / 40 && view.IsModified();
+
+    // Many edits spread over the document: their memory and the time to undo them all.
+    constexpr int kEdits = 5000;
+    const double rssBeforeEdits = StatusMegabytes("VmRSS");
+    const auto editStart = Clock::now();
+    for (int i = 0; i < kEdits; ++i) {
+        const std::uint64_t at = text.Size() / kEdits * static_cast<std::uint64_t>(i);
+        view.SetSelection(at, at);
+        view.InsertText(QStringLiteral("edit"));
+    }
+    const double edits = MsSince(editStart);
+    const double rssEdits = StatusMegabytes("VmRSS") - rssBeforeEdits;
+    double undoAll = stopwatch.Time([&] {
+        for (int i = 0; i < kEdits; ++i) view.Undo();
+    });
     const double peak = StatusMegabytes("VmHWM");
 
     std::printf(
@@ -255,6 +270,10 @@ int Main(int argc, char** argv) {
         "  typing at the end %.2f ms a key on average, %.2f ms the slowest of %d, target "
         "50 ms: %s\n",
         typingTotal / kKeys, typingWorst, kKeys, Verdict(typingWorst < 50 && typed));
+    std::printf(
+        "  %d edits spread over the document %.0f ms (%.2f ms each), %.1f MB more "
+        "resident; undoing them all %.0f ms\n",
+        kEdits, edits, edits / kEdits, rssEdits, undoAll);
     std::filesystem::remove_all(work);
     return atEnd && foundLast && typed ? 0 : 1;
 }

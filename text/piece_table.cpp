@@ -165,6 +165,23 @@ std::string PieceTable::Read(std::uint64_t position, std::uint64_t size) const {
     return out;
 }
 
+void PieceTable::ReadInto(std::uint64_t position, std::uint64_t size, char* out) const {
+    Rebuild();
+    for (std::size_t i = size > 0 ? PieceAt(position) : pieces_.size(); size > 0; ++i) {
+        const Piece& piece = pieces_[i];
+        const std::uint64_t offset = position - pieceStart_[i];
+        const std::uint64_t n = std::min(size, piece.length - offset);
+        if (piece.added) {
+            std::memcpy(out, added_.data() + piece.start + offset, static_cast<std::size_t>(n));
+        } else {
+            file_->ReadAt(piece.start + offset, static_cast<std::size_t>(n), out);
+        }
+        out += n;
+        position += n;
+        size -= n;
+    }
+}
+
 void PieceTable::ForEachChunk(std::uint64_t begin, std::uint64_t end,
                               const std::function<void(std::string_view)>& sink) const {
     Rebuild();

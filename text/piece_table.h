@@ -47,6 +47,8 @@ class PieceTable {
     std::uint64_t LongestFileLine() const { return fileIndex_.LongestLine(); }
 
     std::string Read(std::uint64_t position, std::uint64_t size) const;
+    // The same into out (size bytes), past the block cache: for long passes such as find.
+    void ReadInto(std::uint64_t position, std::uint64_t size, char* out) const;
     // Sends [begin, end) in order, in chunks of at most a file block: for save, print, find.
     void ForEachChunk(std::uint64_t begin, std::uint64_t end,
                       const std::function<void(std::string_view)>& sink) const;

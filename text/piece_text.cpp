@@ -10,12 +10,7 @@ LongSearchHit SearchPieces(const PieceTable& text, SearchOptions options, std::s
     return SearchTextInChunks(
         options, findText, static_cast<std::int64_t>(text.Size()),
         [&](std::int64_t offset, std::size_t size, char* out) {
-            std::size_t at = 0;
-            text.ForEachChunk(static_cast<std::uint64_t>(offset),
-                              static_cast<std::uint64_t>(offset) + size, [&](std::string_view b) {
-                                  b.copy(out + at, b.size());
-                                  at += b.size();
-                              });
+            text.ReadInto(static_cast<std::uint64_t>(offset), size, out);
         },
         start, chunk);
 }
