@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "app/ansi_text.h"
 #include "common/io_error.h"
