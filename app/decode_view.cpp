@@ -627,7 +627,19 @@ void DecodeView::mousePressEvent(QMouseEvent* event) {
 
 void DecodeView::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
-    Guarded([&] { MoveCaret(PositionAt(event->position().toPoint()), true); });
+    dragPoint_ = event->position().toPoint();
+    Guarded([&] { MoveCaret(PositionAt(dragPoint_), true); });
+    // Outside the view the selection goes on growing while the button is held.
+    if (viewport()->rect().contains(dragPoint_)) {
+        dragScroll_.stop();
+    } else if (!dragScroll_.isActive()) {
+        dragScroll_.start(50, this);
+    }
+}
+
+void DecodeView::mouseReleaseEvent(QMouseEvent* event) {
+    dragScroll_.stop();
+    QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 void DecodeView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -746,6 +758,11 @@ void DecodeView::focusOutEvent(QFocusEvent* event) {
 }
 
 void DecodeView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == dragScroll_.timerId()) {
+        if (!(QApplication::mouseButtons() & Qt::LeftButton)) return dragScroll_.stop();
+        Guarded([&] { MoveCaret(PositionAt(dragPoint_), true); });
+        return;
+    }
     if (event->timerId() != blink_.timerId()) return QAbstractScrollArea::timerEvent(event);
     caretShown_ = !caretShown_;
     viewport()->update();

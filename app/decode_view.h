@@ -73,6 +73,7 @@ class DecodeView : public QAbstractScrollArea {
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -116,6 +117,8 @@ class DecodeView : public QAbstractScrollArea {
     bool lastModified_ = false;
     bool failureReported_ = false;
     QBasicTimer blink_;
+    QBasicTimer dragScroll_;  // a selection dragged beyond the view's edge
+    QPoint dragPoint_;
 };
 
 }  // namespace linkscribe

@@ -227,6 +227,23 @@ TEST_F(DecodeViewTest, MouseSetsTheCaretAndShiftOrDragSelects) {
     EXPECT_EQ(SelectedBytes(), "ghijkl");
 }
 
+TEST_F(DecodeViewTest, DraggingBelowTheViewScrollsAndSelectsOn) {
+    Load(Lines(200));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    const QPoint below(20, view.viewport()->height() + 30);
+    QMouseEvent move(QEvent::MouseMove, QPointF(below),
+                     view.viewport()->mapToGlobal(QPointF(below)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    const std::uint64_t first = view.FirstVisibleLine();
+    EXPECT_GT(first, 0u);
+    // While the button is held the view goes on scrolling without further mouse moves.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.FirstVisibleLine() > first + 2; }, 5000));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, below);
+    EXPECT_EQ(view.SelectionStart(), 0u);
+    EXPECT_GT(view.Text().LineOf(view.SelectionEnd()), first + 2);
+}
+
 TEST_F(DecodeViewTest, FindStepsThroughHitsAndCentresThem) {
     std::string text = Lines(300);
     text += "ISDN ab\r\ncd\r\n";

@@ -51,9 +51,11 @@ std::string RandomBytes(std::mt19937& random, std::size_t size) {
 }
 
 // Random edits, with runs of typing and of Backspace that undo as one step each.
-TEST(PieceTableTest, RandomEditsUndoAndRedoMatchAPlainString) {
+class PieceTableRandomTest : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(PieceTableRandomTest, EditsUndoAndRedoMatchAPlainString) {
     test::TempDir dir;
-    std::mt19937 random(2024);
+    std::mt19937 random(GetParam());
     const std::string original = RandomBytes(random, 300);
     PieceTable table(dir.Write("temp.dat", original), kSmallBlocks);
     ExpectSameText(table, original);
@@ -114,6 +116,8 @@ TEST(PieceTableTest, RandomEditsUndoAndRedoMatchAPlainString) {
     }
     EXPECT_FALSE(table.CanRedo());
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PieceTableRandomTest, testing::Values(2024u, 1u, 7u, 99u, 31337u));
 
 TEST(PieceTableTest, TypingUndoesAsOneStepAndRestoresTheSelection) {
     test::TempDir dir;
