@@ -169,18 +169,30 @@ struct Result {
     double writeSeconds = 0;
 };
 
-// The view figure needs the desktop program: a tool that loads a decoded file into the
-// view and prints its time goes here once the GUI has one (linkscribe-view-bench FILE).
-void ReportViewLoading(const std::string& cliFolder, const std::string& decodedFile) {
+// The view figures need the desktop program's tools: the main window's present view, and the
+// decode view over the same decoded file, set beside this conversion's time.
+void ReportViewLoading(const std::string& cliFolder, const std::string& decodedFile,
+                       double conversionSeconds) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
     const std::string tool = cliFolder + "/../app/linkscribe-view-bench";
     if (!std::filesystem::exists(tool)) {
         std::printf("view: not measured (needs the GUI's linkscribe-view-bench, not built)\n");
+    } else {
+        std::fflush(stdout);
+        const ChildRun run = RunChild({tool, decodedFile}, "");
+        if (!run.ok) std::printf("view: linkscribe-view-bench failed (exit %d)\n", run.exitCode);
+    }
+    const std::string decodeTool = cliFolder + "/../app/linkscribe-decode-view-bench";
+    if (!std::filesystem::exists(decodeTool)) {
+        std::printf("decode view: not measured (linkscribe-decode-view-bench not built)\n");
         return;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
     std::fflush(stdout);
-    const ChildRun run = RunChild({tool, decodedFile}, "");
-    if (!run.ok) std::printf("view: linkscribe-view-bench failed (exit %d)\n", run.exitCode);
+    const ChildRun run =
+        RunChild({decodeTool, decodedFile, "--cli-seconds", std::to_string(conversionSeconds)}, "");
+    if (!run.ok) {
+        std::printf("decode view: linkscribe-decode-view-bench failed (exit %d)\n", run.exitCode);
+    }
 }
 
 const char* Verdict(bool met) {
@@ -290,6 +302,7 @@ int Main(int argc, char** argv) {
 
     std::vector<Result> results;
     std::string largestOutput;
+    double largestSeconds = 0;
     for (const std::string& name : formatNames) {
         Format format;
         if (!ParseFormat(name, format)) {
@@ -338,6 +351,7 @@ int Main(int argc, char** argv) {
                     std::filesystem::remove(largestOutput);
                 }
                 largestOutput = output;
+                largestSeconds = r.convert.seconds;
             } else {
                 std::filesystem::remove(output);
             }
@@ -403,7 +417,8 @@ int Main(int argc, char** argv) {
     }
     PrintTargets(results, worstScaling, worstTsharkRatio);
     if (!largestOutput.empty()) {
-        ReportViewLoading(std::filesystem::path(cli).parent_path().string(), largestOutput);
+        ReportViewLoading(std::filesystem::path(cli).parent_path().string(), largestOutput,
+                          largestSeconds);
         std::filesystem::remove(largestOutput);
     }
     return 0;

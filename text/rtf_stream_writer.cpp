@@ -1,0 +1,83 @@
+#include "text/rtf_stream_writer.h"
+
+namespace linkscribe {
+
+namespace {
+constexpr std::size_t kFlushAt = std::size_t{1} << 16;
+}
+
+RtfStreamWriter::RtfStreamWriter(std::string_view fontFamily, int pointSize, Sink sink)
+    : sink_(std::move(sink)) {
+    out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 ";
+    Escape(fontFamily);
+    out_ += ";}}\r\n\\uc1\\pard\\plain\\f0\\fs";
+    out_ += std::to_string(pointSize * 2);  // half-points
+    out_ += ' ';
+}
+
+void RtfStreamWriter::Escape(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '{' || c == '}') {
+            out_ += '\\';
+            out_ += c;
+        } else if (c == '\t') {
+            out_ += "\\tab ";
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            out_ += "\\'";
+            out_ += kDigits[byte >> 4];
+            out_ += kDigits[byte & 0x0F];
+        } else {
+            out_ += c;
+        }
+    }
+}
+
+void RtfStreamWriter::Write(std::string_view text) {
+    std::size_t start = 0;
+    if (pendingCr_ && !text.empty()) {
+        pendingCr_ = false;
+        if (text[0] == '\n') {
+            out_ += "\\par\r\n";
+            start = 1;
+        } else {
+            Escape("\r");
+        }
+    }
+    while (start < text.size()) {
+        const std::size_t cr = text.find('\r', start);
+        if (cr == std::string_view::npos) {
+            Escape(text.substr(start));
+            break;
+        }
+        Escape(text.substr(start, cr - start));
+        if (cr + 1 == text.size()) {
+            pendingCr_ = true;
+            break;
+        }
+        if (text[cr + 1] == '\n') {
+            // The line break in the file only keeps the RTF readable; \par is the paragraph end.
+            out_ += "\\par\r\n";
+            start = cr + 2;
+        } else {
+            Escape("\r");
+            start = cr + 1;
+        }
+    }
+    if (out_.size() >= kFlushAt) Flush();
+}
+
+void RtfStreamWriter::Finish() {
+    if (pendingCr_) Escape("\r");
+    pendingCr_ = false;
+    out_ += "}\r\n";
+    Flush();
+}
+
+void RtfStreamWriter::Flush() {
+    if (!out_.empty()) sink_(out_);
+    out_.clear();
+}
+
+}  // namespace linkscribe
