@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "common/byte_sink.h"
@@ -9,10 +10,17 @@
 
 namespace linkscribe {
 
+// Thrown by ConvertTrace when the host asked it to stop; what was written up to there is
+// incomplete. Not an IoError: nothing failed.
+class ConversionCancelled : public std::exception {
+  public:
+    const char* what() const noexcept override { return "the conversion was cancelled"; }
+};
+
 // Converts the trace file at tracePath into output: for every frame the filters keep, its
 // frame block and the lines the scripts decode from it. The caller creates the output and
 // closes it; everything converted has been written into it when this returns. Throws
-// IoError; the trace file is only read.
+// IoError, or ConversionCancelled when the host asks to stop; the trace file is only read.
 void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
                   ByteSink& output);
 
