@@ -11,8 +11,12 @@
 #include <climits>
 #include <cmath>
 
+#include "app/file_io.h"
 #include "app/view_text.h"
 #include "common/io_error.h"
+#include "dialogs/column_text.h"
+#include "dialogs/printing.h"
+#include "dialogs/qt_text.h"
 #include "text/piece_text.h"
 
 namespace linkscribe {
@@ -42,25 +46,14 @@ std::string BytesFromTypedText(const QString& text) {
     return BytesFromViewText(normalized);
 }
 
-// Draws a line's characters one column each; symbols from fallback fonts may be wider.
-void DrawColumns(QPainter& painter, qreal x, int baseline, const QString& text, qreal width) {
-    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) { return c < u'\x100'; });
-    if (plain) {
-        painter.drawText(QPointF(x, baseline), text);
-        return;
-    }
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        painter.drawText(QPointF(x + static_cast<qreal>(i) * width, baseline), QString(text[i]));
-    }
-}
-
 }  // namespace
 
 DecodeView::DecodeView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setObjectName(QStringLiteral("Memo1"));
     QFont font(QStringLiteral("Courier New"), 9);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    setFont(font);
+    setFont(ColumnFont(font));
     // The find dialog takes the focus; the hit must stay visible in the view all the same.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -96,6 +89,40 @@ void DecodeView::ReportFailure(const char* message) {
 
 void DecodeView::Load(const std::string& path, FileBlocks::Options options) {
     SetText(PieceTable(path, options));
+}
+
+void DecodeView::Load(const std::string& path, LineIndex index, FileBlocks::Options options) {
+    SetText(PieceTable(path, std::move(index), options));
+}
+
+void DecodeView::LoadDecodedFile(const std::string& path, LineIndex index) {
+    Load(path, std::move(index));
+}
+
+void DecodeView::SaveAsRtf(const std::string& path) const {
+    const RtfFont rtfFont{QStringToText(font().family()), font().pointSize()};
+    // A read of a file cut short fails the save, which leaves the earlier file.
+    WriteFileAtomically(path,
+                        [&](const WriteBytes& write) { WritePiecesAsRtf(text_, rtfFont, write); });
+}
+
+void DecodeView::Print(QPrinter& printer, const QString& jobTitle) const {
+    PrintLines(
+        printer, font(),
+        [this](const std::function<void(const QString&)>& print) {
+            ForEachPrintedLine(text_,
+                               [&](std::string_view line) { print(ViewTextFromBytes(line)); });
+        },
+        jobTitle);
+}
+
+void DecodeView::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    text_.BreakUndoGroup();
+}
+
+void DecodeView::ScrollToLine(std::uint64_t line) {
+    verticalScrollBar()->setValue(ClampToInt(line));
 }
 
 void DecodeView::SetText(PieceTable text) {
@@ -283,6 +310,7 @@ void DecodeView::AfterEdit() {
 }
 
 void DecodeView::InsertText(const QString& text) {
+    if (readOnly_) return;
     Guarded([&] { ReplaceSelection(BytesFromTypedText(text), Kind::kTyping); });
 }
 
@@ -304,16 +332,19 @@ void DecodeView::Copy() {
 }
 
 void DecodeView::Cut() {
+    if (readOnly_) return;
     Copy();
     Guarded([&] { ReplaceSelection({}, Kind::kOther); });
 }
 
 void DecodeView::Paste() {
+    if (readOnly_) return;
     const QString text = QApplication::clipboard()->text();
     Guarded([&] { ReplaceSelection(BytesFromTypedText(text), Kind::kOther); });
 }
 
 void DecodeView::Undo() {
+    if (readOnly_) return;
     Guarded([&] {
         if (!text_.CanUndo()) return;
         const PieceTable::Selection selection = text_.Undo();
@@ -325,6 +356,7 @@ void DecodeView::Undo() {
 }
 
 void DecodeView::Redo() {
+    if (readOnly_) return;
     Guarded([&] {
         if (!text_.CanRedo()) return;
         const PieceTable::Selection selection = text_.Redo();
@@ -480,6 +512,11 @@ bool DecodeView::Edit(QKeyEvent* event) {
         (ctrl && (event->modifiers() & Qt::ShiftModifier) && event->key() == Qt::Key_Z)) {
         return Redo(), true;
     }
+    if (readOnly_) {
+        // Keys that would change the text do nothing now; Ctrl+Insert still copies.
+        if (ctrl && event->key() == Qt::Key_Insert) return Copy(), true;
+        return IsEditingKey(event);
+    }
     switch (event->key()) {
         case Qt::Key_Backspace:
             if (anchor_ != caret_) {
@@ -592,13 +629,14 @@ bool DecodeView::focusNextPrevChild(bool) {
 void DecodeView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     const bool selected = anchor_ != caret_;
-    menu.addAction(tr("&Undo"), this, &DecodeView::Undo)->setEnabled(text_.CanUndo());
-    menu.addAction(tr("&Redo"), this, &DecodeView::Redo)->setEnabled(text_.CanRedo());
+    const bool editable = !readOnly_;
+    menu.addAction(tr("&Undo"), this, &DecodeView::Undo)->setEnabled(editable && text_.CanUndo());
+    menu.addAction(tr("&Redo"), this, &DecodeView::Redo)->setEnabled(editable && text_.CanRedo());
     menu.addSeparator();
-    menu.addAction(tr("Cu&t"), this, &DecodeView::Cut)->setEnabled(selected);
+    menu.addAction(tr("Cu&t"), this, &DecodeView::Cut)->setEnabled(editable && selected);
     menu.addAction(tr("&Copy"), this, &DecodeView::Copy)->setEnabled(selected);
     menu.addAction(tr("&Paste"), this, &DecodeView::Paste)
-        ->setEnabled(!QApplication::clipboard()->text().isEmpty());
+        ->setEnabled(editable && !QApplication::clipboard()->text().isEmpty());
     menu.addSeparator();
     menu.addAction(tr("Select All"), this, &DecodeView::SelectAll);
     menu.exec(event->globalPos());
@@ -686,8 +724,7 @@ void DecodeView::PaintLines(QPainter& painter) {
         NoteLineWidth(line);
         const std::uint64_t from = std::min(start + left, end);
         const std::uint64_t count = std::min(columns, end - from);
-        QString shown = ViewTextFromBytes(text_.Read(from, count));
-        shown.replace(u'\t', u' ');
+        const QString shown = ViewTextFromBytes(text_.Read(from, count));
         const int top = row * lineHeight_;
         const int baseline = top + ascent_;
         const auto xOf = [&](std::uint64_t position) {

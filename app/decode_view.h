@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/document_view.h"
 #include "common/file_blocks.h"
 #include "text/piece_table.h"
 #include "text/search.h"
@@ -15,7 +16,7 @@ namespace linkscribe {
 // visible lines, and keeps the user's edits as pieces over it. One character per byte
 // (Windows-1252, control bytes as visible symbols), positions are byte positions with CR LF
 // as the line break, which the caret never splits. Fixed-pitch font, no wrapping.
-class DecodeView : public QAbstractScrollArea {
+class DecodeView : public QAbstractScrollArea, public DocumentView {
     Q_OBJECT
   public:
     explicit DecodeView(QWidget* parent = nullptr);
@@ -24,14 +25,30 @@ class DecodeView : public QAbstractScrollArea {
     // Shows the file at path, unedited and not modified, caret at the top. Throws IoError,
     // and then keeps what it showed.
     void Load(const std::string& path, FileBlocks::Options options = {});
+    // The same with the line starts fed while the file was written.
+    void Load(const std::string& path, LineIndex index, FileBlocks::Options options = {});
     // The same with a table indexed elsewhere (a worker thread, with progress).
     void SetText(PieceTable text);
     void Clear();
     // The edited text: for save, print and find.
     const PieceTable& Text() const { return text_; }
 
-    bool IsModified() const { return text_.IsModified(); }
-    void SetModified(bool modified);
+    // The document's view. Find Next selects its hit (caret at the end) and scrolls it to the
+    // middle of the view; save and print stream from the pieces.
+    void LoadDecodedFile(const std::string& path, LineIndex index) override;
+    bool IsModified() const override { return text_.IsModified(); }
+    void SetModified(bool modified) override;
+    // Edited by the user since the load or the last save; a fresh decode is modified, not
+    // edited.
+    bool IsEdited() const { return text_.IsEdited(); }
+    void SaveAsRtf(const std::string& path) const override;
+    bool FindNext(SearchOptions options, const QString& findText) override;
+    void Print(QPrinter& printer, const QString& jobTitle) const override;
+
+    // Read-only, the text can be moved through, selected and copied, but not changed: while a
+    // conversion runs, which will replace it.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return readOnly_; }
 
     std::uint64_t SelectionStart() const { return std::min(anchor_, caret_); }
     std::uint64_t SelectionEnd() const { return std::max(anchor_, caret_); }
@@ -42,10 +59,9 @@ class DecodeView : public QAbstractScrollArea {
     // Scrolls the caret's line to the middle of the view, as a find hit is shown.
     void CenterOnCaret();
 
-    // One Find Next step: searches from behind the selection; a hit is selected (caret at its
-    // end) and scrolled to the middle. False when there is none; the selection then stays.
-    bool FindNext(SearchOptions options, const QString& findText);
-
+    // Scrolls line (0-based) to the top of the view, or as near as the text's end allows; the
+    // caret stays where it is.
+    void ScrollToLine(std::uint64_t line);
     std::uint64_t FirstVisibleLine() const;
     int VisibleLineCount() const;  // lines that fit completely
 
@@ -115,6 +131,7 @@ class DecodeView : public QAbstractScrollArea {
     int ascent_ = 11;
     bool caretShown_ = true;
     bool lastModified_ = false;
+    bool readOnly_ = false;
     bool failureReported_ = false;
     QBasicTimer blink_;
     QBasicTimer dragScroll_;  // a selection dragged beyond the view's edge

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/conversion_job.h"
 #include "app/document_view.h"
 #include "app/file_io.h"
 #include "common/byte_sink.h"
@@ -40,6 +41,14 @@ Document::Document(ScriptEngine& engine, ConversionHost& host, DocumentView& vie
                    QWidget* dialogParent)
     : engine_(engine), host_(host), view_(view), prompts_(prompts), dialogParent_(dialogParent) {}
 
+Document::~Document() {
+    if (!job_) return;
+    job_->Cancel();
+    job_->Wait();
+    std::error_code ignored;
+    std::filesystem::remove(jobOutputPath_, ignored);
+}
+
 std::string Document::OutputPathFor(const std::string& tracePath) {
     return FolderPart(tracePath) + TraceBaseName(FileNamePart(tracePath)) + kOutputExtension;
 }
@@ -67,23 +76,12 @@ void Document::RefuseForeignDisplayFile(const std::string& displayPath) const {
     }
 }
 
-void Document::ConvertInto(const std::string& tracePath, const std::string& outputPath) {
-    converting_ = true;
-    try {
-        FileSink output = FileSink::Create(outputPath);
-        ConvertTrace(host_, engine_, tracePath, output);
-        output.Close();
-    } catch (...) {
-        converting_ = false;
-        emit ConversionEnded();  // the caption keeps the conversion's last count
-        throw;
-    }
-    converting_ = false;
-    emit ConversionEnded();
+void Document::OpenAndConvert(const std::string& path) {
+    StartConversion(path, documentName_);
 }
 
-void Document::OpenAndConvert(const std::string& path) {
-    if (converting_) return;  // a drop or a queued call while a conversion repaints
+void Document::StartConversion(const std::string& path, const std::string& nameBefore) {
+    if (Converting()) return;  // the window offers nothing that starts one meanwhile
     RefuseOwnWorkFile(path);
     RefuseForeignDisplayFile(FolderPart(path) + kDisplayFileName);
     const std::string outputPath = OutputPathFor(path);
@@ -91,9 +89,59 @@ void Document::OpenAndConvert(const std::string& path) {
     if (FileNamePart(path) == FileNamePart(outputPath) || IsSameExistingFile(path, outputPath)) {
         ThrowIoError("convert", path, "the trace file has the name of its own output file");
     }
-    ConvertInto(path, outputPath);
+    FileSink output = FileSink::Create(outputPath);
+    jobTracePath_ = path;
+    jobOutputPath_ = outputPath;
+    nameBeforeJob_ = nameBefore;
+    job_ = std::make_unique<ConversionJob>(host_, engine_, path, std::move(output));
+    // The job is the context: an end that comes after the job is gone is dropped with it.
+    ConversionJob* job = job_.get();
+    connect(job, &ConversionJob::Finished, job, [this, job] {
+        if (job == job_.get()) FinishConversion();
+    });
+    emit ConversionStarted();
+}
 
-    tracePath_ = path;
+void Document::CancelConversion() {
+    if (job_) job_->Cancel();
+}
+
+void Document::CancelAndWait() {
+    if (!job_) return;
+    job_->Cancel();
+    FinishConversion();  // waits for the worker, which stops before its next frame
+}
+
+void Document::FinishConversion() {
+    std::unique_ptr<ConversionJob> job = std::move(job_);
+    job->Wait();
+    const ConversionJob::Outcome outcome = job->Result();
+    if (outcome != ConversionJob::Outcome::kConverted) {
+        // Partial output is of no use; it never became temp.dat.
+        std::error_code ignored;
+        std::filesystem::remove(jobOutputPath_, ignored);
+    }
+    emit ConversionEnded();  // the caption keeps the conversion's last count
+    switch (outcome) {
+        case ConversionJob::Outcome::kCancelled:
+            SetDocumentName(nameBeforeJob_);
+            return;
+        case ConversionJob::Outcome::kFailed:
+            emit Failed(job->FailureMessage());
+            return;
+        case ConversionJob::Outcome::kConverted:
+            try {
+                ShowConversion(jobTracePath_, jobOutputPath_, job->TakeIndex());
+            } catch (const IoError& error) {
+                emit Failed(error.what());
+            }
+            return;
+    }
+}
+
+void Document::ShowConversion(const std::string& tracePath, const std::string& outputPath,
+                              LineIndex index) {
+    tracePath_ = tracePath;
     displayPath_ = FolderPart(outputPath) + kDisplayFileName;
     RefuseForeignDisplayFile(displayPath_);  // one may have appeared while converting
     if (FileExists(displayPath_)) DeleteFileOrThrow(displayPath_);
@@ -101,7 +149,7 @@ void Document::OpenAndConvert(const std::string& path) {
     RenameFileQuietly(outputPath, displayPath_);
     savePath_ = outputPath.substr(0, outputPath.size() - 3) + "sup";
     SetDocumentName(savePath_);
-    view_.LoadDecodedFile(displayPath_);
+    view_.LoadDecodedFile(displayPath_, std::move(index));
     view_.SetModified(true);
 }
 
@@ -117,10 +165,11 @@ void Document::FileOpen() {
 }
 
 void Document::OpenChosenFile(const std::string& path) {
-    if (!CheckFileSave()) return;
+    if (Converting() || !CheckFileSave()) return;
+    const std::string nameBefore = documentName_;
     documentName_ = path;  // the field only: the title changes with the conversion
     openDialogFolder_ = FolderOf(PathToQString(path));
-    OpenAndConvert(path);
+    StartConversion(path, nameBefore);
 }
 
 bool Document::CheckFileSave() {

@@ -2,16 +2,19 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/language_file.h"
+#include "text/line_index.h"
 
 class QWidget;
 
 namespace linkscribe {
 
 class ConversionHost;
+class ConversionJob;
 class DocumentView;
 class Prompts;
 class ScriptEngine;
@@ -19,7 +22,9 @@ class ScriptEngine;
 // The life of the decoded document, without a window: which trace was converted, where its
 // decode is shown from (temp.dat beside the trace) and where Save writes (base name and
 // ".sup"), the name the title shows, and the open, convert, save and close steps. A step that
-// fails throws IoError and ends where it failed; whoever started it shows the message.
+// fails throws IoError and ends where it failed; whoever started it shows the message. A
+// conversion runs on a worker thread: OpenAndConvert starts it, and the document shows its
+// result when it ends, or reports through Failed what went wrong after the start.
 class Document : public QObject {
     Q_OBJECT
   public:
@@ -27,6 +32,7 @@ class Document : public QObject {
     // host and decodes with engine; the text is shown in view.
     Document(ScriptEngine& engine, ConversionHost& host, DocumentView& view, Prompts& prompts,
              QWidget* dialogParent);
+    ~Document() override;  // cancels a running conversion, waits for it, deletes its output
 
     // The language texts of the messages (a copy is kept).
     void SetLanguageTexts(const language& texts) { texts_ = texts; }
@@ -34,7 +40,9 @@ class Document : public QObject {
     // creation sequence sets it), the save path or the Save As name after that.
     void SetDocumentName(const std::string& name);
 
-    // Converts the trace file at path and shows the result.
+    // Starts the conversion of the trace file at path; its result is shown when it ends. What
+    // is refused at once (the trace's name, the output that cannot be created) throws. Does
+    // nothing while a conversion runs.
     void OpenAndConvert(const std::string& path);
     // Open: the open dialog, then the chosen file as OpenChosenFile takes it.
     void FileOpen();
@@ -55,7 +63,12 @@ class Document : public QObject {
     // At close: deletes temp.dat when it still holds the decode.
     void DeleteDisplayFile();
 
-    bool Converting() const { return converting_; }
+    // Stops the running conversion before its next frame: its output is deleted, and the
+    // earlier document stays as it was, name and title included. CancelAndWait also waits
+    // and ends it at once (before the window closes).
+    void CancelConversion();
+    void CancelAndWait();
+    bool Converting() const { return job_ != nullptr; }
     const std::string& DisplayPath() const { return displayPath_; }
     const std::string& DocumentName() const { return documentName_; }
     const std::string& TracePath() const { return tracePath_; }
@@ -67,8 +80,12 @@ class Document : public QObject {
 
   signals:
     void NameChanged(const std::string& name);
-    // After every conversion, also one that failed.
+    void ConversionStarted();
+    // After every conversion, also one that failed or was cancelled; before its result is
+    // shown.
     void ConversionEnded();
+    // A conversion failed after its start, or its result could not be shown: the message.
+    void Failed(const std::string& message);
 
   private:
     // Trace files under the names of temp.dat or of their own save file: the conversion
@@ -76,7 +93,13 @@ class Document : public QObject {
     void RefuseOwnWorkFile(const std::string& path) const;
     // temp.dat is replaced only when it holds a decode; anything else is the user's.
     void RefuseForeignDisplayFile(const std::string& displayPath) const;
-    void ConvertInto(const std::string& tracePath, const std::string& outputPath);
+    // OpenAndConvert; nameBefore is the document name a cancel gives back.
+    void StartConversion(const std::string& path, const std::string& nameBefore);
+    // The end of the conversion on the GUI thread: the outcome shown or reported.
+    void FinishConversion();
+    // The conversion's output moved to temp.dat and shown (steps after the conversion).
+    void ShowConversion(const std::string& tracePath, const std::string& outputPath,
+                        LineIndex index);
 
     ScriptEngine& engine_;
     ConversionHost& host_;
@@ -91,7 +114,12 @@ class Document : public QObject {
     std::string savePath_;
     QString openDialogFolder_;  // the dialogs' initial folders
     QString saveDialogFolder_;
-    bool converting_ = false;
+
+    // The running conversion, and what it needs at its end.
+    std::unique_ptr<ConversionJob> job_;
+    std::string jobTracePath_;
+    std::string jobOutputPath_;
+    std::string nameBeforeJob_;  // the document name to keep when it is cancelled
 };
 
 }  // namespace linkscribe

@@ -9,26 +9,6 @@
 
 namespace linkscribe {
 
-std::string ReadWholeFile(const std::string& path) {
-    QFile file(PathToQString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ThrowIoError("open file", path, file.errorString().toStdString());
-    }
-    std::string bytes;
-    qint64 size = file.size();
-    if (size > 0) bytes.resize(static_cast<size_t>(size));
-    qint64 got = size > 0 ? file.read(bytes.data(), size) : 0;
-    if (got < 0) ThrowIoError("read file", path, file.errorString().toStdString());
-    bytes.resize(static_cast<size_t>(got));
-    // A file that grows while we read (or reports no size) is read to its end.
-    QByteArray rest = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ThrowIoError("read file", path, file.errorString().toStdString());
-    }
-    bytes.append(rest.constData(), static_cast<size_t>(rest.size()));
-    return bytes;
-}
-
 bool IsDecodedTextFile(const std::string& path) {
     static constexpr std::string_view kDecodeStart = "\r\n_____[ ";
     QFile file(PathToQString(path));
@@ -44,7 +24,8 @@ bool IsDecodedTextFile(const std::string& path) {
                                 kDecodeStart;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+void WriteFileAtomically(const std::string& path,
+                         const std::function<void(const WriteBytes&)>& produce) {
     // QSaveFile would only fail at the commit, after writing a temporary file somewhere.
     if (path.empty()) ThrowIoError("create file", path, ENOENT);
     QSaveFile file(PathToQString(path));
@@ -53,17 +34,21 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         ThrowIoError("create file", path, file.errorString().toStdString());
     }
-    const char* data = bytes.data();
-    qint64 left = static_cast<qint64>(bytes.size());
-    while (left > 0) {
-        const qint64 written = file.write(data, left);
-        if (written <= 0) {
-            std::string reason = file.errorString().toStdString();
-            file.cancelWriting();
-            ThrowIoError("write file", path, reason);
+    const WriteBytes write = [&](std::string_view bytes) {
+        const char* data = bytes.data();
+        qint64 left = static_cast<qint64>(bytes.size());
+        while (left > 0) {
+            const qint64 written = file.write(data, left);
+            if (written <= 0) ThrowIoError("write file", path, file.errorString().toStdString());
+            data += written;
+            left -= written;
         }
-        data += written;
-        left -= written;
+    };
+    try {
+        produce(write);
+    } catch (...) {
+        file.cancelWriting();  // the temporary file goes, the earlier file stays
+        throw;
     }
     if (!file.commit()) ThrowIoError("write file", path, file.errorString().toStdString());
 }

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace linkscribe {
 
-// The whole file in one read, for the view. Throws IoError naming the file and the reason.
-std::string ReadWholeFile(const std::string& path);
 // True for a file that a conversion may have written: empty, or beginning like a decode
 // (a line end and a frame header). Throws IoError when it exists but cannot be read.
 bool IsDecodedTextFile(const std::string& path);
-// Writes bytes through a temporary file that replaces path only when everything was written,
-// so a failed save leaves the earlier file intact. Throws IoError.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Hands out the bytes of a file, piece by piece, in order.
+using WriteBytes = std::function<void(std::string_view bytes)>;
+// Writes what produce hands to its writer through a temporary file that replaces path only
+// when everything was written, so a failed save leaves the earlier file intact. Throws
+// IoError; an exception from produce also leaves the earlier file.
+void WriteFileAtomically(const std::string& path,
+                         const std::function<void(const WriteBytes&)>& produce);
 
 }  // namespace linkscribe

@@ -16,10 +16,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/decode_view.h"
 #include "app/document.h"
 #include "app/filter_panel.h"
 #include "app/progress_presenter.h"
-#include "app/text_edit_view.h"
 #include "common/io_error.h"
 #include "common/paths.h"
 #include "dialogs/about_box.h"
@@ -80,7 +80,9 @@ MainWindow::MainWindow(Prompts& prompts, std::vector<std::string> arguments, QWi
     FormCreate();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    if (document_) document_->CancelAndWait();
+}
 
 void MainWindow::SetToolWindows(AboutBox* about, HelpWindow* help, StartupDialog* startup) {
     aboutBox_ = about;
@@ -114,6 +116,10 @@ void MainWindow::createActions() {
                              icon("help-contents", QStyle::SP_DialogHelpButton));
     aboutAction_ = MakeAction(this, "About", tr("&Info..."), {}, QString(),
                               icon("help-about", QStyle::SP_MessageBoxInformation));
+    // Takes Esc from Exit while a conversion runs; the Start group's Cancel button says so.
+    cancelAction_ = MakeAction(this, "CancelConversion", tr("Cancel"), {}, QString());
+    cancelAction_->setEnabled(false);
+    addAction(cancelAction_);
 
     connect(openAction_, &QAction::triggered, this, &MainWindow::FileOpen);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::FileSave);
@@ -125,6 +131,7 @@ void MainWindow::createActions() {
     connect(findAction_, &QAction::triggered, this, &MainWindow::ShowFind);
     connect(helpAction_, &QAction::triggered, this, &MainWindow::CallHelp);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::AboutClick);
+    connect(cancelAction_, &QAction::triggered, this, &MainWindow::CancelClick);
 }
 
 void MainWindow::createMenus() {
@@ -187,9 +194,15 @@ void MainWindow::createToolBar() {
 }
 
 void MainWindow::createView() {
-    view_ = new TextEditView;
+    view_ = new DecodeView;
+    view_->viewport()->setAcceptDrops(true);
     view_->viewport()->installEventFilter(this);
     setAcceptDrops(true);
+    // Said after the paint or the key that found the file cut short, not inside it.
+    connect(
+        view_, &DecodeView::readFailed, this,
+        [this](const QString& message) { prompts_.CriticalError(this, message); },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::createFilterPanel() {
@@ -200,13 +213,21 @@ void MainWindow::createBottomPanel() {
     auto* startPanel = new QGroupBox(tr("&Start"));
     startPanel->setObjectName(QStringLiteral("Start_Panel"));
     startPanel->setFixedWidth(96);
-    auto* startButton = new QPushButton(tr("&Start"), startPanel);
-    startButton->setObjectName(QStringLiteral("StartButton"));
-    startButton->setFixedSize(39, 41);
-    auto* startLayout = new QVBoxLayout(startPanel);
-    startLayout->setContentsMargins(4, 4, 4, 4);
-    startLayout->addWidget(startButton, 0, Qt::AlignCenter);
-    connect(startButton, &QPushButton::clicked, this, &MainWindow::StartButtonClick);
+    startButton_ = new QPushButton(tr("&Start"), startPanel);
+    startButton_->setObjectName(QStringLiteral("StartButton"));
+    startButton_->setFixedSize(39, 41);
+    cancelButton_ = new QPushButton(tr("Cancel"), startPanel);
+    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+    cancelButton_->setToolTip(tr("Stop the conversion (Esc)"));
+    cancelButton_->setFixedHeight(41);
+    cancelButton_->setEnabled(false);
+    auto* startLayout = new QHBoxLayout(startPanel);
+    startLayout->setContentsMargins(2, 4, 2, 4);
+    startLayout->setSpacing(2);
+    startLayout->addWidget(startButton_);
+    startLayout->addWidget(cancelButton_);
+    connect(startButton_, &QPushButton::clicked, this, &MainWindow::StartButtonClick);
+    connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::CancelClick);
 
     status_ = new QGroupBox(tr("&Status"));
     status_->setObjectName(QStringLiteral("Progress"));
@@ -248,7 +269,9 @@ void MainWindow::createDocument() {
     progress_ = std::make_unique<ProgressPresenter>(*progressBar_, *this, *filterPanel_);
     document_ = std::make_unique<linkscribe::Document>(engine_, *progress_, *view_, prompts_, this);
     connect(document_.get(), &Document::NameChanged, this, &MainWindow::ShowDocumentName);
-    connect(document_.get(), &Document::ConversionEnded, this, [this] { progress_->ShowNow(); });
+    connect(document_.get(), &Document::ConversionStarted, this, [this] { SetConverting(true); });
+    connect(document_.get(), &Document::ConversionEnded, this, [this] { SetConverting(false); });
+    connect(document_.get(), &Document::Failed, this, &MainWindow::ShowError);
 }
 
 void MainWindow::placeWindow() {
@@ -344,11 +367,31 @@ void MainWindow::StartButtonClick() {
     Guarded([this] { document_->ConvertAgain(); });
 }
 
+void MainWindow::CancelClick() {
+    document_->CancelConversion();
+}
+
+void MainWindow::SetConverting(bool converting) {
+    progress_->SetLive(converting);
+    for (QAction* action : {openAction_, saveAction_, saveAsAction_}) {
+        action->setEnabled(!converting);
+    }
+    startButton_->setEnabled(!converting);
+    filterPanel_->setEnabled(!converting);
+    view_->SetReadOnly(converting);
+    cancelButton_->setEnabled(converting);
+    cancelAction_->setEnabled(converting);
+    exitAction_->setShortcut(converting ? QKeySequence() : QKeySequence(Qt::Key_Escape));
+    cancelAction_->setShortcut(converting ? QKeySequence(Qt::Key_Escape) : QKeySequence());
+}
+
 void MainWindow::FileExit() {
     close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A conversion is stopped first; its output goes, and closing goes on as without it.
+    document_->CancelAndWait();
     try {
         document_->DeleteDisplayFile();
         event->accept();

@@ -169,30 +169,20 @@ struct Result {
     double writeSeconds = 0;
 };
 
-// The view figures need the desktop program's tools: the main window's present view, and the
-// decode view over the same decoded file, set beside this conversion's time.
-void ReportViewLoading(const std::string& cliFolder, const std::string& decodedFile,
-                       double conversionSeconds) {
+// The desktop program's figures need its own tool, which converts the same number of frames
+// in the main window and sets them beside its own command-line conversion.
+void ReportViewFigures(const std::string& cliFolder, const std::string& programFolder,
+                       std::uint64_t frames) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
     const std::string tool = cliFolder + "/../app/linkscribe-view-bench";
     if (!std::filesystem::exists(tool)) {
         std::printf("view: not measured (needs the GUI's linkscribe-view-bench, not built)\n");
-    } else {
-        std::fflush(stdout);
-        const ChildRun run = RunChild({tool, decodedFile}, "");
-        if (!run.ok) std::printf("view: linkscribe-view-bench failed (exit %d)\n", run.exitCode);
-    }
-    const std::string decodeTool = cliFolder + "/../app/linkscribe-decode-view-bench";
-    if (!std::filesystem::exists(decodeTool)) {
-        std::printf("decode view: not measured (linkscribe-decode-view-bench not built)\n");
         return;
     }
     std::fflush(stdout);
     const ChildRun run =
-        RunChild({decodeTool, decodedFile, "--cli-seconds", std::to_string(conversionSeconds)}, "");
-    if (!run.ok) {
-        std::printf("decode view: linkscribe-decode-view-bench failed (exit %d)\n", run.exitCode);
-    }
+        RunChild({tool, "--frames", std::to_string(frames), "--program-folder", programFolder}, "");
+    if (!run.ok) std::printf("view: linkscribe-view-bench failed (exit %d)\n", run.exitCode);
 }
 
 const char* Verdict(bool met) {
@@ -301,8 +291,7 @@ int Main(int argc, char** argv) {
                 "write s");
 
     std::vector<Result> results;
-    std::string largestOutput;
-    double largestSeconds = 0;
+    std::uint64_t largestFrames = 0;
     for (const std::string& name : formatNames) {
         Format format;
         if (!ParseFormat(name, format)) {
@@ -346,15 +335,8 @@ int Main(int argc, char** argv) {
                         r.outputMegabytes, r.writeSeconds);
             std::fflush(stdout);
             results.push_back(r);
-            if (largestOutput.empty() || frames >= 1000000) {
-                if (!largestOutput.empty() && largestOutput != output) {
-                    std::filesystem::remove(largestOutput);
-                }
-                largestOutput = output;
-                largestSeconds = r.convert.seconds;
-            } else {
-                std::filesystem::remove(output);
-            }
+            largestFrames = std::max(largestFrames, frames);
+            std::filesystem::remove(output);
             std::filesystem::remove(trace);
         }
     }
@@ -416,10 +398,9 @@ int Main(int argc, char** argv) {
         }
     }
     PrintTargets(results, worstScaling, worstTsharkRatio);
-    if (!largestOutput.empty()) {
-        ReportViewLoading(std::filesystem::path(cli).parent_path().string(), largestOutput,
-                          largestSeconds);
-        std::filesystem::remove(largestOutput);
+    if (largestFrames > 0) {
+        ReportViewFigures(std::filesystem::path(cli).parent_path().string(), programFolder,
+                          largestFrames);
     }
     return 0;
 }

@@ -71,6 +71,8 @@ class PieceTable {
     // state clears it unless it was marked.
     bool IsModified() const { return marked_ || state_ != cleanState_; }
     void SetModified(bool modified);
+    // Changed by an edit since the load or the last SetModified(false), whatever was marked.
+    bool IsEdited() const { return state_ != cleanState_; }
 
   private:
     struct Piece {

@@ -1,7 +1,5 @@
 #include "text/piece_text.h"
 
-#include "text/rtf_stream_writer.h"
-
 namespace linkscribe {
 
 LongSearchHit SearchPieces(const PieceTable& text, SearchOptions options, std::string_view findText,
@@ -15,9 +13,9 @@ LongSearchHit SearchPieces(const PieceTable& text, SearchOptions options, std::s
         start, chunk);
 }
 
-void WritePiecesAsRtf(const PieceTable& text, std::string_view fontFamily, int pointSize,
+void WritePiecesAsRtf(const PieceTable& text, const RtfFont& font,
                       const std::function<void(std::string_view)>& sink) {
-    RtfStreamWriter writer(fontFamily, pointSize, sink);
+    RtfWriter writer(font, sink);
     text.ForEachChunk(0, text.Size(), [&](std::string_view bytes) { writer.Write(bytes); });
     writer.Finish();
 }

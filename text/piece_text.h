@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "text/piece_table.h"
+#include "text/rtf_writer.h"
 #include "text/search.h"
 
 namespace linkscribe {
@@ -17,7 +18,7 @@ LongSearchHit SearchPieces(const PieceTable& text, SearchOptions options, std::s
                            std::int64_t start);
 
 // The text as WriteRtf writes it, handed to sink in pieces.
-void WritePiecesAsRtf(const PieceTable& text, std::string_view fontFamily, int pointSize,
+void WritePiecesAsRtf(const PieceTable& text, const RtfFont& font,
                       const std::function<void(std::string_view)>& sink);
 
 // The lines as they are printed: every line, without the empty one that a line break at the

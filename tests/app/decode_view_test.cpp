@@ -5,20 +5,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextDocument>
 #include <fstream>
 
-#include "app/decode_output.h"
 #include "app/view_text.h"
 #include "common/io_error.h"
-#include "dialogs/printing.h"
 #include "dialogs/qt_text.h"
 #include "support/temp_dir.h"
 #include "text/rtf_writer.h"
@@ -273,20 +269,17 @@ TEST_F(DecodeViewTest, FindStepsThroughHitsAndCentresThem) {
     EXPECT_EQ(view.SelectionStart(), 1u);
 }
 
-TEST_F(DecodeViewTest, SavesTheSameRtfAsThePlainTextViewEditedOrNot) {
+// The RTF the earlier plain-text view saved was WriteRtf of its bytes; the pieces, read in
+// blocks far smaller than the text, give the same bytes, edited or not.
+TEST_F(DecodeViewTest, SavesTheRtfOfItsBytesEditedOrNot) {
     const std::string original = std::string("ab\\{x}\r\n\xe4\xff\x7f\x80\x01\tq\r\n\r", 17) +
                                  std::string(1, '\0') + "\n\r\n" + Lines(20);
     Load(original);
-    // What the plain-text view saved for the same text: through its view text and back.
-    const auto oldSave = [&](const std::string& bytes) {
-        QPlainTextEdit old;
-        old.setFont(view.font());
-        old.setPlainText(ViewTextFromBytes(bytes, kViewLinesPerBlock));
-        return WriteRtf(BytesFromViewText(old.document()->toRawText()),
-                        {QStringToText(old.font().family()), old.font().pointSize()});
+    const auto rtf = [&](const std::string& bytes) {
+        return WriteRtf(bytes, {QStringToText(view.font().family()), view.font().pointSize()});
     };
-    SaveViewAsRtf(view, dir.File("unedited.rtf"));
-    EXPECT_EQ(test::ReadFileBytes(dir.File("unedited.rtf")), oldSave(original));
+    view.SaveAsRtf(dir.File("unedited.rtf"));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("unedited.rtf")), rtf(original));
 
     view.SetSelection(3, 3);
     Type("\xe9}");
@@ -297,10 +290,8 @@ TEST_F(DecodeViewTest, SavesTheSameRtfAsThePlainTextViewEditedOrNot) {
     Type("end\\");
     const std::string edited = All(view);
     ASSERT_NE(edited, original);
-    SaveViewAsRtf(view, dir.File("edited.rtf"));
-    EXPECT_EQ(test::ReadFileBytes(dir.File("edited.rtf")), oldSave(edited));
-    EXPECT_EQ(test::ReadFileBytes(dir.File("edited.rtf")),
-              WriteRtf(edited, {QStringToText(view.font().family()), view.font().pointSize()}));
+    view.SaveAsRtf(dir.File("edited.rtf"));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("edited.rtf")), rtf(edited));
 }
 
 TEST_F(DecodeViewTest, ShortenedFileGivesOneMessageAndAFailedSaveKeepsTheOldFile) {
@@ -319,7 +310,7 @@ TEST_F(DecodeViewTest, ShortenedFileGivesOneMessageAndAFailedSaveKeepsTheOldFile
                                 "program changed or truncated it");
     EXPECT_EQ(failed.front().at(0).toString().toStdString(), message.toStdString());
     try {
-        SaveViewAsRtf(view, saved);
+        view.SaveAsRtf(saved);
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_EQ(error.what(), message.toStdString());
@@ -351,7 +342,7 @@ TEST_F(DecodeViewTest, DeletedFileKeepsItsTextShownAndSaved) {
     view.viewport()->grab();
     view.SetSelection(0, 0);
     ASSERT_TRUE(view.FindNext({}, QStringLiteral("line 49 ")));
-    SaveViewAsRtf(view, dir.File("saved.rtf"));
+    view.SaveAsRtf(dir.File("saved.rtf"));
     EXPECT_EQ(test::ReadFileBytes(dir.File("saved.rtf")),
               WriteRtf(text, {QStringToText(view.font().family()), view.font().pointSize()}));
     EXPECT_EQ(failed.count(), 0);
@@ -365,27 +356,29 @@ QString PdfText(const std::string& pdf) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-TEST_F(DecodeViewTest, PrintsThePagesOfThePlainTextView) {
+TEST_F(DecodeViewTest, PrintsEveryLineAsShownOnPages) {
     const std::string bytes = std::string("tab\there \x01 \xe4\r\n\r\n", 16) + Lines(150);
     Load(bytes);
-    const auto print = [&](const std::string& name, auto printLines) {
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(dir.File(name)));
-        printer.setResolution(72);
-        printLines(printer);
-        return PdfText(dir.File(name));
-    };
-    const QString pieces = print("pieces.pdf", [&](QPrinter& printer) {
-        PrintViewLines(printer, view, QStringLiteral("job"));
-    });
-    QTextDocument document;
-    document.setPlainText(ViewTextFromBytes(bytes, kViewLinesPerBlock));
-    const QString old = print("old.pdf", [&](QPrinter& printer) {
-        PrintLines(printer, DocumentLines(document), QStringLiteral("job"));
-    });
-    EXPECT_GE(pieces.count(u'\f'), 3);
-    EXPECT_EQ(pieces, old);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.File("pieces.pdf")));
+    printer.setResolution(72);
+    view.Print(printer, QStringLiteral("job"));
+    const QString printed = PdfText(dir.File("pieces.pdf"));
+    EXPECT_GE(printed.count(u'\f'), 3);
+    QStringList lines;
+    for (const QString& line : printed.split('\n')) {
+        const QString trimmed = QString(line).remove('\f').trimmed();
+        if (!trimmed.isEmpty()) lines.append(trimmed);
+    }
+    // The tab a blank, the control byte in its column (its symbol where a font has one); the
+    // empty line leaves no text.
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.front().startsWith("tab here ")) << lines.front().toStdString();
+    EXPECT_TRUE(lines.front().endsWith(QString::fromUtf16(u" \u00e4")));
+    QStringList expected;
+    for (int i = 0; i < 150; ++i) expected.append("line " + QString::number(i) + " ab");
+    EXPECT_EQ(lines.mid(1), expected);
 }
 
 }  // namespace

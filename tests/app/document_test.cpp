@@ -1,7 +1,6 @@
 // The document life: open, the save prompt, Save and Save As, Start, temp.dat, close, drops.
 #include <QCheckBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -34,24 +33,23 @@ class DocumentTest : public WindowTest {
         form = StartInProgramFolder();
     }
 
-    // Open through the dialog, answering the save prompt when one comes.
+    // Open through the dialog, answering the save prompt when one comes, and wait for the
+    // conversion.
     void Open(const std::string& path) {
         prompts.openAnswers.push_back(Q(path));
         form->FileOpen();
+        WaitForConversion(*form);
     }
-    QString ViewText() const { return form->View()->toPlainText(); }
+    std::string ViewText() const { return ViewBytes(*form); }
     // As the user would: new text in the view, which sets the modified flag.
-    void Type(MainWindow& window, const QString& text) {
-        window.View()->setPlainText(text);
-        window.View()->document()->setModified(true);
+    static void Type(MainWindow& window, const QString& text) {
+        window.View()->SelectAll();
+        window.View()->InsertText(text);
     }
-    bool Modified() const { return form->View()->document()->isModified(); }
-    // What the view must show for a file: its bytes through the view mapping.
-    static QString Shown(const std::string& path) { return ViewTextFromBytes(ReadFileBytes(path)); }
+    bool Modified() const { return form->View()->IsModified(); }
     std::string ExpectedRtf() const {
-        return WriteRtf(BytesFromViewText(ViewText()),
-                        RtfFont{QStringToText(form->View()->font().family()),
-                                form->View()->font().pointSize()});
+        return WriteRtf(ViewText(), RtfFont{QStringToText(form->View()->font().family()),
+                                            form->View()->font().pointSize()});
     }
 
     TempDir traces;
@@ -71,8 +69,8 @@ TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
     EXPECT_EQ(form->CurrentDocument().SavePath(), traces.File("Trace.sup"));
     EXPECT_EQ(form->CurrentDocument().DocumentName(), traces.File("Trace.sup"));
     EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
-    EXPECT_EQ(ViewText(), Shown(temp));
-    EXPECT_FALSE(ViewText().isEmpty());
+    EXPECT_EQ(ViewText(), ReadFileBytes(temp));
+    EXPECT_FALSE(ViewText().empty());
     EXPECT_TRUE(Modified());
     EXPECT_EQ(form->findChild<QProgressBar*>("ProgressBar")->value(), 0);
 
@@ -141,7 +139,8 @@ TEST_F(DocumentTest, SaveWritesTheSavePathAndSaveAsTheChosenName) {
     EXPECT_FALSE(Modified());
 
     // Save still writes the save path of the conversion; the caption keeps the chosen name.
-    form->View()->appendPlainText("more");
+    form->View()->SetSelection(form->View()->Text().Size(), form->View()->Text().Size());
+    form->View()->InsertText("\nmore");
     rtf = ExpectedRtf();
     form->FileSave();
     EXPECT_EQ(ReadFileBytes(traces.File("Trace.sup")), rtf);
@@ -183,12 +182,13 @@ TEST_F(DocumentTest, StartConvertsTheSameTraceAgainWithTheFilterAsItIsNow) {
     EXPECT_EQ(form->CurrentDocument().TracePath(), "");
 
     Open(trace);
-    QString filtered = ViewText();
+    std::string filtered = ViewText();
     Type(*form, "edited");
     form->findChild<QCheckBox*>("RR")->setChecked(false);
     form->findChild<QPushButton*>("StartButton")->click();
+    WaitForConversion(*form);
     EXPECT_TRUE(prompts.saveQuestions.empty());
-    EXPECT_EQ(ViewText(), Shown(traces.File("temp.dat")));
+    EXPECT_EQ(ViewText(), ReadFileBytes(traces.File("temp.dat")));
     EXPECT_NE(ViewText(), filtered);  // the receiver-ready frame is shown now
     EXPECT_TRUE(Modified());
 }
@@ -213,6 +213,7 @@ TEST_F(DocumentTest, CaptionAndBarShowTheFrameCountWhileConverting) {
     capturing.window = &window;
     capturing.openAnswers.push_back(Q(trace));
     window.FileOpen();
+    WaitForConversion(window);
     ASSERT_EQ(capturing.informations.size(), 1u);
     EXPECT_EQ(capturing.titleAtMessage, "1");
     EXPECT_EQ(capturing.barAtMessage, 1);
@@ -242,7 +243,7 @@ TEST_F(DocumentTest, TempDatIsReplacedInOneFolderAndLeftInAnother) {
     std::string first = ReadFileBytes(traces.File("temp.dat"));
     Open(second);
     EXPECT_NE(ReadFileBytes(traces.File("temp.dat")), first);
-    EXPECT_EQ(ViewText(), Shown(traces.File("temp.dat")));
+    EXPECT_EQ(ViewText(), ReadFileBytes(traces.File("temp.dat")));
     Open(third);
     EXPECT_TRUE(FileExists(traces.File("temp.dat")));
     EXPECT_TRUE(FileExists(elsewhere.File("temp.dat")));
@@ -275,7 +276,7 @@ TEST_F(DocumentTest, ExitAndEscCloseTheWindowAndDeleteTempDat) {
 
 TEST_F(DocumentTest, AFailedConversionKeepsTheEarlierDocument) {
     Open(trace);
-    QString shown = ViewText();
+    std::string shown = ViewText();
     std::string missing = traces.File("gone.trc");
     prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
     Open(missing);
@@ -286,6 +287,7 @@ TEST_F(DocumentTest, AFailedConversionKeepsTheEarlierDocument) {
     EXPECT_EQ(form->CurrentDocument().SavePath(), traces.File("Trace.sup"));
     EXPECT_EQ(form->CurrentDocument().DocumentName(), missing);  // set before the conversion
     EXPECT_EQ(ViewText(), shown);
+    EXPECT_FALSE(FileExists(traces.File("gone.##s")));  // the output of the failed conversion
     // The window is still usable.
     prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
     Open(trace);
@@ -386,6 +388,7 @@ TEST_F(DocumentTest, DroppingATraceFileOpensItLikeOpen) {
     QCoreApplication::sendEvent(viewport, &drop);
     EXPECT_TRUE(drop.isAccepted());
     QCoreApplication::processEvents();
+    WaitForConversion(*form);
     EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
     EXPECT_EQ(form->CurrentDocument().TracePath(), other);
     EXPECT_EQ(form->windowTitle(), "Dropped.sup  -  LinkScribe");
@@ -395,8 +398,11 @@ TEST_F(DocumentTest, TheViewKeepsEveryByteThroughTheWidget) {
     std::string bytes;
     for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
     bytes += "\r\nline\xa0two\r\n";
-    form->View()->setPlainText(ViewTextFromBytes(bytes));
-    EXPECT_EQ(BytesFromViewText(form->View()->document()->toRawText()), bytes);
+    form->View()->InsertText(ViewTextFromBytes(bytes));  // as pasted
+    EXPECT_EQ(ViewText(), bytes);
+    prompts.saveAnswers = {Q(traces.File("all.rtf"))};
+    form->FileSaveAs();
+    EXPECT_EQ(ReadFileBytes(traces.File("all.rtf")), ExpectedRtf());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -131,6 +130,11 @@ TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
     EXPECT_EQ(Child<QGroupBox>(*form, "Start_Panel")->title(), "&Start");
     EXPECT_EQ(Child<QGroupBox>(*form, "Progress")->title(), "&Status");
     EXPECT_EQ(Child<QPushButton>(*form, "StartButton")->text(), "&Start");
+    // Cancel, beside Start, is for a running conversion only.
+    auto* cancel = Child<QPushButton>(*form, "CancelButton");
+    EXPECT_EQ(cancel->parent(), Child<QGroupBox>(*form, "Start_Panel"));
+    EXPECT_EQ(cancel->text(), "Cancel");
+    EXPECT_FALSE(cancel->isEnabled());
     QProgressBar* bar = Child<QProgressBar>(*form, "ProgressBar");
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 100);
@@ -165,8 +169,10 @@ TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
 
     auto* memo = form->View();
     EXPECT_EQ(memo->objectName(), "Memo1");
-    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+    EXPECT_EQ(memo->font().pointSize(), 9);
     EXPECT_EQ(memo->palette().color(QPalette::Inactive, QPalette::Highlight),
               memo->palette().color(QPalette::Active, QPalette::Highlight));
 }
