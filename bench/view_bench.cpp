@@ -313,7 +313,8 @@ int Main(int argc, char** argv) {
         convertedMs / 1000, shownMs / 1000, shownMs - convertedMs, idleMs / 1000, longestPause);
     std::printf("view: resident %.0f MB when shown, peak %.0f MB then and %.0f MB at the end\n",
                 residentShown, peakShown, peak);
-    std::printf("%-52s %12s %12s %s\n", "figure", "measured", "target", "");
+    std::printf("%-52s %12s %12s %s\n", "figure (targets for 1,000,000 frames)", "measured",
+                "target", "");
     if (withCli) {
         const double limit = 1.5 * cli.seconds + 1;
         std::printf("%-52s %10.2f s %10.2f s %s\n", "converted, shown and idle (1.5 x CLI + 1 s)",

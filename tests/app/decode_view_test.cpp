@@ -142,6 +142,45 @@ TEST_F(DecodeViewTest, PageDownCtrlEndAndScrollBarsOverALongDocument) {
     EXPECT_EQ(view.Text().LineOf(view.SelectionStart()), static_cast<std::uint64_t>(500 - page));
 }
 
+// A frame chosen elsewhere (a list of frames) brings its header line to the top.
+TEST_F(DecodeViewTest, ScrollToLineShowsALineAtTheTopAndLeavesTheCaret) {
+    Load(Lines(500));
+    view.SetSelection(7, 7);
+    view.ScrollToLine(250);
+    EXPECT_EQ(view.FirstVisibleLine(), 250u);
+    EXPECT_EQ(view.CaretPosition(), 7u);
+    view.ScrollToLine(10000);  // as far as the end allows
+    EXPECT_EQ(view.FirstVisibleLine(), static_cast<std::uint64_t>(501 - view.VisibleLineCount()));
+}
+
+// While a conversion runs the view can be read, moved through and copied from, not changed.
+TEST_F(DecodeViewTest, ReadOnlyKeepsTheTextAndTheUndoSteps) {
+    const std::string text = Lines(40);
+    Load(text);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Type("x");
+    view.SetReadOnly(true);
+    Type("abc");
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_Delete);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    view.SetSelection(0, 4);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "line");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    view.InsertText("y");
+    EXPECT_EQ(All(view), text + "x");
+    Key(Qt::Key_PageDown);
+    EXPECT_GT(view.FirstVisibleLine(), 0u);
+    view.SetReadOnly(false);
+    Key(Qt::Key_Z, Qt::ControlModifier);  // the typing before is still one undo step
+    EXPECT_EQ(All(view), text);
+}
+
 TEST_F(DecodeViewTest, TypingDeletingAndUndoAsOneStepPerGroup) {
     Load(Lines(40));
     QSignalSpy modified(&view, &DecodeView::modificationChanged);
