@@ -86,7 +86,7 @@ ConversionJob::Outcome ConversionJob::Result() const {
 void ConversionJob::Run() {
     try {
         IndexingSink sink(*output_, index_);
-        ConvertTrace(*host_, engine_, tracePath_, sink);
+        framesFound_ = ConvertTrace(*host_, engine_, tracePath_, sink).framesFound;
         output_->Close();
         outcome_ = Outcome::kConverted;
     } catch (const ConversionCancelled&) {

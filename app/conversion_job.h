@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,7 @@ class ConversionJob : public QObject {
     Outcome Result() const;
     const std::string& FailureMessage() const { return failure_; }
     LineIndex TakeIndex() { return std::move(index_); }
+    std::int64_t FramesFound() const { return framesFound_; }
 
   signals:
     void Finished();
@@ -60,6 +62,7 @@ class ConversionJob : public QObject {
     std::string tracePath_;
     std::optional<FileSink> output_;
     LineIndex index_;
+    std::int64_t framesFound_ = 0;
     Outcome outcome_ = Outcome::kFailed;
     std::string failure_;
     // Also when asked after the worker's end, which its interruption flag does not keep.

@@ -11,9 +11,9 @@
 #include <climits>
 #include <cmath>
 
-#include "app/file_io.h"
 #include "app/view_text.h"
 #include "common/io_error.h"
+#include "dialogs/atomic_file.h"
 #include "dialogs/column_text.h"
 #include "dialogs/printing.h"
 #include "dialogs/qt_text.h"
@@ -23,7 +23,6 @@ namespace linkscribe {
 
 namespace {
 
-constexpr int kLeftMargin = 2;
 using Kind = PieceTable::EditKind;
 
 int ClampToInt(std::uint64_t value) {

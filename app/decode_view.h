@@ -19,6 +19,9 @@ namespace linkscribe {
 class DecodeView : public QAbstractScrollArea, public DocumentView {
     Q_OBJECT
   public:
+    // Room left of the first column, in pixels.
+    static constexpr int kLeftMargin = 2;
+
     explicit DecodeView(QWidget* parent = nullptr);
     ~DecodeView() override;
 
@@ -40,7 +43,7 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     void SetModified(bool modified) override;
     // Edited by the user since the load or the last save; a fresh decode is modified, not
     // edited.
-    bool IsEdited() const { return text_.IsEdited(); }
+    bool IsEdited() const override { return text_.IsEdited(); }
     void SaveAsRtf(const std::string& path) const override;
     bool FindNext(SearchOptions options, const QString& findText) override;
     void Print(QPrinter& printer, const QString& jobTitle) const override;

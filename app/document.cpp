@@ -11,7 +11,6 @@
 #include "common/io_error.h"
 #include "common/paths.h"
 #include "conversion/convert_trace.h"
-#include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
 #include "text/command_line.h"
 #include "text/startup_settings.h"
@@ -131,7 +130,7 @@ void Document::FinishConversion() {
             return;
         case ConversionJob::Outcome::kConverted:
             try {
-                ShowConversion(jobTracePath_, jobOutputPath_, job->TakeIndex());
+                ShowConversion(jobTracePath_, jobOutputPath_, job->TakeIndex(), job->FramesFound());
             } catch (const IoError& error) {
                 emit Failed(error.what());
             }
@@ -140,7 +139,7 @@ void Document::FinishConversion() {
 }
 
 void Document::ShowConversion(const std::string& tracePath, const std::string& outputPath,
-                              LineIndex index) {
+                              LineIndex index, std::int64_t framesFound) {
     tracePath_ = tracePath;
     displayPath_ = FolderPart(outputPath) + kDisplayFileName;
     RefuseForeignDisplayFile(displayPath_);  // one may have appeared while converting
@@ -151,6 +150,7 @@ void Document::ShowConversion(const std::string& tracePath, const std::string& o
     SetDocumentName(savePath_);
     view_.LoadDecodedFile(displayPath_, std::move(index));
     view_.SetModified(true);
+    if (framesFound == 0) emit NoFramesFound(tracePath_);
 }
 
 void Document::FileOpen() {
@@ -172,15 +172,19 @@ void Document::OpenChosenFile(const std::string& path) {
     StartConversion(path, nameBefore);
 }
 
-bool Document::CheckFileSave() {
-    if (!view_.IsModified()) return true;
+Prompts::SaveAnswer Document::AskSave() {
     const QString question = TextToQString(texts_[21]) + QStringLiteral(" '") +
                              PathToQString(FileNamePart(documentName_)) + QStringLiteral("'?");
-    switch (prompts_.AskSave(dialogParent_, question)) {
+    return prompts_.AskSave(dialogParent_, question);
+}
+
+bool Document::CheckFileSave() {
+    if (!view_.IsModified()) return true;
+    switch (AskSave()) {
         case Prompts::SaveAnswer::Cancel:
             return false;
         case Prompts::SaveAnswer::Yes:
-            FileSave();
+            FileSave();  // a cancelled Save As still lets the open go on
             return true;
         case Prompts::SaveAnswer::No:
             return true;
@@ -188,14 +192,24 @@ bool Document::CheckFileSave() {
     return false;
 }
 
-void Document::FileSave() {
-    if (documentName_ == kUntitled) {
-        FileSaveAs();
-        return;
+bool Document::QueryClose() {
+    if (!view_.IsEdited()) return true;
+    switch (AskSave()) {
+        case Prompts::SaveAnswer::Cancel:
+            return false;
+        case Prompts::SaveAnswer::Yes:
+            return FileSave();  // unsaved edits keep the window open
+        case Prompts::SaveAnswer::No:
+            return true;
     }
-    // Always the save path of the last conversion, also after a Save As.
+    return false;
+}
+
+bool Document::FileSave() {
+    if (documentName_ == kUntitled) return FileSaveAs();
     view_.SaveAsRtf(savePath_);
     view_.SetModified(false);
+    return true;
 }
 
 bool Document::FileSaveAs() {
@@ -205,6 +219,8 @@ bool Document::FileSaveAs() {
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
     view_.SaveAsRtf(path);
+    // From now on Save writes the file the caption names, until the next conversion.
+    savePath_ = path;
     SetDocumentName(path);
     view_.SetModified(false);
     return true;

@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/language_file.h"
+#include "dialogs/prompts.h"
 #include "text/line_index.h"
 
 class QWidget;
@@ -16,15 +18,15 @@ namespace linkscribe {
 class ConversionHost;
 class ConversionJob;
 class DocumentView;
-class Prompts;
 class ScriptEngine;
 
 // The life of the decoded document, without a window: which trace was converted, where its
 // decode is shown from (temp.dat beside the trace) and where Save writes (base name and
-// ".sup"), the name the title shows, and the open, convert, save and close steps. A step that
-// fails throws IoError and ends where it failed; whoever started it shows the message. A
-// conversion runs on a worker thread: OpenAndConvert starts it, and the document shows its
-// result when it ends, or reports through Failed what went wrong after the start.
+// ".sup", or the last Save As name), the name the title shows, and the open, convert, save
+// and close steps. A step that fails throws IoError and ends where it failed; whoever started
+// it shows the message. A conversion runs on a worker thread: OpenAndConvert starts it, and
+// the document shows its result when it ends, or reports through Failed what went wrong after
+// the start.
 class Document : public QObject {
     Q_OBJECT
   public:
@@ -50,7 +52,13 @@ class Document : public QObject {
     void OpenChosenFile(const std::string& path);
     // The save prompt when the text is modified; false when the user cancels it.
     bool CheckFileSave();
-    void FileSave();
+    // Before the window closes: the save prompt when the user has edited the text since it
+    // was loaded or saved (a fresh decode can be converted again). False when the window
+    // must stay open: the prompt cancelled, or Yes without a save (Save As cancelled).
+    bool QueryClose();
+    // Writes the save path: the trace's ".sup", or the name of the last Save As since the
+    // conversion. False when it came to Save As and its dialog was cancelled.
+    bool FileSave();
     // False when the dialog is cancelled.
     bool FileSaveAs();
     // Start: the last trace file again, with the filter settings as they are now.
@@ -86,6 +94,8 @@ class Document : public QObject {
     void ConversionEnded();
     // A conversion failed after its start, or its result could not be shown: the message.
     void Failed(const std::string& message);
+    // After a conversion is shown whose trace held no frame a reader knows.
+    void NoFramesFound(const std::string& tracePath);
 
   private:
     // Trace files under the names of temp.dat or of their own save file: the conversion
@@ -99,7 +109,9 @@ class Document : public QObject {
     void FinishConversion();
     // The conversion's output moved to temp.dat and shown (steps after the conversion).
     void ShowConversion(const std::string& tracePath, const std::string& outputPath,
-                        LineIndex index);
+                        LineIndex index, std::int64_t framesFound);
+    // The save prompt's answer: Cancel, or whether the text may be given up now.
+    Prompts::SaveAnswer AskSave();
 
     ScriptEngine& engine_;
     ConversionHost& host_;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,17 +12,22 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/decode_view.h"
 #include "app/document.h"
 #include "app/filter_panel.h"
+#include "app/program_icons.h"
 #include "app/progress_presenter.h"
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "conversion/convert_trace.h"
 #include "dialogs/about_box.h"
 #include "dialogs/find_dialog.h"
 #include "dialogs/help_window.h"
@@ -51,6 +57,11 @@ QAction* AddSeparator(QWidget* bar, const char* name) {
     bar->addAction(separator);
     return separator;
 }
+
+constexpr int kFirstColumns = 100;  // of the view's font: a frame header and a decoded line
+constexpr int kFirstWidth = 577;
+constexpr int kFirstHeight = 563;
+const QString kPlacementKey = QStringLiteral("MainWindow/geometry");
 
 QString ApplicationTitle() {
     return QGuiApplication::applicationDisplayName();
@@ -91,31 +102,25 @@ void MainWindow::SetToolWindows(AboutBox* about, HelpWindow* help, StartupDialog
 }
 
 void MainWindow::createActions() {
-    QStyle* look = style();
-    auto icon = [look](const char* theme, QStyle::StandardPixmap fallback) {
-        return QIcon::fromTheme(QString::fromLatin1(theme), look->standardIcon(fallback));
-    };
     openAction_ = MakeAction(this, "ffnen1", tr("&Open..."), Qt::Key_F2, tr("Open File"),
-                             icon("document-open", QStyle::SP_DialogOpenButton));
+                             ProgramIcon("open"));
     saveAction_ = MakeAction(this, "Speichern1", tr("&Save"), Qt::Key_F3, tr("Save File"),
-                             icon("document-save", QStyle::SP_DialogSaveButton));
-    saveAsAction_ =
-        MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4, tr("Save File As"),
-                   icon("document-save-as", QStyle::SP_DriveFDIcon));
-    printAction_ = MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"),
-                              icon("document-print", QStyle::SP_FileDialogDetailedView));
+                             ProgramIcon("save"));
+    saveAsAction_ = MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4,
+                               tr("Save File As"), ProgramIcon("save-as"));
+    printAction_ =
+        MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"), ProgramIcon("print"));
     printerSetupAction_ =
         MakeAction(this, "Druckereinrichtung1", tr("Prin&ter Setup..."), {}, QString());
-    exitAction_ = MakeAction(this, "Beenden1", tr("&Exit"), Qt::Key_Escape, tr("Exit"),
-                             icon("application-exit", QStyle::SP_DialogCloseButton));
+    exitAction_ =
+        MakeAction(this, "Beenden1", tr("&Exit"), Qt::Key_Escape, tr("Exit"), ProgramIcon("exit"));
     customizeAction_ = MakeAction(this, "Objekt1", tr("&Customize..."), {}, tr("Startup Settings"),
-                                  icon("preferences-system", QStyle::SP_FileDialogInfoView));
+                                  ProgramIcon("settings"));
     findAction_ = MakeAction(this, "Suchen1", tr("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-                             QString(), icon("edit-find", QStyle::SP_FileDialogContentsView));
-    helpAction_ = MakeAction(this, "Hilfe", tr("&Help"), Qt::Key_F1, tr("Help"),
-                             icon("help-contents", QStyle::SP_DialogHelpButton));
-    aboutAction_ = MakeAction(this, "About", tr("&Info..."), {}, QString(),
-                              icon("help-about", QStyle::SP_MessageBoxInformation));
+                             QString(), ProgramIcon("find"));
+    helpAction_ =
+        MakeAction(this, "Hilfe", tr("&Help"), Qt::Key_F1, tr("Help"), ProgramIcon("help"));
+    aboutAction_ = MakeAction(this, "About", tr("&Info..."), {}, QString(), ProgramIcon("about"));
     // Takes Esc from Exit while a conversion runs; the Start group's Cancel button says so.
     cancelAction_ = MakeAction(this, "CancelConversion", tr("Cancel"), {}, QString());
     cancelAction_->setEnabled(false);
@@ -217,7 +222,7 @@ void MainWindow::createBottomPanel() {
     startButton_->setObjectName(QStringLiteral("StartButton"));
     startButton_->setFixedSize(39, 41);
     cancelButton_ = new QPushButton(tr("Cancel"), startPanel);
-    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+    cancelButton_->setObjectName(QStringLiteral("CancelConversionButton"));
     cancelButton_->setToolTip(tr("Stop the conversion (Esc)"));
     cancelButton_->setFixedHeight(41);
     cancelButton_->setEnabled(false);
@@ -263,6 +268,7 @@ void MainWindow::createBottomPanel() {
     column->addWidget(view_, 1);
     column->addWidget(bottom);
     setCentralWidget(central);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
 }
 
 void MainWindow::createDocument() {
@@ -270,12 +276,26 @@ void MainWindow::createDocument() {
     document_ = std::make_unique<linkscribe::Document>(engine_, *progress_, *view_, prompts_, this);
     connect(document_.get(), &Document::NameChanged, this, &MainWindow::ShowDocumentName);
     connect(document_.get(), &Document::ConversionStarted, this, [this] { SetConverting(true); });
-    connect(document_.get(), &Document::ConversionEnded, this, [this] { SetConverting(false); });
+    connect(document_.get(), &Document::ConversionEnded, this, [this] {
+        SetConverting(false);
+        statusBar()->clearMessage();
+    });
     connect(document_.get(), &Document::Failed, this, &MainWindow::ShowError);
+    // Said in the status bar, not in a box: the empty view is no error.
+    connect(document_.get(), &Document::NoFramesFound, this, [this](const std::string& trace) {
+        statusBar()->showMessage(PathToQString(NoFramesMessage(FileNamePart(trace))));
+    });
 }
 
 void MainWindow::placeWindow() {
-    resize(577, 563);
+    if (RestorePlacement(*this, kPlacementKey)) return;
+    // The first run: wide enough for a frame header and a decoded line, centred.
+    const int textWidth =
+        QFontMetrics(view_->font()).horizontalAdvance(QString(kFirstColumns, '0'));
+    const int viewChrome = 2 * view_->frameWidth() + DecodeView::kLeftMargin +
+                           view_->verticalScrollBar()->sizeHint().width();
+    resize(std::max(kFirstWidth, textWidth + viewChrome), kFirstHeight);
+    KeepOnScreen(*this);
     CenterOnScreen(*this);
 }
 
@@ -393,10 +413,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // A conversion is stopped first; its output goes, and closing goes on as without it.
     document_->CancelAndWait();
     try {
+        if (!document_->QueryClose()) {
+            event->ignore();
+            return;
+        }
         document_->DeleteDisplayFile();
+        SavePlacement(*this, kPlacementKey);
         event->accept();
     } catch (const IoError& error) {
-        ShowError(error.what());
+        ShowError(error.what());  // a failed save or delete keeps the window open
         event->ignore();
     }
 }

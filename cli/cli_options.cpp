@@ -21,7 +21,11 @@ const char kCliUsage[] =
     "  --version              show the version and exit\n"
     "\n"
     "TEXT is read as the desktop program reads its filter fields (\"$1f\" and \"0x1f\" are\n"
-    "hexadecimal). Exit status: 0 on success, 1 on an input/output error, 2 on a usage error.\n";
+    "hexadecimal). A file in which no frame is found (before the filters) converts to\n"
+    "nothing, with the warning \"No frames found in 'TRACE': not a Tevitel, Capidog or\n"
+    "W@tchUSB trace\" on standard error.\n"
+    "Exit status: 0 on success (also after that warning), 1 on an input/output error, 2 on a\n"
+    "usage error.\n";
 
 namespace {
 // The options that take a value, and where it goes.

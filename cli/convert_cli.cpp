@@ -98,6 +98,38 @@ std::string ProgramFolder(const CliOptions& options) {
     return folder;
 }
 
+// Runs the conversion into standard output, a device or pipe, or the file that -o names.
+ConversionResult ConvertInto(const CliOptions& options, CliHost& host, ScriptEngine& engine,
+                             TerminalProgress& progress, std::ostream& out) {
+    const std::string& tracePath = options.trace;
+    const bool toFile = options.outputFile && *options.outputFile != "-";
+    if (!toFile) {
+        // Streamed as it is written: the output can be gigabytes.
+        StreamSink sink(out);
+        try {
+            const ConversionResult result = ConvertTrace(host, engine, tracePath, sink);
+            sink.Flush();
+            return result;
+        } catch (const IoError&) {
+            if (sink.ReaderGone()) throw ReaderGone{};
+            throw;
+        }
+    }
+    const std::string& outputFile = *options.outputFile;
+    if (IsDeviceOrPipe(outputFile)) {
+        FileSink sink = FileSink::Create(outputFile);
+        const ConversionResult result = ConvertTrace(host, engine, tracePath, sink);
+        sink.Close();
+        return result;
+    }
+    const std::string replaced = ReplacedFile(outputFile);
+    WorkFile work(replaced, outputFile);
+    const ConversionResult result = ConvertTrace(host, engine, tracePath, work.Sink());
+    progress.Clear();
+    work.MoveOver(replaced, outputFile);
+    return result;
+}
+
 void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
     const std::string programFolder = ProgramFolder(options);
     language texts;
@@ -125,29 +157,12 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     engine.SetUpScriptEngine(programFolder, texts);
     CliHost host(options.filters, progress);
 
-    if (!toFile) {
-        // Streamed as it is written: the output can be gigabytes.
-        StreamSink sink(out);
-        try {
-            ConvertTrace(host, engine, tracePath, sink);
-            sink.Flush();
-        } catch (const IoError&) {
-            if (sink.ReaderGone()) throw ReaderGone{};
-            throw;
-        }
-        return;
-    }
-    if (IsDeviceOrPipe(outputFile)) {
-        FileSink sink = FileSink::Create(outputFile);
-        ConvertTrace(host, engine, tracePath, sink);
-        sink.Close();
-        return;
-    }
-    const std::string replaced = ReplacedFile(outputFile);
-    WorkFile work(replaced, outputFile);
-    ConvertTrace(host, engine, tracePath, work.Sink());
+    const ConversionResult result = ConvertInto(options, host, engine, progress, out);
     progress.Clear();
-    work.MoveOver(replaced, outputFile);
+    // Exit 0 all the same: the conversion did what it was asked.
+    if (result.framesFound == 0) {
+        err << kProgramName << ": warning: " << NoFramesMessage(tracePath) << "\n";
+    }
 }
 }  // namespace
 

@@ -22,8 +22,9 @@ struct ConversionContext {
     // The trace's last line holds text: it reads as though CR LF followed it, so the trace
     // file itself is never written.
     bool traceVirtualLineEnd = false;
-    std::int32_t frameCounter = 0;
-    std::string bitString;  // reused for every frame
+    std::int32_t frameCounter = 0;  // frames written
+    std::int64_t framesFound = 0;   // frame-start lines read, before the filters
+    std::string bitString;          // reused for every frame
 };
 
 }  // namespace linkscribe

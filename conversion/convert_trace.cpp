@@ -47,8 +47,8 @@ void RunTraceReader(ConversionContext& context) {
     }
 }
 
-void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
-                  ByteSink& output) {
+ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
+                              const std::string& tracePath, ByteSink& output) {
     ConversionContext context(host, engine, output);
     context.frameCounter = 0;
     context.tracePath = tracePath;
@@ -56,6 +56,12 @@ void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string&
     RunTraceReader(context);
     host.SetProgressPosition(0);
     context.output.Close();
+    return {.framesFound = context.framesFound};
+}
+
+std::string NoFramesMessage(std::string_view traceName) {
+    return "No frames found in '" + std::string(traceName) +
+           "': not a Tevitel, Capidog or W@tchUSB trace";
 }
 
 }  // namespace linkscribe

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "common/byte_sink.h"
 #include "conversion/conversion_context.h"
@@ -17,12 +19,23 @@ class ConversionCancelled : public std::exception {
     const char* what() const noexcept override { return "the conversion was cancelled"; }
 };
 
+// What a finished conversion tells its caller beyond the output.
+struct ConversionResult {
+    // Frame-start lines the reader found, before any filter: none means the file is no
+    // trace of the three formats (frames that the filters drop still count).
+    std::int64_t framesFound = 0;
+};
+
 // Converts the trace file at tracePath into output: for every frame the filters keep, its
 // frame block and the lines the scripts decode from it. The caller creates the output and
 // closes it; everything converted has been written into it when this returns. Throws
 // IoError, or ConversionCancelled when the host asks to stop; the trace file is only read.
-void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
-                  ByteSink& output);
+ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
+                              const std::string& tracePath, ByteSink& output);
+
+// What the desktop program's status bar and the command-line tool say about a trace in which
+// no frame was found; traceName as the caller shows the file.
+std::string NoFramesMessage(std::string_view traceName);
 
 // First pass: counts the trace's lines for the progress bar and notes whether its last line
 // holds text (then the readers see the CR LF the trace lacks there).

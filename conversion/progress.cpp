@@ -11,6 +11,7 @@ namespace linkscribe {
 void AdvanceFrameProgress(ConversionContext& context) {
     // Every reader passes here once per frame-start line, before the frame is written.
     if (context.host.CancelRequested()) throw ConversionCancelled();
+    ++context.framesFound;
     context.host.StepProgress();
     context.host.SetCaption(std::string(DecimalText(context.host.ProgressPosition()).View()));
 }

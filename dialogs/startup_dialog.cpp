@@ -8,6 +8,7 @@
 
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "dialogs/atomic_file.h"
 #include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
 #include "dialogs/window_placement.h"
@@ -117,9 +118,11 @@ void StartupDialog::Browse() {
 
 void StartupDialog::SaveAndClose() {
     try {
-        WriteStartupSettings(SettingsFilePath(), PathFromQString(folderEdit_->text()),
-                             PathFromQString(traceFileEdit_->text()),
-                             traceFileEnabled_->isChecked());
+        // All or nothing: a full disk keeps the earlier settings.
+        WriteFileAtomically(SettingsFilePath(),
+                            StartupSettingsText(PathFromQString(folderEdit_->text()),
+                                                PathFromQString(traceFileEdit_->text()),
+                                                traceFileEnabled_->isChecked()));
     } catch (const IoError& error) {
         prompts_.CriticalError(this, ErrorToQString(error.what()));
         return;  // the dialog stays open

@@ -71,14 +71,14 @@ class ConversionWindowTest : public WindowTest {
 TEST_F(ConversionWindowTest, CancelAndEscStopItAndKeepTheEarlierDocument) {
     const std::pair<const char*, std::function<void(MainWindow&)>> ways[] = {
         {"Cancel button",
-         [](MainWindow& window) { Child<QPushButton>(window, "CancelButton")->click(); }},
+         [](MainWindow& window) { Child<QPushButton>(window, "CancelConversionButton")->click(); }},
         {"Esc in the view",
          [](MainWindow& window) { QTest::keyClick(window.View(), Qt::Key_Escape); }},
     };
     for (const auto& [name, cancel] : ways) {
         SCOPED_TRACE(name);
         StartSecond();
-        EXPECT_TRUE(Button("CancelButton")->isEnabled());
+        EXPECT_TRUE(Button("CancelConversionButton")->isEnabled());
         cancel(*form);
         WaitForConversion(*form);
         EXPECT_FALSE(FileExists(traces.File("Second.##s")));
@@ -90,7 +90,7 @@ TEST_F(ConversionWindowTest, CancelAndEscStopItAndKeepTheEarlierDocument) {
         EXPECT_TRUE(form->View()->IsModified());  // as the conversion left it
         EXPECT_TRUE(form->isVisible());           // Esc cancelled, it did not exit
         EXPECT_TRUE(prompts.errors.empty());
-        EXPECT_FALSE(Button("CancelButton")->isEnabled());
+        EXPECT_FALSE(Button("CancelConversionButton")->isEnabled());
         EXPECT_EQ(form->findChild<QAction*>("Beenden1")->shortcut(), QKeySequence(Qt::Key_Escape));
     }
 }

@@ -37,6 +37,7 @@ class FakeView : public DocumentView {
     }
     bool IsModified() const override { return modified; }
     void SetModified(bool value) override { modified = value; }
+    bool IsEdited() const override { return edited; }
     void SaveAsRtf(const std::string& path) const override { saves.push_back(path); }
     bool FindNext(SearchOptions, const QString&) override { return false; }
     void Print(QPrinter&, const QString&) const override {}
@@ -45,6 +46,7 @@ class FakeView : public DocumentView {
     std::uint64_t lineCount = 0;
     std::uint64_t indexedBytes = 0;
     bool modified = false;
+    bool edited = false;
     mutable std::vector<std::string> saves;
 };
 

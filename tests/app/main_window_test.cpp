@@ -8,10 +8,15 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTest>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/filter_panel.h"
+#include "app/program_icons.h"
 #include "app/window_fixture.h"
 #include "common/paths.h"
 
@@ -124,6 +129,24 @@ TEST_F(MainWindowTest, ToolBarButtonsShareTheMenuActionsWithHintsAndIcons) {
               Qt::WhatsThisCursor);
 }
 
+// The program's own pictures, whatever icon theme the platform has (offscreen has none).
+TEST_F(MainWindowTest, ActionsShowTheProgramsOwnIcons) {
+    auto form = Start({});
+    const std::pair<const char*, const char*> icons[] = {
+        {"ffnen1", "open"},    {"Speichern1", "save"},  {"Speichernunter1", "save-as"},
+        {"Drucken1", "print"}, {"Objekt1", "settings"}, {"Hilfe", "help"},
+        {"Beenden1", "exit"},  {"Suchen1", "find"},     {"About", "about"},
+    };
+    for (const auto& [action, name] : icons) {
+        SCOPED_TRACE(action);
+        const QImage drawn = ProgramIcon(name).pixmap(16).toImage();
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_GT(qAlpha(drawn.pixel(8, 8)) + qAlpha(drawn.pixel(4, 4)), 0) << "nothing drawn";
+        EXPECT_EQ(form->findChild<QAction*>(action)->icon().pixmap(16).toImage(), drawn);
+    }
+    EXPECT_TRUE(ProgramIcon("no-such-icon").isNull());
+}
+
 TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
     auto form = Start({});
     EXPECT_EQ(Child<QGroupBox>(*form, "Filter_Panel")->title(), "&Filter");
@@ -131,7 +154,7 @@ TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
     EXPECT_EQ(Child<QGroupBox>(*form, "Progress")->title(), "&Status");
     EXPECT_EQ(Child<QPushButton>(*form, "StartButton")->text(), "&Start");
     // Cancel, beside Start, is for a running conversion only.
-    auto* cancel = Child<QPushButton>(*form, "CancelButton");
+    auto* cancel = Child<QPushButton>(*form, "CancelConversionButton");
     EXPECT_EQ(cancel->parent(), Child<QGroupBox>(*form, "Start_Panel"));
     EXPECT_EQ(cancel->text(), "Cancel");
     EXPECT_FALSE(cancel->isEnabled());
@@ -201,6 +224,28 @@ TEST_F(MainWindowTest, FilterSettingsAreReadFromTheControls) {
     EXPECT_EQ(now.portNumberText, "-3 ");
     EXPECT_EQ(now.teiText, "7\xe4");
     EXPECT_EQ(now.callReferenceText, "abc");
+}
+
+TEST_F(MainWindowTest, OpensWideEnoughForADecodedLineThenWhereItWasLeft) {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "LinkScribe", "LinkScribe").clear();
+    auto first = Start({});
+    first->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first.get()));
+    const QRect area = first->screen()->availableGeometry();
+    const int columnWidth = QFontMetrics(first->View()->font()).horizontalAdvance('0');
+    const int textWidth = first->View()->viewport()->width() - DecodeView::kLeftMargin;
+    EXPECT_GE(textWidth, 100 * columnWidth);
+    // Centred up to the frame's width, which is unknown before the first show.
+    EXPECT_LE((first->frameGeometry().center() - area.center()).manhattanLength(), 4);
+    EXPECT_TRUE(area.contains(first->frameGeometry()));
+
+    first->setGeometry(area.left() + 20, area.top() + 30, 640, 480);
+    const QRect left = first->geometry();
+    ASSERT_TRUE(first->close());
+    auto second = Start({});
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
+    EXPECT_EQ(second->geometry(), left);
 }
 
 TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {

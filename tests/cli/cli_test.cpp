@@ -155,8 +155,28 @@ TEST_F(ConvertCliTest, ExistingOutputNameBesideTheTraceIsLeftAlone) {
     // The tool forms no output name beside the trace: a trace with such a name converts.
     run = RunCli(Args({users}));
     EXPECT_EQ(run.exitCode, kExitSuccess);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "linkscribe-convert: warning: No frames found in '" + users +
+                           "': not a Tevitel, Capidog or W@tchUSB trace\n");
     EXPECT_EQ(ReadFileBytes(users), "the user's own file");
+}
+
+TEST_F(ConvertCliTest, AFileWithoutFramesConvertsToNothingWithAWarning) {
+    const std::string mail = dir_.Write("traces/mail.txt", "Dear all,\r\nthe trace follows.\r\n");
+    const std::string warning = "linkscribe-convert: warning: No frames found in '" + mail +
+                                "': not a Tevitel, Capidog or W@tchUSB trace\n";
+    CliRun run = RunCli(Args({mail}));
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, warning);
+    const std::string output = dir_.File("out.txt");
+    run = RunCli(Args({"-o", output, mail}));
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.err, warning);
+    EXPECT_EQ(ReadFileBytes(output), "");
+    // Frames that the filters drop were found: no warning.
+    run = RunCli(Args({"--card", "-1", trace_}));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(ConvertCliTest, IoErrorsExitOneWithTheMessage) {
