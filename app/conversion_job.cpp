@@ -1,14 +1,21 @@
 #include "app/conversion_job.h"
 
-#include <QThread>
-
 #include "common/io_error.h"
 #include "conversion/convert_trace.h"
 
 namespace linkscribe {
 
+namespace {
+// The cancel flag of the conversion that runs on this thread, if any.
+thread_local const std::atomic<bool>* tCancelled = nullptr;
+}  // namespace
+
+bool CurrentConversionCancelled() {
+    return tCancelled != nullptr && tCancelled->load();
+}
+
 // What the worker's conversion sees of the window: progress and caption passed on, the filter
-// settings of the start, and the worker's interruption as the request to stop.
+// settings of the start, and the job's cancel.
 class ConversionJob::WorkerHost : public ConversionHost {
   public:
     explicit WorkerHost(ConversionHost& window)
@@ -24,7 +31,7 @@ class ConversionJob::WorkerHost : public ConversionHost {
     void SetCaption(const std::string& text) override { window_.SetCaption(text); }
     FilterSettings ReadFilterSettings() override { return settings_; }
     bool CancelRequested() override {
-        return QThread::currentThread()->isInterruptionRequested() || window_.CancelRequested();
+        return CurrentConversionCancelled() || window_.CancelRequested();
     }
 
   private:
@@ -56,9 +63,10 @@ ConversionJob::ConversionJob(ConversionHost& host, ScriptEngine& engine, std::st
     : host_(std::make_unique<WorkerHost>(host)),
       engine_(engine),
       tracePath_(std::move(tracePath)),
-      output_(std::move(output)),
-      worker_(QThread::create([this] { Run(); })) {
-    worker_->start();
+      output_(std::move(output)) {}
+
+void ConversionJob::Start() {
+    worker_ = std::thread([this] { Run(); });
 }
 
 ConversionJob::~ConversionJob() {
@@ -68,7 +76,6 @@ ConversionJob::~ConversionJob() {
 
 void ConversionJob::Cancel() {
     cancelled_.store(true);
-    worker_->requestInterruption();
 }
 
 bool ConversionJob::CancelRequested() const {
@@ -76,7 +83,7 @@ bool ConversionJob::CancelRequested() const {
 }
 
 void ConversionJob::Wait() {
-    worker_->wait();
+    if (worker_.joinable()) worker_.join();
 }
 
 ConversionJob::Outcome ConversionJob::Result() const {
@@ -84,6 +91,7 @@ ConversionJob::Outcome ConversionJob::Result() const {
 }
 
 void ConversionJob::Run() {
+    tCancelled = &cancelled_;
     try {
         IndexingSink sink(*output_, index_);
         framesFound_ = ConvertTrace(*host_, engine_, tracePath_, sink).framesFound;
@@ -98,6 +106,7 @@ void ConversionJob::Run() {
         failure_ = "Cannot convert '" + tracePath_ + "': " + error.what();
     }
     output_.reset();  // closed before anyone deletes or renames it
+    tCancelled = nullptr;
     emit Finished();
 }
 

@@ -6,12 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "common/byte_sink.h"
 #include "conversion/conversion_host.h"
 #include "text/line_index.h"
-
-class QThread;
 
 namespace linkscribe {
 
@@ -22,16 +21,18 @@ class ScriptEngine;
 // The worker reaches the window only through host (progress and caption, which must take
 // them from another thread) and the engine's notifier; it reads the filter settings as they
 // were at the start (the window disables the Filter panel meanwhile). Finished() comes from
-// the worker when it is done; the GUI thread then takes the outcome. Cancel is the worker's
-// interruption request, which whatever runs on it can see (QThread::isInterruptionRequested).
+// the worker when it is done; the GUI thread then takes the outcome. Whatever runs on the
+// worker sees a cancel through CurrentConversionCancelled.
 class ConversionJob : public QObject {
     Q_OBJECT
   public:
     enum class Outcome { kConverted, kFailed, kCancelled };
 
-    // Reads the filter settings from host now, on the calling thread, and starts the worker.
+    // Reads the filter settings from host now, on the calling thread.
     ConversionJob(ConversionHost& host, ScriptEngine& engine, std::string tracePath,
                   FileSink output);
+    // Starts the worker: after Finished() is connected, which may come at once.
+    void Start();
     // Cancels and waits for the worker.
     ~ConversionJob() override;
     ConversionJob(const ConversionJob&) = delete;
@@ -65,9 +66,12 @@ class ConversionJob : public QObject {
     std::int64_t framesFound_ = 0;
     Outcome outcome_ = Outcome::kFailed;
     std::string failure_;
-    // Also when asked after the worker's end, which its interruption flag does not keep.
     std::atomic<bool> cancelled_{false};
-    std::unique_ptr<QThread> worker_;
+    std::thread worker_;
 };
+
+// True on a conversion's worker thread once that conversion was cancelled; false on any other
+// thread.
+bool CurrentConversionCancelled();
 
 }  // namespace linkscribe

@@ -99,6 +99,7 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
         if (job == job_.get()) FinishConversion();
     });
     emit ConversionStarted();
+    job->Start();
 }
 
 void Document::CancelConversion() {

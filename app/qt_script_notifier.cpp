@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "app/conversion_job.h"
 #include "dialogs/qt_text.h"
 
 namespace linkscribe {
@@ -23,8 +24,7 @@ struct PendingBox {
 }  // namespace
 
 void QtScriptNotifier::ShowInformation(const std::string& message) {
-    QThread* caller = QThread::currentThread();
-    if (caller == guiThread_.thread()) {
+    if (QThread::currentThread() == guiThread_.thread()) {
         Show(message);
         return;
     }
@@ -44,7 +44,7 @@ void QtScriptNotifier::ShowInformation(const std::string& message) {
         Qt::QueuedConnection);
     std::unique_lock<std::mutex> lock(box->mutex);
     while (!box->done) {
-        if (caller->isInterruptionRequested()) {
+        if (CurrentConversionCancelled()) {
             box->abandoned = true;
             return;
         }

@@ -10,8 +10,8 @@ namespace linkscribe {
 
 // The engine's information messages as modal boxes over the main window. Called from a
 // conversion's worker thread, the box is shown on the GUI thread while the worker waits, so
-// the messages keep their frame order; an interruption of the worker (a cancel) ends the wait
-// and drops a message not yet shown, so the GUI thread may wait for the worker in turn.
+// the messages keep their frame order; a cancel of the worker's conversion ends the wait and
+// drops a message not yet shown, so the GUI thread may wait for the worker in turn.
 class QtScriptNotifier : public ScriptNotifier {
   public:
     // beforeShow runs first, on the GUI thread: the window brings its progress display up to
