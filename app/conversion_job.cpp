@@ -2,6 +2,7 @@
 
 #include "common/io_error.h"
 #include "conversion/convert_trace.h"
+#include "text/background_indexer.h"
 
 namespace linkscribe {
 
@@ -41,19 +42,19 @@ class ConversionJob::WorkerHost : public ConversionHost {
 
 namespace {
 
-// The output file, its line starts noted on the way.
+// The output file, its line starts noted on the way (on a thread of their own).
 class IndexingSink : public ByteSink {
   public:
-    IndexingSink(FileSink& file, LineIndex& index)
-        : ByteSink(file.Name()), file_(file), index_(index) {}
+    explicit IndexingSink(FileSink& file) : ByteSink(file.Name()), file_(file) {}
     void Write(std::string_view bytes) override {
         file_.Write(bytes);
-        index_.Append(bytes);
+        indexer_.Append(bytes);
     }
+    LineIndex Finish() { return indexer_.Finish(); }
 
   private:
     FileSink& file_;
-    LineIndex& index_;
+    BackgroundIndexer indexer_;
 };
 
 }  // namespace
@@ -93,9 +94,10 @@ ConversionJob::Outcome ConversionJob::Result() const {
 void ConversionJob::Run() {
     tCancelled = &cancelled_;
     try {
-        IndexingSink sink(*output_, index_);
+        IndexingSink sink(*output_);
         framesFound_ = ConvertTrace(*host_, engine_, tracePath_, sink).framesFound;
         output_->Close();
+        index_ = sink.Finish();
         outcome_ = Outcome::kConverted;
     } catch (const ConversionCancelled&) {
         outcome_ = Outcome::kCancelled;

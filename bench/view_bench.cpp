@@ -305,6 +305,14 @@ int Main(int argc, char** argv) {
         typingWorst = std::max(typingWorst, ms);
     }
     const bool typed = text.Size() == sizeBefore + kKeys + kKeys / 40 && view.IsModified();
+
+    // Save streams the edited text from its pieces (on the GUI thread, like every save).
+    const std::string saved = (work / "saved.rtf").string();
+    const auto saveStart = Clock::now();
+    view.SaveAsRtf(saved);
+    const double saveMs = MsSince(saveStart);
+    const double savedMegabytes = static_cast<double>(std::filesystem::file_size(saved)) / 1e6;
+    std::filesystem::remove(saved);
     const double peak = StatusMegabytes("VmHWM");
 
     std::printf(
@@ -313,6 +321,7 @@ int Main(int argc, char** argv) {
         convertedMs / 1000, shownMs / 1000, shownMs - convertedMs, idleMs / 1000, longestPause);
     std::printf("view: resident %.0f MB when shown, peak %.0f MB then and %.0f MB at the end\n",
                 residentShown, peakShown, peak);
+    std::printf("view: Save as RTF %.0f MB in %.2f s\n", savedMegabytes, saveMs / 1000);
     std::printf("%-52s %12s %12s %s\n", "figure (targets for 1,000,000 frames)", "measured",
                 "target", "");
     if (withCli) {

@@ -7,6 +7,7 @@
 
 #include "common/io_error.h"
 #include "support/temp_dir.h"
+#include "text/background_indexer.h"
 #include "text/text_model.h"
 
 namespace linkscribe {
@@ -110,6 +111,36 @@ TEST(IndexFileLinesTest, ShortenedFileFailsThePass) {
                       "': it shrank from 1000 to 1 bytes while shown; another program changed "
                       "or truncated it");
     }
+}
+
+// Fed on its own thread, in pieces of any size (blocks handed on mid-line, between CR and LF
+// too), the index is the one Append builds directly.
+TEST(BackgroundIndexerTest, GivesTheIndexOfTheWholeText) {
+    std::mt19937 random(11);
+    std::string text;
+    while (text.size() < (std::size_t{5} << 20)) {  // a few of its blocks
+        text.append(random() % 60, 'x');
+        text += random() % 7 == 0 ? "\r" : "\r\n";
+    }
+    LineIndex direct;
+    direct.Append(text);
+    BackgroundIndexer indexer;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t n = std::min<std::size_t>(1 + random() % 300000, text.size() - at);
+        indexer.Append(std::string_view(text).substr(at, n));
+        at += n;
+    }
+    const LineIndex index = indexer.Finish();
+    ASSERT_EQ(index.Size(), text.size());
+    ASSERT_EQ(index.LineCount(), direct.LineCount());
+    EXPECT_EQ(index.LongestLine(), direct.LongestLine());
+    for (std::uint64_t line = 0; line < index.LineCount(); line += 101) {
+        ASSERT_EQ(index.LineStart(line), direct.LineStart(line)) << line;
+    }
+    // Stopped before the end (a cancelled conversion): nothing waits for the rest.
+    BackgroundIndexer dropped;
+    dropped.Append(text);
+    EXPECT_EQ(BackgroundIndexer().Finish().LineCount(), 1u);
 }
 
 }  // namespace
