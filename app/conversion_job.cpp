@@ -1,13 +1,12 @@
 #include "app/conversion_job.h"
 
 #include "common/io_error.h"
-#include "conversion/convert_trace.h"
 #include "text/background_indexer.h"
 
 namespace linkscribe {
 
 namespace {
-// The cancel flag of the conversion that runs on this thread, if any.
+// The cancel flag of the pass that runs on this thread, if any.
 thread_local const std::atomic<bool>* tCancelled = nullptr;
 }  // namespace
 
@@ -15,7 +14,7 @@ bool CurrentConversionCancelled() {
     return tCancelled != nullptr && tCancelled->load();
 }
 
-// What the worker's conversion sees of the window: progress and caption passed on, the filter
+// What the worker's pass sees of the window: progress and caption passed on, the filter
 // settings of the start, and the job's cancel.
 class ConversionJob::WorkerHost : public ConversionHost {
   public:
@@ -40,6 +39,46 @@ class ConversionJob::WorkerHost : public ConversionHost {
     const FilterSettings settings_;
 };
 
+ConversionJob::ConversionJob(ConversionHost& host, std::string tracePath, Work work)
+    : host_(std::make_unique<WorkerHost>(host)),
+      tracePath_(std::move(tracePath)),
+      work_(std::move(work)) {}
+
+void ConversionJob::Start() {
+    worker_ = std::thread([this] { Run(); });
+}
+
+ConversionJob::~ConversionJob() {
+    Cancel();
+    Wait();
+}
+
+void ConversionJob::Wait() {
+    if (worker_.joinable()) worker_.join();
+}
+
+ConversionJob::Outcome ConversionJob::Result() const {
+    return CancelRequested() ? Outcome::kCancelled : outcome_;
+}
+
+void ConversionJob::Run() {
+    tCancelled = &cancelled_;
+    try {
+        result_ = work_(*host_);
+        outcome_ = Outcome::kDone;
+    } catch (const ConversionCancelled&) {
+        outcome_ = Outcome::kCancelled;
+    } catch (const IoError& error) {
+        failure_ = error.what();
+    } catch (const std::exception& error) {
+        // Nothing may leave the thread; out of memory on a huge trace ends this pass only.
+        failure_ = "Cannot convert '" + tracePath_ + "': " + error.what();
+    }
+    work_ = nullptr;  // its output closed before anyone deletes or renames it
+    tCancelled = nullptr;
+    emit Finished();
+}
+
 namespace {
 
 // The output file, its line starts noted on the way (on a thread of their own).
@@ -59,57 +98,17 @@ class IndexingSink : public ByteSink {
 
 }  // namespace
 
-ConversionJob::ConversionJob(ConversionHost& host, ScriptEngine& engine, std::string tracePath,
-                             FileSink output)
-    : host_(std::make_unique<WorkerHost>(host)),
-      engine_(engine),
-      tracePath_(std::move(tracePath)),
-      output_(std::move(output)) {}
-
-void ConversionJob::Start() {
-    worker_ = std::thread([this] { Run(); });
-}
-
-ConversionJob::~ConversionJob() {
-    Cancel();
-    Wait();
-}
-
-void ConversionJob::Cancel() {
-    cancelled_.store(true);
-}
-
-bool ConversionJob::CancelRequested() const {
-    return cancelled_.load();
-}
-
-void ConversionJob::Wait() {
-    if (worker_.joinable()) worker_.join();
-}
-
-ConversionJob::Outcome ConversionJob::Result() const {
-    return CancelRequested() ? Outcome::kCancelled : outcome_;
-}
-
-void ConversionJob::Run() {
-    tCancelled = &cancelled_;
-    try {
-        IndexingSink sink(*output_);
-        framesFound_ = ConvertTrace(*host_, engine_, tracePath_, sink).framesFound;
-        output_->Close();
-        index_ = sink.Finish();
-        outcome_ = Outcome::kConverted;
-    } catch (const ConversionCancelled&) {
-        outcome_ = Outcome::kCancelled;
-    } catch (const IoError& error) {
-        failure_ = error.what();
-    } catch (const std::exception& error) {
-        // Nothing may leave the thread; out of memory on a huge trace ends this conversion only.
-        failure_ = "Cannot convert '" + tracePath_ + "': " + error.what();
-    }
-    output_.reset();  // closed before anyone deletes or renames it
-    tCancelled = nullptr;
-    emit Finished();
+ConversionJob::Work ConvertIntoFile(ScriptEngine& engine, std::string tracePath, FileSink output,
+                                    std::shared_ptr<LineIndex> index) {
+    // Shared, since a Work is copyable; the job's worker holds the last reference.
+    auto file = std::make_shared<FileSink>(std::move(output));
+    return [&engine, tracePath = std::move(tracePath), file, index](ConversionHost& host) {
+        IndexingSink sink(*file);
+        const ConversionResult result = ConvertTrace(host, engine, tracePath, sink);
+        file->Close();
+        *index = sink.Finish();
+        return result;
+    };
 }
 
 }  // namespace linkscribe

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/conversion_job.h"
@@ -10,6 +11,7 @@
 #include "common/byte_sink.h"
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "conversion/capture_writer.h"
 #include "conversion/convert_trace.h"
 #include "dialogs/qt_text.h"
 #include "text/command_line.h"
@@ -45,7 +47,7 @@ Document::~Document() {
     job_->Cancel();
     job_->Wait();
     std::error_code ignored;
-    std::filesystem::remove(jobOutputPath_, ignored);
+    std::filesystem::remove(jobEnd_.outputPath, ignored);
 }
 
 std::string Document::OutputPathFor(const std::string& tracePath) {
@@ -88,11 +90,14 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
     if (FileNamePart(path) == FileNamePart(outputPath) || IsSameExistingFile(path, outputPath)) {
         ThrowIoError("convert", path, "the trace file has the name of its own output file");
     }
-    FileSink output = FileSink::Create(outputPath);
-    jobTracePath_ = path;
-    jobOutputPath_ = outputPath;
-    nameBeforeJob_ = nameBefore;
-    job_ = std::make_unique<ConversionJob>(host_, engine_, path, std::move(output));
+    auto index = std::make_shared<LineIndex>();
+    StartJob({JobKind::kConversion, path, outputPath, nameBefore, index},
+             ConvertIntoFile(engine_, path, FileSink::Create(outputPath), index));
+}
+
+void Document::StartJob(JobEnd end, ConversionJob::Work work) {
+    jobEnd_ = std::move(end);
+    job_ = std::make_unique<ConversionJob>(host_, jobEnd_.tracePath, std::move(work));
     // The job is the context: an end that comes after the job is gone is dropped with it.
     ConversionJob* job = job_.get();
     connect(job, &ConversionJob::Finished, job, [this, job] {
@@ -115,27 +120,25 @@ void Document::CancelAndWait() {
 void Document::FinishConversion() {
     std::unique_ptr<ConversionJob> job = std::move(job_);
     job->Wait();
+    const JobEnd end = std::move(jobEnd_);
     const ConversionJob::Outcome outcome = job->Result();
-    if (outcome != ConversionJob::Outcome::kConverted) {
-        // Partial output is of no use; it never became temp.dat.
+    if (outcome != ConversionJob::Outcome::kDone) {
+        // Partial output is of no use: it never became temp.dat, half a capture is no capture.
         std::error_code ignored;
-        std::filesystem::remove(jobOutputPath_, ignored);
+        std::filesystem::remove(end.outputPath, ignored);
     }
     emit ConversionEnded();  // the caption keeps the conversion's last count
-    switch (outcome) {
-        case ConversionJob::Outcome::kCancelled:
-            SetDocumentName(nameBeforeJob_);
-            return;
-        case ConversionJob::Outcome::kFailed:
-            emit Failed(job->FailureMessage());
-            return;
-        case ConversionJob::Outcome::kConverted:
-            try {
-                ShowConversion(jobTracePath_, jobOutputPath_, job->TakeIndex(), job->FramesFound());
-            } catch (const IoError& error) {
-                emit Failed(error.what());
-            }
-            return;
+    if (outcome == ConversionJob::Outcome::kFailed) emit Failed(job->FailureMessage());
+    if (end.kind == JobKind::kExport || outcome == ConversionJob::Outcome::kCancelled) {
+        SetDocumentName(end.nameBefore);  // the title again, over the caption's count
+        return;
+    }
+    if (outcome != ConversionJob::Outcome::kDone) return;
+    try {
+        ShowConversion(end.tracePath, end.outputPath, std::move(*end.index),
+                       job->Converted().framesFound);
+    } catch (const IoError& error) {
+        emit Failed(error.what());
     }
 }
 
@@ -158,7 +161,7 @@ void Document::FileOpen() {
     static const QStringList kFilters = {
         QStringLiteral("all files (*)"),       QStringLiteral("alz files (*.alz)"),
         QStringLiteral("trace files (*.trc)"), QStringLiteral("text files (*.txt)"),
-        QStringLiteral("excel files (*.csv)"),
+        QStringLiteral("excel files (*.csv)"), QStringLiteral("capture files (*.pcap *.pcapng)"),
     };
     const QString chosen = prompts_.OpenFileName(dialogParent_, {openDialogFolder_, kFilters});
     if (chosen.isEmpty()) return;
@@ -224,6 +227,27 @@ bool Document::FileSaveAs() {
     savePath_ = path;
     SetDocumentName(path);
     view_.SetModified(false);
+    return true;
+}
+
+bool Document::ExportCapture() {
+    if (Converting() || documentName_ == kUntitled || tracePath_.empty()) return false;
+    const QString chosen = prompts_.SaveFileName(
+        dialogParent_, {saveDialogFolder_, {QStringLiteral("capture files (*.pcap)")}});
+    if (chosen.isEmpty()) return false;
+    saveDialogFolder_ = FolderOf(chosen);
+    const std::string path = PathFromQString(chosen);
+    if (IsSameExistingFile(path, tracePath_)) {
+        ThrowIoError("create file", path, "it is the trace file");
+    }
+    // Shared, since a Work is copyable; the job's worker holds the last reference.
+    auto writer = std::make_shared<CaptureWriter>(path, ModificationDayStart(tracePath_));
+    StartJob({JobKind::kExport, tracePath_, path, documentName_, nullptr},
+             [&engine = engine_, trace = tracePath_, writer](ConversionHost& host) {
+                 const ConversionResult result = ReadKeptFrames(host, engine, trace, *writer);
+                 writer->Close();
+                 return result;
+             });
     return true;
 }
 

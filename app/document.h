@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion_job.h"
 #include "common/language_file.h"
 #include "dialogs/prompts.h"
 #include "text/line_index.h"
@@ -16,7 +17,6 @@ class QWidget;
 namespace linkscribe {
 
 class ConversionHost;
-class ConversionJob;
 class DocumentView;
 class ScriptEngine;
 
@@ -61,6 +61,11 @@ class Document : public QObject {
     bool FileSave();
     // False when the dialog is cancelled.
     bool FileSaveAs();
+    // Export to capture: the frames of the converted trace that the filters keep now, as a
+    // pcap capture under a name the save dialog gives; on the worker like a conversion, which
+    // a cancel or failure leaves without a capture. False when there is no trace or the
+    // dialog is cancelled.
+    bool ExportCapture();
     // Start: the last trace file again, with the filter settings as they are now.
     void ConvertAgain();
     // The trace file named by the last command-line argument, converted at start.
@@ -88,9 +93,9 @@ class Document : public QObject {
 
   signals:
     void NameChanged(const std::string& name);
+    // A conversion or export begins on the worker, and has ended (also failed or cancelled;
+    // before a conversion's result is shown).
     void ConversionStarted();
-    // After every conversion, also one that failed or was cancelled; before its result is
-    // shown.
     void ConversionEnded();
     // A conversion failed after its start, or its result could not be shown: the message.
     void Failed(const std::string& message);
@@ -103,8 +108,19 @@ class Document : public QObject {
     void RefuseOwnWorkFile(const std::string& path) const;
     // temp.dat is replaced only when it holds a decode; anything else is the user's.
     void RefuseForeignDisplayFile(const std::string& displayPath) const;
+    // What the end of a job needs: what it was, its trace and output, the document name a
+    // cancel gives back, and the line index of a conversion's output.
+    enum class JobKind { kConversion, kExport };
+    struct JobEnd {
+        JobKind kind = JobKind::kConversion;
+        std::string tracePath;
+        std::string outputPath;
+        std::string nameBefore;
+        std::shared_ptr<LineIndex> index;
+    };
     // OpenAndConvert; nameBefore is the document name a cancel gives back.
     void StartConversion(const std::string& path, const std::string& nameBefore);
+    void StartJob(JobEnd end, ConversionJob::Work work);
     // The end of the conversion on the GUI thread: the outcome shown or reported.
     void FinishConversion();
     // The conversion's output moved to temp.dat and shown (steps after the conversion).
@@ -127,11 +143,9 @@ class Document : public QObject {
     QString openDialogFolder_;  // the dialogs' initial folders
     QString saveDialogFolder_;
 
-    // The running conversion, and what it needs at its end.
+    // The running conversion or export, and what it needs at its end.
     std::unique_ptr<ConversionJob> job_;
-    std::string jobTracePath_;
-    std::string jobOutputPath_;
-    std::string nameBeforeJob_;  // the document name to keep when it is cancelled
+    JobEnd jobEnd_;
 };
 
 }  // namespace linkscribe

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/file_reading.h"  // ReadWholeFile, for the view
+
 namespace linkscribe {
 
 // True for a file that a conversion may have written: empty, or beginning like a decode

@@ -108,6 +108,8 @@ void MainWindow::createActions() {
                              ProgramIcon("save"));
     saveAsAction_ = MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4,
                                tr("Save File As"), ProgramIcon("save-as"));
+    exportCaptureAction_ = MakeAction(this, "ExportCapture", tr("&Export to Capture..."), {},
+                                      tr("The kept frames as a pcap capture, for Wireshark"));
     printAction_ =
         MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"), ProgramIcon("print"));
     printerSetupAction_ =
@@ -129,6 +131,7 @@ void MainWindow::createActions() {
     connect(openAction_, &QAction::triggered, this, &MainWindow::FileOpen);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::FileSave);
     connect(saveAsAction_, &QAction::triggered, this, &MainWindow::FileSaveAs);
+    connect(exportCaptureAction_, &QAction::triggered, this, &MainWindow::ExportCapture);
     connect(printAction_, &QAction::triggered, this, &MainWindow::FilePrint);
     connect(printerSetupAction_, &QAction::triggered, this, &MainWindow::FilePrinterSetup);
     connect(exitAction_, &QAction::triggered, this, &MainWindow::FileExit);
@@ -146,6 +149,7 @@ void MainWindow::createMenus() {
     fileMenu_->addAction(openAction_);
     fileMenu_->addAction(saveAction_);
     fileMenu_->addAction(saveAsAction_);
+    fileMenu_->addAction(exportCaptureAction_);
     AddSeparator(fileMenu_, "N2");
     fileMenu_->addAction(printAction_);
     fileMenu_->addAction(printerSetupAction_);
@@ -383,6 +387,10 @@ void MainWindow::FileSaveAs() {
     Guarded([this] { document_->FileSaveAs(); });
 }
 
+void MainWindow::ExportCapture() {
+    Guarded([this] { document_->ExportCapture(); });
+}
+
 void MainWindow::StartButtonClick() {
     Guarded([this] { document_->ConvertAgain(); });
 }
@@ -393,7 +401,7 @@ void MainWindow::CancelClick() {
 
 void MainWindow::SetConverting(bool converting) {
     progress_->SetLive(converting);
-    for (QAction* action : {openAction_, saveAction_, saveAsAction_}) {
+    for (QAction* action : {openAction_, saveAction_, saveAsAction_, exportCaptureAction_}) {
         action->setEnabled(!converting);
     }
     startButton_->setEnabled(!converting);

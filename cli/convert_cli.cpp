@@ -15,6 +15,7 @@
 #include "common/language_file.h"
 #include "common/paths.h"
 #include "common/text_file.h"
+#include "conversion/capture_writer.h"
 #include "conversion/convert_trace.h"
 #include "script/script_engine.h"
 
@@ -92,22 +93,85 @@ bool IsDeviceOrPipe(const std::string& path) {
     return fs::is_other(fs::status(path, error));
 }
 
+// A fresh name beside the file that is replaced, so the new file moves into place by a rename.
+std::string WorkFileName(const std::string& replaced) {
+    std::random_device random;
+    return (fs::path(replaced).parent_path() / (".linkscribe-convert-" + std::to_string(random())))
+        .string();
+}
+
+// --pcap FILE: the capture is written as the frames are kept, beside FILE, and replaces FILE
+// when the conversion has succeeded; a failed run leaves FILE as it was.
+class CaptureFile {
+  public:
+    CaptureFile(const std::optional<std::string>& path, const std::string& tracePath) {
+        if (!path) return;
+        std::error_code error;
+        if (fs::equivalent(*path, tracePath, error)) {
+            ThrowIoError("create file", *path, "it is the trace file");
+        }
+        const std::int64_t day = ModificationDayStart(tracePath);
+        if (IsDeviceOrPipe(*path)) {
+            writer_.emplace(*path, day);
+            return;
+        }
+        replaced_ = ReplacedFile(*path);
+        work_ = WorkFileName(replaced_);
+        name_ = *path;
+        writer_.emplace(work_, day, name_);
+    }
+    ~CaptureFile() {
+        writer_.reset();
+        std::error_code error;
+        if (!work_.empty()) fs::remove(work_, error);
+    }
+    CaptureFile(const CaptureFile&) = delete;
+    CaptureFile& operator=(const CaptureFile&) = delete;
+
+    KeptFrameObserver* Observer() { return writer_ ? &*writer_ : nullptr; }
+    void Finish() {
+        if (!writer_) return;
+        writer_->Close();
+        writer_.reset();
+        if (work_.empty()) return;
+        std::error_code error;
+        const fs::file_status earlier = fs::status(replaced_, error);
+        if (!error && fs::is_regular_file(earlier)) {
+            fs::permissions(work_, earlier.permissions(), error);
+        }
+        fs::rename(work_, replaced_, error);
+        if (error) ThrowIoError("create file", name_, error.message());
+        work_.clear();
+    }
+
+  private:
+    std::string name_;
+    std::string replaced_;
+    std::string work_;
+    std::optional<CaptureWriter> writer_;
+};
+
 std::string ProgramFolder(const CliOptions& options) {
     std::string folder = options.programFolder ? *options.programFolder : CurrentDirectory();
     while (folder.size() > 1 && IsFolderSeparator(folder.back())) folder.pop_back();
     return folder;
 }
 
-// Runs the conversion into standard output, a device or pipe, or the file that -o names.
+// Runs the conversion into standard output, a device or pipe, or the file that -o names;
+// with --pcap and no -o the frames are only filtered, nobody asked for the decode.
 ConversionResult ConvertInto(const CliOptions& options, CliHost& host, ScriptEngine& engine,
-                             TerminalProgress& progress, std::ostream& out) {
+                             TerminalProgress& progress, std::ostream& out,
+                             KeptFrameObserver* keptFrames) {
     const std::string& tracePath = options.trace;
+    if (keptFrames != nullptr && !options.outputFile) {
+        return ReadKeptFrames(host, engine, tracePath, *keptFrames);
+    }
     const bool toFile = options.outputFile && *options.outputFile != "-";
     if (!toFile) {
         // Streamed as it is written: the output can be gigabytes.
         StreamSink sink(out);
         try {
-            const ConversionResult result = ConvertTrace(host, engine, tracePath, sink);
+            const ConversionResult result = ConvertTrace(host, engine, tracePath, sink, keptFrames);
             sink.Flush();
             return result;
         } catch (const IoError&) {
@@ -118,13 +182,13 @@ ConversionResult ConvertInto(const CliOptions& options, CliHost& host, ScriptEng
     const std::string& outputFile = *options.outputFile;
     if (IsDeviceOrPipe(outputFile)) {
         FileSink sink = FileSink::Create(outputFile);
-        const ConversionResult result = ConvertTrace(host, engine, tracePath, sink);
+        const ConversionResult result = ConvertTrace(host, engine, tracePath, sink, keptFrames);
         sink.Close();
         return result;
     }
     const std::string replaced = ReplacedFile(outputFile);
     WorkFile work(replaced, outputFile);
-    const ConversionResult result = ConvertTrace(host, engine, tracePath, work.Sink());
+    const ConversionResult result = ConvertTrace(host, engine, tracePath, work.Sink(), keptFrames);
     progress.Clear();
     work.MoveOver(replaced, outputFile);
     return result;
@@ -156,8 +220,11 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(programFolder, texts);
     CliHost host(options.filters, progress);
+    CaptureFile capture(options.captureFile, tracePath);
 
-    const ConversionResult result = ConvertInto(options, host, engine, progress, out);
+    const ConversionResult result =
+        ConvertInto(options, host, engine, progress, out, capture.Observer());
+    capture.Finish();
     progress.Clear();
     // Exit 0 all the same: the conversion did what it was asked.
     if (result.framesFound == 0) {

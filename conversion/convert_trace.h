@@ -29,9 +29,17 @@ struct ConversionResult {
 // Converts the trace file at tracePath into output: for every frame the filters keep, its
 // frame block and the lines the scripts decode from it. The caller creates the output and
 // closes it; everything converted has been written into it when this returns. Throws
-// IoError, or ConversionCancelled when the host asks to stop; the trace file is only read.
+// IoError, or ConversionCancelled when the host asks to stop; the trace file is only read. A
+// pcap or pcapng capture is read as a trace of its packets. keptFrames, when given, is told of
+// every kept frame in order.
 ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
-                              const std::string& tracePath, ByteSink& output);
+                              const std::string& tracePath, ByteSink& output,
+                              KeptFrameObserver* keptFrames = nullptr);
+
+// The frames of the trace at tracePath that the filters keep, told to keptFrames in order;
+// nothing is decoded or written. Throws IoError as ConvertTrace does.
+ConversionResult ReadKeptFrames(ConversionHost& host, ScriptEngine& engine,
+                                const std::string& tracePath, KeptFrameObserver& keptFrames);
 
 // What the desktop program's status bar and the command-line tool say about a trace in which
 // no frame was found; traceName as the caller shows the file.
@@ -41,7 +49,8 @@ std::string NoFramesMessage(std::string_view traceName);
 // holds text (then the readers see the CR LF the trace lacks there).
 void CountTraceLines(ConversionContext& context);
 
-// Reads the trace's first line and runs the reader of the format it shows.
+// Runs the capture reader for a capture; else reads the trace's first line and runs the
+// reader of the format it shows.
 void RunTraceReader(ConversionContext& context);
 
 }  // namespace linkscribe

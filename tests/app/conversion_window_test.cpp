@@ -95,6 +95,21 @@ TEST_F(ConversionWindowTest, CancelAndEscStopItAndKeepTheEarlierDocument) {
     }
 }
 
+// Export to capture runs on the worker too; a cancelled one leaves no half capture behind.
+TEST_F(ConversionWindowTest, ACancelledExportLeavesNoCapture) {
+    const std::string capture = traces.File("out.pcap");
+    prompts.saveAnswers = {Q(capture)};
+    form->ExportCapture();
+    ASSERT_TRUE(form->CurrentDocument().Converting());
+    EXPECT_FALSE(form->findChild<QAction*>("ExportCapture")->isEnabled());
+    Button("CancelConversionButton")->click();
+    WaitForConversion(*form);
+    EXPECT_FALSE(FileExists(capture));
+    EXPECT_EQ(form->windowTitle(), "First.sup  -  LinkScribe");
+    EXPECT_EQ(ViewBytes(*form), firstDecode);
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
 // Whatever would start another conversion or change the text does nothing while one runs, at
 // once and not later; reading the earlier document and the help go on as usual.
 TEST_F(ConversionWindowTest, NothingThatChangesTheDocumentIsTakenOrReplayed) {

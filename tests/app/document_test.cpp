@@ -17,6 +17,7 @@
 #include "app/window_fixture.h"
 #include "common/paths.h"
 #include "dialogs/qt_text.h"
+#include "support/capture_files.h"
 #include "text/rtf_writer.h"
 
 namespace linkscribe::test {
@@ -82,8 +83,37 @@ TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
     EXPECT_EQ(prompts.openRequests[1].folder, Q(traces.Path()));
     EXPECT_EQ(prompts.openRequests[0].filters,
               QStringList({"all files (*)", "alz files (*.alz)", "trace files (*.trc)",
-                           "text files (*.txt)", "excel files (*.csv)"}));
+                           "text files (*.txt)", "excel files (*.csv)",
+                           "capture files (*.pcap *.pcapng)"}));
     EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
+}
+
+// Export to capture: the converted trace's frames that the filters keep now.
+TEST_F(DocumentTest, ExportCaptureWritesTheFramesTheFiltersKeepNow) {
+    form->ExportCapture();  // no trace yet: nothing to ask
+    EXPECT_TRUE(prompts.saveRequests.empty());
+    Open(trace);
+    form->findChild<QCheckBox*>("RR")->setChecked(false);
+    const std::string capture = traces.File("out.pcap");
+    prompts.saveAnswers = {Q(capture)};
+    form->ExportCapture();
+    WaitForConversion(*form);
+    EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front().toStdString();
+    ASSERT_EQ(prompts.saveRequests.size(), 1u);
+    EXPECT_EQ(prompts.saveRequests[0].filters, QStringList({"capture files (*.pcap)"}));
+    int linkType = 0;
+    const std::vector<CapturedPacket> packets = ReadCapture(capture, linkType);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0].bytes, LinuxLapdPacket(0, false, Octets("00 01 00 00 08 01 05 05")));
+    EXPECT_EQ(packets[1].bytes, LinuxLapdPacket(4, false, Octets("00 01 01 03")));
+    EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
+    EXPECT_TRUE(Modified());  // the decode shown is untouched
+
+    prompts.saveAnswers = {Q(trace)};
+    form->ExportCapture();
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], Q("Cannot create file '" + trace + "': it is the trace file"));
+    EXPECT_EQ(ReadFileBytes(trace), kTwoFrameTrace);
 }
 
 TEST_F(DocumentTest, SavePromptCancelNoAndYes) {
@@ -469,6 +499,19 @@ TEST_F(DocumentTest, ATempDatThatHoldsNoDecodeIsNeverDeleted) {
     traces.Write("temp.dat", notes);
     form->close();
     EXPECT_EQ(ReadFileBytes(temp), notes);
+}
+
+// A FIFO is no decode either, and it is never opened to find out: no hang, also at close.
+TEST_F(DocumentTest, AFifoAsTempDatIsRefusedWithoutBeingOpened) {
+    std::string temp = traces.MakeFifo("temp.dat");
+    Open(trace);
+    EXPECT_EQ(prompts.errors,
+              std::vector<QString>({Q("Cannot replace file '" + temp +
+                                      "': it holds no text decoded by LinkScribe; move or rename "
+                                      "it first")}));
+    EXPECT_EQ(form->CurrentDocument().TracePath(), "");
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(std::filesystem::is_fifo(temp));
 }
 
 #ifdef __linux__

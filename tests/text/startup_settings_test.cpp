@@ -63,6 +63,13 @@ TEST(StartupSettingsTest, ReadErrorsNameTheFile) {
         EXPECT_EQ(std::string(error.what()),
                   "Cannot open file '" + missing + "': No such file or directory");
     }
+    const std::string fifo = dir.MakeFifo(kStartupSettingsFileName);
+    try {
+        ReadStartupSettings(fifo);
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open file '" + fifo + "': not a regular file");
+    }
 }
 
 }  // namespace
