@@ -27,6 +27,7 @@
 #include "app/progress_presenter.h"
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "common/program_folder.h"
 #include "conversion/convert_trace.h"
 #include "dialogs/about_box.h"
 #include "dialogs/find_dialog.h"
@@ -305,7 +306,18 @@ void MainWindow::placeWindow() {
 
 void MainWindow::FormCreate() {
     firstPaint_ = true;
-    programFolder_ = ProgramFolderFromArguments(CurrentDirectory(), arguments_);
+    programFolder_ = ProgramFolderFromArguments(
+        [this] {
+            try {
+                return DefaultProgramFolder(ProgramFolderPlacesOfThisProcess());
+            } catch (const IoError& error) {
+                // Without scripts anywhere: the current directory, as an uninstalled
+                // program has it, and the reason why no other folder was found.
+                ShowError(error.what());
+                return CurrentDirectory();
+            }
+        },
+        arguments_);
     setWindowTitle(ApplicationTitle());
     try {
         ReadLanguage();
@@ -494,6 +506,7 @@ void MainWindow::CallHelp() {
 
 void MainWindow::AboutClick() {
     if (aboutBox_ == nullptr) return;
+    aboutBox_->SetProgramFolder(programFolder_);
     prompts_.ShowModal(*aboutBox_);
 }
 

@@ -1,6 +1,8 @@
 #include "conversion/capture_reader.h"
 
+#ifdef LINKSCRIBE_PCAP
 #include <pcap/pcap.h>
+#endif
 
 #include <array>
 #include <cstdio>
@@ -28,6 +30,7 @@ constexpr std::array<std::string_view, 2> kPcapngByteOrderMagics = {
     std::string_view("\x1a\x2b\x3c\x4d", 4),
     std::string_view("\x4d\x3c\x2b\x1a", 4),
 };
+#ifdef LINKSCRIBE_PCAP
 
 class Capture {
   public:
@@ -91,6 +94,7 @@ void FillCellsFromOctets(FrameCells& cells, const u_char* octets, std::size_t co
         cells.Set(static_cast<int>(i + 1), std::string_view(pair, 2));
     }
 }
+#endif
 }  // namespace
 
 bool IsCaptureStart(std::string_view firstBytes) {
@@ -119,6 +123,7 @@ std::string CaptureTimeText(std::int64_t seconds, std::int64_t microseconds) {
     return text;
 }
 
+#ifdef LINKSCRIBE_PCAP
 void CountCapturePackets(ConversionContext& context) {
     std::int64_t packetCount = 0;
     {
@@ -166,5 +171,21 @@ void ReadCaptureTrace(ConversionContext& context) {
         ThrowIoError("read file", context.tracePath, error);
     }
 }
+
+#else
+namespace {
+[[noreturn]] void RefuseCapture(const std::string& path) {
+    ThrowIoError("read file", path, "it is a capture, and this build reads no captures");
+}
+}  // namespace
+
+void CountCapturePackets(ConversionContext& context) {
+    RefuseCapture(context.tracePath);
+}
+
+void ReadCaptureTrace(ConversionContext& context) {
+    RefuseCapture(context.tracePath);
+}
+#endif
 
 }  // namespace linkscribe

@@ -128,6 +128,7 @@ TEST(TextFileReader, FolderGivesReadError) {
     }
 }
 
+#ifndef _WIN32  // devices and FIFOs as POSIX has them
 // Devices and FIFOs are refused when opened: /dev/zero would give one endless line and a FIFO
 // would block the program until someone writes to it.
 struct RefusedFile {
@@ -167,6 +168,7 @@ TEST(TextFileReader, AnyKindOfFileWhenAsked) {
     TextFileReader reader("/dev/null", false, FileKinds::Any);
     EXPECT_TRUE(reader.Eof());
 }
+#endif
 
 TEST(ReadWholeFile, ReadsAllOrTheFirstBytes) {
     TempDir dir;
@@ -208,12 +210,14 @@ TEST(TextFileWriter, CreateInMissingFolderNamesFileAndReason) {
     }
 }
 
+#ifdef __linux__  // a full disk on demand
 TEST(TextFileWriter, FullDiskIsReported) {
     TextFileWriter writer;
     writer.Create("/dev/full");
     writer.Write(std::string(100, 'x'));
     EXPECT_THROW(writer.Close(), IoError);
 }
+#endif
 
 }  // namespace
 }  // namespace linkscribe

@@ -122,6 +122,7 @@ TEST(ScriptChanges, ScriptFilesFolderMadeAndRemovedDuringTheRun) {
               std::vector<std::string>{"Missing: 'StartScript.txt'\rCheck the scripts."});
 }
 
+#ifndef _WIN32  // links there need privileges
 TEST(ScriptChanges, ScriptThatIsALinkToAFileElsewhere) {
     ScriptCase c;
     c.dir.Write("shared/real.txt", "#one\r\n");
@@ -132,6 +133,7 @@ TEST(ScriptChanges, ScriptThatIsALinkToAFileElsewhere) {
     c.dir.Write("shared/real.txt", "#three\r\n");
     EXPECT_EQ(c.Decode("05"), "three\r\n");
 }
+#endif
 
 // Edits made while a message is shown: the running file goes on as it was read, files opened
 // later in the frame are read as they are now, and the next frame sees everything.

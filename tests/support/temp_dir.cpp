@@ -1,6 +1,8 @@
 #include "support/temp_dir.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -46,7 +48,11 @@ std::string TempDir::Write(std::string_view name, std::string_view bytes) const 
 std::string TempDir::MakeFifo(std::string_view name) const {
     std::filesystem::path path = File(name);
     std::filesystem::create_directories(path.parent_path());
+#ifdef _WIN32
+    throw std::runtime_error("no FIFOs on Windows: cannot make " + path.string());
+#else
     if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + path.string());
+#endif
     return path.string();
 }
 
