@@ -6,9 +6,7 @@
 #include <string>
 
 #ifdef _WIN32
-#include <sys/stat.h>
-
-#include <mutex>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,33 +18,77 @@
 namespace linkscribe {
 
 #ifdef _WIN32
-// Without positioned reads: one stdio stream, seeked before every read under a lock, since
-// the indexing pass reads from several threads.
+// Opened so that others may delete, rename or write the file while it is shown, as on POSIX;
+// reads are positioned (an offset with every read), so several threads may read at once.
 struct FileBlocks::Handle {
-    std::FILE* file = nullptr;
-    mutable std::mutex lock;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    BY_HANDLE_FILE_INFORMATION identity{};
     ~Handle() {
-        if (file) std::fclose(file);
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    }
+    static int ErrnoOf(DWORD error) {
+        switch (error) {
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+                return ENOENT;
+            case ERROR_ACCESS_DENIED:
+            case ERROR_SHARING_VIOLATION:
+                return EACCES;
+            default:
+                return EIO;
+        }
     }
     bool Open(const std::string& path) {
-        file = std::fopen(path.c_str(), "rb");
-        return file != nullptr;
+        file = CreateFileA(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &identity)) {
+            errno = ErrnoOf(GetLastError());
+            return false;
+        }
+        return true;
     }
     std::int64_t SizeNow() const {
-        struct _stat64 st {};
-        return _fstat64(_fileno(file), &st) == 0 ? st.st_size : -1;
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(file, &size)) {
+            errno = ErrnoOf(GetLastError());
+            return -1;
+        }
+        return size.QuadPart;
     }
     // Bytes read, or -1 with errno set.
     std::int64_t Read(std::uint64_t offset, std::size_t size, char* out) const {
-        const std::lock_guard<std::mutex> hold(lock);
-        if (_fseeki64(file, static_cast<__int64>(offset), SEEK_SET) != 0) return -1;
-        const std::size_t got = std::fread(out, 1, size, file);
-        if (got < size && std::ferror(file)) return -1;
-        return static_cast<std::int64_t>(got);
+        std::size_t done = 0;
+        while (done < size) {
+            OVERLAPPED at{};
+            const std::uint64_t position = offset + done;
+            at.Offset = static_cast<DWORD>(position & 0xffffffffu);
+            at.OffsetHigh = static_cast<DWORD>(position >> 32);
+            const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+            DWORD got = 0;
+            if (!ReadFile(file, out + done, chunk, &got, &at)) {
+                const DWORD error = GetLastError();
+                if (error == ERROR_HANDLE_EOF) break;
+                errno = ErrnoOf(error);
+                return -1;
+            }
+            if (got == 0) break;
+            done += got;
+        }
+        return static_cast<std::int64_t>(done);
     }
     bool SameAsPath(const std::string& path) const {
-        struct _stat64 st {};
-        return _stat64(path.c_str(), &st) == 0;  // an open file cannot be deleted here
+        const HANDLE other = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (other == INVALID_HANDLE_VALUE) return false;
+        BY_HANDLE_FILE_INFORMATION info{};
+        const bool same = GetFileInformationByHandle(other, &info) &&
+                          info.dwVolumeSerialNumber == identity.dwVolumeSerialNumber &&
+                          info.nFileIndexHigh == identity.nFileIndexHigh &&
+                          info.nFileIndexLow == identity.nFileIndexLow;
+        CloseHandle(other);
+        return same;
     }
 };
 #else

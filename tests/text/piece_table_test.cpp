@@ -216,8 +216,11 @@ TEST(PieceTableTest, DeletedFileStaysReadableFromTheOpenFile) {
     test::TempDir dir;
     const std::string path = dir.Write("temp.dat", "ab\r\ncd");
     PieceTable table(path, kSmallBlocks);
-    std::remove(path.c_str());
+    // The shown file can be deleted (the next conversion replaces temp.dat, closing deletes it).
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+#ifndef _WIN32  // Windows may keep the name until the last handle closes
     EXPECT_EQ(table.File()->Check(), FileBlocks::State::kGoneOrReplaced);
+#endif
     ExpectSameText(table, "ab\r\ncd");
 }
 
