@@ -8,6 +8,8 @@
 #include <random>
 #include <system_error>
 
+#include "calls/call_overview.h"
+#include "calls/frame_list.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "common/byte_sink.h"
@@ -152,6 +154,34 @@ class CaptureFile {
     std::optional<CaptureWriter> writer_;
 };
 
+// Takes the frame blocks that --summary and --calls leave out.
+class DiscardSink : public ByteSink {
+  public:
+    DiscardSink() : ByteSink("no output") {}
+    void Write(std::string_view) override {}
+};
+
+// The conversion into sink, as the options ask: frame blocks, a frame list or the calls.
+ConversionResult ConvertOutput(const CliOptions& options, ConversionHost& host,
+                               ScriptEngine& engine, ByteSink& sink,
+                               KeptFrameObserver* keptFrames) {
+    if (options.output == CliOptions::Output::Decode)
+        return ConvertTrace(host, engine, options.trace, sink, keptFrames);
+    DiscardSink blocks;
+    TextFileWriter lines(sink);
+    ConversionResult result;
+    if (options.output == CliOptions::Output::FrameList) {
+        FrameListWriter list(lines);
+        result = ConvertTrace(host, engine, options.trace, blocks, keptFrames, &list);
+    } else {
+        CallOverview calls;
+        result = ConvertTrace(host, engine, options.trace, blocks, keptFrames, &calls);
+        WriteCallOverview(calls.Calls(), lines);
+    }
+    lines.Close();
+    return result;
+}
+
 // A folder given is taken as it is; otherwise the current directory when it holds the
 // scripts, else the user's own program folder (made on first use).
 std::string ProgramFolder(const CliOptions& options) {
@@ -163,12 +193,14 @@ std::string ProgramFolder(const CliOptions& options) {
 }
 
 // Runs the conversion into standard output, a device or pipe, or the file that -o names;
-// with --pcap and no -o the frames are only filtered, nobody asked for the decode.
+// with --pcap and no -o (and no --summary or --calls) the frames are only filtered, nobody
+// asked for the decode.
 ConversionResult ConvertInto(const CliOptions& options, CliHost& host, ScriptEngine& engine,
                              TerminalProgress& progress, std::ostream& out,
                              KeptFrameObserver* keptFrames) {
     const std::string& tracePath = options.trace;
-    if (keptFrames != nullptr && !options.outputFile) {
+    if (keptFrames != nullptr && !options.outputFile &&
+        options.output == CliOptions::Output::Decode) {
         return ReadKeptFrames(host, engine, tracePath, *keptFrames);
     }
     const bool toFile = options.outputFile && *options.outputFile != "-";
@@ -176,7 +208,7 @@ ConversionResult ConvertInto(const CliOptions& options, CliHost& host, ScriptEng
         // Streamed as it is written: the output can be gigabytes.
         StreamSink sink(out);
         try {
-            const ConversionResult result = ConvertTrace(host, engine, tracePath, sink, keptFrames);
+            const ConversionResult result = ConvertOutput(options, host, engine, sink, keptFrames);
             sink.Flush();
             return result;
         } catch (const IoError&) {
@@ -187,13 +219,13 @@ ConversionResult ConvertInto(const CliOptions& options, CliHost& host, ScriptEng
     const std::string& outputFile = *options.outputFile;
     if (IsDeviceOrPipe(outputFile)) {
         FileSink sink = FileSink::Create(outputFile);
-        const ConversionResult result = ConvertTrace(host, engine, tracePath, sink, keptFrames);
+        const ConversionResult result = ConvertOutput(options, host, engine, sink, keptFrames);
         sink.Close();
         return result;
     }
     const std::string replaced = ReplacedFile(outputFile);
     WorkFile work(replaced, outputFile);
-    const ConversionResult result = ConvertTrace(host, engine, tracePath, work.Sink(), keptFrames);
+    const ConversionResult result = ConvertOutput(options, host, engine, work.Sink(), keptFrames);
     progress.Clear();
     work.MoveOver(replaced, outputFile);
     return result;

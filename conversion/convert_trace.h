@@ -31,10 +31,12 @@ struct ConversionResult {
 // closes it; everything converted has been written into it when this returns. Throws
 // IoError, or ConversionCancelled when the host asks to stop; the trace file is only read. A
 // pcap or pcapng capture is read as a trace of its packets. keptFrames, when given, is told of
-// every kept frame in order.
+// every kept frame in order; decodedFrames of every frame after its decode, with the summary
+// the scripts made of it.
 ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
                               const std::string& tracePath, ByteSink& output,
-                              KeptFrameObserver* keptFrames = nullptr);
+                              KeptFrameObserver* keptFrames = nullptr,
+                              FrameObserver* decodedFrames = nullptr);
 
 // The frames of the trace at tracePath that the filters keep, told to keptFrames in order;
 // nothing is decoded or written. Throws IoError as ConvertTrace does.
