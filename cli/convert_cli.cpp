@@ -89,6 +89,19 @@ class WorkFile {
     std::optional<FileSink> sink_;
 };
 
+// A stream untied from the one it flushes before each output, for a while.
+class Untied {
+  public:
+    explicit Untied(std::ostream& stream) : stream_(stream), tied_(stream.tie(nullptr)) {}
+    ~Untied() { stream_.tie(tied_); }
+    Untied(const Untied&) = delete;
+    Untied& operator=(const Untied&) = delete;
+
+  private:
+    std::ostream& stream_;
+    std::ostream* tied_;
+};
+
 // A device or pipe (/dev/stdout, a shell's >(...)) cannot be replaced; the output is written
 // into it.
 bool IsDeviceOrPipe(const std::string& path) {
@@ -163,19 +176,20 @@ class DiscardSink : public ByteSink {
 
 // The conversion into sink, as the options ask: frame blocks, a frame list or the calls.
 ConversionResult ConvertOutput(const CliOptions& options, ConversionHost& host,
-                               ScriptEngine& engine, ByteSink& sink,
-                               KeptFrameObserver* keptFrames) {
+                               ScriptEngine& engine, ByteSink& sink, ConversionOptions conversion) {
     if (options.output == CliOptions::Output::Decode)
-        return ConvertTrace(host, engine, options.trace, sink, keptFrames);
+        return ConvertTrace(host, engine, options.trace, sink, conversion);
     DiscardSink blocks;
     TextFileWriter lines(sink);
     ConversionResult result;
     if (options.output == CliOptions::Output::FrameList) {
         FrameListWriter list(lines);
-        result = ConvertTrace(host, engine, options.trace, blocks, keptFrames, &list);
+        conversion.decodedFrames = &list;
+        result = ConvertTrace(host, engine, options.trace, blocks, conversion);
     } else {
         CallOverview calls;
-        result = ConvertTrace(host, engine, options.trace, blocks, keptFrames, &calls);
+        conversion.decodedFrames = &calls;
+        result = ConvertTrace(host, engine, options.trace, blocks, conversion);
         WriteCallOverview(calls.Calls(), lines);
     }
     lines.Close();
@@ -196,19 +210,24 @@ std::string ProgramFolder(const CliOptions& options) {
 // with --pcap and no -o (and no --summary or --calls) the frames are only filtered, nobody
 // asked for the decode.
 ConversionResult ConvertInto(const CliOptions& options, CliHost& host, ScriptEngine& engine,
-                             TerminalProgress& progress, std::ostream& out,
+                             TerminalProgress& progress, std::ostream& out, std::ostream& err,
                              KeptFrameObserver* keptFrames) {
     const std::string& tracePath = options.trace;
     if (keptFrames != nullptr && !options.outputFile &&
         options.output == CliOptions::Output::Decode) {
         return ReadKeptFrames(host, engine, tracePath, *keptFrames);
     }
+    ConversionOptions conversion;
+    conversion.jobs = options.jobs > 0 ? options.jobs : DefaultConversionJobs();
+    conversion.keptFrames = keptFrames;
     const bool toFile = options.outputFile && *options.outputFile != "-";
     if (!toFile) {
-        // Streamed as it is written: the output can be gigabytes.
+        // Streamed as it is written: the output can be gigabytes. Another thread writes it,
+        // so the messages must not flush it first, as standard error tied to it would.
+        const Untied untied(err);
         StreamSink sink(out);
         try {
-            const ConversionResult result = ConvertOutput(options, host, engine, sink, keptFrames);
+            const ConversionResult result = ConvertOutput(options, host, engine, sink, conversion);
             sink.Flush();
             return result;
         } catch (const IoError&) {
@@ -219,13 +238,13 @@ ConversionResult ConvertInto(const CliOptions& options, CliHost& host, ScriptEng
     const std::string& outputFile = *options.outputFile;
     if (IsDeviceOrPipe(outputFile)) {
         FileSink sink = FileSink::Create(outputFile);
-        const ConversionResult result = ConvertOutput(options, host, engine, sink, keptFrames);
+        const ConversionResult result = ConvertOutput(options, host, engine, sink, conversion);
         sink.Close();
         return result;
     }
     const std::string replaced = ReplacedFile(outputFile);
     WorkFile work(replaced, outputFile);
-    const ConversionResult result = ConvertOutput(options, host, engine, work.Sink(), keptFrames);
+    const ConversionResult result = ConvertOutput(options, host, engine, work.Sink(), conversion);
     progress.Clear();
     work.MoveOver(replaced, outputFile);
     return result;
@@ -260,7 +279,7 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     CaptureFile capture(options.captureFile, tracePath);
 
     const ConversionResult result =
-        ConvertInto(options, host, engine, progress, out, capture.Observer());
+        ConvertInto(options, host, engine, progress, out, err, capture.Observer());
     capture.Finish();
     progress.Clear();
     // Exit 0 all the same: the conversion did what it was asked.
