@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <functional>
 
 #include "dialogs/prompts.h"
@@ -7,18 +8,25 @@
 
 namespace linkscribe {
 
-// The engine's information messages as modal boxes over the main window.
+// The engine's information messages as modal boxes over the main window. Called from a
+// conversion's worker thread, the box is shown on the GUI thread while the worker waits, so
+// the messages keep their frame order; a cancel of the worker's conversion ends the wait and
+// drops a message not yet shown, so the GUI thread may wait for the worker in turn.
 class QtScriptNotifier : public ScriptNotifier {
   public:
-    // beforeShow runs first: the window brings its progress display up to date.
+    // beforeShow runs first, on the GUI thread: the window brings its progress display up to
+    // date.
     QtScriptNotifier(Prompts& prompts, QWidget* parent, std::function<void()> beforeShow = {})
         : prompts_(prompts), parent_(parent), beforeShow_(std::move(beforeShow)) {}
     void ShowInformation(const std::string& message) override;
 
   private:
+    void Show(const std::string& message);
+
     Prompts& prompts_;
     QWidget* parent_;
     std::function<void()> beforeShow_;
+    QObject guiThread_;  // made on the GUI thread; calls from a worker are queued to it
 };
 
 }  // namespace linkscribe

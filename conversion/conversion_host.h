@@ -32,7 +32,8 @@ class ConversionHost {
     virtual void SetCaption(const std::string& text) = 0;
     // Read afresh for every frame.
     virtual FilterSettings ReadFilterSettings() = 0;
-    // Asked before every frame; true ends the conversion (ConversionCancelled).
+    // Asked before every frame: true stops the conversion there (ConvertTrace then throws
+    // ConversionCancelled).
     virtual bool CancelRequested() { return false; }
 };
 

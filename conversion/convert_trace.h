@@ -15,7 +15,7 @@ namespace linkscribe {
 // ConvertTrace ends with this when its host asks to cancel; it is no input/output error.
 class ConversionCancelled : public std::exception {
   public:
-    const char* what() const noexcept override { return "conversion cancelled"; }
+    const char* what() const noexcept override { return "the conversion was cancelled"; }
 };
 
 inline constexpr int kLargestFrameBatch = 256;

@@ -9,6 +9,7 @@
 namespace linkscribe {
 
 void AdvanceFrameProgress(ConversionContext& context) {
+    // Every reader passes here once per frame-start line, before the frame is written.
     if (context.host.CancelRequested()) throw ConversionCancelled();
     ++context.framesFound;
     context.host.StepProgress();

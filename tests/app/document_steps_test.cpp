@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/document_view.h"
@@ -26,7 +30,11 @@ const std::string kFrameLine = "l2 #  1  2   R  :  02 01 7f";
 // Keeps what the document asks of its view.
 class FakeView : public DocumentView {
   public:
-    void LoadDecodedFile(const std::string& path) override { shown = ReadFileBytes(path); }
+    void LoadDecodedFile(const std::string& path, LineIndex index) override {
+        shown = ReadFileBytes(path);
+        lineCount = index.LineCount();
+        indexedBytes = index.Size();
+    }
     bool IsModified() const override { return modified; }
     void SetModified(bool value) override { modified = value; }
     bool IsEdited() const override { return edited; }
@@ -35,6 +43,8 @@ class FakeView : public DocumentView {
     void Print(QPrinter&, const QString&) const override {}
 
     std::string shown;
+    std::uint64_t lineCount = 0;
+    std::uint64_t indexedBytes = 0;
     bool modified = false;
     bool edited = false;
     mutable std::vector<std::string> saves;
@@ -47,7 +57,14 @@ class DocumentSteps : public testing::Test {
         QObject::connect(&document, &Document::NameChanged,
                          [this](const std::string& name) { names.push_back(name); });
         QObject::connect(&document, &Document::ConversionEnded, [this] { ++conversionsEnded; });
+        QObject::connect(&document, &Document::Failed,
+                         [this](const std::string& message) { failures.push_back(message); });
         document.SetDocumentName("Untitled");
+    }
+    void Convert(const std::string& trace) {
+        document.OpenAndConvert(trace);
+        EXPECT_TRUE(document.Converting());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !document.Converting(); }, 60000));
     }
     // Converts and expects IoError with exactly message.
     void ExpectRefused(const std::string& trace, const std::string& message) {
@@ -70,6 +87,7 @@ class DocumentSteps : public testing::Test {
     FakePrompts prompts;
     Document document{engine, host, view, prompts, nullptr};
     std::vector<std::string> names;
+    std::vector<std::string> failures;
     int conversionsEnded = 0;
 };
 
@@ -93,7 +111,7 @@ TEST(DocumentOutputPath, FolderBaseNameAndTheOutputExtension) {
 
 TEST_F(DocumentSteps, OpenAndConvertShowsTheDecodeFromTempDat) {
     const std::string trace = traces.Write("Trace.2005.trc", kFrameLine + "\r\n\r\n");
-    document.OpenAndConvert(trace);
+    Convert(trace);
     EXPECT_EQ(document.TracePath(), trace);
     EXPECT_EQ(document.DisplayPath(), traces.File("temp.dat"));
     EXPECT_EQ(document.SavePath(), traces.File("Trace.sup"));
@@ -101,6 +119,11 @@ TEST_F(DocumentSteps, OpenAndConvertShowsTheDecodeFromTempDat) {
     EXPECT_EQ(names, (std::vector<std::string>{"Untitled", traces.File("Trace.sup")}));
     EXPECT_EQ(view.shown, ReadFileBytes(traces.File("temp.dat")));
     EXPECT_NE(view.shown.find("_____[ 1 ]"), std::string::npos);
+    // The line starts came with the decode, counted as it was written.
+    EXPECT_EQ(view.indexedBytes, view.shown.size());
+    EXPECT_EQ(
+        view.lineCount,
+        static_cast<std::uint64_t>(std::count(view.shown.begin(), view.shown.end(), '\n')) + 1);
     EXPECT_TRUE(view.modified);
     EXPECT_FALSE(fs::exists(traces.File("Trace.##s")));
     EXPECT_EQ(conversionsEnded, 1);
@@ -112,6 +135,7 @@ TEST_F(DocumentSteps, OpenAndConvertShowsTheDecodeFromTempDat) {
     EXPECT_EQ(view.saves, std::vector<std::string>{traces.File("Trace.sup")});
     EXPECT_FALSE(view.modified);
     document.ConvertAgain();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document.Converting(); }, 60000));
     EXPECT_EQ(conversionsEnded, 2);
     EXPECT_TRUE(view.modified);
 
@@ -123,7 +147,48 @@ TEST_F(DocumentSteps, OutputThatCannotBeCreated) {
     const std::string trace = traces.Write("t.trc", kFrameLine + "\r\n");
     fs::create_directory(traces.File("t.##s"));
     ExpectRefused(trace, "Cannot create file '" + traces.File("t.##s") + "': Is a directory");
-    EXPECT_EQ(conversionsEnded, 1);  // the caption keeps the conversion's last count
+    EXPECT_EQ(conversionsEnded, 0);  // refused before it started
+    EXPECT_TRUE(fs::is_directory(traces.File("t.##s")));
+}
+
+// What fails on the worker comes back as one message; the output goes, the document stays.
+TEST_F(DocumentSteps, AFailureAfterTheStartIsReportedAndItsOutputDeleted) {
+    const std::string gone = traces.File("gone.trc");
+    Convert(gone);
+    EXPECT_EQ(failures, std::vector<std::string>{"Cannot open file '" + gone +
+                                                 "': No such file or directory"});
+    EXPECT_EQ(conversionsEnded, 1);
+    EXPECT_FALSE(fs::exists(traces.File("gone.##s")));
+    EXPECT_EQ(document.TracePath(), "");
+    EXPECT_EQ(document.DocumentName(), "Untitled");
+}
+
+// A cancel, also one that comes after the worker's last frame, leaves everything as it was.
+TEST_F(DocumentSteps, CancelDeletesTheOutputAndKeepsTheEarlierDocument) {
+    const std::string first = traces.Write("first.trc", kFrameLine + "\r\n\r\n");
+    Convert(first);
+    const std::string shown = view.shown;
+    view.modified = false;
+    TempDir other;
+    const std::string second = other.Write("second.trc", kFrameLine + "\r\n\r\n");
+    for (bool waitForTheWorker : {false, true}) {
+        names.clear();
+        document.OpenChosenFile(second);  // names the document by the trace meanwhile
+        // Without the event loop: the worker is done, its end not yet taken.
+        if (waitForTheWorker) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        document.CancelAndWait();
+        EXPECT_FALSE(document.Converting());
+        EXPECT_FALSE(fs::exists(other.File("second.##s")));
+        EXPECT_FALSE(fs::exists(other.File("temp.dat")));
+        EXPECT_EQ(document.TracePath(), first);
+        EXPECT_EQ(document.DocumentName(), traces.File("first.sup"));
+        EXPECT_EQ(names, std::vector<std::string>{traces.File("first.sup")});  // the title back
+        EXPECT_EQ(view.shown, shown);
+        EXPECT_FALSE(view.modified);
+        EXPECT_TRUE(failures.empty());
+    }
+    QTest::qWait(50);  // the worker's own end, which comes after, changes nothing
+    EXPECT_EQ(conversionsEnded, 3);
 }
 
 TEST_F(DocumentSteps, UnwritableTraceFolder) {
