@@ -99,10 +99,14 @@ TEST(FrameSummary, CalledFileAndAFreshSummaryEveryFrame) {
     run.Script("a.txt", "xxxxxxxx  v value(1,8)\nsummaryvalue called\n");
     EXPECT_EQ(run.Decode("07"), Crlf("07  00000111  v 7\n"));
     EXPECT_EQ(run.engine.Summary().Text, "called 7  caller");
+    // Each edit looked at at once, as a conversion that starts looks (the watch's thread
+    // would tell of it a moment later).
     run.Script("a.txt", "xxxxxxxx  v value(1,8)\nsummaryvalue called\n\n");
+    run.engine.BeginConversion();
     run.Decode("07");
     EXPECT_EQ(run.engine.Summary().Text, "called 7");
     run.Script("StartScript.txt", "xxxxxxxx  b\n");
+    run.engine.BeginConversion();
     run.Decode("07");
     EXPECT_EQ(run.engine.Summary().Text, "");
     EXPECT_TRUE(run.engine.Summary().Fields.empty());
