@@ -4,17 +4,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
-#include <optional>
-#include <random>
 #include <system_error>
 
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
+#include "cli/trace_input.h"
 #include "common/byte_sink.h"
+#include "common/deferred_output_file.h"
 #include "common/io_error.h"
 #include "common/language_file.h"
 #include "common/paths.h"
-#include "common/text_file.h"
 #include "conversion/convert_trace.h"
 #include "script/script_engine.h"
 
@@ -28,70 +27,6 @@ constexpr char kProgramName[] = "linkscribe-convert";
 // Standard output was closed by its reader: the run ends, with nothing more to say.
 struct ReaderGone {};
 
-// The file that -o FILE replaces: FILE itself, or the file it links to, so the link stays.
-std::string ReplacedFile(const std::string& outputFile) {
-    std::error_code error;
-    if (!fs::is_symlink(outputFile, error)) return outputFile;
-    const fs::path target = fs::canonical(outputFile, error);
-    return error ? outputFile : target.string();
-}
-
-// The conversion's own file beside the one that -o replaces (same folder, so it moves into
-// place by a rename), under a fresh name; removed again unless it was moved. Messages name
-// FILE: it is what cannot be written.
-class WorkFile {
-  public:
-    WorkFile(const std::string& replaced, const std::string& outputFile) {
-        const fs::path folder = fs::path(replaced).parent_path();
-        std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string candidate =
-                (folder / (".linkscribe-convert-" + std::to_string(random()))).string();
-            if (std::FILE* file = OpenForWriting(candidate, CreateMode::New)) {
-                path_ = candidate;
-                sink_.emplace(file, outputFile);
-                return;
-            }
-            if (errno != EEXIST) ThrowIoError("create file", outputFile, errno);
-        }
-        ThrowIoError("create file", outputFile, "no free name found");
-    }
-    ~WorkFile() {
-        if (path_.empty()) return;
-        sink_.reset();
-        std::error_code error;
-        fs::remove(path_, error);
-    }
-    WorkFile(const WorkFile&) = delete;
-    WorkFile& operator=(const WorkFile&) = delete;
-
-    FileSink& Sink() { return *sink_; }
-    // Closes the finished file and renames it over replaced, keeping replaced's permissions
-    // where the platform allows: FILE stays as it was until then, and when the rename fails.
-    void MoveOver(const std::string& replaced, const std::string& outputFile) {
-        sink_->Close();
-        std::error_code error;
-        const fs::file_status earlier = fs::status(replaced, error);
-        if (!error && fs::is_regular_file(earlier)) {
-            fs::permissions(path_, earlier.permissions(), error);
-        }
-        fs::rename(path_, replaced, error);
-        if (error) ThrowIoError("create file", outputFile, error.message());
-        path_.clear();
-    }
-
-  private:
-    std::string path_;
-    std::optional<FileSink> sink_;
-};
-
-// A device or pipe (/dev/stdout, a shell's >(...)) cannot be replaced; the output is written
-// into it.
-bool IsDeviceOrPipe(const std::string& path) {
-    std::error_code error;
-    return fs::is_other(fs::status(path, error));
-}
-
 std::string ProgramFolder(const CliOptions& options) {
     std::string folder = options.programFolder ? *options.programFolder : CurrentDirectory();
     while (folder.size() > 1 && IsFolderSeparator(folder.back())) folder.pop_back();
@@ -104,20 +39,16 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     const std::string languageFile = SupportFilePath(programFolder, kLanguageFileName);
     if (FileExists(languageFile)) texts = ReadLanguageFile(languageFile);
 
-    const std::string& tracePath = options.trace;
     const bool toFile = options.outputFile && *options.outputFile != "-";
     const std::string outputFile = toFile ? *options.outputFile : "";
     if (toFile) {
         std::error_code error;
-        if (fs::equivalent(outputFile, tracePath, error)) {
+        if (fs::equivalent(outputFile, options.trace, error)) {
             ThrowIoError("create file", outputFile, "it is the trace file");
         }
     }
-    {
-        // The trace's own open and read errors, before anything else happens.
-        TextFileReader probe(tracePath);
-        probe.Eof();
-    }
+    // Opened (or copied, when it is a pipe) before anything else happens.
+    const TraceInput trace(options.trace);
 
     TerminalProgress progress(err, showProgress);
     CliNotifier notifier(err, progress);
@@ -129,7 +60,7 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
         // Streamed as it is written: the output can be gigabytes.
         StreamSink sink(out);
         try {
-            ConvertTrace(host, engine, tracePath, sink);
+            ConvertTrace(host, engine, trace.Path(), sink);
             sink.Flush();
         } catch (const IoError&) {
             if (sink.ReaderGone()) throw ReaderGone{};
@@ -137,17 +68,10 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
         }
         return;
     }
-    if (IsDeviceOrPipe(outputFile)) {
-        FileSink sink = FileSink::Create(outputFile);
-        ConvertTrace(host, engine, tracePath, sink);
-        sink.Close();
-        return;
-    }
-    const std::string replaced = ReplacedFile(outputFile);
-    WorkFile work(replaced, outputFile);
-    ConvertTrace(host, engine, tracePath, work.Sink());
+    DeferredOutputFile output(outputFile);
+    ConvertTrace(host, engine, trace.Path(), output.Sink());
     progress.Clear();
-    work.MoveOver(replaced, outputFile);
+    output.Commit();
 }
 }  // namespace
 

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "cli/convert_cli.h"
+#include "common/signal_cleanup.h"
 #include "common/terminal.h"
 
 int main(int argc, char** argv) {
     linkscribe::SetBinaryMode(stdout);
     linkscribe::IgnoreBrokenPipe();  // a closed pipe ends the run with exit 1, not a signal
+    linkscribe::ReportFileSizeLimitAsError();
+    linkscribe::RemoveFilesOnFatalSignals();  // no work file outlives Ctrl+C or a kill
     std::vector<std::string> args(argv + 1, argv + argc);
     return linkscribe::RunConvertCli(args, std::cout, std::cerr, linkscribe::IsTerminal(stderr));
 }

@@ -42,6 +42,7 @@ class FileSink : public ByteSink {
     // Closes the file; a failure (data the system could not write) throws IoError.
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
+    std::FILE* File() const { return file_; }  // null once closed
 
   private:
     std::FILE* file_;
