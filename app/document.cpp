@@ -6,7 +6,7 @@
 
 #include "app/document_view.h"
 #include "app/file_io.h"
-#include "common/byte_sink.h"
+#include "common/file_kind.h"
 #include "common/io_error.h"
 #include "common/paths.h"
 #include "conversion/convert_trace.h"
@@ -28,10 +28,21 @@ QString FolderOf(const QString& file) {
     return QFileInfo(file).absolutePath();
 }
 
-// Also catches a trace reached under another spelling of the output name (a link).
-bool IsSameExistingFile(const std::string& a, const std::string& b) {
+// The decode is shown to whoever may read the trace, as far as the umask allows.
+unsigned DisplayFileMode(const std::string& tracePath) {
     std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
+    const auto permissions = std::filesystem::status(tracePath, error).permissions();
+    if (error || permissions == std::filesystem::perms::unknown) return 0666;
+    return static_cast<unsigned>(permissions) & 0666;
+}
+
+// A file of the document's own names that the document would replace: only a regular file.
+// Nothing is opened, so a FIFO there cannot block.
+void RefuseIfNotRegular(const std::string& path) {
+    const FileKind kind = KindAt(path);
+    if (kind == FileKind::kMissing || kind == FileKind::kRegular) return;
+    ThrowIoError("replace file", path,
+                 std::string(NotRegularReason(kind)) + "; move or rename it first");
 }
 
 }  // namespace
@@ -61,19 +72,25 @@ void Document::RefuseOwnWorkFile(const std::string& path) const {
 }
 
 void Document::RefuseForeignDisplayFile(const std::string& displayPath) const {
+    RefuseIfNotRegular(displayPath);
     if (FileExists(displayPath) && !IsDecodedTextFile(displayPath)) {
         ThrowIoError("replace file", displayPath,
                      "it holds no text decoded by LinkScribe; move or rename it first");
     }
 }
 
-void Document::ConvertInto(const std::string& tracePath, const std::string& outputPath) {
+void Document::ConvertInto(const std::string& tracePath) {
     converting_ = true;
     try {
-        FileSink output = FileSink::Create(outputPath);
-        ConvertTrace(host_, engine_, tracePath, output);
-        output.Close();
+        // Under a name of its own: no other window's conversion, no link planted beside the
+        // trace, can make two conversions share a file or one write outside the folder.
+        transientOutput_.emplace(FolderPart(tracePath),
+                                 TraceBaseName(FileNamePart(tracePath)) + "-", kOutputExtension,
+                                 OutputPathFor(tracePath), DisplayFileMode(tracePath));
+        ConvertTrace(host_, engine_, tracePath, transientOutput_->Sink());
+        transientOutput_->Close();
     } catch (...) {
+        DiscardTransientOutput();
         converting_ = false;
         emit ConversionEnded();  // the caption keeps the conversion's last count
         throw;
@@ -82,23 +99,32 @@ void Document::ConvertInto(const std::string& tracePath, const std::string& outp
     emit ConversionEnded();
 }
 
+void Document::DiscardTransientOutput() {
+    transientOutput_.reset();
+}
+
 void Document::OpenAndConvert(const std::string& path) {
     if (converting_) return;  // a drop or a queued call while a conversion repaints
     RefuseOwnWorkFile(path);
+    // A FIFO would block the window until someone writes to it, a device may never end.
+    if (KindOf(path) == FileKind::kOther) ThrowIoError("open file", path, "not a regular file");
     RefuseForeignDisplayFile(FolderPart(path) + kDisplayFileName);
-    const std::string outputPath = OutputPathFor(path);
-    // Creating the output would empty the trace before it is read.
-    if (FileNamePart(path) == FileNamePart(outputPath) || IsSameExistingFile(path, outputPath)) {
-        ThrowIoError("convert", path, "the trace file has the name of its own output file");
-    }
-    ConvertInto(path, outputPath);
+    ConvertInto(path);
 
     tracePath_ = path;
-    displayPath_ = FolderPart(outputPath) + kDisplayFileName;
-    RefuseForeignDisplayFile(displayPath_);  // one may have appeared while converting
-    if (FileExists(displayPath_)) DeleteFileOrThrow(displayPath_);
-    // A failed move shows as the failed load below.
-    RenameFileQuietly(outputPath, displayPath_);
+    displayPath_ = FolderPart(path) + kDisplayFileName;
+    try {
+        RefuseForeignDisplayFile(displayPath_);  // one may have appeared while converting
+        // The rename replaces an earlier temp.dat in one step.
+        if (const int error = transientOutput_->MoveTo(displayPath_)) {
+            ThrowIoError("replace file", displayPath_, error);
+        }
+    } catch (...) {
+        DiscardTransientOutput();
+        throw;
+    }
+    transientOutput_.reset();
+    const std::string outputPath = OutputPathFor(path);
     savePath_ = outputPath.substr(0, outputPath.size() - 3) + "sup";
     SetDocumentName(savePath_);
     view_.LoadDecodedFile(displayPath_);
@@ -144,7 +170,9 @@ void Document::FileSave() {
         FileSaveAs();
         return;
     }
-    // Always the save path of the last conversion, also after a Save As.
+    // Always the save path of the last conversion, also after a Save As. A link planted
+    // there would have the save write wherever it points.
+    RefuseIfNotRegular(savePath_);
     view_.SaveAsRtf(savePath_);
     view_.SetModified(false);
 }
@@ -197,7 +225,8 @@ void Document::OpenStartupTrace(const std::string& programFolder, bool anyArgume
 
 void Document::DeleteDisplayFile() {
     // A file put there under our name since the conversion is the user's: it stays.
-    if (!displayPath_.empty() && FileExists(displayPath_) && IsDecodedTextFile(displayPath_)) {
+    if (!displayPath_.empty() && KindAt(displayPath_) == FileKind::kRegular &&
+        IsDecodedTextFile(displayPath_)) {
         DeleteFileOrThrow(displayPath_);
     }
 }

@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/language_file.h"
+#include "common/transient_file.h"
 
 class QWidget;
 
@@ -61,8 +63,9 @@ class Document : public QObject {
     const std::string& TracePath() const { return tracePath_; }
     const std::string& SavePath() const { return savePath_; }
 
-    // Where a conversion of the trace at tracePath writes before the output becomes
-    // temp.dat: the trace's folder, its base name and ".##s".
+    // The output file of a conversion of the trace at tracePath as its messages name it: the
+    // trace's folder, its base name and ".##s". The file itself has a fresh name of that
+    // base and extension, which becomes temp.dat.
     static std::string OutputPathFor(const std::string& tracePath);
 
   signals:
@@ -76,7 +79,10 @@ class Document : public QObject {
     void RefuseOwnWorkFile(const std::string& path) const;
     // temp.dat is replaced only when it holds a decode; anything else is the user's.
     void RefuseForeignDisplayFile(const std::string& displayPath) const;
-    void ConvertInto(const std::string& tracePath, const std::string& outputPath);
+    // Converts into a new transient output beside the trace, or discards it and throws.
+    void ConvertInto(const std::string& tracePath);
+    // Closes and removes the output of a conversion that failed or was stopped.
+    void DiscardTransientOutput();
 
     ScriptEngine& engine_;
     ConversionHost& host_;
@@ -92,6 +98,7 @@ class Document : public QObject {
     QString openDialogFolder_;  // the dialogs' initial folders
     QString saveDialogFolder_;
     bool converting_ = false;
+    std::optional<TransientFile> transientOutput_;  // during a conversion and its move
 };
 
 }  // namespace linkscribe

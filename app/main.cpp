@@ -4,12 +4,15 @@
 
 #include "app/main_window.h"
 #include "app/qt_prompts.h"
+#include "common/signal_cleanup.h"
 #include "dialogs/about_box.h"
 #include "dialogs/help_window.h"
 #include "dialogs/startup_dialog.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // A logout or kill while converting leaves no half-written output beside the trace.
+    linkscribe::RemoveFilesOnFatalSignals();
     QApplication::setApplicationName(QStringLiteral("LinkScribe"));
     QApplication::setApplicationDisplayName(QStringLiteral("LinkScribe"));
     QApplication::setApplicationVersion(QStringLiteral(LINKSCRIBE_VERSION));

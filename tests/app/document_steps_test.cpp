@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/document_view.h"
 #include "common/io_error.h"
 #include "script/script_engine.h"
 #include "support/fake_conversion_host.h"
+#include "support/fake_document_view.h"
 #include "support/fake_prompts.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
@@ -22,21 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kFrameLine = "l2 #  1  2   R  :  02 01 7f";
-
-// Keeps what the document asks of its view.
-class FakeView : public DocumentView {
-  public:
-    void LoadDecodedFile(const std::string& path) override { shown = ReadFileBytes(path); }
-    bool IsModified() const override { return modified; }
-    void SetModified(bool value) override { modified = value; }
-    void SaveAsRtf(const std::string& path) const override { saves.push_back(path); }
-    bool FindNext(SearchOptions, const QString&) override { return false; }
-    void Print(QPrinter&, const QString&) const override {}
-
-    std::string shown;
-    bool modified = false;
-    mutable std::vector<std::string> saves;
-};
 
 class DocumentSteps : public testing::Test {
   protected:
@@ -64,7 +49,7 @@ class DocumentSteps : public testing::Test {
     RecordingNotifier notifier;
     ScriptEngine engine{notifier};
     FakeConversionHost host;
-    FakeView view;
+    FakeDocumentView view;
     FakePrompts prompts;
     Document document{engine, host, view, prompts, nullptr};
     std::vector<std::string> names;
@@ -117,13 +102,6 @@ TEST_F(DocumentSteps, OpenAndConvertShowsTheDecodeFromTempDat) {
     EXPECT_FALSE(fs::exists(traces.File("temp.dat")));
 }
 
-TEST_F(DocumentSteps, OutputThatCannotBeCreated) {
-    const std::string trace = traces.Write("t.trc", kFrameLine + "\r\n");
-    fs::create_directory(traces.File("t.##s"));
-    ExpectRefused(trace, "Cannot create file '" + traces.File("t.##s") + "': Is a directory");
-    EXPECT_EQ(conversionsEnded, 1);  // the caption keeps the conversion's last count
-}
-
 TEST_F(DocumentSteps, UnwritableTraceFolder) {
     const std::string trace = traces.Write("t.trc", kFrameLine + "\r\n");
     fs::permissions(traces.Path(), fs::perms::owner_read | fs::perms::owner_exec);
@@ -135,19 +113,21 @@ TEST_F(DocumentSteps, UnwritableTraceFolder) {
     ExpectRefused(trace, "Cannot create file '" + traces.File("t.##s") + "': Permission denied");
 }
 
-// Creating the output would empty such a trace before it is read: it is refused untouched.
-TEST_F(DocumentSteps, TraceNamedLikeItsOutputIsRefusedUntouched) {
+// The output is written under a fresh name, so a trace named like an output file, or one
+// whose output name is a link to it, converts and stays as it was.
+TEST_F(DocumentSteps, TraceNamedLikeAnOutputFileConverts) {
     const std::string own = traces.Write("x.##s", kFrameLine + "\r\n");
-    ExpectRefused(
-        own, "Cannot convert '" + own + "': the trace file has the name of its own output file");
+    document.OpenAndConvert(own);
+    EXPECT_EQ(document.TracePath(), own);
+    EXPECT_NE(view.shown.find("_____[ 1 ]"), std::string::npos);
     EXPECT_EQ(ReadFileBytes(own), kFrameLine + "\r\n");
-    // The same file under another name: the output name is a link to the trace.
     const std::string trace = traces.Write("t.trc", kFrameLine + "\r\n");
     fs::create_symlink(trace, traces.File("t.##s"));
-    ExpectRefused(trace, "Cannot convert '" + trace +
-                             "': the trace file has the name of its own output file");
+    document.OpenAndConvert(trace);
+    EXPECT_EQ(document.TracePath(), trace);
     EXPECT_EQ(ReadFileBytes(trace), kFrameLine + "\r\n");
-    EXPECT_EQ(conversionsEnded, 0);
+    EXPECT_TRUE(fs::is_symlink(traces.File("t.##s")));
+    EXPECT_EQ(conversionsEnded, 2);
 }
 
 }  // namespace

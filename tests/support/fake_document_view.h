@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/document_view.h"
+#include "support/temp_dir.h"
+
+namespace linkscribe::test {
+
+// Keeps what the document asks of its view: the bytes of the file it was to show, the
+// modified flag, the paths it was to save to.
+class FakeDocumentView : public DocumentView {
+  public:
+    void LoadDecodedFile(const std::string& path) override { shown = ReadFileBytes(path); }
+    bool IsModified() const override { return modified; }
+    void SetModified(bool value) override { modified = value; }
+    void SaveAsRtf(const std::string& path) const override { saves.push_back(path); }
+    bool FindNext(SearchOptions, const QString&) override { return false; }
+    void Print(QPrinter&, const QString&) const override {}
+
+    std::string shown;
+    bool modified = false;
+    mutable std::vector<std::string> saves;
+};
+
+}  // namespace linkscribe::test
