@@ -20,6 +20,7 @@ void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const lan
 void ScriptEngine::RunScripts(const std::string& bitString, TextFileWriter& output,
                               const std::string& startScriptName) {
     cache_->BeginFrame();
+    notifier_.FrameStarted();
     ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
     runner.RunScriptLevel(1, cache_->Find(startScriptName));
 }

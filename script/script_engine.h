@@ -16,6 +16,9 @@ class ScriptNotifier {
   public:
     virtual ~ScriptNotifier() = default;
     virtual void ShowInformation(const std::string& message) = 0;
+    // A frame's decoding begins; a notifier that shows each message only once a frame
+    // starts afresh here.
+    virtual void FrameStarted() {}
 };
 
 // What the engine keeps from its set-up for the whole program run.
