@@ -20,10 +20,10 @@
 #include "app/filter_panel.h"
 #include "app/progress_presenter.h"
 #include "app/text_edit_view.h"
-#include "common/io_error.h"
 #include "common/paths.h"
 #include "dialogs/about_box.h"
 #include "dialogs/find_dialog.h"
+#include "dialogs/guarded_action.h"
 #include "dialogs/help_window.h"
 #include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
@@ -260,11 +260,8 @@ void MainWindow::FormCreate() {
     firstPaint_ = true;
     programFolder_ = ProgramFolderFromArguments(CurrentDirectory(), arguments_);
     setWindowTitle(ApplicationTitle());
-    try {
-        ReadLanguage();
-    } catch (const IoError& error) {
-        // An unreadable language file ends the creation sequence here.
-        ShowError(error.what());
+    // An unreadable language file ends the creation sequence here.
+    if (!RunGuarded([this] { ReadLanguage(); }, [this](const std::string& m) { ShowError(m); })) {
         return;
     }
     engine_.SetUpScriptEngine(programFolder_, languageTexts_);
@@ -315,11 +312,7 @@ void MainWindow::ShowDocumentName(const std::string& name) {
 
 template <typename Action>
 void MainWindow::Guarded(Action action) {
-    try {
-        action();
-    } catch (const IoError& error) {
-        ShowError(error.what());
-    }
+    RunGuarded(action, [this](const std::string& message) { ShowError(message); });
 }
 
 void MainWindow::ShowError(const std::string& message) {
@@ -349,11 +342,10 @@ void MainWindow::FileExit() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    try {
-        document_->DeleteDisplayFile();
+    if (RunGuarded([this] { document_->DeleteDisplayFile(); },
+                   [this](const std::string& message) { ShowError(message); })) {
         event->accept();
-    } catch (const IoError& error) {
-        ShowError(error.what());
+    } else {
         event->ignore();
     }
 }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/paths.h"
+#include "dialogs/guarded_action.h"
 #include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
 #include "dialogs/rtf_document.h"
@@ -39,7 +40,12 @@ HelpWindow::HelpWindow(Prompts& prompts, QWidget* parent)
 void HelpWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Load once the window is on the screen, so a missing-file box stands over it.
-    QTimer::singleShot(0, this, &HelpWindow::LoadHelpFile);
+    QTimer::singleShot(0, this, [this] {
+        RunGuarded([this] { LoadHelpFile(); },
+                   [this](const std::string& message) {
+                       prompts_.CriticalError(this, ErrorToQString(message));
+                   });
+    });
 }
 
 void HelpWindow::LoadHelpFile() {
