@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/document_view.h"
@@ -9,8 +10,8 @@
 #include "common/file_kind.h"
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "conversion/capture_writer.h"
 #include "conversion/convert_trace.h"
-#include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
 #include "text/command_line.h"
 #include "text/startup_settings.h"
@@ -26,6 +27,12 @@ constexpr const char* kOutputExtension = ".##s";
 
 QString FolderOf(const QString& file) {
     return QFileInfo(file).absolutePath();
+}
+
+// Also catches a file reached under another spelling (a link).
+bool IsSameExistingFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 // The decode is shown to whoever may read the trace, as far as the umask allows.
@@ -79,15 +86,16 @@ void Document::RefuseForeignDisplayFile(const std::string& displayPath) const {
     }
 }
 
-void Document::ConvertInto(const std::string& tracePath) {
+std::int64_t Document::ConvertInto(const std::string& tracePath) {
     converting_ = true;
+    ConversionResult result;
     try {
         // Under a name of its own: no other window's conversion, no link planted beside the
         // trace, can make two conversions share a file or one write outside the folder.
         transientOutput_.emplace(FolderPart(tracePath),
                                  TraceBaseName(FileNamePart(tracePath)) + "-", kOutputExtension,
                                  OutputPathFor(tracePath), DisplayFileMode(tracePath));
-        ConvertTrace(host_, engine_, tracePath, transientOutput_->Sink());
+        result = ConvertTrace(host_, engine_, tracePath, transientOutput_->Sink());
         transientOutput_->Close();
     } catch (...) {
         DiscardTransientOutput();
@@ -97,6 +105,7 @@ void Document::ConvertInto(const std::string& tracePath) {
     }
     converting_ = false;
     emit ConversionEnded();
+    return result.framesFound;
 }
 
 void Document::DiscardTransientOutput() {
@@ -109,7 +118,7 @@ void Document::OpenAndConvert(const std::string& path) {
     // A FIFO would block the window until someone writes to it, a device may never end.
     if (KindOf(path) == FileKind::kOther) ThrowIoError("open file", path, "not a regular file");
     RefuseForeignDisplayFile(FolderPart(path) + kDisplayFileName);
-    ConvertInto(path);
+    const std::int64_t framesFound = ConvertInto(path);
 
     tracePath_ = path;
     displayPath_ = FolderPart(path) + kDisplayFileName;
@@ -126,16 +135,18 @@ void Document::OpenAndConvert(const std::string& path) {
     transientOutput_.reset();
     const std::string outputPath = OutputPathFor(path);
     savePath_ = outputPath.substr(0, outputPath.size() - 3) + "sup";
+    saveNameChosen_ = false;
     SetDocumentName(savePath_);
     view_.LoadDecodedFile(displayPath_);
     view_.SetModified(true);
+    if (framesFound == 0) emit NoFramesFound(tracePath_);
 }
 
 void Document::FileOpen() {
     static const QStringList kFilters = {
         QStringLiteral("all files (*)"),       QStringLiteral("alz files (*.alz)"),
         QStringLiteral("trace files (*.trc)"), QStringLiteral("text files (*.txt)"),
-        QStringLiteral("excel files (*.csv)"),
+        QStringLiteral("excel files (*.csv)"), QStringLiteral("capture files (*.pcap *.pcapng)"),
     };
     const QString chosen = prompts_.OpenFileName(dialogParent_, {openDialogFolder_, kFilters});
     if (chosen.isEmpty()) return;
@@ -149,15 +160,19 @@ void Document::OpenChosenFile(const std::string& path) {
     OpenAndConvert(path);
 }
 
-bool Document::CheckFileSave() {
-    if (!view_.IsModified()) return true;
+Prompts::SaveAnswer Document::AskSave() {
     const QString question = TextToQString(texts_[21]) + QStringLiteral(" '") +
                              PathToQString(FileNamePart(documentName_)) + QStringLiteral("'?");
-    switch (prompts_.AskSave(dialogParent_, question)) {
+    return prompts_.AskSave(dialogParent_, question);
+}
+
+bool Document::CheckFileSave() {
+    if (!view_.IsModified()) return true;
+    switch (AskSave()) {
         case Prompts::SaveAnswer::Cancel:
             return false;
         case Prompts::SaveAnswer::Yes:
-            FileSave();
+            FileSave();  // a cancelled Save As still lets the open go on
             return true;
         case Prompts::SaveAnswer::No:
             return true;
@@ -165,16 +180,27 @@ bool Document::CheckFileSave() {
     return false;
 }
 
-void Document::FileSave() {
-    if (documentName_ == kUntitled) {
-        FileSaveAs();
-        return;
+bool Document::QueryClose() {
+    if (!view_.IsEdited()) return true;
+    switch (AskSave()) {
+        case Prompts::SaveAnswer::Cancel:
+            return false;
+        case Prompts::SaveAnswer::Yes:
+            return FileSave();  // unsaved edits keep the window open
+        case Prompts::SaveAnswer::No:
+            return true;
     }
-    // Always the save path of the last conversion, also after a Save As. A link planted
-    // there would have the save write wherever it points.
-    RefuseIfNotRegular(savePath_);
+    return false;
+}
+
+bool Document::FileSave() {
+    if (documentName_ == kUntitled) return FileSaveAs();
+    // The name formed from the trace's could be a link planted beside it, and the save would
+    // write wherever it points. A name the user chose in Save As is taken as chosen.
+    if (!saveNameChosen_) RefuseIfNotRegular(savePath_);
     view_.SaveAsRtf(savePath_);
     view_.SetModified(false);
+    return true;
 }
 
 bool Document::FileSaveAs() {
@@ -184,8 +210,46 @@ bool Document::FileSaveAs() {
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
     view_.SaveAsRtf(path);
+    // From now on Save writes the file the caption names, until the next conversion.
+    savePath_ = path;
+    saveNameChosen_ = true;
     SetDocumentName(path);
     view_.SetModified(false);
+    return true;
+}
+
+bool Document::ExportCapture() {
+    if (converting_ || documentName_ == kUntitled || tracePath_.empty()) return false;
+    const QString chosen = prompts_.SaveFileName(
+        dialogParent_, {saveDialogFolder_, {QStringLiteral("capture files (*.pcap)")}});
+    if (chosen.isEmpty()) return false;
+    saveDialogFolder_ = FolderOf(chosen);
+    const std::string path = PathFromQString(chosen);
+    if (IsSameExistingFile(path, tracePath_)) {
+        ThrowIoError("create file", path, "it is the trace file");
+    }
+    converting_ = true;
+    try {
+        std::optional<CaptureWriter> writer(std::in_place, path, ModificationDayStart(tracePath_));
+        try {
+            ReadKeptFrames(host_, engine_, tracePath_, *writer);
+            writer->Close();
+        } catch (...) {
+            // Half a capture is no capture.
+            writer.reset();
+            std::error_code error;
+            std::filesystem::remove(path, error);
+            throw;
+        }
+    } catch (...) {
+        converting_ = false;
+        emit ConversionEnded();
+        SetDocumentName(documentName_);  // the title again, over the caption's count
+        throw;
+    }
+    converting_ = false;
+    emit ConversionEnded();
+    SetDocumentName(documentName_);
     return true;
 }
 

@@ -2,12 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/language_file.h"
 #include "common/transient_file.h"
+#include "dialogs/prompts.h"
 
 class QWidget;
 
@@ -15,12 +17,12 @@ namespace linkscribe {
 
 class ConversionHost;
 class DocumentView;
-class Prompts;
 class ScriptEngine;
 
 // The life of the decoded document, without a window: which trace was converted, where its
 // decode is shown from (temp.dat beside the trace) and where Save writes (base name and
-// ".sup"), the name the title shows, and the open, convert, save and close steps. A step that
+// ".sup", or the last Save As name), the name the title shows, and the open, convert, save
+// and close steps. A step that
 // fails throws IoError and ends where it failed; whoever started it shows the message.
 class Document : public QObject {
     Q_OBJECT
@@ -44,9 +46,19 @@ class Document : public QObject {
     void OpenChosenFile(const std::string& path);
     // The save prompt when the text is modified; false when the user cancels it.
     bool CheckFileSave();
-    void FileSave();
+    // Before the window closes: the save prompt when the user has edited the text since it
+    // was loaded or saved (a fresh decode can be converted again). False when the window
+    // must stay open: the prompt cancelled, or Yes without a save (Save As cancelled).
+    bool QueryClose();
+    // Writes the save path: the trace's ".sup", or the name of the last Save As since the
+    // conversion. False when it came to Save As and its dialog was cancelled.
+    bool FileSave();
     // False when the dialog is cancelled.
     bool FileSaveAs();
+    // Export to capture: the frames of the converted trace that the filters keep now, as a
+    // pcap capture under a name the save dialog gives. False when there is no trace or the
+    // dialog is cancelled.
+    bool ExportCapture();
     // Start: the last trace file again, with the filter settings as they are now.
     void ConvertAgain();
     // The trace file named by the last command-line argument, converted at start.
@@ -72,6 +84,8 @@ class Document : public QObject {
     void NameChanged(const std::string& name);
     // After every conversion, also one that failed.
     void ConversionEnded();
+    // After a conversion is shown whose trace held no frame a reader knows.
+    void NoFramesFound(const std::string& tracePath);
 
   private:
     // Trace files under the names of temp.dat or of their own save file: the conversion
@@ -79,10 +93,13 @@ class Document : public QObject {
     void RefuseOwnWorkFile(const std::string& path) const;
     // temp.dat is replaced only when it holds a decode; anything else is the user's.
     void RefuseForeignDisplayFile(const std::string& displayPath) const;
-    // Converts into a new transient output beside the trace, or discards it and throws.
-    void ConvertInto(const std::string& tracePath);
+    // Converts into a new transient output beside the trace, or discards it and throws;
+    // returns the number of frames found.
+    std::int64_t ConvertInto(const std::string& tracePath);
     // Closes and removes the output of a conversion that failed or was stopped.
     void DiscardTransientOutput();
+    // The save prompt's answer: Cancel, or whether the text may be given up now.
+    Prompts::SaveAnswer AskSave();
 
     ScriptEngine& engine_;
     ConversionHost& host_;
@@ -95,7 +112,8 @@ class Document : public QObject {
     std::string documentName_;
     std::string tracePath_;
     std::string savePath_;
-    QString openDialogFolder_;  // the dialogs' initial folders
+    bool saveNameChosen_ = false;  // savePath_ is a Save As name, not the trace's ".sup"
+    QString openDialogFolder_;     // the dialogs' initial folders
     QString saveDialogFolder_;
     bool converting_ = false;
     std::optional<TransientFile> transientOutput_;  // during a conversion and its move

@@ -20,6 +20,9 @@ class DocumentView {
     // Set by every edit of the user; the document sets and clears it.
     virtual bool IsModified() const = 0;
     virtual void SetModified(bool modified) = 0;
+    // True once the user has changed the text since it was last loaded or the modified flag
+    // was last cleared (a save); a fresh decode is modified but not edited.
+    virtual bool IsEdited() const = 0;
     // Writes the text as RTF in the view's font, replacing path only once all of it is
     // written. Throws IoError.
     virtual void SaveAsRtf(const std::string& path) const = 0;

@@ -10,8 +10,5 @@ std::string ReadWholeFile(const std::string& path);
 // True for a file that a conversion may have written: empty, or beginning like a decode
 // (a line end and a frame header). Throws IoError when it exists but cannot be read.
 bool IsDecodedTextFile(const std::string& path);
-// Writes bytes through a temporary file that replaces path only when everything was written,
-// so a failed save leaves the earlier file intact. Throws IoError.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace linkscribe

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,16 +12,21 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/document.h"
 #include "app/filter_panel.h"
+#include "app/program_icons.h"
 #include "app/progress_presenter.h"
 #include "app/text_edit_view.h"
 #include "common/paths.h"
+#include "conversion/convert_trace.h"
 #include "dialogs/about_box.h"
 #include "dialogs/find_dialog.h"
 #include "dialogs/guarded_action.h"
@@ -51,6 +57,11 @@ QAction* AddSeparator(QWidget* bar, const char* name) {
     bar->addAction(separator);
     return separator;
 }
+
+constexpr int kFirstColumns = 100;  // of the view's font: a frame header and a decoded line
+constexpr int kFirstWidth = 577;
+constexpr int kFirstHeight = 563;
+const QString kPlacementKey = QStringLiteral("MainWindow/geometry");
 
 QString ApplicationTitle() {
     return QGuiApplication::applicationDisplayName();
@@ -89,35 +100,32 @@ void MainWindow::SetToolWindows(AboutBox* about, HelpWindow* help, StartupDialog
 }
 
 void MainWindow::createActions() {
-    QStyle* look = style();
-    auto icon = [look](const char* theme, QStyle::StandardPixmap fallback) {
-        return QIcon::fromTheme(QString::fromLatin1(theme), look->standardIcon(fallback));
-    };
     openAction_ = MakeAction(this, "ffnen1", tr("&Open..."), Qt::Key_F2, tr("Open File"),
-                             icon("document-open", QStyle::SP_DialogOpenButton));
+                             ProgramIcon("open"));
     saveAction_ = MakeAction(this, "Speichern1", tr("&Save"), Qt::Key_F3, tr("Save File"),
-                             icon("document-save", QStyle::SP_DialogSaveButton));
-    saveAsAction_ =
-        MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4, tr("Save File As"),
-                   icon("document-save-as", QStyle::SP_DriveFDIcon));
-    printAction_ = MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"),
-                              icon("document-print", QStyle::SP_FileDialogDetailedView));
+                             ProgramIcon("save"));
+    saveAsAction_ = MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4,
+                               tr("Save File As"), ProgramIcon("save-as"));
+    exportCaptureAction_ = MakeAction(this, "ExportCapture", tr("&Export to Capture..."), {},
+                                      tr("The kept frames as a pcap capture, for Wireshark"));
+    printAction_ =
+        MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"), ProgramIcon("print"));
     printerSetupAction_ =
         MakeAction(this, "Druckereinrichtung1", tr("Prin&ter Setup..."), {}, QString());
-    exitAction_ = MakeAction(this, "Beenden1", tr("&Exit"), Qt::Key_Escape, tr("Exit"),
-                             icon("application-exit", QStyle::SP_DialogCloseButton));
+    exitAction_ =
+        MakeAction(this, "Beenden1", tr("&Exit"), Qt::Key_Escape, tr("Exit"), ProgramIcon("exit"));
     customizeAction_ = MakeAction(this, "Objekt1", tr("&Customize..."), {}, tr("Startup Settings"),
-                                  icon("preferences-system", QStyle::SP_FileDialogInfoView));
+                                  ProgramIcon("settings"));
     findAction_ = MakeAction(this, "Suchen1", tr("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-                             QString(), icon("edit-find", QStyle::SP_FileDialogContentsView));
-    helpAction_ = MakeAction(this, "Hilfe", tr("&Help"), Qt::Key_F1, tr("Help"),
-                             icon("help-contents", QStyle::SP_DialogHelpButton));
-    aboutAction_ = MakeAction(this, "About", tr("&Info..."), {}, QString(),
-                              icon("help-about", QStyle::SP_MessageBoxInformation));
+                             QString(), ProgramIcon("find"));
+    helpAction_ =
+        MakeAction(this, "Hilfe", tr("&Help"), Qt::Key_F1, tr("Help"), ProgramIcon("help"));
+    aboutAction_ = MakeAction(this, "About", tr("&Info..."), {}, QString(), ProgramIcon("about"));
 
     connect(openAction_, &QAction::triggered, this, &MainWindow::FileOpen);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::FileSave);
     connect(saveAsAction_, &QAction::triggered, this, &MainWindow::FileSaveAs);
+    connect(exportCaptureAction_, &QAction::triggered, this, &MainWindow::ExportCapture);
     connect(printAction_, &QAction::triggered, this, &MainWindow::FilePrint);
     connect(printerSetupAction_, &QAction::triggered, this, &MainWindow::FilePrinterSetup);
     connect(exitAction_, &QAction::triggered, this, &MainWindow::FileExit);
@@ -134,6 +142,7 @@ void MainWindow::createMenus() {
     fileMenu_->addAction(openAction_);
     fileMenu_->addAction(saveAction_);
     fileMenu_->addAction(saveAsAction_);
+    fileMenu_->addAction(exportCaptureAction_);
     AddSeparator(fileMenu_, "N2");
     fileMenu_->addAction(printAction_);
     fileMenu_->addAction(printerSetupAction_);
@@ -242,17 +251,33 @@ void MainWindow::createBottomPanel() {
     column->addWidget(view_, 1);
     column->addWidget(bottom);
     setCentralWidget(central);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
 }
 
 void MainWindow::createDocument() {
     progress_ = std::make_unique<ProgressPresenter>(*progressBar_, *this, *filterPanel_);
     document_ = std::make_unique<linkscribe::Document>(engine_, *progress_, *view_, prompts_, this);
     connect(document_.get(), &Document::NameChanged, this, &MainWindow::ShowDocumentName);
-    connect(document_.get(), &Document::ConversionEnded, this, [this] { progress_->ShowNow(); });
+    connect(document_.get(), &Document::ConversionEnded, this, [this] {
+        progress_->ShowNow();
+        statusBar()->clearMessage();
+    });
+    // Said in the status bar, not in a box: the empty view is no error.
+    connect(document_.get(), &Document::NoFramesFound, this, [this](const std::string& trace) {
+        statusBar()->showMessage(PathToQString(NoFramesMessage(FileNamePart(trace))));
+    });
 }
 
 void MainWindow::placeWindow() {
-    resize(577, 563);
+    if (RestorePlacement(*this, kPlacementKey)) return;
+    // The first run: wide enough for a frame header and a decoded line, centred.
+    const int textWidth =
+        QFontMetrics(view_->font()).horizontalAdvance(QString(kFirstColumns, '0'));
+    const int viewChrome = 2 * view_->frameWidth() +
+                           2 * static_cast<int>(view_->document()->documentMargin()) +
+                           view_->verticalScrollBar()->sizeHint().width();
+    resize(std::max(kFirstWidth, textWidth + viewChrome), kFirstHeight);
+    KeepOnScreen(*this);
     CenterOnScreen(*this);
 }
 
@@ -333,6 +358,10 @@ void MainWindow::FileSaveAs() {
     Guarded([this] { document_->FileSaveAs(); });
 }
 
+void MainWindow::ExportCapture() {
+    Guarded([this] { document_->ExportCapture(); });
+}
+
 void MainWindow::StartButtonClick() {
     Guarded([this] { document_->ConvertAgain(); });
 }
@@ -342,8 +371,16 @@ void MainWindow::FileExit() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (RunGuarded([this] { document_->DeleteDisplayFile(); },
-                   [this](const std::string& message) { ShowError(message); })) {
+    // A failed save or delete keeps the window open.
+    const bool closing = RunGuarded(
+        [this] {
+            if (!document_->QueryClose()) return false;
+            document_->DeleteDisplayFile();
+            SavePlacement(*this, kPlacementKey);
+            return true;
+        },
+        [this](const std::string& message) { ShowError(message); });
+    if (closing) {
         event->accept();
     } else {
         event->ignore();

@@ -52,6 +52,7 @@ class MainWindow : public QMainWindow {
     void FileOpen();
     void FileSave();
     void FileSaveAs();
+    void ExportCapture();
     void FileExit();
     void StartButtonClick();
     void FilePrint();
@@ -122,6 +123,7 @@ class MainWindow : public QMainWindow {
     QAction* openAction_ = nullptr;
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
+    QAction* exportCaptureAction_ = nullptr;
     QAction* printAction_ = nullptr;
     QAction* printerSetupAction_ = nullptr;
     QAction* exitAction_ = nullptr;

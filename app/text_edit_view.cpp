@@ -1,10 +1,12 @@
 #include "app/text_edit_view.h"
 
 #include <QApplication>
+#include <QTextDocument>
 
 #include "app/file_io.h"
 #include "app/view_positions.h"
 #include "app/view_text.h"
+#include "dialogs/atomic_file.h"
 #include "dialogs/printing.h"
 #include "dialogs/qt_text.h"
 #include "text/rtf_writer.h"
@@ -28,6 +30,7 @@ TextEditView::TextEditView(QWidget* parent) : QPlainTextEdit(parent) {
     colors.setColor(QPalette::Inactive, QPalette::HighlightedText,
                     colors.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colors);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { edited_ = true; });
 }
 
 void TextEditView::LoadDecodedFile(const std::string& path) {
@@ -40,6 +43,7 @@ void TextEditView::LoadDecodedFile(const std::string& path) {
     // million-line document, and so is a paragraph per line; the find, print and save code
     // take a line separator inside a paragraph as the line break it stands for.
     setPlainText(ViewTextFromBytes(ReadWholeFile(path), kViewLinesPerBlock));
+    edited_ = false;
 }
 
 bool TextEditView::IsModified() const {
@@ -48,6 +52,7 @@ bool TextEditView::IsModified() const {
 
 void TextEditView::SetModified(bool modified) {
     document()->setModified(modified);
+    if (!modified) edited_ = false;
 }
 
 void TextEditView::SaveAsRtf(const std::string& path) const {

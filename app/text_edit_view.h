@@ -16,9 +16,13 @@ class TextEditView : public QPlainTextEdit, public DocumentView {
     void LoadDecodedFile(const std::string& path) override;
     bool IsModified() const override;
     void SetModified(bool modified) override;
+    bool IsEdited() const override { return edited_; }
     void SaveAsRtf(const std::string& path) const override;
     bool FindNext(SearchOptions options, const QString& findText) override;
     void Print(QPrinter& printer, const QString& jobTitle) const override;
+
+  private:
+    bool edited_ = false;
 };
 
 }  // namespace linkscribe

@@ -6,10 +6,13 @@ namespace linkscribe {
 
 const char kCliUsage[] =
     "Usage: linkscribe-convert [OPTION]... TRACE\n"
-    "Converts an ISDN D-channel trace file (Tevitel, Capidog or W@tchUSB) into decoded text:\n"
-    "a numbered header, a hex dump and the decode of the scripts for every frame.\n"
+    "Converts an ISDN D-channel trace file (Tevitel, Capidog or W@tchUSB, or a pcap or pcapng\n"
+    "capture of LAPD frames) into decoded text: a numbered header, a hex dump and the decode\n"
+    "of the scripts for every frame.\n"
     "\n"
     "  -o FILE                write the output to FILE; missing or '-': standard output\n"
+    "  --pcap FILE            write the kept frames as a pcap capture (LINUX_LAPD) to FILE;\n"
+    "                         the decoded text is then written only when -o is given\n"
     "  --program-folder DIR   where ScriptFiles/ and ISDNlanguage.txt are looked for\n"
     "                         (default: the current directory)\n"
     "  --keep-rr              keep receiver-ready frames (dropped by default)\n"
@@ -21,7 +24,11 @@ const char kCliUsage[] =
     "  --version              show the version and exit\n"
     "\n"
     "TEXT is read as the desktop program reads its filter fields (\"$1f\" and \"0x1f\" are\n"
-    "hexadecimal). Exit status: 0 on success, 1 on an input/output error, 2 on a usage error.\n";
+    "hexadecimal). A file in which no frame is found (before the filters) converts to\n"
+    "nothing, with the warning \"No frames found in 'TRACE': not a Tevitel, Capidog or\n"
+    "W@tchUSB trace\" on standard error.\n"
+    "Exit status: 0 on success (also after that warning), 1 on an input/output error, 2 on a\n"
+    "usage error.\n";
 
 namespace {
 // The options that take a value, and where it goes.
@@ -29,6 +36,7 @@ std::string* ValueTarget(std::string_view name, CliOptions& options) {
     FilterSettings& filters = options.filters;
     if (name == "--program-folder") return &options.programFolder.emplace();
     if (name == "-o" || name == "--output") return &options.outputFile.emplace();
+    if (name == "--pcap") return &options.captureFile.emplace();
     if (name == "--card") {
         filters.cardNumberOn = true;
         return &filters.cardNumberText;

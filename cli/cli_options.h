@@ -12,7 +12,8 @@ struct CliOptions {
     bool help = false;
     bool version = false;
     std::optional<std::string> programFolder;
-    std::optional<std::string> outputFile;  // missing or "-": standard output
+    std::optional<std::string> outputFile;   // missing or "-": standard output
+    std::optional<std::string> captureFile;  // --pcap: the kept frames as a capture
     FilterSettings filters;
     std::string trace;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "cli/cli_host.h"
@@ -14,6 +15,7 @@
 #include "common/io_error.h"
 #include "common/language_file.h"
 #include "common/paths.h"
+#include "conversion/capture_writer.h"
 #include "conversion/convert_trace.h"
 #include "script/script_engine.h"
 
@@ -27,10 +29,68 @@ constexpr char kProgramName[] = "linkscribe-convert";
 // Standard output was closed by its reader: the run ends, with nothing more to say.
 struct ReaderGone {};
 
+// --pcap FILE: the capture is written as the frames are kept and reaches FILE, as -o's
+// output does, only when the conversion has succeeded; a failed run leaves FILE as it was.
+class CaptureFile {
+  public:
+    CaptureFile(const std::optional<std::string>& path, const std::string& tracePath) {
+        if (!path) return;
+        std::error_code error;
+        if (fs::equivalent(*path, tracePath, error)) {
+            ThrowIoError("create file", *path, "it is the trace file");
+        }
+        const std::int64_t day = ModificationDayStart(tracePath);
+        output_.emplace(*path);
+        writer_.emplace(output_->ReleaseFile(), day, *path);
+    }
+    CaptureFile(const CaptureFile&) = delete;
+    CaptureFile& operator=(const CaptureFile&) = delete;
+
+    KeptFrameObserver* Observer() { return writer_ ? &*writer_ : nullptr; }
+    void Finish() {
+        if (!writer_) return;
+        writer_->Close();
+        writer_.reset();
+        output_->Commit();
+    }
+
+  private:
+    std::optional<DeferredOutputFile> output_;
+    std::optional<CaptureWriter> writer_;  // closed before output_ goes
+};
+
 std::string ProgramFolder(const CliOptions& options) {
     std::string folder = options.programFolder ? *options.programFolder : CurrentDirectory();
     while (folder.size() > 1 && IsFolderSeparator(folder.back())) folder.pop_back();
     return folder;
+}
+
+// Runs the conversion of trace into standard output, a device or pipe, or the file that -o
+// names; with --pcap and no -o the frames are only filtered, nobody asked for the decode.
+ConversionResult ConvertInto(const CliOptions& options, const std::string& trace, CliHost& host,
+                             ScriptEngine& engine, TerminalProgress& progress, std::ostream& out,
+                             KeptFrameObserver* keptFrames) {
+    if (keptFrames != nullptr && !options.outputFile) {
+        return ReadKeptFrames(host, engine, trace, *keptFrames);
+    }
+    const bool toFile = options.outputFile && *options.outputFile != "-";
+    if (!toFile) {
+        // Streamed as it is written: the output can be gigabytes.
+        StreamSink sink(out);
+        try {
+            const ConversionResult result = ConvertTrace(host, engine, trace, sink, keptFrames);
+            sink.Flush();
+            return result;
+        } catch (const IoError&) {
+            if (sink.ReaderGone()) throw ReaderGone{};
+            throw;
+        }
+    }
+    DeferredOutputFile output(*options.outputFile);
+    const ConversionResult result = ConvertTrace(host, engine, trace, output.Sink(), keptFrames);
+    progress.Clear();
+    output.Commit();
+    return result;
 }
 
 void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
@@ -39,39 +99,33 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     const std::string languageFile = SupportFilePath(programFolder, kLanguageFileName);
     if (FileExists(languageFile)) texts = ReadLanguageFile(languageFile);
 
+    const std::string& tracePath = options.trace;
     const bool toFile = options.outputFile && *options.outputFile != "-";
     const std::string outputFile = toFile ? *options.outputFile : "";
     if (toFile) {
         std::error_code error;
-        if (fs::equivalent(outputFile, options.trace, error)) {
+        if (fs::equivalent(outputFile, tracePath, error)) {
             ThrowIoError("create file", outputFile, "it is the trace file");
         }
     }
     // Opened (or copied, when it is a pipe) before anything else happens.
-    const TraceInput trace(options.trace);
+    const TraceInput trace(tracePath);
 
     TerminalProgress progress(err, showProgress);
     CliNotifier notifier(err, progress);
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(programFolder, texts);
     CliHost host(options.filters, progress);
+    CaptureFile capture(options.captureFile, tracePath);
 
-    if (!toFile) {
-        // Streamed as it is written: the output can be gigabytes.
-        StreamSink sink(out);
-        try {
-            ConvertTrace(host, engine, trace.Path(), sink);
-            sink.Flush();
-        } catch (const IoError&) {
-            if (sink.ReaderGone()) throw ReaderGone{};
-            throw;
-        }
-        return;
-    }
-    DeferredOutputFile output(outputFile);
-    ConvertTrace(host, engine, trace.Path(), output.Sink());
+    const ConversionResult result =
+        ConvertInto(options, trace.Path(), host, engine, progress, out, capture.Observer());
+    capture.Finish();
     progress.Clear();
-    output.Commit();
+    // Exit 0 all the same: the conversion did what it was asked.
+    if (result.framesFound == 0) {
+        err << kProgramName << ": warning: " << NoFramesMessage(tracePath) << "\n";
+    }
 }
 }  // namespace
 

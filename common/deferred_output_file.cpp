@@ -130,6 +130,10 @@ ByteSink& DeferredOutputFile::Sink() {
     return work_->Sink();
 }
 
+std::FILE* DeferredOutputFile::ReleaseFile() {
+    return direct_ ? direct_->Release() : work_->Sink().Release();
+}
+
 void DeferredOutputFile::Commit() {
     if (direct_) {
         direct_->Close();

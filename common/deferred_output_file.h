@@ -22,6 +22,9 @@ class DeferredOutputFile {
     DeferredOutputFile& operator=(const DeferredOutputFile&) = delete;
 
     ByteSink& Sink();
+    // The open file, for a writer that writes and closes it itself (libpcap's); Commit
+    // works on what it wrote.
+    std::FILE* ReleaseFile();
     // Puts the bytes in place: the work file is renamed over FILE, with FILE's owner and
     // permissions; where a rename would not keep FILE as it is known (it has further hard
     // links, it belongs to another user, its folder is not writable), the bytes are copied

@@ -5,6 +5,7 @@
 
 #include "common/text_file.h"
 #include "conversion/conversion_host.h"
+#include "conversion/kept_frame.h"
 #include "script/script_engine.h"
 
 namespace linkscribe {
@@ -22,8 +23,11 @@ struct ConversionContext {
     // The trace's last line holds text: it reads as though CR LF followed it, so the trace
     // file itself is never written.
     bool traceVirtualLineEnd = false;
-    std::int32_t frameCounter = 0;
-    std::string bitString;  // reused for every frame
+    std::int32_t frameCounter = 0;            // frames written
+    std::int64_t framesFound = 0;             // frame-start lines read, before the filters
+    KeptFrameObserver* keptFrames = nullptr;  // told of every kept frame, when set
+    bool decode = true;                       // false: the kept frames only reach keptFrames
+    std::string bitString;                    // reused for every frame
 };
 
 }  // namespace linkscribe

@@ -4,12 +4,19 @@
 
 #include "common/text_file.h"
 #include "conversion/capidog_reader.h"
+#include "conversion/capture_reader.h"
 #include "conversion/progress.h"
 #include "conversion/tevitel_reader.h"
 #include "conversion/trace_format.h"
 #include "conversion/watchusb_reader.h"
 
 namespace linkscribe {
+
+namespace {
+bool IsCapture(const ConversionContext& context) {
+    return IsCaptureStart(ReadFileStart(context.tracePath, kCaptureStartLength));
+}
+}  // namespace
 
 void CountTraceLines(ConversionContext& context) {
     TextFileReader trace(context.tracePath);
@@ -28,6 +35,10 @@ void CountTraceLines(ConversionContext& context) {
 }
 
 void RunTraceReader(ConversionContext& context) {
+    if (IsCapture(context)) {
+        ReadCaptureTrace(context);
+        return;
+    }
     std::string firstLine;
     {
         TextFileReader trace(context.tracePath, context.traceVirtualLineEnd);
@@ -42,20 +53,55 @@ void RunTraceReader(ConversionContext& context) {
             ReadCapidogTrace(context);
             break;
         case TraceFormat::kTevitel:
+        case TraceFormat::kCapture:  // never a first line's
             ReadTevitelTrace(context);
             break;
     }
 }
 
-void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
-                  ByteSink& output) {
+namespace {
+ConversionResult RunConversion(ConversionContext& context) {
+    if (IsCapture(context)) {
+        CountCapturePackets(context);
+    } else {
+        CountTraceLines(context);
+    }
+    RunTraceReader(context);
+    context.host.SetProgressPosition(0);
+    context.output.Close();
+    return {.framesFound = context.framesFound};
+}
+
+class DiscardSink : public ByteSink {
+  public:
+    DiscardSink() : ByteSink("no output") {}
+    void Write(std::string_view) override {}
+};
+}  // namespace
+
+std::string NoFramesMessage(std::string_view traceName) {
+    return "No frames found in '" + std::string(traceName) +
+           "': not a Tevitel, Capidog or W@tchUSB trace";
+}
+
+ConversionResult ReadKeptFrames(ConversionHost& host, ScriptEngine& engine,
+                                const std::string& tracePath, KeptFrameObserver& keptFrames) {
+    DiscardSink nothing;
+    ConversionContext context(host, engine, nothing);
+    context.tracePath = tracePath;
+    context.keptFrames = &keptFrames;
+    context.decode = false;
+    return RunConversion(context);
+}
+
+ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
+                              const std::string& tracePath, ByteSink& output,
+                              KeptFrameObserver* keptFrames) {
     ConversionContext context(host, engine, output);
     context.frameCounter = 0;
     context.tracePath = tracePath;
-    CountTraceLines(context);
-    RunTraceReader(context);
-    host.SetProgressPosition(0);
-    context.output.Close();
+    context.keptFrames = keptFrames;
+    return RunConversion(context);
 }
 
 }  // namespace linkscribe

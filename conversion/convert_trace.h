@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/byte_sink.h"
 #include "conversion/conversion_context.h"
@@ -9,18 +11,37 @@
 
 namespace linkscribe {
 
+// What a finished conversion tells its caller beyond the output.
+struct ConversionResult {
+    // Frame-start lines the reader found, before any filter: none means the file is no
+    // trace of the three formats (frames that the filters drop still count).
+    std::int64_t framesFound = 0;
+};
+
 // Converts the trace file at tracePath into output: for every frame the filters keep, its
 // frame block and the lines the scripts decode from it. The caller creates the output and
 // closes it; everything converted has been written into it when this returns. Throws
-// IoError; the trace file is only read.
-void ConvertTrace(ConversionHost& host, ScriptEngine& engine, const std::string& tracePath,
-                  ByteSink& output);
+// IoError; the trace file is only read. A pcap or pcapng capture is read as a trace of its
+// packets. keptFrames, when given, is told of every kept frame in order.
+ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
+                              const std::string& tracePath, ByteSink& output,
+                              KeptFrameObserver* keptFrames = nullptr);
+
+// The frames of the trace at tracePath that the filters keep, told to keptFrames in order;
+// nothing is decoded or written. Throws IoError as ConvertTrace does.
+ConversionResult ReadKeptFrames(ConversionHost& host, ScriptEngine& engine,
+                                const std::string& tracePath, KeptFrameObserver& keptFrames);
+
+// What the desktop program's status bar and the command-line tool say about a trace in which
+// no frame was found; traceName as the caller shows the file.
+std::string NoFramesMessage(std::string_view traceName);
 
 // First pass: counts the trace's lines for the progress bar and notes whether its last line
 // holds text (then the readers see the CR LF the trace lacks there).
 void CountTraceLines(ConversionContext& context);
 
-// Reads the trace's first line and runs the reader of the format it shows.
+// Runs the capture reader for a capture; else reads the trace's first line and runs the
+// reader of the format it shows.
 void RunTraceReader(ConversionContext& context);
 
 }  // namespace linkscribe

@@ -51,6 +51,13 @@ void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord
     if (!FrameFilterKeeps(cells, cardNumber, portNumber, context.host.ReadFilterSettings())) {
         return;
     }
+    if (context.keptFrames != nullptr) {
+        context.keptFrames->FrameKept({cells, context.frameCounter + 1, timeText, directionWord});
+    }
+    if (!context.decode) {
+        ++context.frameCounter;
+        return;
+    }
     TextFileWriter& output = context.output;
     WriteFrameHeader(output, context.frameCounter, format, timeText, directionWord, cardNumber,
                      portNumber);

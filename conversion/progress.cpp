@@ -8,6 +8,7 @@
 namespace linkscribe {
 
 void AdvanceFrameProgress(ConversionContext& context) {
+    ++context.framesFound;
     context.host.StepProgress();
     context.host.SetCaption(std::string(DecimalText(context.host.ProgressPosition()).View()));
 }

@@ -40,7 +40,8 @@ class ProgressModel {
     int step_ = 10;
 };
 
-// Steps the host's progress bar for a frame-start line and shows its position in the caption.
+// Counts a frame-start line, steps the host's progress bar for it and shows its position in
+// the caption.
 void AdvanceFrameProgress(ConversionContext& context);
 
 }  // namespace linkscribe

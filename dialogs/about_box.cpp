@@ -38,7 +38,7 @@ AboutBox::AboutBox(QWidget* parent)
     title->adjustSize();
 
     PlaceLabel(this, "Label2", "version", 16, 64);
-    PlaceLabel(this, "Label9", "1.74", 96, 64);
+    PlaceLabel(this, "Label9", QStringLiteral(LINKSCRIBE_VERSION), 96, 64);  // from the build
     PlaceLabel(this, "Label6", "trace formats ", 16, 120);
     PlaceLabel(this, "Label10", "Capidog, W@tchUSB, Tevitel", 96, 120);
 

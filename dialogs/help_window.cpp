@@ -10,6 +10,7 @@
 #include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
 #include "dialogs/rtf_document.h"
+#include "dialogs/window_placement.h"
 
 namespace linkscribe {
 
@@ -38,6 +39,7 @@ HelpWindow::HelpWindow(Prompts& prompts, QWidget* parent)
 }
 
 void HelpWindow::showEvent(QShowEvent* event) {
+    KeepOnScreen(*this);  // its design place lies off a small screen
     QDialog::showEvent(event);
     // Load once the window is on the screen, so a missing-file box stands over it.
     QTimer::singleShot(0, this, [this] {

@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "common/paths.h"
+#include "dialogs/atomic_file.h"
 #include "dialogs/guarded_action.h"
 #include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
@@ -117,9 +118,11 @@ void StartupDialog::Browse() {
 void StartupDialog::SaveAndClose() {
     const bool written = RunGuarded(
         [this] {
-            WriteStartupSettings(SettingsFilePath(), PathFromQString(folderEdit_->text()),
-                                 PathFromQString(traceFileEdit_->text()),
-                                 traceFileEnabled_->isChecked());
+            // All or nothing: a full disk keeps the earlier settings.
+            WriteFileAtomically(SettingsFilePath(),
+                                StartupSettingsText(PathFromQString(folderEdit_->text()),
+                                                    PathFromQString(traceFileEdit_->text()),
+                                                    traceFileEnabled_->isChecked()));
         },
         [this](const std::string& message) {
             prompts_.CriticalError(this, ErrorToQString(message));

@@ -133,7 +133,8 @@ def aoc_d_units(invoke_id, units):
 
 
 def aoc_e_units(invoke_id, units):
-    arg = tlv(0x30, tlv(0xa1, tlv(0x30, tlv(0x02, units))))
+    # AOCEChargingUnitInfo: specificChargingUnits, then the recorded units list (EN 300 182-1)
+    arg = tlv(0x30, tlv(0x30, tlv(0xa1, tlv(0x30, tlv(0x02, units)))))
     comp = tlv(0xa1, tlv(0x02, invoke_id), tlv(0x02, 0x24), arg)
     return ie(0x1c, 0x91, comp)
 

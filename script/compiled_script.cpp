@@ -40,10 +40,23 @@ constexpr KeywordPrefix kKeywords[] = {
     {"number(", LineKeyword::Number},
     {"danumber(", LineKeyword::AddressNumber},
     {"extension", LineKeyword::Extension},
+    {kInitLength, LineKeyword::InitLength},
+    {kCheckLength, LineKeyword::CheckLength},
+    {kIa5String, LineKeyword::Value},
+    {kBcdDigits, LineKeyword::Value},
+    {kUnsignedInt, LineKeyword::Value},
+    {kSignedInt, LineKeyword::Value},
     {"hex off", LineKeyword::HexOff},
     {"hex on", LineKeyword::HexOn},
     {"padding", LineKeyword::Padding},
 };
+
+ValueForm ValueFormOf(std::string_view text) {
+    if (text.starts_with(kBcdDigits)) return ValueForm::Digits;
+    if (text.starts_with(kUnsignedInt)) return ValueForm::Unsigned;
+    if (text.starts_with(kSignedInt)) return ValueForm::Signed;
+    return ValueForm::Text;
+}
 
 int DigitAt(std::string_view line, size_t index) {
     if (index >= line.size() || line[index] < '0' || line[index] > '9') return 0;
@@ -251,6 +264,9 @@ CompiledLine CompileLine(std::string_view rawLine) {
             break;
         case LineKeyword::AddressNumber:
             line.octetsBack = AddressNumberOctetsBack(text);
+            break;
+        case LineKeyword::Value:
+            line.value = ParseValueLine(ValueFormOf(text), text);
             break;
         default:
             break;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/element_values.h"
+
 namespace linkscribe {
 
 // What a script line is, decided once from its first characters (after leading blanks).
@@ -30,6 +32,9 @@ enum class LineKeyword : std::uint8_t {
     Number,            // "number("                                 skipped too
     AddressNumber,     // "danumber("                               skipped too
     Extension,         // "extension"                               skipped too
+    InitLength,        // "initlength"
+    CheckLength,       // "checklength"
+    Value,             // "ia5string", "bcddigits", "unsignedint", "signedint"
     HexOff,            // "hex off", then tried as a pattern line   skipped too
     HexOn,             // "hex on", then tried as a pattern line    skipped too
     Padding,           // "padding", then tried as a pattern line   skipped too
@@ -83,6 +88,7 @@ struct CompiledLine {
     // Keyword arguments: the list kind and the octets back of number fields.
     std::uint8_t listKind = 0;  // ListKind of element lists, ShortMessageKind of "list sms"
     long long octetsBack = 0;   // "number(" and "danumber("
+    ValueLine value;            // value lines
 };
 
 // Consecutive pattern lines of one width that only compare 0 and 1 (calls included), as

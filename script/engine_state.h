@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -10,12 +11,19 @@ inline constexpr int kScriptLevelCount = 20;
 // Calls from this level are refused, so at most this many script files are open at once.
 inline constexpr int kDeepestScriptLevel = 19;
 
+// ElementEnd of a file inside no element: the element is the whole frame.
+inline constexpr int kNoElement = std::numeric_limits<int>::max();
+
 // One nesting level of script files within a frame. The flags and LastWidth are not reset
 // when another file starts at the level: they belong to the level for the whole frame.
+// The element bounds belong to the file running at the level: each file starts inside the
+// element of its caller, and an element it opens ("initlength") ends with it.
 struct ScriptLevel {
     bool InChoice = false;
     bool ChoiceTaken = false;
     int LastWidth = 0;
+    int ElementEnd = kNoElement;    // first bit position behind the current element
+    int ContainerEnd = kNoElement;  // the same for the caller's element, which holds it
 };
 
 // Entries 1 to 20 (entry 0 is unused so that levels keep their numbers). Entry 20 is never
@@ -33,7 +41,9 @@ struct EngineState {
     int FieldCount = 0;
     int ExpectedCount = 0;
     int LastValue = 0;
-    std::string CurrentLine;  // one buffer for all levels, reused line after line
+    std::string LastText;      // the value the last value line printed, as it was printed
+    bool PastEndSeen = false;  // a line was read with every bit decoded
+    std::string CurrentLine;   // one buffer for all levels, reused line after line
 };
 
 // How the line interpreter hands a matched script call to the runner.

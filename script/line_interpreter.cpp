@@ -7,6 +7,7 @@
 
 #include "script/bit_values.h"
 #include "script/element_lists.h"
+#include "script/element_values.h"
 #include "script/engine_output.h"
 #include "script/script_constants.h"
 #include "script/sms_number_fields.h"
@@ -197,6 +198,16 @@ LineOutcome ExecuteLine(const CompiledLine& line, ScriptLevel& entry, EngineStat
                 state.LastMatched = true;
             return LineOutcome::Done;
         }
+        case LineKeyword::InitLength:
+            if (state.BlockActive) OpenElement(entry, state, bits, output);
+            return LineOutcome::Done;
+        case LineKeyword::CheckLength:
+            if (state.BlockActive) state.LastMatched = ElementHasBitsLeft(entry, state, bits);
+            return LineOutcome::Done;
+        case LineKeyword::Value:
+            if (state.BlockActive && !entry.ChoiceTaken)
+                DecodeValueLine(line.value, line.text, entry, state, bits, output);
+            return LineOutcome::Done;
         // Mode lines go on to be tried as pattern lines, like any other line.
         case LineKeyword::HexOff:
             state.HexOff = true;

@@ -32,13 +32,21 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
         return;
     }
     ScriptLevel& entry = levels_[static_cast<size_t>(level)];
+    // The file starts inside its caller's element.
+    entry.ElementEnd = entry.ContainerEnd = levels_[static_cast<size_t>(level) - 1].ElementEnd;
     const CompiledScript& script = *file.script;
     const long long length = static_cast<long long>(bits_.size());
     const size_t count = script.lines.size();
     for (size_t i = 0; i < count; ++i) {
-        // Everything decoded: no later line of the frame has an effect, nor opens a file.
-        if (length < state_.BitPos) return;
         const LineHead& head = script.heads[i];
+        // Everything decoded: no later line of the frame has an effect, nor opens a file. Only
+        // an initlength read first after the end notes a length octet that ended the frame.
+        if (length < state_.BitPos) {
+            if (!state_.PastEndSeen && head.keyword == LineKeyword::InitLength)
+                ExecuteLine(script.lines[i], entry, state_, bits_, output_);
+            state_.PastEndSeen = true;
+            return;
+        }
         LineOutcome outcome;
         if (head.keyword == LineKeyword::Other) {
             // Most lines: pattern lines, mostly alternatives that do not match.

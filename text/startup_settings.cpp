@@ -14,14 +14,10 @@ StartupSettings ReadStartupSettings(const std::string& path) {
     return settings;
 }
 
-void WriteStartupSettings(const std::string& path, const std::string& defaultFolder,
-                          const std::string& defaultTraceFile, bool defaultFileEnabled) {
-    TextFileWriter writer;
-    writer.Create(path);
-    writer.WriteLine(defaultFolder);
-    writer.WriteLine(defaultTraceFile);
-    writer.WriteLine(defaultFileEnabled ? "TRUE" : "FALSE");
-    writer.Close();
+std::string StartupSettingsText(const std::string& defaultFolder,
+                                const std::string& defaultTraceFile, bool defaultFileEnabled) {
+    return defaultFolder + "\r\n" + defaultTraceFile + "\r\n" +
+           (defaultFileEnabled ? "TRUE" : "FALSE") + "\r\n";
 }
 
 }  // namespace linkscribe

@@ -17,9 +17,9 @@ struct StartupSettings {
 
 // Reads lines 1 to 3 (missing lines are empty, further lines ignored); throws IoError.
 StartupSettings ReadStartupSettings(const std::string& path);
-// Writes the three lines, the switch as "TRUE" or "FALSE", each ended by CR LF;
-// replaces any earlier file; throws IoError.
-void WriteStartupSettings(const std::string& path, const std::string& defaultFolder,
-                          const std::string& defaultTraceFile, bool defaultFileEnabled);
+// The file's bytes: the three lines, the switch as "TRUE" or "FALSE", each ended by CR LF.
+// The dialog writes them so that a failed write keeps the earlier file.
+std::string StartupSettingsText(const std::string& defaultFolder,
+                                const std::string& defaultTraceFile, bool defaultFileEnabled);
 
 }  // namespace linkscribe

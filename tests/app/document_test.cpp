@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "app/window_fixture.h"
 #include "common/paths.h"
 #include "dialogs/qt_text.h"
+#include "support/capture_files.h"
 #include "text/rtf_writer.h"
 
 namespace linkscribe::test {
@@ -83,8 +85,36 @@ TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
     EXPECT_EQ(prompts.openRequests[1].folder, Q(traces.Path()));
     EXPECT_EQ(prompts.openRequests[0].filters,
               QStringList({"all files (*)", "alz files (*.alz)", "trace files (*.trc)",
-                           "text files (*.txt)", "excel files (*.csv)"}));
+                           "text files (*.txt)", "excel files (*.csv)",
+                           "capture files (*.pcap *.pcapng)"}));
     EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
+}
+
+// Export to capture: the converted trace's frames that the filters keep now.
+TEST_F(DocumentTest, ExportCaptureWritesTheFramesTheFiltersKeepNow) {
+    form->ExportCapture();  // no trace yet: nothing to ask
+    EXPECT_TRUE(prompts.saveRequests.empty());
+    Open(trace);
+    form->findChild<QCheckBox*>("RR")->setChecked(false);
+    const std::string capture = traces.File("out.pcap");
+    prompts.saveAnswers = {Q(capture)};
+    form->ExportCapture();
+    EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front().toStdString();
+    ASSERT_EQ(prompts.saveRequests.size(), 1u);
+    EXPECT_EQ(prompts.saveRequests[0].filters, QStringList({"capture files (*.pcap)"}));
+    int linkType = 0;
+    const std::vector<CapturedPacket> packets = ReadCapture(capture, linkType);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0].bytes, LinuxLapdPacket(0, false, Octets("00 01 00 00 08 01 05 05")));
+    EXPECT_EQ(packets[1].bytes, LinuxLapdPacket(4, false, Octets("00 01 01 03")));
+    EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
+    EXPECT_TRUE(Modified());  // the decode shown is untouched
+
+    prompts.saveAnswers = {Q(trace)};
+    form->ExportCapture();
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], Q("Cannot create file '" + trace + "': it is the trace file"));
+    EXPECT_EQ(ReadFileBytes(trace), kTwoFrameTrace);
 }
 
 TEST_F(DocumentTest, SavePromptCancelNoAndYes) {
@@ -140,12 +170,13 @@ TEST_F(DocumentTest, SaveWritesTheSavePathAndSaveAsTheChosenName) {
     EXPECT_EQ(form->CurrentDocument().DocumentName(), chosen);
     EXPECT_FALSE(Modified());
 
-    // Save still writes the save path of the conversion; the caption keeps the chosen name.
+    // Save now writes the file the caption names, not the conversion's save path.
     form->View()->appendPlainText("more");
     rtf = ExpectedRtf();
     form->FileSave();
-    EXPECT_EQ(ReadFileBytes(traces.File("Trace.sup")), rtf);
-    EXPECT_NE(ReadFileBytes(chosen), rtf);
+    EXPECT_EQ(ReadFileBytes(chosen), rtf);
+    EXPECT_FALSE(FileExists(traces.File("Trace.sup")));
+    EXPECT_EQ(form->CurrentDocument().SavePath(), chosen);
     EXPECT_EQ(form->windowTitle(), "x.rtf  -  LinkScribe");
     EXPECT_FALSE(Modified());
     EXPECT_TRUE(prompts.errors.empty());
@@ -153,6 +184,13 @@ TEST_F(DocumentTest, SaveWritesTheSavePathAndSaveAsTheChosenName) {
     // The next Save As starts in the folder of the last one.
     form->FileSaveAs();
     EXPECT_EQ(prompts.saveRequests.back().folder, Q(traces.Path()));
+
+    // A new conversion puts the save path back to the trace's ".sup".
+    form->StartButtonClick();
+    EXPECT_EQ(form->CurrentDocument().SavePath(), traces.File("Trace.sup"));
+    form->FileSave();
+    EXPECT_TRUE(FileExists(traces.File("Trace.sup")));
+    EXPECT_EQ(ReadFileBytes(chosen), rtf);
 }
 
 TEST_F(DocumentTest, FailedSaveShowsTheErrorAndKeepsTheDocumentState) {
@@ -166,15 +204,28 @@ TEST_F(DocumentTest, FailedSaveShowsTheErrorAndKeepsTheDocumentState) {
     EXPECT_TRUE(Modified());
     EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
 
-    // A document named by Save As whose save path was never set cannot be saved.
+    // A document named by a failed first conversion has no save path yet: it cannot be saved.
     auto fresh = StartInProgramFolder();
     Type(*fresh, "typed");
-    prompts.saveAnswers = {Q(traces.File("typed.rtf"))};
-    fresh->FileSaveAs();
-    Type(*fresh, "typed more");
-    fresh->FileSave();
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    prompts.openAnswers.push_back(Q(traces.File("gone.trc")));
+    fresh->FileOpen();
     ASSERT_EQ(prompts.errors.size(), 2u);
-    EXPECT_EQ(prompts.errors[1], "Cannot create file '': No such file or directory");
+    fresh->FileSave();
+    ASSERT_EQ(prompts.errors.size(), 3u);
+    EXPECT_EQ(prompts.errors[2], "Cannot create file '': No such file or directory");
+}
+
+TEST_F(DocumentTest, SaveAfterASaveAsOfTypedTextWritesThatFile) {
+    Type(*form, "typed");
+    const std::string typed = traces.File("typed.rtf");
+    prompts.saveAnswers = {Q(typed)};
+    form->FileSaveAs();
+    Type(*form, "typed more");
+    const std::string rtf = ExpectedRtf();
+    form->FileSave();
+    EXPECT_EQ(ReadFileBytes(typed), rtf);
+    EXPECT_TRUE(prompts.errors.empty());
 }
 
 TEST_F(DocumentTest, StartConvertsTheSameTraceAgainWithTheFilterAsItIsNow) {
@@ -232,6 +283,31 @@ TEST_F(DocumentTest, StartAfterASaveAsOfTypedTextDoesNothing) {
     EXPECT_EQ(ViewText(), "typed");
 }
 
+TEST_F(DocumentTest, AFileWithoutFramesIsSaidInTheStatusBar) {
+    auto* status = form->findChild<QStatusBar*>("StatusBar");
+    ASSERT_NE(status, nullptr);
+    const std::string mail = traces.Write("mail.txt", "Dear all,\r\nthe trace follows.\r\n");
+    Open(mail);
+    EXPECT_EQ(status->currentMessage(),
+              "No frames found in 'mail.txt': not a Tevitel, Capidog or W@tchUSB trace");
+    EXPECT_TRUE(prompts.informations.empty());
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(ViewText(), "");
+    EXPECT_EQ(form->windowTitle(), "mail.sup  -  LinkScribe");
+
+    // Frames that the filters drop were found all the same; the next conversion says nothing.
+    const std::string onlyRr = traces.Write("rr.trc", "l2 #xx1xx2xx Xxx:  00 01 01 03\r\n\r\n");
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    Open(onlyRr);
+    EXPECT_EQ(ViewText(), "");
+    EXPECT_EQ(status->currentMessage(), "");
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    Open(mail);
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    Open(trace);
+    EXPECT_EQ(status->currentMessage(), "");
+}
+
 TEST_F(DocumentTest, TempDatIsReplacedInOneFolderAndLeftInAnother) {
     std::string second = traces.Write("second.trc", "l2 #xx1xx2xx Rxx:  00 01 00 00\r\n\r\n");
     TempDir elsewhere;
@@ -254,6 +330,80 @@ TEST_F(DocumentTest, TempDatIsReplacedInOneFolderAndLeftInAnother) {
     EXPECT_TRUE(FileExists(traces.File("temp.dat")));
     EXPECT_EQ(prompts.saveQuestions.size(), 2u);
     EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(DocumentTest, ClosingAfterAnEditAsksTheSavePrompt) {
+    struct Case {
+        const char* name;
+        Prompts::SaveAnswer answer;
+        bool closes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Cancel", Prompts::SaveAnswer::Cancel, false, false},
+        {"No", Prompts::SaveAnswer::No, true, false},
+        {"Yes", Prompts::SaveAnswer::Yes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts = FakePrompts();
+        std::filesystem::remove(traces.File("Trace.sup"));
+        auto window = StartInProgramFolder({trace});
+        Type(*window, "edited");
+        const std::string rtf = WriteRtf(BytesFromViewText(window->View()->toPlainText()),
+                                         RtfFont{QStringToText(window->View()->font().family()),
+                                                 window->View()->font().pointSize()});
+        prompts.saveQuestionAnswers = {c.answer};
+        EXPECT_EQ(window->close(), c.closes);
+        EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
+        EXPECT_EQ(FileExists(traces.File("temp.dat")), !c.closes);
+        EXPECT_EQ(FileExists(traces.File("Trace.sup")), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(ReadFileBytes(traces.File("Trace.sup")), rtf);
+        }
+        EXPECT_EQ(window->View()->toPlainText(), "edited");
+        EXPECT_TRUE(prompts.errors.empty());
+        if (!c.closes) {
+            // Asked again at the next close; Exit (the menu and Esc) asks the same.
+            prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+            window->show();
+            window->FileExit();
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(prompts.saveQuestions.size(), 2u);
+        }
+    }
+}
+
+TEST_F(DocumentTest, ClosingAsksNothingWithoutAnEditSinceTheLastLoadOrSave) {
+    Open(trace);
+    Type(*form, "edited");
+    form->FileSave();
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(prompts.saveQuestions.empty());
+
+    // Edited, then converted again: the fresh decode is not the user's work.
+    auto again = StartInProgramFolder({trace});
+    Type(*again, "edited");
+    again->StartButtonClick();
+    EXPECT_TRUE(again->close());
+    EXPECT_TRUE(prompts.saveQuestions.empty());
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(DocumentTest, YesAtCloseWithoutASaveKeepsTheWindowOpen) {
+    Type(*form, "typed");  // untitled: Yes goes to Save As
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Yes};
+    EXPECT_FALSE(form->close());  // the Save As dialog cancelled
+    EXPECT_EQ(prompts.saveRequests.size(), 1u);
+
+    const std::string target = traces.File("missing-folder/x.rtf");
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Yes};
+    prompts.saveAnswers = {Q(target)};
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(prompts.errors, std::vector<QString>({Q("Cannot create file '" + target +
+                                                      "': No such file or directory")}));
+    EXPECT_EQ(ViewText(), "typed");
+    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Untitled'?", " 'Untitled'?"}));
 }
 
 TEST_F(DocumentTest, ExitAndEscCloseTheWindowAndDeleteTempDat) {

@@ -9,10 +9,15 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTest>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/filter_panel.h"
+#include "app/program_icons.h"
 #include "app/window_fixture.h"
 #include "common/paths.h"
 
@@ -56,6 +61,7 @@ TEST_F(MainWindowTest, MenusCarryCaptionsShortcutsAndOrder) {
          {{"ffnen1", "&Open...", Qt::Key_F2},
           {"Speichern1", "&Save", Qt::Key_F3},
           {"Speichernunter1", "Save &As...", Qt::Key_F4},
+          {"ExportCapture", "&Export to Capture...", {}},
           {"N2", "", {}},
           {"Drucken1", "&Print", {}},
           {"Druckereinrichtung1", "Prin&ter Setup...", {}},
@@ -123,6 +129,24 @@ TEST_F(MainWindowTest, ToolBarButtonsShareTheMenuActionsWithHintsAndIcons) {
     }
     EXPECT_EQ(bar->widgetForAction(form->findChild<QAction*>("Hilfe"))->cursor().shape(),
               Qt::WhatsThisCursor);
+}
+
+// The program's own pictures, whatever icon theme the platform has (offscreen has none).
+TEST_F(MainWindowTest, ActionsShowTheProgramsOwnIcons) {
+    auto form = Start({});
+    const std::pair<const char*, const char*> icons[] = {
+        {"ffnen1", "open"},    {"Speichern1", "save"},  {"Speichernunter1", "save-as"},
+        {"Drucken1", "print"}, {"Objekt1", "settings"}, {"Hilfe", "help"},
+        {"Beenden1", "exit"},  {"Suchen1", "find"},     {"About", "about"},
+    };
+    for (const auto& [action, name] : icons) {
+        SCOPED_TRACE(action);
+        const QImage drawn = ProgramIcon(name).pixmap(16).toImage();
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_GT(qAlpha(drawn.pixel(8, 8)) + qAlpha(drawn.pixel(4, 4)), 0) << "nothing drawn";
+        EXPECT_EQ(form->findChild<QAction*>(action)->icon().pixmap(16).toImage(), drawn);
+    }
+    EXPECT_TRUE(ProgramIcon("no-such-icon").isNull());
 }
 
 TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
@@ -195,6 +219,29 @@ TEST_F(MainWindowTest, FilterSettingsAreReadFromTheControls) {
     EXPECT_EQ(now.portNumberText, "-3 ");
     EXPECT_EQ(now.teiText, "7\xe4");
     EXPECT_EQ(now.callReferenceText, "abc");
+}
+
+TEST_F(MainWindowTest, OpensWideEnoughForADecodedLineThenWhereItWasLeft) {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "LinkScribe", "LinkScribe").clear();
+    auto first = Start({});
+    first->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first.get()));
+    const QRect area = first->screen()->availableGeometry();
+    const int columnWidth = QFontMetrics(first->View()->font()).horizontalAdvance('0');
+    const int textWidth = first->View()->viewport()->width() -
+                          2 * static_cast<int>(first->View()->document()->documentMargin());
+    EXPECT_GE(textWidth, 100 * columnWidth);
+    // Centred up to the frame's width, which is unknown before the first show.
+    EXPECT_LE((first->frameGeometry().center() - area.center()).manhattanLength(), 4);
+    EXPECT_TRUE(area.contains(first->frameGeometry()));
+
+    first->setGeometry(area.left() + 20, area.top() + 30, 640, 480);
+    const QRect left = first->geometry();
+    ASSERT_TRUE(first->close());
+    auto second = Start({});
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
+    EXPECT_EQ(second->geometry(), left);
 }
 
 TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {

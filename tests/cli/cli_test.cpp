@@ -11,6 +11,7 @@
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/convert_cli.h"
+#include "support/capture_files.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe {
@@ -48,6 +49,7 @@ TEST(CliOptions, Parsing) {
         {{}, "no trace file given"},
         {{"a.trc", "b.trc"}, "one trace file at a time, not also 'b.trc'"},
         {{"--card"}, "option '--card' needs a value"},
+        {{"t.trc", "--pcap"}, "option '--pcap' needs a value"},
         {{"--cards", "1", "t.trc"}, "unknown option '--cards'"},
         {{"--colour=red", "t.trc"}, "unknown option '--colour'"},
         {{"-x", "t.trc"}, "unknown option '-x'"},
@@ -155,8 +157,28 @@ TEST_F(ConvertCliTest, ExistingOutputNameBesideTheTraceIsLeftAlone) {
     // The tool forms no output name beside the trace: a trace with such a name converts.
     run = RunCli(Args({users}));
     EXPECT_EQ(run.exitCode, kExitSuccess);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "linkscribe-convert: warning: No frames found in '" + users +
+                           "': not a Tevitel, Capidog or W@tchUSB trace\n");
     EXPECT_EQ(ReadFileBytes(users), "the user's own file");
+}
+
+TEST_F(ConvertCliTest, AFileWithoutFramesConvertsToNothingWithAWarning) {
+    const std::string mail = dir_.Write("traces/mail.txt", "Dear all,\r\nthe trace follows.\r\n");
+    const std::string warning = "linkscribe-convert: warning: No frames found in '" + mail +
+                                "': not a Tevitel, Capidog or W@tchUSB trace\n";
+    CliRun run = RunCli(Args({mail}));
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, warning);
+    const std::string output = dir_.File("out.txt");
+    run = RunCli(Args({"-o", output, mail}));
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.err, warning);
+    EXPECT_EQ(ReadFileBytes(output), "");
+    // Frames that the filters drop were found: no warning.
+    run = RunCli(Args({"--card", "-1", trace_}));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(ConvertCliTest, IoErrorsExitOneWithTheMessage) {
@@ -190,6 +212,75 @@ TEST_F(ConvertCliTest, IoErrorsExitOneWithTheMessage) {
     EXPECT_EQ(ReadFileBytes(own), kTrace);
     EXPECT_EQ(ReadFileBytes(outFile), "earlier output");  // a failed run writes no output
     EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"t.trc", "x.##s"}));
+}
+
+// --pcap FILE: the kept frames as a capture, the decode only with -o; a capture is a trace.
+TEST_F(ConvertCliTest, PcapWritesTheKeptFramesAndCapturesConvert) {
+    const std::string capture = dir_.File("t.pcap");
+    CliRun run = RunCli(Args({"--keep-rr", "--pcap", capture, trace_}));
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    int linkType = 0;
+    std::vector<test::CapturedPacket> packets = test::ReadCapture(capture, linkType);
+    EXPECT_EQ(linkType, 177);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0].bytes, test::LinuxLapdPacket(0, false, test::Octets("02 01 7f 08")));
+    EXPECT_EQ(packets[1].bytes, test::LinuxLapdPacket(4, false, test::Octets("02 01 01 08")));
+    // A trace without time stamps: every frame at the start of the trace's day.
+    EXPECT_EQ(packets[0].seconds % 86400, 0);
+    EXPECT_EQ(packets[0].microseconds, 0);
+
+    run = RunCli(Args({"--pcap", capture, "-o", "-", trace_}));
+    EXPECT_EQ(run.out, kFrameBlock);
+    EXPECT_EQ(test::ReadCapture(capture, linkType).size(), 1u);
+
+    run = RunCli(Args({capture}));
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.out, "\r\n_____[ 1 ]___[ 00:00:00.000 ]___[ receive ]" + std::string(43, '_') +
+                           "\r\n\r\n02 01 7f 08  \r\n\r\n");
+    EXPECT_EQ(TraceFolderListing(), std::vector<std::string>{"t.trc"});
+}
+
+TEST_F(ConvertCliTest, PcapErrors) {
+    const std::string earlier = dir_.Write("earlier.pcap", "earlier");
+    const std::string whole = dir_.File("whole.pcap");
+    test::WriteCapture(whole, 203,
+                       {{test::Octets("02 01 7f"), 0, 0}, {test::Octets("02 01 73"), 0, 0}});
+    const std::string cut =
+        dir_.Write("cut.pcap", test::ReadFileBytes(whole).substr(0, 24 + 19 + 18));
+    const std::string noFolder = dir_.File("no/such/folder/out.pcap");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"--pcap", trace_, trace_},
+         "linkscribe-convert: Cannot create file '" + trace_ + "': it is the trace file\n",
+         ""},
+        {{"--pcap", noFolder, trace_},
+         "linkscribe-convert: Cannot create file '" + noFolder + "': No such file or directory\n",
+         ""},
+        // The frames before the damage are written; a failed run leaves the earlier capture.
+        {{"--pcap", earlier, "-o", "-", cut},
+         "linkscribe-convert: Cannot read file '" + cut +
+             "': truncated dump file; tried to read 3 captured bytes, only got 2\n",
+         "\r\n_____[ 1 ]___[ 00:00:00.000 ]___[  ]" + std::string(43, '_') +
+             "\r\n\r\n02 01 7f \r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        CliRun run = RunCli(Args(c.args));
+        EXPECT_EQ(run.exitCode, kExitIoError) << c.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, c.out);
+    }
+    EXPECT_EQ(ReadFileBytes(earlier), "earlier");
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".linkscribe-convert-"));
+    }
+    EXPECT_EQ(ReadFileBytes(trace_), kTrace);
+    EXPECT_EQ(TraceFolderListing(), std::vector<std::string>{"t.trc"});
 }
 
 // -o FILE replaces FILE in one step: a failure leaves the earlier FILE as it was, and nothing

@@ -46,7 +46,8 @@ struct Messages {
 };
 
 // Composed as the main window and the Customize dialog compose them, here on the record
-// without a window (the quoted names between " '" and "' ").
+// without a window (the quoted names between " '" and "' "); the window itself shows them in
+// tests/app/shipped_language_window_test.cpp.
 Messages Compose(const language& texts) {
     return {
         .customizeCaptions = {texts[25], texts[49], texts[33], texts[34], texts[50], texts[19],

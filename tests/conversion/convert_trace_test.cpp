@@ -73,6 +73,40 @@ TEST(ConvertTrace, ProgressBeyondTheIntRange) {
     EXPECT_EQ(bar.Position(), 0);
 }
 
+// Frames found are frame-start lines of any reader, also those the filters drop.
+TEST(ConvertTrace, CountsTheFramesFoundBeforeTheFilters) {
+    struct Case {
+        const char* name;
+        std::string trace;
+        std::int64_t found;
+    };
+    const Case cases[] = {
+        {"Tevitel, one receiver-ready frame dropped",
+         kFrameLine + "\r\n" + kContLine + "\r\nl2 #  1  2   R  :  02 01 01 03\r\n", 2},
+        {"Capidog",
+         "22.12.26 14:02:41.50  <      fc ff 03 0f 12 34 01 ff\r\n"
+         "22.12.26 14:02:41.53  >      fe ff 03 0f 12 34 02 83\r\n\r\n",
+         2},
+        {"W@tchUSB",
+         "W@tchUSB-D-channel trace\r\n22.12.26-14:02:41.500 T      fc ff 03 0f 12 34 01 ff\r\n"
+         "22.12.26-14:02:41.530 N      fe ff 03 0f 12 34 02 83\r\n",
+         2},
+        {"no trace", "Dear all,\r\nplease find the trace attached.\r\n", 0},
+        {"empty", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Converter converter;
+        converter.dir.Write("t.trc", c.trace);
+        test::StringSink output;
+        const ConversionResult result =
+            ConvertTrace(converter.host, converter.engine, converter.dir.File("t.trc"), output);
+        EXPECT_EQ(result.framesFound, c.found);
+    }
+    EXPECT_EQ(NoFramesMessage("mail.txt"),
+              "No frames found in 'mail.txt': not a Tevitel, Capidog or W@tchUSB trace");
+}
+
 TEST(ConvertTrace, EmptyTraceGivesEmptyOutput) {
     Converter converter;
     converter.dir.Write("t.trc", "");

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -66,6 +67,14 @@ TEST_F(HelpWindowTest, ShowsTheRtfWithBoldAndRereadsAtEveryOpening) {
     EXPECT_EQ(Shown(), "Changed");
 }
 
+// Its design place reaches below a screen of 868 pixels or less: it is kept on the screen.
+TEST_F(HelpWindowTest, StaysOnASmallScreen) {
+    Open();
+    const QRect area = help.screen()->availableGeometry();
+    ASSERT_LT(area.height(), 328 + 540) << "the test needs a screen lower than the window";
+    EXPECT_TRUE(area.contains(help.frameGeometry()));
+}
+
 TEST_F(HelpWindowTest, MissingAtFirstOpeningLeavesTheViewEmpty) {
     Open();
     EXPECT_EQ(prompts.errors, std::vector<QString>{"Couldn't find the help file 'ISDNHelp.rtf'!"});
@@ -101,7 +110,8 @@ TEST(AboutBoxTest, FixedTextsAtTheirPlacesAndEnterCloses) {
     for (const Place& p :
          {Place{title, "LinkScribe", {64, 16}},
           Place{Child<QLabel>(about, "Label2"), "version", {16, 64}},
-          Place{Child<QLabel>(about, "Label9"), "1.74", {96, 64}},
+          // The build's version, from the project's one version number.
+          Place{Child<QLabel>(about, "Label9"), LINKSCRIBE_VERSION, {96, 64}},
           Place{Child<QLabel>(about, "Label6"), "trace formats ", {16, 120}},
           Place{Child<QLabel>(about, "Label10"), "Capidog, W@tchUSB, Tevitel", {96, 120}}}) {
         EXPECT_EQ(p.label->text(), p.text);

@@ -4,7 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <csignal>
 #include <filesystem>
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 #include "dialogs/startup_dialog.h"
 #include "support/fake_prompts.h"
@@ -165,6 +169,33 @@ TEST_F(StartUpDialogTest, OkFailureShowsTheErrorAndStaysOpen) {
                                      "': No such file or directory"));
     EXPECT_TRUE(form->isVisible());
 }
+
+#ifdef __linux__
+TEST_F(StartUpDialogTest, AWriteThatFailsHalfwayKeepsTheEarlierFile) {
+    const std::string earlier = "/d\r\n/x.trc\r\nTRUE\r\n";
+    const std::string path = dir.Write("ISDNsetup2.txt", earlier);
+    Open();
+    FolderEdit()->setText(QString(200, 'f'));
+    // A file size limit makes the write fail like a full disk, also for root.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    OkButton()->click();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(prompts.errors, std::vector<QString>({QString::fromStdString(
+                                  "Cannot write file '" + path + "': File too large")}));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(SettingsFile(), earlier);
+    // Nothing else is left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>({"ISDNsetup2.txt"}));
+}
+#endif
 
 TEST_F(StartUpDialogTest, CancelWritesNothingAndTheNextOpeningRereads) {
     dir.Write("ISDNsetup2.txt", "/d\r\n/x\r\nTRUE\r\n");

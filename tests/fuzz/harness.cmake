@@ -15,6 +15,7 @@ set(LINKSCRIBE_FUZZ_SOURCES
     ${fuzz_dir}/text_fuzz.cpp
     ${fuzz_dir}/engine_oracle_fuzz.cpp
     ${fuzz_dir}/convert_trace_fuzz.cpp
+    ${fuzz_dir}/capture_reader_fuzz.cpp
     ${fuzz_dir}/shipped_scripts_fuzz.cpp)
 set(LINKSCRIBE_FUZZ_ORACLE_SOURCES
     ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_interpreter.cpp
@@ -34,6 +35,7 @@ set(LINKSCRIBE_FUZZ_TARGETS
     tevitel_trace FuzzTevitelTrace
     capidog_trace FuzzCapidogTrace
     watchusb_trace FuzzWatchUsbTrace
+    capture_reader FuzzCaptureReader
     shipped_scripts FuzzShippedScripts
     startup_settings FuzzStartupSettings
     rtf_reader FuzzRtfReader

@@ -3,6 +3,7 @@
 LINKSCRIBE_DECLARE_HARNESS(FuzzTevitelTrace)
 LINKSCRIBE_DECLARE_HARNESS(FuzzCapidogTrace)
 LINKSCRIBE_DECLARE_HARNESS(FuzzWatchUsbTrace)
+LINKSCRIBE_DECLARE_HARNESS(FuzzCaptureReader)
 LINKSCRIBE_DECLARE_HARNESS(FuzzLineInterpreter)
 LINKSCRIBE_DECLARE_HARNESS(FuzzEngineAgainstOracle)
 LINKSCRIBE_DECLARE_HARNESS(FuzzLanguageFile)
@@ -19,6 +20,7 @@ constexpr NamedHarness kHarnesses[] = {
     {"tevitel_trace", FuzzTevitelTrace},
     {"capidog_trace", FuzzCapidogTrace},
     {"watchusb_trace", FuzzWatchUsbTrace},
+    {"capture_reader", FuzzCaptureReader},
 #endif
     {"line_interpreter", FuzzLineInterpreter},
     {"engine_oracle", FuzzEngineAgainstOracle},

@@ -57,12 +57,13 @@ void WriteScript(const TempDir& dir, const std::string& name, const std::string&
     dir.Write("ScriptFiles/" + name, bytes);
 }
 
+// Half the sets hold element and value lines, half are made only of the older line kinds.
 TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
-    constexpr int kScriptSets = 300;
+    constexpr int kScriptSets = 600;
     constexpr int kFramesPerSet = 12;
     int framesWithOutput = 0;
     for (int set = 0; set < kScriptSets; ++set) {
-        RandomScripts random(static_cast<std::uint32_t>(set));
+        RandomScripts random(static_cast<std::uint32_t>(set / 2), set % 2 == 1);
         TempDir dir;
         for (const auto& [name, bytes] : random.Files()) WriteScript(dir, name, bytes);
         CappedNotifier productMessages;

@@ -9,18 +9,20 @@
 namespace linkscribe::test {
 
 // Keeps what the document asks of its view: the bytes of the file it was to show, the
-// modified flag, the paths it was to save to.
+// modified and edited flags, the paths it was to save to.
 class FakeDocumentView : public DocumentView {
   public:
     void LoadDecodedFile(const std::string& path) override { shown = ReadFileBytes(path); }
     bool IsModified() const override { return modified; }
     void SetModified(bool value) override { modified = value; }
+    bool IsEdited() const override { return edited; }
     void SaveAsRtf(const std::string& path) const override { saves.push_back(path); }
     bool FindNext(SearchOptions, const QString&) override { return false; }
     void Print(QPrinter&, const QString&) const override {}
 
     std::string shown;
     bool modified = false;
+    bool edited = false;
     mutable std::vector<std::string> saves;
 };
 

@@ -48,16 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CrOnly", "/d\r/x\rTRUE\r", "/d", "/x", "TRUE", true}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
-TEST(StartupSettingsTest, WritesThreeLinesWithCrLf) {
-    TempDir dir;
-    const std::string path = dir.Write(kStartupSettingsFileName, "old\r\nold\r\nTRUE\r\nextra\r\n");
-    WriteStartupSettings(path, "/d", "", false);
-    EXPECT_EQ(ReadFileBytes(path), "/d\r\n\r\nFALSE\r\n");
-    WriteStartupSettings(path, "", "/x.trc", true);
-    EXPECT_EQ(ReadFileBytes(path), "\r\n/x.trc\r\nTRUE\r\n");
+TEST(StartupSettingsTest, TextIsThreeLinesWithCrLf) {
+    EXPECT_EQ(StartupSettingsText("/d", "", false), "/d\r\n\r\nFALSE\r\n");
+    EXPECT_EQ(StartupSettingsText("", "/x.trc", true), "\r\n/x.trc\r\nTRUE\r\n");
 }
 
-TEST(StartupSettingsTest, ErrorsNameTheFile) {
+TEST(StartupSettingsTest, ReadErrorsNameTheFile) {
     TempDir dir;
     const std::string missing = dir.File("no/ISDNsetup2.txt");
     try {
@@ -66,13 +62,6 @@ TEST(StartupSettingsTest, ErrorsNameTheFile) {
     } catch (const IoError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Cannot open file '" + missing + "': No such file or directory");
-    }
-    try {
-        WriteStartupSettings(missing, "a", "b", true);
-        FAIL() << "no error";
-    } catch (const IoError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot create file '" + missing + "': No such file or directory");
     }
 }
 

@@ -10,13 +10,15 @@ next octet, a line without one belongs to the same octet, and a "list ascii" tex
 the octets its length line counted.
 
 tshark's side: text2pcap -l 203 (LINKTYPE_LAPD) and tshark -T pdml, with Q.932 facilities
-dissected as ETSI. Every LAPD, TEI management, Q.931 and Q.932 field that has a value is
-compared at the octets tshark gives for it (pdml pos and size):
+dissected as ETSI. Every LAPD, TEI management, Q.931, Q.932 and ETSI supplementary-service
+(isdn-sup) field that has a value is compared at the octets tshark gives for it (pdml pos and
+size); a line that shows a value over several octets ("34..38  number digits: 4711") covers
+them:
   - a bit field agrees when one of our lines at that octet shows the same bits and names the
     same value: the number, or the meaning (most of tshark's words, or the value's own number);
   - a number agrees when a line at those octets holds it (a 16-bit number may be split over
     the high and the low octet's line);
-  - digits agree when our digit lines at those octets spell them;
+  - digits agree when our digit lines at those octets spell them, or one line holds them;
   - octet strings agree when our lines show those octets;
   - a text agrees when a line (or "list ascii" text) at those octets holds most of its words.
 Summary fields (lapd.address, lapd.control) whose parts are fields of their own are skipped.
@@ -34,8 +36,10 @@ import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-SCOPE = ('lapd', 'tei', 'q931', 'q932')
+SCOPE = ('lapd', 'tei', 'q931', 'q932', 'isdn-sup', 'isdn_sup')
 SUMMARY = {'lapd.address', 'lapd.control'}
+# tshark's remarks about its own decoding, no values of the frame
+NOTES = {'q932.ros.undecoded'}
 BOOLEAN = {'true', 'false', 'set', 'not', 'accepted', 'required', 'present', 'absent'}
 STOP = {'the', 'and', 'for', 'with', 'from', 'are', 'not', 'this', 'that', 'used', 'use', 'all', 'any', 'bit',
         'bits', 'frame', 'octet', 'value', 'indicator', 'information', 'element'}
@@ -55,6 +59,7 @@ def read_corpus():
 LINE_HEX = re.compile(r'^([0-9a-f]{2})  ([01x\- ]{8})  (.*)$')
 LINE_SAME = re.compile(r'^    ([01x\- ]{8})  (.*)$')
 LINE_TEXT = re.compile(r'^([01]{8})(?:\.\.[01]{8})?  (.*)$')
+LINE_RANGE = re.compile(r'^([0-9a-f]{2})\.\.([0-9a-f]{2}) {8}(.*)$')
 HEADER = re.compile(r'^_____\[ (\d+) \]')
 
 
@@ -83,14 +88,44 @@ def run_ours(frames, convert, work):
             blocks[current] = []
         elif current is not None:
             blocks[current].append(line)
-    return [parse_block(blocks.get(k, [])) for k in range(len(frames))]
+    return [parse_block(blocks.get(k, []), [o.lower() for o in frames[k][0]]) for k in range(len(frames))]
 
 
-def parse_block(lines):
+def range_end(lines, i, octets, first, last_hex):
+    """The last octet of a value line that shows its first and last octet ("34..30"): the first
+    octet with that value behind which the next line with a hexadecimal column fits, or, when
+    no such line follows, the last octet with that value."""
+    following = None
+    for line in lines[i + 1:]:
+        m = LINE_HEX.match(line) or LINE_RANGE.match(line)
+        if m:
+            following = m.group(1)
+            break
+    candidates = [e for e in range(first + 1, len(octets)) if octets[e] == last_hex]
+    if following is None:  # the last decoded octets: they run to the last such octet
+        return candidates[-1] if candidates else first
+    for e in candidates:
+        if e + 1 < len(octets) and octets[e + 1] == following:
+            return e
+    return candidates[0] if candidates else first
+
+
+def parse_block(lines, octets):
     out = []
     octet = -1
     pending_list = None
-    for line in lines:
+    for i, line in enumerate(lines):
+        m = LINE_RANGE.match(line)
+        if m:
+            # A value of several octets: a line without hexadecimal column right after it means
+            # it was shown first, inside a choice, and the octets are decoded one by one after it.
+            first = octet + 1
+            last = range_end(lines, i, octets, first, m.group(2))
+            out.append(Line(first, last, None, m.group(3), octets[first:last + 1]))
+            follows = lines[i + 1] if i + 1 < len(lines) else ''
+            octet = first if LINE_SAME.match(follows) else last
+            pending_list = None
+            continue
         m = LINE_HEX.match(line)
         if m:
             octet += 1
@@ -131,7 +166,7 @@ def run_tshark(frames, work):
         fields = []
         for f in pkt.iter('field'):
             name = f.get('name') or ''
-            if (name.split('.')[0] not in SCOPE or name in SUMMARY or f.get('hide') == 'yes'
+            if (name.split('.')[0] not in SCOPE or name in SUMMARY or name in NOTES or f.get('hide') == 'yes'
                     or name.endswith('invalid_length')):
                 continue
             fields.append((name, int(f.get('pos') or 0), int(f.get('size') or 0), f.get('showname') or ''))
@@ -219,9 +254,10 @@ def compare_field(name, pos, size, showname, lines):
             return False, 'no line with these bits and this value'
         return None, 'no bits'
     # ASN.1 fields point at an element's contents; its tag and length stand in front of them.
-    near = lines_at(lines, pos - (2 if name.startswith('q932.') else 0), pos + max(size, 1) - 1)
+    # (tshark places the ETSI operation of an argument at the argument, behind the operation value)
+    near = lines_at(lines, pos - (2 if name.startswith(('q932.', 'isdn')) else 0), pos + max(size, 1) - 1)
     v = value.strip()
-    if unknown(v) or re.fullmatch(r'\d+ octets?', v):
+    if unknown(v) or re.fullmatch(r'\d+ (octets?|items?)', v):
         return (True, 'tshark names no meaning' if unknown(v) else '') if near else (False, 'octets not shown')
     if name.endswith('.digits') or name in ('q931.keypad_facility', 'q931.display_information', 'q931.netid',
                                             'q931.cug_index_code'):
@@ -231,6 +267,8 @@ def compare_field(name, pos, size, showname, lines):
         return False, 'digits differ'
     if name == 'q931.call_ref':
         want = int(v, 16) & ~(0x80 << 8 * (len(v) // 2 - 1))
+        if any(int(n) == want for l in near for n in re.findall(r'call reference value: (\d+)', l.text)):
+            return True, ''
         vals = [int(n) for l in near for n in re.findall(r'call reference value[^:]*: (\d+)', l.text)]
         total = 0
         for n in vals:
@@ -238,6 +276,23 @@ def compare_field(name, pos, size, showname, lines):
         if vals and total == want:
             return True, ''
         return False, 'call reference value differs'
+    if name == 'q932.ros.global':
+        # an object identifier: its arcs, one after the other in our lines
+        arcs = v.split(' ')[0].split('.')
+        shown = [n for l in near for n in re.findall(r'\d+', l.text)]
+        k = 0
+        for n in shown:
+            if k < len(arcs) and n == arcs[k]:
+                k += 1
+        if k == len(arcs):
+            return True, ''
+        return False, 'object identifier differs'
+    if v.endswith('\u2026') and re.fullmatch(r'[0-9a-f]+', v[:-1]):
+        # octets that tshark shows cut short: the first of them
+        shown = ''.join(h for l in lines_at(lines, pos, pos + size - 1) for h in l.hexes)
+        if shown.startswith(v[:-1]) or v[:-1] in shown:
+            return True, ''
+        return False, 'octets not shown'
     if name == 'q931.date_time':
         if set(str(int(x)) for x in re.findall(r'\d+', v)) - {'0'} <= numbers(' '.join(l.text for l in near)) | {'0'}:
             return True, ''

@@ -275,6 +275,108 @@ for k, f in enumerate(FAC):
     add(iframe(msg((0x62, 0x45, 0x4d, 0x05)[k % 4], ie(0x1c, f)), network=k % 3 != 0), 'facility %d' % k)
 
 
+# ETSI operation arguments (EN 300 182, 300 207, 300 369, 300 359), encoded as the standards say
+def public(ton, digits):
+    return tlv(0xa1, tlv(0x0a, ton), tlv(0x12, ia5(digits)))
+
+
+def unknown_number(digits):
+    return tlv(0x80, ia5(digits))
+
+
+def address(number, *subaddress):
+    return tlv(0x30, number, *subaddress)
+
+
+def amount(value, multiplier):
+    return tlv(0xa2, tlv(0x81, value), tlv(0x82, multiplier))
+
+
+def recorded_currency(currency, value, multiplier):
+    return tlv(0xa1, tlv(0x81, ia5(currency)), amount(value, multiplier))
+
+
+def global_op(module, number):
+    return tlv(0x06, 0x04, 0x00, 0x82, module, 0x01, number)
+
+
+ARGS = [
+    (0x07, 'activationDiversion', tlv(0x30, tlv(0x0a, 0x00), tlv(0x0a, 0x01),
+                                      address(public(2, '301234567')), unknown_number('4711'), tlv(0x02, 0x14))),
+    (0x08, 'deactivationDiversion', tlv(0x30, tlv(0x0a, 0x01), tlv(0x0a, 0x00), tlv(0x05))),
+    (0x09, 'activationStatusNotificationDiv', tlv(0x30, tlv(0x0a, 0x02), tlv(0x0a, 0x03),
+                                                  address(unknown_number('0891'), tlv(0x04, 0x50, 0x31, 0x32)),
+                                                  public(4, '1234'))),
+    (0x0b, 'interrogationDiversion', tlv(0x30, tlv(0x0a, 0x02), tlv(0x0a, 0x01), public(4, '1234'))),
+    (0x0c, 'diversionInformation', tlv(0x30, tlv(0x0a, 0x01), tlv(0x0a, 0x01),
+                                       tlv(0xa0, tlv(0xa0, public(2, '8912345'), tlv(0x0a, 0x03))),
+                                       tlv(0xa1, tlv(0xa0, unknown_number('301234'))), tlv(0xa3, tlv(0x0a, 0x02)))),
+    (0x0d, 'callDeflection', tlv(0x30, address(public(1, '49301234')), tlv(0x01, 0xff))),
+    (0x0e, 'callRerouteing', tlv(0x30, tlv(0x0a, 0x04), address(unknown_number('0301234567')), tlv(0x02, 0x01),
+                                 tlv(0x40, 0x04, 0x03, 0x80, 0x90, 0xa3), tlv(0xa1, tlv(0xa0, unknown_number('4711'))),
+                                 tlv(0xa2, tlv(0x0a, 0x02)))),
+    (0x12, 'divertingLegInformation1', tlv(0x30, tlv(0x0a, 0x02), tlv(0x0a, 0x02), tlv(0xa0, public(2, '301234')))),
+    (0x0f, 'divertingLegInformation2', tlv(0x30, tlv(0x02, 0x01), tlv(0x0a, 0x03),
+                                           tlv(0xa1, tlv(0xa0, unknown_number('4711'))), tlv(0xa2, tlv(0x81)))),
+    (0x13, 'divertingLegInformation3', tlv(0x01, 0xff)),
+    (0x1f, 'aOCSCurrency', tlv(0x30, tlv(0x30, tlv(0x0a, 0x00), tlv(0xa1, tlv(0x81, ia5('EUR')), amount(0x05, 0x01),
+                                                                  tlv(0x83, 0x01), tlv(0xa4, tlv(0x81, 0x3c),
+                                                                                       tlv(0x82, 0x02)))),
+                               tlv(0x30, tlv(0x0a, 0x01), tlv(0xa2, tlv(0x81, ia5('EUR')), amount(0x0a, 0x02))))),
+    (0x20, 'aOCSSpecialArr', tlv(0x02, 0x03)),
+    (0x21, 'aOCDCurrency', tlv(0x30, recorded_currency('EUR', [0x01, 0x2c], 0x02), tlv(0x82, 0x00))),
+    (0x21, 'aOCDCurrency, free of charge', tlv(0x81)),
+    (0x22, 'aOCDChargingUnit', tlv(0x30, tlv(0xa1, tlv(0x30, tlv(0x02, 0x0a)), tlv(0x30, tlv(0x05), tlv(0x02, 0x03))),
+                                   tlv(0x82, 0x01), tlv(0x83, 0x00))),
+    (0x23, 'aOCECurrency', tlv(0x30, tlv(0x30, recorded_currency('EUR', [0x00, 0xff], 0x03), tlv(0x82, 0x00)),
+                               tlv(0xa0, public(2, '301234')))),
+    (0x23, 'aOCECurrency, charge not available', tlv(0x05)),
+    (0x24, 'aOCEChargingUnit', tlv(0x30, tlv(0x30, tlv(0xa1, tlv(0x30, tlv(0x02, 0x01, 0x00)))), tlv(0x02, 0x05))),
+    (0x01, 'userUserService', tlv(0x30, tlv(0x0a, 0x01), tlv(0x01, 0x00))),
+]
+for k, (opcode, what, arg) in enumerate(ARGS):
+    add(iframe(msg((0x62, 0x05, 0x45, 0x01)[k % 4], ie(0x1c, [0x91] + invoke(k + 30, opcode, arg))),
+               network=k % 2 == 0), 'facility, %s' % what)
+GLOBAL = [
+    (global_op(0x71, 0x01) + tlv(0x02, 0x17), 'explicitEctExecute (ECT, global)'),
+    (global_op(0x71, 0x05) + tlv(0x30, tlv(0x0a, 0x01), tlv(0xa0, public(2, '301234'))), 'ectInform (ECT, global)'),
+    (global_op(0x67, 0x02) + tlv(0x02, 0x05), 'cCBSRequest (CCBS, global)'),
+    (global_op(0x67, 0x09) + tlv(0x30, tlv(0x0a, 0x00), tlv(0x02, 0x05), address(public(2, '301234')),
+                                 tlv(0x40, 0x04, 0x02, 0x80, 0x90)), 'cCBSBFree (CCBS, global)'),
+]
+for k, (body, what) in enumerate(GLOBAL):
+    add(iframe(msg(0x62, ie(0x1c, [0x91] + tlv(0xa1, tlv(0x02, 50 + k), body)))), 'facility, %s' % what)
+SPECIAL = [
+    ([0x91] + tlv(0xa1, tlv(0x02, 0xbc), tlv(0x02, 0x03)), 'negative invoke ID'),
+    ([0x91] + tlv(0xa1, tlv(0x02, 0x01, 0xf4), tlv(0x80, 0xff), tlv(0x02, 0x06)), 'two-octet invoke ID, linked ID'),
+    ([0x91] + tlv(0xa3, tlv(0x02, 0x05), tlv(0x02, 0x00)), 'return error notSubscribed'),
+    ([0x91] + tlv(0xa3, tlv(0x02, 0x06), tlv(0x02, 0x0c)), 'return error invalidDivertedToNr'),
+    ([0x91] + tlv(0xa3, tlv(0x02, 0x07), tlv(0x02, 0x18)), 'return error numberOfDiversionsExceeded'),
+    ([0x91] + tlv(0xa2, tlv(0x02, 0x08)) + invoke(9, 0x22, tlv(0x30, tlv(0xa1, tlv(0x30, tlv(0x02, 0x02))),
+                                                              tlv(0x82, 0x00))) +
+     tlv(0xa4, tlv(0x02, 0x0a), tlv(0x81, 0x01)), 'return result, invoke and reject in one element'),
+    ([0x91] + tlv(0xa1, tlv(0x02, 0x0b), tlv(0x02, 0x03)) + tlv(0xa1, tlv(0x02, 0x0c), tlv(0x02, 0x06)) +
+     tlv(0xa1, tlv(0x02, 0x0d), tlv(0x02, 0x03)), 'three invoke components without argument'),
+    ([0x91, 0xa1, 0x20, 0x02, 0x01, 0x01, 0x02, 0x01, 0x03], 'component length past the element'),
+]
+for k, (body, what) in enumerate(SPECIAL):
+    add(iframe(msg(0x62, ie(0x1c, body)), network=k % 2 == 1), 'facility, %s' % what)
+add(iframe(msg(0x62, [0x1c, 0x20, 0x91, 0xa1, 0x03, 0x02, 0x01, 0x01])), 'facility past the frame end')
+
+# ---------------------------------------------------------------- values read as one
+add(iframe(msg(0x05, BC, ie(0x71, 0x80, 0x48, 0x12, 0x34, 0x5f))), 'called subaddress, NSAP with BCD digits')
+add(iframe(msg(0x05, BC, ie(0x6d, 0x80, 0x50, ia5('4711')))), 'calling subaddress, NSAP with IA5 characters')
+for coding in (0xa2, 0xc2, 0xe2, 0x82):
+    add(iframe(msg(0x45, ie(0x08, coding, 0x90))), 'cause coding standard %d' % (coding >> 5 & 3))
+for n in (0x40, 0x4c, 0x4f, 0x6e, 0x6f, 0x74):
+    add(iframe(msg(0x6e, ie(0x27, 0x80 | n))), 'notification indicator %d' % n)
+for llc in ([0x88, 0x90, 0x46, 0xc0, 0x66, 0x40, 0x07, 0x82], [0x88, 0x90, 0x6b, 0x0c, 0x8c],
+            [0x88, 0x90, 0x50, 0x85, 0x70, 0x92]):
+    add(iframe(msg(0x05, BC, ie(0x7c, llc))), 'low layer compatibility, octets 6 and 7')
+add(iframe(msg(0x05, BC, ie(0x28, ia5('Call from Hans Meyer, Berlin')))), 'display, long text')
+add(iframe(msg(0x4d, CAUSE16, cref=0x5720 & 0x7fff, flag=1, crlen=2)), 'RELEASE, call reference 5720')
+
+
 def main():
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'corpus.txt')
     with open(path, 'w') as out:

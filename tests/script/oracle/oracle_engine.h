@@ -19,6 +19,8 @@ struct Level {
     bool InChoice = false;
     bool ChoiceTaken = false;
     int LastWidth = 0;
+    int ElementEnd = kNoElement;  // as in the engine's level table
+    int ContainerEnd = kNoElement;
 };
 
 class Runner {

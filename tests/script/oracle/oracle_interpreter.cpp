@@ -1,5 +1,7 @@
 #include "oracle_engine.h"
 
+#include <string>
+
 #include "script/bit_values.h"
 #include "script/element_lists.h"
 #include "script/engine_output.h"
@@ -149,13 +151,168 @@ void PrintPatternLine(std::string_view line, int width, bool hexColumnAllowed, E
     output.WriteLineEnd();
 }
 
+// The bits as a decimal number, however many there are: doubling a string of digits.
+std::string Decimal(std::string_view binary) {
+    std::string digits = "0";  // least significant digit first
+    for (char bit : binary) {
+        int carry = bit == '1' ? 1 : 0;
+        for (char& digit : digits) {
+            const int doubled = (digit - '0') * 2 + carry;
+            digit = static_cast<char>('0' + doubled % 10);
+            carry = doubled / 10;
+        }
+        if (carry != 0) digits.push_back('1');
+    }
+    return std::string(digits.rbegin(), digits.rend());
+}
+
+std::string Hexadecimal(std::string binary) {
+    while (binary.size() % 4 != 0) binary.insert(binary.begin(), '0');
+    std::string hex;
+    for (size_t i = 0; i < binary.size(); i += 4)
+        hex.push_back("0123456789abcdef"[BitValue(binary, static_cast<long long>(i) + 1, 4)]);
+    return hex;
+}
+
+// The magnitude of a negative two's-complement number: the bits inverted, plus one.
+std::string Negated(std::string binary) {
+    for (char& bit : binary) bit = bit == '1' ? '0' : '1';
+    for (size_t i = binary.size(); i-- > 0;) {
+        if (binary[i] == '0') {
+            binary[i] = '1';
+            break;
+        }
+        binary[i] = '0';
+    }
+    return binary;
+}
+
+long long EffectiveEnd(const Level& entry, std::string_view bits) {
+    const long long frameEnd = static_cast<long long>(bits.size()) + 1;
+    return entry.ElementEnd < frameEnd ? entry.ElementEnd : frameEnd;
+}
+
+void OpenElement(Level& entry, EngineState& state, std::string_view bits, TextFileWriter& output) {
+    const long long frameEnd = static_cast<long long>(bits.size()) + 1;
+    const long long container = entry.ContainerEnd < frameEnd ? entry.ContainerEnd : frameEnd;
+    const long long claimed = state.LastValue > 0 ? state.LastValue : 0;
+    long long end = state.BitPos + 8 * claimed;
+    if (claimed > 0 && end > container) {
+        long long left = (container - state.BitPos) / 8;
+        if (left < 0) left = 0;
+        const std::string where = container < frameEnd ? "its container" : "the frame";
+        output.WriteLine(std::string(14, ' ') + "malformed: the element runs past " + where +
+                         " (length " + std::to_string(claimed) + ", " + std::to_string(left) +
+                         (left == 1 ? " octet left)" : " octets left)"));
+        end = container > state.BitPos ? container : state.BitPos;
+    }
+    entry.ElementEnd = static_cast<int>(end);
+}
+
+void ValueLine(std::string_view keyword, std::string_view text, Level& entry, EngineState& state,
+               std::string_view bits, TextFileWriter& output) {
+    // keyword, "(" octets "," bits ")", blanks, description
+    std::string_view rest = text.substr(keyword.size());
+    long long octets = -1;
+    long long lastBits = 0;
+    if (Begins(rest, "(")) {
+        const size_t close = rest.find(')');
+        std::string_view arguments =
+            rest.substr(1, close == std::string_view::npos ? rest.size() : close - 1);
+        auto number = [&arguments](long long& into) {
+            while (Begins(arguments, " ")) arguments.remove_prefix(1);
+            if (arguments.empty() || arguments[0] < '0' || arguments[0] > '9') return;
+            into = 0;
+            while (!arguments.empty() && arguments[0] >= '0' && arguments[0] <= '9') {
+                into = into * 10 + (arguments[0] - '0');
+                if (into > 1'000'000'000) into = 1'000'000'000;
+                arguments.remove_prefix(1);
+            }
+        };
+        number(octets);
+        if (Begins(arguments, ",")) {
+            arguments.remove_prefix(1);
+            number(lastBits);
+        }
+        rest = close == std::string_view::npos ? std::string_view() : rest.substr(close + 1);
+    }
+    while (Begins(rest, " ")) rest.remove_prefix(1);
+
+    const long long frameEnd = static_cast<long long>(bits.size()) + 1;
+    if (octets < 0) octets = (EffectiveEnd(entry, bits) - state.BitPos) / 8;
+    const long long inFrame = (frameEnd - state.BitPos + 7) / 8;
+    if (octets > inFrame) octets = inFrame;
+    if (octets <= 0) return;
+
+    const long long width = 8 * octets;
+    std::string valueBits;
+    for (long long p = state.BitPos; p < state.BitPos + width; ++p)
+        valueBits.push_back(BitValue(bits, p, 1) == 1 ? '1' : '0');
+    if (lastBits <= 0 || lastBits > width) lastBits = width;
+    const std::string numberBits = valueBits.substr(static_cast<size_t>(width - lastBits));
+
+    std::string shown;
+    if (keyword == "ia5string") {
+        for (long long i = 0; i < octets; ++i)
+            shown.push_back(static_cast<char>(BitValue(valueBits, 8 * i + 1, 8)));
+    } else if (keyword == "bcddigits") {
+        for (char digit : Hexadecimal(valueBits))
+            if (digit != 'f') shown.push_back(digit);
+    } else {
+        const bool negative = keyword == "signedint" && numberBits[0] == '1';
+        const std::string decimal =
+            negative ? "-" + Decimal(Negated(numberBits)) : Decimal(numberBits);
+        if (lastBits > 64) {
+            shown = "0x" + Hexadecimal(numberBits);
+        } else {
+            shown = decimal + " (0x" + Hexadecimal(numberBits) + ")";
+            const long long asNumber = decimal.size() <= 12 ? std::stoll(decimal) : 1LL << 40;
+            if (asNumber >= -2147483648LL && asNumber <= 2147483647LL)
+                state.LastValue = static_cast<int>(asNumber);
+        }
+    }
+
+    const bool newPosition = state.BitPos != state.LastPrintedPos;
+    std::string out;
+    if (octets == 1) {
+        out = newPosition && !state.HexOff
+                  ? std::string(HexPair(BitText(bits, state.BitPos, 8)).data(), 2) + "  "
+                  : "    ";
+        std::string field(BitText(bits, state.BitPos, 8));
+        while (field.size() < 8) field.insert(field.begin(), ' ');
+        for (long long i = 0; i < 8 - lastBits; ++i)
+            if (field[static_cast<size_t>(i)] != ' ') field[static_cast<size_t>(i)] = '-';
+        out += field + "  ";
+    } else if (newPosition && !state.HexOff) {
+        out = std::string(HexPair(BitText(bits, state.BitPos, 8)).data(), 2) + ".." +
+              std::string(HexPair(BitText(bits, state.BitPos + width - 8, 8)).data(), 2) +
+              "        ";
+    } else {
+        out = std::string(14, ' ');
+    }
+    if (!rest.empty()) out += std::string(rest) + " ";
+    output.WriteLine(out + shown);
+    if (newPosition) ++state.FieldCount;
+    state.LastPrintedPos = state.BitPos;
+    if (!entry.InChoice) state.BitPos += static_cast<int>(width);
+    state.LastText = shown;
+}
+
 }  // namespace
 
 void InterpretOneLine(int level, Level& entry, EngineState& state, std::string_view bits,
                       TextFileWriter& output, Runner& calls) {
-    // Everything decoded: the rest of the frame's lines are ignored, echo lines included.
-    if (static_cast<long long>(bits.size()) < state.BitPos) return;
     std::string& line = state.CurrentLine;
+    // Everything decoded: the rest of the frame's lines are ignored, echo lines included, but
+    // for an initlength read first after that.
+    if (static_cast<long long>(bits.size()) < state.BitPos) {
+        const size_t start = line.find_first_not_of(' ');
+        if (!state.PastEndSeen && start != std::string::npos &&
+            std::string_view(line).substr(start).starts_with("initlength") && state.BlockActive)
+            OpenElement(entry, state, bits, output);
+        state.PastEndSeen = true;
+        return;
+    }
     const size_t firstNonBlank = line.find_first_not_of(' ');
     if (firstNonBlank == std::string::npos) {
         line.clear();
@@ -232,6 +389,20 @@ void InterpretOneLine(int level, Level& entry, EngineState& state, std::string_v
         // The first bit of the octet just decoded: 0 when a further octet of the group follows.
         const long long position = static_cast<long long>(state.BitPos) - kOctetBits;
         if (position >= 1 && BitText(bits, position, 1) == "0") state.LastMatched = true;
+        return;
+    }
+    if (Begins(text, "initlength")) {
+        if (state.BlockActive) OpenElement(entry, state, bits, output);
+        return;
+    }
+    if (Begins(text, "checklength")) {
+        if (state.BlockActive) state.LastMatched = state.BitPos < EffectiveEnd(entry, bits);
+        return;
+    }
+    for (const std::string_view keyword : {"ia5string", "bcddigits", "unsignedint", "signedint"}) {
+        if (!Begins(text, keyword)) continue;
+        if (state.BlockActive && !entry.ChoiceTaken)
+            ValueLine(keyword, text, entry, state, bits, output);
         return;
     }
     // Mode lines go on to be tried as pattern lines, like any other line.

@@ -13,6 +13,7 @@ constexpr int kFurtherMissingScriptText = 38;
 void Runner::RunScriptLevel(int level) {
     Level& entry = levels[static_cast<size_t>(level)];
     Level& next = levels[static_cast<size_t>(level) + 1];
+    entry.ElementEnd = entry.ContainerEnd = levels[static_cast<size_t>(level) - 1].ElementEnd;
     entry.ScriptName = ScriptPath(setUp_.ProgramFolder, entry.ScriptName);
     if (!FileExists(entry.ScriptName)) {
         ShowMissingScript(entry.ScriptName);

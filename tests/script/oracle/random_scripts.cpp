@@ -57,6 +57,41 @@ const char* const kKeywordLines[] = {
     "choice  x",
 };
 
+// Element and value lines with their near misses: arguments of every kind, descriptions,
+// capitals, and shorter words that are pattern lines.
+const char* const kElementLines[] = {
+    "initlength",
+    "initlength  x",
+    "initlengthx",
+    "Initlength",
+    "checklength",
+    "checklength  x",
+    "ia5string",
+    "ia5string  text:",
+    "ia5string(2)  t",
+    "ia5string(0)",
+    "ia5string(",
+    "ia5string()  all",
+    "ia5strin  x",
+    "bcddigits  d:",
+    "bcddigits(1)",
+    "bcddigits(3)  three",
+    "unsignedint",
+    "unsignedint(2,15)  v",
+    "unsignedint(1,7)  seven",
+    "unsignedint(2)  two",
+    "unsignedint(9)  wide",
+    "unsignedint(,3)  x",
+    "unsignedint( 1 , 4 )  blanks",
+    "unsignedint(1,0)",
+    "signedint  s",
+    "signedint(1)  one",
+    "signedint(2,70)  s",
+    "signedint(8)  eight",
+    "signedint(3,9)",
+    "Signedint  x",
+};
+
 // The lines that open, close and test, drawn more often.
 const char* const kStructureLines[] = {
     "(",    ")",    "{",     "}",          "{n",        "choice",    "eoc",
@@ -100,10 +135,26 @@ std::string RandomScripts::LineEnd() {
     }
 }
 
+std::string RandomScripts::ElementLine() {
+    // The length of an element: a value field of one octet, often just before.
+    switch (Below(8)) {
+        case 0:
+            return "xxxxxxxx  length value(1,8)\r\ninitlength";
+        case 1:  // how a value line counts, and whether it moved
+            return "xxxxxxxx  count value(1,2)\r\ninitcount\r\nsignedint(1)  n\r\ncheckcount\r\n("
+                   "\r\n#counted\r\n)";
+        default:
+            break;
+    }
+    return kElementLines[Below(sizeof kElementLines / sizeof *kElementLines)];
+}
+
 std::string RandomScripts::Line(int fileIndex, bool& selfCallUsed) {
     std::string line(static_cast<size_t>(Below(5) == 0 ? Below(3) : 0), ' ');
     const int kind = Below(20);
-    if (kind < 3) {
+    if (elements_ && Below(5) == 0) {
+        line += ElementLine();
+    } else if (kind < 3) {
         line += kKeywordLines[Below(sizeof kKeywordLines / sizeof *kKeywordLines)];
     } else if (kind < 7) {
         line += kStructureLines[Below(sizeof kStructureLines / sizeof *kStructureLines)];
@@ -145,6 +196,7 @@ std::string RandomScripts::ChoiceGroup(int fileIndex, bool& selfCallUsed) {
             text += field + "  " + Description() + "\r\n";
         }
         if (Below(15) == 0) text += "rem between\r\n";
+        if (elements_ && Below(8) == 0) text += ElementLine() + "\r\n";
     }
     if (Below(6) != 0) text += "eoc\r\n";
     return text;

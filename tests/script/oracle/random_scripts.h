@@ -12,10 +12,12 @@ namespace linkscribe::test {
 // StartScript.txt, a.txt, b.txt, c.txt and q/d.txt; a file calls only files after it (and
 // at most once itself), so that the nesting stays bounded. Lines mix every kind with its
 // near misses: keywords with and without a following text, capitalised keywords, pattern
-// fields of every width with odd characters, blanks, value fields and calls.
+// fields of every width with odd characters, blanks, value fields and calls. With elements,
+// the lines also hold the element and value keywords (initlength, ia5string, ...).
 class RandomScripts {
   public:
-    explicit RandomScripts(std::uint32_t seed) : random_(seed) {}
+    explicit RandomScripts(std::uint32_t seed, bool elements = false)
+        : random_(seed), elements_(elements) {}
 
     // The files (name, bytes) of one script set.
     std::vector<std::pair<std::string, std::string>> Files();
@@ -34,8 +36,10 @@ class RandomScripts {
     std::string Pattern();
     std::string Description();
     std::string LineEnd();
+    std::string ElementLine();
 
     std::mt19937 random_;
+    bool elements_;
 };
 
 }  // namespace linkscribe::test

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "conversion/conversion_context.h"
+
+namespace linkscribe {
+
+// The link types a capture of D-channel frames comes in (tcpdump.org's link-type list).
+inline constexpr int kLinkTypeLinuxLapd = 177;  // 16-byte pseudo-header, then the LAPD frame
+inline constexpr int kLinkTypeLapd = 203;       // the LAPD frame alone
+
+// The pseudo-header of LINKTYPE_LINUX_LAPD, laid out like Linux's cooked header: packet type
+// (2 octets, big-endian), address type, address length, 8 address octets of which the first
+// is 1 when the capturing side is the network, protocol.
+inline constexpr std::size_t kLinuxLapdHeaderLength = 16;
+inline constexpr int kPacketToUs = 0;
+inline constexpr int kPacketOutgoing = 4;
+inline constexpr std::size_t kWeNetworkOffset = 6;
+
+// The first octets of a file (kCaptureStartLength of them) are a pcap magic number (either
+// byte order, micro- or nanosecond stamps) or the start of a pcapng section header block. No
+// text trace starts so: its first line would begin with bytes such as a1 b2 or d4 c3, or
+// hold the pcapng byte-order magic behind LF CR CR LF.
+inline constexpr std::size_t kCaptureStartLength = 12;
+bool IsCaptureStart(std::string_view firstBytes);
+
+// Reads the start of path (at most count bytes); an unreadable file gives what was read.
+std::string ReadFileStart(const std::string& path, std::size_t count);
+
+// A capture stamp as the time text of a frame header: the time of day in UTC, the zone in
+// which captures keep their stamps, as HH:MM:SS.mmm.
+std::string CaptureTimeText(std::int64_t seconds, std::int64_t microseconds);
+
+// The first pass over a capture: its packets counted for the progress bar. A damaged packet
+// ends the count; the reader reports it.
+void CountCapturePackets(ConversionContext& context);
+
+// Reads the capture context.tracePath with libpcap and hands every packet to
+// FilterAndWriteFrame as a frame. A damaged capture throws IoError after the frames before
+// the damage are written and flushed.
+void ReadCaptureTrace(ConversionContext& context);
+
+}  // namespace linkscribe

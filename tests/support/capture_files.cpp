@@ -1,0 +1,135 @@
+#include "support/capture_files.h"
+
+#include <pcap/pcap.h>
+
+#include <sstream>
+#include <stdexcept>
+
+namespace linkscribe::test {
+
+namespace {
+void Put32(std::string& bytes, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+}
+void Put16(std::string& bytes, std::uint16_t value) {
+    bytes.push_back(static_cast<char>(value));
+    bytes.push_back(static_cast<char>(value >> 8));
+}
+void PutBlock(std::string& bytes, std::uint32_t type, const std::string& body) {
+    const auto length = static_cast<std::uint32_t>(12 + body.size());
+    Put32(bytes, type);
+    Put32(bytes, length);
+    bytes += body;
+    Put32(bytes, length);
+}
+}  // namespace
+
+void WriteCapture(const std::string& path, int linkType, const std::vector<CapturedPacket>& packets,
+                  bool nanosecondStamps) {
+    pcap_t* pcap = pcap_open_dead_with_tstamp_precision(
+        linkType, 65535,
+        nanosecondStamps ? PCAP_TSTAMP_PRECISION_NANO : PCAP_TSTAMP_PRECISION_MICRO);
+    pcap_dumper_t* dumper = pcap_dump_open(pcap, path.c_str());
+    if (dumper == nullptr) throw std::runtime_error(pcap_geterr(pcap));
+    for (const CapturedPacket& packet : packets) {
+        pcap_pkthdr header{};
+        header.ts.tv_sec = static_cast<decltype(header.ts.tv_sec)>(packet.seconds);
+        header.ts.tv_usec = static_cast<decltype(header.ts.tv_usec)>(packet.microseconds);
+        header.caplen = static_cast<bpf_u_int32>(packet.bytes.size());
+        header.len = header.caplen;
+        pcap_dump(reinterpret_cast<u_char*>(dumper), &header,
+                  reinterpret_cast<const u_char*>(packet.bytes.data()));
+    }
+    pcap_dump_close(dumper);
+    pcap_close(pcap);
+}
+
+std::string PcapngBytes(int linkType, const std::vector<CapturedPacket>& packets) {
+    std::string bytes;
+    std::string section;
+    Put32(section, 0x1A2B3C4D);  // byte-order magic
+    Put16(section, 1);
+    Put16(section, 0);
+    Put32(section, 0xFFFFFFFF);  // section length unknown
+    Put32(section, 0xFFFFFFFF);
+    PutBlock(bytes, 0x0A0D0D0A, section);
+    std::string interface;
+    Put16(interface, static_cast<std::uint16_t>(linkType));
+    Put16(interface, 0);
+    Put32(interface, 65535);
+    PutBlock(bytes, 1, interface);
+    for (const CapturedPacket& packet : packets) {
+        const auto stamp =
+            static_cast<std::uint64_t>(packet.seconds * 1000000 + packet.microseconds);
+        std::string body;
+        Put32(body, 0);
+        Put32(body, static_cast<std::uint32_t>(stamp >> 32));
+        Put32(body, static_cast<std::uint32_t>(stamp));
+        Put32(body, static_cast<std::uint32_t>(packet.bytes.size()));
+        Put32(body, static_cast<std::uint32_t>(packet.bytes.size()));
+        body += packet.bytes;
+        body.append((4 - packet.bytes.size() % 4) % 4, '\0');
+        PutBlock(bytes, 6, body);
+    }
+    return bytes;
+}
+
+std::vector<CapturedPacket> ReadCapture(const std::string& path, int& linkType) {
+    char error[PCAP_ERRBUF_SIZE] = "";
+    pcap_t* pcap =
+        pcap_open_offline_with_tstamp_precision(path.c_str(), PCAP_TSTAMP_PRECISION_MICRO, error);
+    if (pcap == nullptr) throw std::runtime_error(error);
+    linkType = pcap_datalink(pcap);
+    std::vector<CapturedPacket> packets;
+    pcap_pkthdr* header = nullptr;
+    const u_char* data = nullptr;
+    while (pcap_next_ex(pcap, &header, &data) == 1) {
+        packets.push_back({std::string(reinterpret_cast<const char*>(data), header->caplen),
+                           header->ts.tv_sec, header->ts.tv_usec});
+    }
+    pcap_close(pcap);
+    return packets;
+}
+
+std::string LinuxLapdPacket(int packetType, bool weAreNetwork, std::string_view frame) {
+    std::string header(16, '\0');
+    header[1] = static_cast<char>(packetType);
+    header[2] = 0x03;  // ARPHRD_LAPD 1000
+    header[3] = static_cast<char>(0xE8);
+    header[5] = 1;
+    header[6] = weAreNetwork ? 1 : 0;
+    header[15] = 0x30;  // ETH_P_LAPD
+    return header + std::string(frame);
+}
+
+std::string Octets(std::string_view hexText) {
+    std::istringstream in{std::string(hexText)};
+    std::string octets;
+    std::string pair;
+    while (in >> pair) octets.push_back(static_cast<char>(std::stoi(pair, nullptr, 16)));
+    return octets;
+}
+
+std::string DecodedLines(std::string_view output) {
+    std::string kept;
+    enum { kDecode, kBehindHeader, kDump } state = kDecode;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find("\r\n", start);
+        end = end == std::string_view::npos ? output.size() : end + 2;
+        const std::string_view line = output.substr(start, end - start);
+        start = end;
+        if (line.starts_with("_____[ ")) {
+            state = kBehindHeader;
+        } else if (state == kBehindHeader) {
+            state = kDump;
+        } else if (state == kDump) {
+            if (line == "\r\n") state = kDecode;
+        } else {
+            kept += line;
+        }
+    }
+    return kept;
+}
+
+}  // namespace linkscribe::test
