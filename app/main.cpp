@@ -13,6 +13,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // A logout or kill while converting leaves no half-written output beside the trace.
     linkscribe::RemoveFilesOnFatalSignals();
+    linkscribe::ReportFileSizeLimitAsError();
     QApplication::setApplicationName(QStringLiteral("LinkScribe"));
     QApplication::setApplicationDisplayName(QStringLiteral("LinkScribe"));
     QApplication::setApplicationVersion(QStringLiteral(LINKSCRIBE_VERSION));

@@ -360,6 +360,21 @@ TEST_F(HostileCli, DevicesAreRefused) {
     ExpectNothingLeft();
 }
 
+// Memory running out ends the run with one line, and FILE stays as it was.
+TEST_F(HostileCli, OutOfMemoryIsOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a memory limit leaves the sanitizer no room for its shadow memory";
+#endif
+    // One line of 2 GB: a sparse file, it takes no room on the disk.
+    const std::string huge = dir.Write("traces/huge.trc", "");
+    fs::resize_file(huge, std::uintmax_t{2} << 30);
+    WriteEarlier(*this, 0644);
+    EXPECT_EQ(RunScript("ulimit -v 600000; {cli} -o {dir}/out/out.txt {dir}/traces/huge.trc"), 1);
+    EXPECT_EQ(stderrBytes, "linkscribe-convert: out of memory\n");
+    EXPECT_EQ(ReadFileBytes(file), kEarlier);
+    ExpectNothingLeft();
+}
+
 // Signals ---------------------------------------------------------------------------------
 
 // Starts the converter with its output thrown away; the signals of the test start out with
