@@ -30,8 +30,6 @@ std::string ToNativeSeparators(std::string_view name);
 bool FileExists(const std::string& path);  // an existing file that is no folder
 // Throws IoError naming the file and the reason.
 void DeleteFileOrThrow(const std::string& path);
-// Returns false on failure, for the steps whose result is not examined.
-bool RenameFileQuietly(const std::string& from, const std::string& to);
 std::string CurrentDirectory();
 
 }  // namespace linkscribe
