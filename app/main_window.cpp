@@ -26,6 +26,7 @@
 #include "app/progress_presenter.h"
 #include "app/text_edit_view.h"
 #include "common/paths.h"
+#include "common/program_folder.h"
 #include "conversion/convert_trace.h"
 #include "dialogs/about_box.h"
 #include "dialogs/find_dialog.h"
@@ -283,7 +284,18 @@ void MainWindow::placeWindow() {
 
 void MainWindow::FormCreate() {
     firstPaint_ = true;
-    programFolder_ = ProgramFolderFromArguments(CurrentDirectory(), arguments_);
+    programFolder_ = ProgramFolderFromArguments(
+        [this] {
+            try {
+                return DefaultProgramFolder(ProgramFolderPlacesOfThisProcess());
+            } catch (const IoError& error) {
+                // Without scripts anywhere: the current directory, as an uninstalled
+                // program has it, and the reason why no other folder was found.
+                ShowError(error.what());
+                return CurrentDirectory();
+            }
+        },
+        arguments_);
     setWindowTitle(ApplicationTitle());
     // An unreadable language file ends the creation sequence here.
     if (!RunGuarded([this] { ReadLanguage(); }, [this](const std::string& m) { ShowError(m); })) {
@@ -447,6 +459,7 @@ void MainWindow::CallHelp() {
 
 void MainWindow::AboutClick() {
     if (aboutBox_ == nullptr) return;
+    aboutBox_->SetProgramFolder(programFolder_);
     prompts_.ShowModal(*aboutBox_);
 }
 

@@ -15,6 +15,7 @@
 #include "common/io_error.h"
 #include "common/language_file.h"
 #include "common/paths.h"
+#include "common/program_folder.h"
 #include "conversion/capture_writer.h"
 #include "conversion/convert_trace.h"
 #include "script/script_engine.h"
@@ -59,8 +60,12 @@ class CaptureFile {
     std::optional<CaptureWriter> writer_;  // closed before output_ goes
 };
 
+// A folder given is taken as it is; otherwise the current directory when it holds the
+// scripts, else the user's own program folder (made on first use).
 std::string ProgramFolder(const CliOptions& options) {
-    std::string folder = options.programFolder ? *options.programFolder : CurrentDirectory();
+    std::string folder = options.programFolder
+                             ? *options.programFolder
+                             : DefaultProgramFolder(ProgramFolderPlacesOfThisProcess());
     while (folder.size() > 1 && IsFolderSeparator(folder.back())) folder.pop_back();
     return folder;
 }
@@ -143,6 +148,14 @@ int RunConvertCli(const std::vector<std::string>& args, std::ostream& out, std::
     }
     if (options.version) {
         out << kProgramName << " " << LINKSCRIBE_VERSION << "\n";
+        try {
+            const std::string folder =
+                options.programFolder ? *options.programFolder
+                                      : ChooseProgramFolder(ProgramFolderPlacesOfThisProcess());
+            out << "program folder: " << folder << "\n";
+        } catch (const IoError& error) {
+            out << "program folder: none (" << error.what() << ")\n";
+        }
         return kExitSuccess;
     }
     try {

@@ -1,14 +1,12 @@
 #include "cli/trace_input.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
-#include <string_view>
 #include <system_error>
 
+#include "common/file_reading.h"
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "common/pipe_copy.h"
 #include "common/text_file.h"
 
 namespace linkscribe {
@@ -16,9 +14,6 @@ namespace linkscribe {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr char kNotRegular[] = "not a regular file";
-constexpr size_t kCopyBlock = 1 << 20;
 
 bool IsPipe(const fs::file_status& status) {
     return fs::is_fifo(status) || fs::is_socket(status);
@@ -43,25 +38,10 @@ TraceInput::TraceInput(const std::string& trace) : path_(trace) {
         probe.Eof();
         return;
     }
-    if (!IsPipe(status)) ThrowIoError("open file", trace, kNotRegular);
+    if (!IsPipe(status)) ThrowIoError("open file", trace, kNotRegularFile);
 
-    // Like cat, the open waits for the pipe's writer; the copy ends when the writer closes it.
-    errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(std::fopen(trace.c_str(), "rb"),
-                                                               std::fclose);
-    if (!pipe) ThrowIoError("open file", trace, errno);
-    const std::string folder = TemporaryFolder();
-    copy_.emplace(folder, "linkscribe-trace-", "", std::string(), 0600);
-    auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlock);
-    for (;;) {
-        errno = 0;
-        const size_t got = std::fread(buffer.get(), 1, kCopyBlock, pipe.get());
-        if (got > 0) copy_->Sink().Write(std::string_view(buffer.get(), got));
-        if (got < kCopyBlock) {
-            if (std::ferror(pipe.get())) ThrowIoError("read file", trace, errno != 0 ? errno : EIO);
-            break;
-        }
-    }
+    copy_.emplace(TemporaryFolder(), "linkscribe-trace-", "", std::string(), 0600);
+    CopyPipe(trace, copy_->Sink());
     copy_->Close();
     path_ = copy_->Path();
 }

@@ -38,6 +38,7 @@ std::string FollowLinks(const std::string& path) {
     return current.string();
 }
 
+#ifndef _WIN32
 std::string TemporaryFolder() {
     std::error_code error;
     const fs::path folder = fs::temp_directory_path(error);
@@ -45,6 +46,7 @@ std::string TemporaryFolder() {
     if (!text.empty() && !IsFolderSeparator(text.back())) text.push_back(kNativeSeparator);
     return text;
 }
+#endif
 
 }  // namespace
 

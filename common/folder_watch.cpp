@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #ifdef __linux__
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
@@ -283,6 +287,33 @@ bool FolderWatch::Covers(const std::string& path) const {
 
 #else  // no change notification: callers compare file identities
 
+#ifdef _WIN32
+// The file's index on its volume and its change time (which setting the modification time
+// back also moves) tell a rewrite or a replacement by rename that keeps size and time.
+FileIdentity ReadFileIdentity(const std::string& path) {
+    FileIdentity identity;
+    const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return identity;
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_BASIC_INFO basic;
+    if (GetFileInformationByHandle(file, &info) &&
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        identity.exists = true;
+        identity.size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        identity.modified = (std::int64_t(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                            info.ftLastWriteTime.dwLowDateTime;
+        if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+            identity.changed = basic.ChangeTime.QuadPart;
+        }
+        identity.device = info.dwVolumeSerialNumber;
+        identity.inode = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    }
+    CloseHandle(file);
+    return identity;
+}
+#else
 FileIdentity ReadFileIdentity(const std::string& path) {
     FileIdentity identity;
     std::error_code error;
@@ -294,6 +325,7 @@ FileIdentity ReadFileIdentity(const std::string& path) {
     identity.modified = std::filesystem::last_write_time(path, error).time_since_epoch().count();
     return identity;
 }
+#endif
 
 struct FolderWatch::Impl {};
 FolderWatch::FolderWatch() : impl_(std::make_unique<Impl>()) {}

@@ -60,6 +60,11 @@ bool FileExists(const std::string& path) {
     return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
+bool IsRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
 void DeleteFileOrThrow(const std::string& path) {
     errno = 0;
     if (std::remove(path.c_str()) != 0) ThrowIoError("delete file", path, errno);

@@ -27,7 +27,8 @@ std::string SupportFilePath(std::string_view folder, std::string_view name);
 std::string ToNativeSeparators(std::string_view name);
 
 // File services of the platform.
-bool FileExists(const std::string& path);  // an existing file that is no folder
+bool FileExists(const std::string& path);     // an existing file that is no folder
+bool IsRegularFile(const std::string& path);  // no folder, device, FIFO or socket
 // Throws IoError naming the file and the reason.
 void DeleteFileOrThrow(const std::string& path);
 std::string CurrentDirectory();

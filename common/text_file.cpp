@@ -13,13 +13,13 @@ constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 }  // namespace
 
-TextFileReader::TextFileReader(const std::string& path, bool virtualFinalLineEnd)
+TextFileReader::TextFileReader(const std::string& path, bool virtualFinalLineEnd, FileKinds kinds)
     : path_(path),
       buffer_(std::make_unique_for_overwrite<char[]>(kReadChunk)),
       pendingLineEnd_(virtualFinalLineEnd) {
-    errno = 0;
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) ThrowIoError("open file", path, errno);
+    const OpenedFile opened = OpenFileForReading(path, kinds);
+    file_ = opened.file;
+    sizeAtOpen_ = opened.size;
 }
 
 TextFileReader::~TextFileReader() {

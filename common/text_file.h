@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/byte_sink.h"
+#include "common/file_reading.h"
 
 namespace linkscribe {
 
@@ -19,9 +20,11 @@ inline constexpr char kCtrlZ = 26;
 // Lines have no length limit; the file is streamed through a fixed buffer.
 class TextFileReader {
   public:
-    // Opens the file; throws IoError when it cannot be opened. With virtualFinalLineEnd the
-    // file reads as though CR LF followed its last byte (the file itself is never touched).
-    explicit TextFileReader(const std::string& path, bool virtualFinalLineEnd = false);
+    // Opens the file; throws IoError when it cannot be opened, or is no regular file unless
+    // kinds allows any. With virtualFinalLineEnd the file reads as though CR LF followed its
+    // last byte (the file itself is never touched).
+    explicit TextFileReader(const std::string& path, bool virtualFinalLineEnd = false,
+                            FileKinds kinds = FileKinds::RegularOnly);
     ~TextFileReader();
     TextFileReader(const TextFileReader&) = delete;
     TextFileReader& operator=(const TextFileReader&) = delete;
@@ -35,6 +38,8 @@ class TextFileReader {
 
     void Close();
     const std::string& Path() const { return path_; }
+    // The file's size when it was opened.
+    std::uint64_t SizeAtOpen() const { return sizeAtOpen_; }
 
   private:
     static constexpr size_t kReadChunk = 1 << 16;
@@ -43,6 +48,7 @@ class TextFileReader {
 
     std::string path_;
     std::FILE* file_ = nullptr;
+    std::uint64_t sizeAtOpen_ = 0;
     std::unique_ptr<char[]> buffer_;  // kReadChunk bytes, left unfilled until read into
     size_t pos_ = 0;
     size_t end_ = 0;

@@ -1,11 +1,13 @@
 #include "conversion/capture_reader.h"
 
+#ifdef LINKSCRIBE_PCAP
 #include <pcap/pcap.h>
+#endif
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 
+#include "common/file_reading.h"
 #include "common/io_error.h"
 #include "conversion/frame_cells.h"
 #include "conversion/frame_writer.h"
@@ -28,14 +30,19 @@ constexpr std::array<std::string_view, 2> kPcapngByteOrderMagics = {
     std::string_view("\x1a\x2b\x3c\x4d", 4),
     std::string_view("\x4d\x3c\x2b\x1a", 4),
 };
+#ifdef LINKSCRIBE_PCAP
 
 class Capture {
   public:
     explicit Capture(const std::string& path) : path_(path) {
         char error[PCAP_ERRBUF_SIZE] = "";
-        pcap_ = pcap_open_offline_with_tstamp_precision(path.c_str(), PCAP_TSTAMP_PRECISION_MICRO,
-                                                        error);
-        if (pcap_ == nullptr) ThrowIoError("read file", path, error);
+        // Opened by the one reader that refuses devices and FIFOs; libpcap closes it.
+        std::FILE* file = OpenFileForReading(path).file;
+        pcap_ = pcap_fopen_offline_with_tstamp_precision(file, PCAP_TSTAMP_PRECISION_MICRO, error);
+        if (pcap_ == nullptr) {
+            std::fclose(file);
+            ThrowIoError("read file", path, error);
+        }
     }
     ~Capture() { pcap_close(pcap_); }
     Capture(const Capture&) = delete;
@@ -87,6 +94,7 @@ void FillCellsFromOctets(FrameCells& cells, const u_char* octets, std::size_t co
         cells.Set(static_cast<int>(i + 1), std::string_view(pair, 2));
     }
 }
+#endif
 }  // namespace
 
 bool IsCaptureStart(std::string_view firstBytes) {
@@ -102,11 +110,7 @@ bool IsCaptureStart(std::string_view firstBytes) {
 }
 
 std::string ReadFileStart(const std::string& path, std::size_t count) {
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes(count, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(count));
-    bytes.resize(file.gcount() > 0 ? static_cast<std::size_t>(file.gcount()) : 0);
-    return bytes;
+    return ReadWholeFile(path, count);
 }
 
 std::string CaptureTimeText(std::int64_t seconds, std::int64_t microseconds) {
@@ -119,6 +123,7 @@ std::string CaptureTimeText(std::int64_t seconds, std::int64_t microseconds) {
     return text;
 }
 
+#ifdef LINKSCRIBE_PCAP
 void CountCapturePackets(ConversionContext& context) {
     std::int64_t packetCount = 0;
     {
@@ -166,5 +171,21 @@ void ReadCaptureTrace(ConversionContext& context) {
         ThrowIoError("read file", context.tracePath, error);
     }
 }
+
+#else
+namespace {
+[[noreturn]] void RefuseCapture(const std::string& path) {
+    ThrowIoError("read file", path, "it is a capture, and this build reads no captures");
+}
+}  // namespace
+
+void CountCapturePackets(ConversionContext& context) {
+    RefuseCapture(context.tracePath);
+}
+
+void ReadCaptureTrace(ConversionContext& context) {
+    RefuseCapture(context.tracePath);
+}
+#endif
 
 }  // namespace linkscribe

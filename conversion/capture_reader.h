@@ -27,7 +27,8 @@ inline constexpr std::size_t kWeNetworkOffset = 6;
 inline constexpr std::size_t kCaptureStartLength = 12;
 bool IsCaptureStart(std::string_view firstBytes);
 
-// Reads the start of path (at most count bytes); an unreadable file gives what was read.
+// Reads the start of path (at most count bytes). Throws IoError as every reader does, also
+// for what is no regular file: a FIFO would block here, before the trace's first line.
 std::string ReadFileStart(const std::string& path, std::size_t count);
 
 // A capture stamp as the time text of a frame header: the time of day in UTC, the zone in

@@ -1,6 +1,8 @@
 #include "conversion/capture_writer.h"
 
+#ifdef LINKSCRIBE_PCAP
 #include <pcap/pcap.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -32,10 +34,12 @@ int TwoDigits(std::string_view text, std::size_t at) {
     return (text[at] - '0') * 10 + (text[at + 1] - '0');
 }
 
+#ifdef LINKSCRIBE_PCAP
 void PutBigEndian16(std::vector<u_char>& packet, std::size_t at, int value) {
     packet[at] = static_cast<u_char>(value >> 8);
     packet[at + 1] = static_cast<u_char>(value);
 }
+#endif
 }  // namespace
 
 std::optional<std::int64_t> TimeOfDayMicroseconds(std::string_view text) {
@@ -75,6 +79,7 @@ std::int64_t ModificationDayStart(const std::string& path) {
     return seconds - ((seconds % 86400) + 86400) % 86400;
 }
 
+#ifdef LINKSCRIBE_PCAP
 CaptureWriter::CaptureWriter(const std::string& path, std::int64_t baseDayStart, std::string name)
     : name_(name.empty() ? path : std::move(name)), dayStart_(baseDayStart) {
     std::FILE* file = OpenForWriting(path, CreateMode::Replace);
@@ -149,5 +154,20 @@ void CaptureWriter::Close() {
     dumper_ = nullptr;
     if (!flushed) ThrowIoError("write file", name_, error != 0 ? error : EIO);
 }
+
+#else
+CaptureWriter::CaptureWriter(const std::string& path, std::int64_t baseDayStart, std::string name)
+    : name_(name.empty() ? path : std::move(name)), dayStart_(baseDayStart) {
+    ThrowIoError("create file", name_, "this build writes no captures");
+}
+CaptureWriter::CaptureWriter(std::FILE* file, std::int64_t baseDayStart, std::string name)
+    : name_(std::move(name)), dayStart_(baseDayStart) {
+    if (file != nullptr) std::fclose(file);
+    ThrowIoError("create file", name_, "this build writes no captures");
+}
+CaptureWriter::~CaptureWriter() = default;
+void CaptureWriter::FrameKept(const KeptFrame&) {}
+void CaptureWriter::Close() {}
+#endif
 
 }  // namespace linkscribe

@@ -97,6 +97,7 @@ ConversionResult ReadKeptFrames(ConversionHost& host, ScriptEngine& engine,
 ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
                               const std::string& tracePath, ByteSink& output,
                               KeptFrameObserver* keptFrames) {
+    engine.BeginConversion();
     ConversionContext context(host, engine, output);
     context.frameCounter = 0;
     context.tracePath = tracePath;

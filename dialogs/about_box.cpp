@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "dialogs/qt_text.h"
 #include "dialogs/window_placement.h"
 
 namespace linkscribe {
@@ -41,12 +42,23 @@ AboutBox::AboutBox(QWidget* parent)
     PlaceLabel(this, "Label9", QStringLiteral(LINKSCRIBE_VERSION), 96, 64);  // from the build
     PlaceLabel(this, "Label6", "trace formats ", 16, 120);
     PlaceLabel(this, "Label10", "Capidog, W@tchUSB, Tevitel", 96, 120);
+    PlaceLabel(this, "FolderCaption", "program folder", 16, 148);
+    programFolder_ = PlaceLabel(this, "ProgramFolder", "", 96, 148);
 
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("Button1");
     ok->setGeometry(96, 184, 73, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void AboutBox::SetProgramFolder(const std::string& folder) {
+    constexpr int kWidth = 150;
+    const QString text = PathToQString(folder);
+    programFolder_->setText(
+        programFolder_->fontMetrics().elidedText(text, Qt::ElideMiddle, kWidth));
+    programFolder_->setToolTip(text);
+    programFolder_->adjustSize();
 }
 
 void AboutBox::showEvent(QShowEvent* event) {

@@ -1,18 +1,27 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
+
+class QLabel;
 
 namespace linkscribe {
 
-// The About box: name, version and trace formats, all fixed texts; OK is the only way out.
+// The About box: name, version and trace formats, all fixed texts, and the program folder in
+// use; OK is the only way out.
 class AboutBox : public QDialog {
     Q_OBJECT
   public:
     explicit AboutBox(QWidget* parent = nullptr);
+    // Shown in full as its tooltip, shortened in the middle to fit the box.
+    void SetProgramFolder(const std::string& folder);
 
   protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QLabel* programFolder_;
 };
 
 }  // namespace linkscribe

@@ -1,10 +1,11 @@
 #include "dialogs/help_window.h"
 
-#include <QFile>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/file_reading.h"
+#include "common/io_error.h"
 #include "common/paths.h"
 #include "dialogs/guarded_action.h"
 #include "dialogs/prompts.h"
@@ -56,14 +57,14 @@ void HelpWindow::LoadHelpFile() {
         prompts_.CriticalError(this, "Couldn't find the help file 'ISDNHelp.rtf'!");
         return;
     }
-    QFile file(PathToQString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        prompts_.CriticalError(this,
-                               "Cannot open file '" + file.fileName() + "': " + file.errorString());
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const IoError& error) {
+        prompts_.CriticalError(this, ErrorToQString(error.what()));
         return;
     }
-    const QByteArray bytes = file.readAll();
-    LoadRtfIntoDocument(std::string_view(bytes.constData(), bytes.size()), *text_->document());
+    LoadRtfIntoDocument(bytes, *text_->document());
 }
 
 }  // namespace linkscribe

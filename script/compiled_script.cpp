@@ -1,7 +1,9 @@
 #include "script/compiled_script.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "common/io_error.h"
 #include "common/text_file.h"
 #include "script/element_lists.h"
 #include "script/script_constants.h"
@@ -181,7 +183,36 @@ size_t MatchingValueCount(const CompiledLine& line) {
     return count;
 }
 
-void FindPatternRuns(CompiledScript& script) {
+// Heap bytes of a string beyond its own object (none while it is short enough to be kept
+// inside).
+size_t HeapBytes(const std::string& text) {
+    return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
+}
+
+size_t LineBytes(const CompiledLine& line) {
+    return sizeof(LineHead) + HeapBytes(line.text) + HeapBytes(line.callName) +
+           line.values.capacity() * sizeof(ValueField);
+}
+
+size_t RunBytes(const PatternRun& run) {
+    return sizeof(PatternRun) +
+           (run.first.capacity() + run.matches.capacity()) * sizeof(std::uint16_t);
+}
+
+// The compiled bytes so far: lineBytes for everything but the line array, which counts as
+// allocated.
+std::uint64_t CompiledBytes(const CompiledScript& script, std::uint64_t lineBytes) {
+    return lineBytes + script.lines.capacity() * sizeof(CompiledLine);
+}
+
+// A line that does nothing but be read: nothing but blanks, or a comment.
+bool DoesNothing(std::string_view rawLine) {
+    const size_t first = rawLine.find_first_not_of(' ');
+    if (first == std::string_view::npos) return true;
+    return KeywordOf(rawLine.substr(first)) == LineKeyword::Comment;
+}
+
+void FindPatternRuns(CompiledScript& script, std::uint64_t budget, const std::string& path) {
     std::vector<CompiledLine>& lines = script.lines;
     for (size_t begin = 0; begin < lines.size();) {
         size_t end = begin;
@@ -218,6 +249,8 @@ void FindPatternRuns(CompiledScript& script) {
         run.first.assign(first.begin(), first.end());
         for (size_t i = begin; i < end; ++i)
             lines[i].head.run = static_cast<std::int32_t>(script.runs.size());
+        script.bytes += RunBytes(run);
+        if (script.bytes > budget) ThrowIoError("read file", path, kScriptsTooLarge);
         script.runs.push_back(std::move(run));
         begin = end;
     }
@@ -275,16 +308,42 @@ CompiledLine CompileLine(std::string_view rawLine) {
     return line;
 }
 
-std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path) {
+std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path, std::uint64_t budget) {
     auto script = std::make_unique<CompiledScript>();
     TextFileReader file(path);
+    if (file.SizeAtOpen() > kMaxScriptFileBytes)
+        ThrowIoError("open file", path, kScriptFileTooLarge);
     std::string raw;
+    std::uint64_t read = 0;
+    std::uint64_t lineBytes = sizeof(CompiledScript);
+    bool previousDidNothing = false;
     while (!file.Eof()) {
         file.ReadLine(raw);
-        script->lines.push_back(CompileLine(raw));
+        read += raw.size() + 1;
+        if (read > kMaxScriptFileBytes) ThrowIoError("read file", path, kScriptFileTooLarge);
+        // Such lines only count as the first line read after the end of the bits; a row of
+        // them counts as one.
+        const bool doesNothing = DoesNothing(raw);
+        if (doesNothing && previousDidNothing) continue;
+        previousDidNothing = doesNothing;
+        std::vector<CompiledLine>& lines = script->lines;
+        if (lines.size() == lines.capacity()) {
+            // Grown here, never beyond what the budget leaves.
+            const std::uint64_t room =
+                lineBytes < budget ? (budget - lineBytes) / sizeof(CompiledLine) : 0;
+            const std::uint64_t grown = std::min<std::uint64_t>(2 * lines.size() + 16, room);
+            if (grown <= lines.size()) ThrowIoError("read file", path, kScriptsTooLarge);
+            lines.reserve(static_cast<size_t>(grown));
+        }
+        lines.push_back(CompileLine(doesNothing ? std::string_view() : raw));
+        lineBytes += LineBytes(lines.back());
+        if (CompiledBytes(*script, lineBytes) > budget)
+            ThrowIoError("read file", path, kScriptsTooLarge);
     }
     file.Close();
-    FindPatternRuns(*script);
+    script->bytes = CompiledBytes(*script, lineBytes);
+    FindPatternRuns(*script, budget, path);
+    script->heads.reserve(script->lines.size());
     for (const CompiledLine& line : script->lines) script->heads.push_back(line.head);
     return script;
 }

@@ -104,12 +104,21 @@ struct PatternRun {
     std::vector<std::uint16_t> matches;  // matching lines - begin, ascending for each value
 };
 
-// A script file read once: its lines in order.
+// A script file read once: its lines in order, each row of empty, blank and comment lines
+// kept as one empty line (they do nothing but be read).
 struct CompiledScript {
     std::vector<CompiledLine> lines;
     std::vector<LineHead> heads;  // lines[i].head, side by side
     std::vector<PatternRun> runs;
+    std::uint64_t bytes = 0;  // the memory all this takes
 };
+
+// A larger script file is refused when it is opened.
+inline constexpr std::uint64_t kMaxScriptFileBytes = std::uint64_t{64} << 20;
+// What all kept script files may take together once compiled.
+inline constexpr std::uint64_t kMaxCompiledScriptBytes = std::uint64_t{512} << 20;
+inline constexpr char kScriptFileTooLarge[] = "a script file may hold at most 64 MB";
+inline constexpr char kScriptsTooLarge[] = "the script files need more than 512 MB of memory";
 
 // Width of the pattern field of a trimmed line (1 to 8), or 0 when it has no pattern shape.
 int FindPatternWidth(std::string_view line);
@@ -117,8 +126,11 @@ int FindPatternWidth(std::string_view line);
 // Decides a raw script line (leading blanks not yet removed).
 CompiledLine CompileLine(std::string_view rawLine);
 
-// Reads a script file by the text-file line rules and compiles every line; throws IoError.
-std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path);
+// Reads a script file by the text-file line rules and compiles every line. Throws IoError,
+// also for a file over kMaxScriptFileBytes and when the compiled file would take more than
+// budget bytes.
+std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path,
+                                                   std::uint64_t budget = kMaxCompiledScriptBytes);
 
 // Eight characters from text at offset as one word (bytes past the end count as 0).
 std::uint64_t LoadEight(std::string_view text, size_t offset);

@@ -17,6 +17,10 @@ void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const lan
     cache_->SetProgramFolder(programFolder);
 }
 
+void ScriptEngine::BeginConversion() {
+    cache_->BeginConversion();
+}
+
 void ScriptEngine::RunScripts(const std::string& bitString, TextFileWriter& output,
                               const std::string& startScriptName) {
     cache_->BeginFrame();

@@ -41,6 +41,9 @@ class ScriptEngine {
 
     // Stores the program folder and a copy of the language texts; forgets missing scripts.
     void SetUpScriptEngine(const std::string& programFolder, const language& texts);
+    // Before the first frame of a conversion: looks at every kept script file, so that edits
+    // that change notification misses (through a hard link, on a shared folder) show.
+    void BeginConversion();
     // Decodes one frame, starting with the script file startScriptName.
     void RunScripts(const std::string& bitString, TextFileWriter& output,
                     const std::string& startScriptName);

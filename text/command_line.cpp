@@ -10,13 +10,13 @@ bool IsFolderArgument(const std::string& argument) {
 }
 }  // namespace
 
-std::string ProgramFolderFromArguments(const std::string& currentDirectory,
+std::string ProgramFolderFromArguments(const std::function<std::string()>& defaultFolder,
                                        const std::vector<std::string>& arguments) {
-    std::string folder = currentDirectory;
+    std::optional<std::string> folder;
     for (const std::string& argument : arguments) {
         if (IsFolderArgument(argument)) folder = argument.substr(kFolderPrefix.size());
     }
-    return folder;
+    return folder ? *folder : defaultFolder();
 }
 
 std::optional<std::string> TraceArgument(const std::vector<std::string>& arguments) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,8 +8,9 @@
 namespace linkscribe {
 
 // "path:" at the start of an argument (exact, case-sensitive) makes it a folder argument.
-// The program folder: the current directory, or the text behind the last folder argument.
-std::string ProgramFolderFromArguments(const std::string& currentDirectory,
+// The program folder: the text behind the last folder argument, else what defaultFolder
+// gives (called only then: it may make the user's program folder).
+std::string ProgramFolderFromArguments(const std::function<std::string()>& defaultFolder,
                                        const std::vector<std::string>& arguments);
 // The trace file named by the last argument; none when there is no argument or the last one
 // is a folder argument.

@@ -495,6 +495,18 @@ TEST_F(DocumentTest, ATempDatThatHoldsNoDecodeIsNeverDeleted) {
     EXPECT_EQ(ReadFileBytes(temp), notes);
 }
 
+// A FIFO is no decode either, and it is never opened to find out: no hang, also at close.
+TEST_F(DocumentTest, AFifoAsTempDatIsRefusedWithoutBeingOpened) {
+    std::string temp = traces.MakeFifo("temp.dat");
+    Open(trace);
+    EXPECT_EQ(prompts.errors,
+              std::vector<QString>({Q("Cannot replace file '" + temp +
+                                      "': it is not a regular file; move or rename it first")}));
+    EXPECT_EQ(form->CurrentDocument().TracePath(), "");
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(std::filesystem::is_fifo(temp));
+}
+
 #ifdef __linux__
 TEST_F(DocumentTest, ASaveThatFailsHalfwayKeepsTheEarlierFile) {
     Open(trace);

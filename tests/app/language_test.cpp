@@ -102,6 +102,15 @@ TEST_F(LanguageTest, WindowsCharactersAreShownAsWindows1252) {
     EXPECT_EQ(form->findChild<QMenu*>("Datei1")->title(), "&Datei");
 }
 
+// A FIFO in the file's place would block the start; it is refused, and the window comes up.
+TEST_F(LanguageTest, AFifoAsTheFileIsReportedWithoutBlocking) {
+    const std::string fifo = program.MakeFifo(kLanguageFileName);
+    auto form = StartInProgramFolder();
+    EXPECT_EQ(prompts.errors, std::vector<QString>({QString::fromStdString(
+                                  "Cannot open file '" + fifo + "': not a regular file")}));
+    EXPECT_EQ(Read(*form).menus, QStringList({"&File", "&Options", "&Help"}));
+}
+
 TEST_F(LanguageTest, MessagesAreBuiltFromTheTexts) {
     std::string file(NumberedLines(48));
     program.Write(kLanguageFileName, file);

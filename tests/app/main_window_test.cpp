@@ -20,6 +20,7 @@
 #include "app/program_icons.h"
 #include "app/window_fixture.h"
 #include "common/paths.h"
+#include "common/program_folder.h"
 
 namespace linkscribe::test {
 namespace {
@@ -253,16 +254,24 @@ TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
         std::string programFolder;
         bool converted;
         std::vector<QString> informations;
+        std::vector<QString> errors;
     };
+    // Started without a folder argument outside a program folder, with no user's program
+    // folder and no installed data (the test environment has neither): the current
+    // directory, and why.
+    const std::vector<QString> noFolder = {QString::fromStdString(
+        "Cannot create program folder '" +
+        UserProgramFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")) +
+        "': no installed data folder '" + InstalledDataFolder(ExecutableFolder()) + "' to copy")};
     const Case cases[] = {
-        {{}, CurrentDirectory(), false, {}},
-        {{"path:" + folder}, folder, false, {}},
-        {{"path:" + folder, trace}, folder, true, {}},
-        {{trace, "path:" + folder}, folder, false, {}},
-        {{"path:/nowhere", "path:" + folder}, folder, false, {}},
-        {{"PATH:/nowhere/Tools"}, CurrentDirectory(), false, {" 'Tools' "}},
-        {{"path:" + folder, traces.File("missing.trc")}, folder, false, {" 'missing.trc' "}},
-        {{"path:"}, "", false, {}},
+        {{}, CurrentDirectory(), false, {}, noFolder},
+        {{"path:" + folder}, folder, false, {}, {}},
+        {{"path:" + folder, trace}, folder, true, {}, {}},
+        {{trace, "path:" + folder}, folder, false, {}, {}},
+        {{"path:/nowhere", "path:" + folder}, folder, false, {}, {}},
+        {{"PATH:/nowhere/Tools"}, CurrentDirectory(), false, {" 'Tools' "}, noFolder},
+        {{"path:" + folder, traces.File("missing.trc")}, folder, false, {" 'missing.trc' "}, {}},
+        {{"path:"}, "", false, {}, {}},
     };
     for (const Case& c : cases) {
         prompts = FakePrompts();
@@ -273,10 +282,27 @@ TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
         EXPECT_EQ(form->CurrentDocument().DocumentName(),
                   c.converted ? traces.File("x.sup") : "Untitled");
         EXPECT_EQ(prompts.informations, c.informations);
-        EXPECT_TRUE(prompts.errors.empty());
+        EXPECT_EQ(prompts.errors, c.errors);
         EXPECT_TRUE(prompts.saveQuestions.empty());
         form->close();
     }
+}
+
+// Started without a folder argument outside a program folder: the user's own program folder,
+// with its language file.
+TEST_F(MainWindowTest, ElsewhereTheUsersProgramFolder) {
+    TempDir data;
+    data.Write("linkscribe/ScriptFiles/StartScript.txt", "");
+    std::string language;
+    for (int line = 1; line <= 48; ++line) language += "T" + std::to_string(line) + "\r\n";
+    data.Write("linkscribe/ISDNlanguage.txt", language);
+    const std::string before = std::getenv("XDG_DATA_HOME");
+    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    auto form = Start({});
+    setenv("XDG_DATA_HOME", before.c_str(), 1);
+    EXPECT_EQ(form->ProgramFolder(), data.File("linkscribe"));
+    EXPECT_EQ(form->windowTitle(), "Untitled  -  T2");
+    EXPECT_TRUE(prompts.NothingAsked());
 }
 
 }  // namespace

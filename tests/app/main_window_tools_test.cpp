@@ -172,6 +172,8 @@ TEST_F(ToolsWindowTest, HelpRereadsTheFileAtEveryOpeningAndAboutOpens) {
     form->AboutClick();
     EXPECT_EQ(prompts.modalWindows.back(), &about);
     EXPECT_EQ(Child<QLabel>(about, "Label1")->text(), "LinkScribe");  // no language text reaches it
+    EXPECT_EQ(Child<QLabel>(about, "ProgramFolder")->toolTip(),
+              QString::fromStdString(program.Path()));
 }
 
 // The first paint, started without arguments from inside the program folder.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,7 +13,10 @@
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/convert_cli.h"
+#include "common/program_folder.h"
+#ifdef LINKSCRIBE_PCAP
 #include "support/capture_files.h"
+#endif
 #include "support/temp_dir.h"
 
 namespace linkscribe {
@@ -31,6 +36,18 @@ struct CliRun {
     std::string out;
     std::string err;
 };
+
+void SetEnvironment(const char* name, const std::string& value, bool set = true) {
+#ifdef _WIN32
+    _putenv_s(name, set ? value.c_str() : "");  // an empty value unsets it there
+#else
+    if (set) {
+        setenv(name, value.c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+#endif
+}
 
 CliRun RunCli(const std::vector<std::string>& args) {
     std::ostringstream out;
@@ -90,9 +107,10 @@ TEST(ConvertCli, HelpVersionAndUsageErrors) {
     CliRun help = RunCli({"--help"});
     EXPECT_EQ(help.exitCode, kExitSuccess);
     EXPECT_EQ(help.out, kCliUsage);
-    CliRun version = RunCli({"--version"});
+    CliRun version = RunCli({"--program-folder", "/p", "--version"});
     EXPECT_EQ(version.exitCode, kExitSuccess);
-    EXPECT_EQ(version.out, std::string("linkscribe-convert ") + LINKSCRIBE_VERSION + "\n");
+    EXPECT_EQ(version.out,
+              std::string("linkscribe-convert ") + LINKSCRIBE_VERSION + "\nprogram folder: /p\n");
     CliRun usage = RunCli({"--tei"});
     EXPECT_EQ(usage.exitCode, kExitUsage);
     EXPECT_EQ(usage.out, "");
@@ -214,6 +232,7 @@ TEST_F(ConvertCliTest, IoErrorsExitOneWithTheMessage) {
     EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"t.trc", "x.##s"}));
 }
 
+#ifdef LINKSCRIBE_PCAP  // a build without libpcap writes and reads no captures
 // --pcap FILE: the kept frames as a capture, the decode only with -o; a capture is a trace.
 TEST_F(ConvertCliTest, PcapWritesTheKeptFramesAndCapturesConvert) {
     const std::string capture = dir_.File("t.pcap");
@@ -282,6 +301,7 @@ TEST_F(ConvertCliTest, PcapErrors) {
     EXPECT_EQ(ReadFileBytes(trace_), kTrace);
     EXPECT_EQ(TraceFolderListing(), std::vector<std::string>{"t.trc"});
 }
+#endif
 
 // -o FILE replaces FILE in one step: a failure leaves the earlier FILE as it was, and nothing
 // of the conversion's own is left beside it either way.
@@ -299,6 +319,7 @@ TEST_F(ConvertCliTest, OutputFileReplacedWhole) {
     CliRun run = RunCli(Args({"-o", earlier, trace_}));
     EXPECT_EQ(run.exitCode, kExitSuccess) << run.err;
     EXPECT_EQ(ReadFileBytes(earlier), kFrameBlock);
+#ifndef _WIN32  // permission bits, the rename's error text and links are POSIX ones
     EXPECT_EQ(fs::status(earlier).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
     // FILE is a folder: the conversion runs, the move fails, the folder keeps its content.
@@ -322,6 +343,7 @@ TEST_F(ConvertCliTest, OutputFileReplacedWhole) {
     EXPECT_EQ(listing("out"), (std::vector<std::string>{"earlier.txt", "folder", "link.txt"}));
     EXPECT_EQ(listing("linked"), std::vector<std::string>{"target.txt"});
     EXPECT_EQ(TraceFolderListing(), std::vector<std::string>{"t.trc"});
+#endif
 }
 
 TEST_F(ConvertCliTest, LanguageFileAndEngineMessages) {
@@ -344,6 +366,42 @@ TEST_F(ConvertCliTest, ProgramFolderDefaultsToTheCurrentDirectory) {
     EXPECT_EQ(run.err, "");  // StartScript.txt was found there
 }
 
+// Without --program-folder, from a folder without scripts: the user's own program folder.
+TEST_F(ConvertCliTest, ProgramFolderFallsBackToTheUsersFolder) {
+    const char* const before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    SetEnvironment("XDG_DATA_HOME", dir_.File("data"));
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_.File("traces"));
+
+#ifdef _WIN32
+    // There the user's folder is the executable's own.
+    EXPECT_EQ(RunCli({"--version"}).out, std::string("linkscribe-convert ") + LINKSCRIBE_VERSION +
+                                             "\nprogram folder: " + ExecutableFolder() + "\n");
+#else
+    const std::string user = dir_.File("data/linkscribe");
+    const std::string installed = InstalledDataFolder(ExecutableFolder());
+    const std::string message = "Cannot create program folder '" + user +
+                                "': no installed data folder '" + installed + "' to copy";
+    CliRun missing = RunCli({trace_});
+    EXPECT_EQ(missing.exitCode, kExitIoError);
+    EXPECT_EQ(missing.err, "linkscribe-convert: " + message + "\n");
+    EXPECT_EQ(RunCli({"--version"}).out, std::string("linkscribe-convert ") + LINKSCRIBE_VERSION +
+                                             "\nprogram folder: none (" + message + ")\n");
+
+    dir_.Write("data/linkscribe/ScriptFiles/StartScript.txt", "rem no decoding\r\n");
+    CliRun run = RunCli({trace_});
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.out, kFrameBlock);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(RunCli({"--version"}).out, std::string("linkscribe-convert ") + LINKSCRIBE_VERSION +
+                                             "\nprogram folder: " + user + "\n");
+#endif
+
+    fs::current_path(cwd);
+    SetEnvironment("XDG_DATA_HOME", saved, before != nullptr);
+}
+
 TEST(CliNotifier, EachMessageOnItsOwnLineWithCrAsLineBreak) {
     struct Case {
         const char* message;
@@ -361,6 +419,8 @@ TEST(CliNotifier, EachMessageOnItsOwnLineWithCrAsLineBreak) {
         EXPECT_EQ(err.str(), c.written) << c.message;
     }
 }
+
+#ifndef _WIN32  // the executable through a POSIX shell
 
 // The executable itself: exit status and bytes on standard output.
 TEST_F(ConvertCliTest, Executable) {
@@ -381,7 +441,8 @@ TEST_F(ConvertCliTest, Executable) {
     EXPECT_EQ(std::system(piped.c_str()), 0);
     EXPECT_EQ(ReadFileBytes(fromFifo), kFrameBlock);
     EXPECT_TRUE(fs::is_fifo(fifo));
-    const std::string failing = "\"" + binary + "\" \"" + dir_.File("missing.trc") + "\" 2> \"" +
+    const std::string failing = "\"" + binary + "\" --program-folder \"" + dir_.File("program") +
+                                "\" \"" + dir_.File("missing.trc") + "\" 2> \"" +
                                 dir_.File("stderr.txt") + "\"";
     EXPECT_NE(std::system(failing.c_str()), 0);
     EXPECT_EQ(ReadFileBytes(dir_.File("stderr.txt")), "linkscribe-convert: Cannot open file '" +
@@ -406,6 +467,8 @@ TEST_F(ConvertCliTest, ClosedPipeEndsTheRunQuietly) {
     EXPECT_EQ(ReadFileBytes(dir_.File("stderr.txt")), "");
     EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"big.trc", "t.trc"}));
 }
+
+#endif
 
 }  // namespace
 }  // namespace linkscribe

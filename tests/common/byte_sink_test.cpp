@@ -50,12 +50,14 @@ TEST(FileSink, ErrorsNameTheGivenName) {
     EXPECT_EQ(ErrorOf([&] { FileSink::Create(taken, CreateMode::New, "/x/FILE"); }),
               "Cannot create file '/x/FILE': File exists");
     EXPECT_EQ(ReadFileBytes(taken), "kept");
+#ifdef __linux__  // a full disk on demand
     FileSink full = FileSink::Create("/dev/full", CreateMode::Replace, "/x/FILE");
     EXPECT_EQ(ErrorOf([&] {
                   full.Write(std::string(1 << 16, 'x'));
                   full.Close();
               }),
               "Cannot write file '/x/FILE': No space left on device");
+#endif
 }
 
 // A stream buffer that fails every write, with errno as a closed pipe or a full disk sets it.

@@ -39,9 +39,10 @@ TEST(Paths, TraceBaseName) {
 }
 
 TEST(Paths, SupportFilesAndScriptNames) {
-    EXPECT_EQ(SupportFilePath("/opt/ls", "ISDNlanguage.txt"), "/opt/ls/ISDNlanguage.txt");
-    EXPECT_EQ(SupportFilePath("", "ISDNlanguage.txt"), "/ISDNlanguage.txt");
-    EXPECT_EQ(ToNativeSeparators("q931\\ie\\cause.txt"), "q931/ie/cause.txt");
+    const std::string s(1, kNativeSeparator);
+    EXPECT_EQ(SupportFilePath("/opt/ls", "ISDNlanguage.txt"), "/opt/ls" + s + "ISDNlanguage.txt");
+    EXPECT_EQ(SupportFilePath("", "ISDNlanguage.txt"), s + "ISDNlanguage.txt");
+    EXPECT_EQ(ToNativeSeparators("q931\\ie\\cause.txt"), "q931" + s + "ie" + s + "cause.txt");
 }
 
 }  // namespace

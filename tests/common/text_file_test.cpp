@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,64 @@ TEST(TextFileReader, FolderGivesReadError) {
     }
 }
 
+#ifndef _WIN32  // devices and FIFOs as POSIX has them
+// Devices and FIFOs are refused when opened: /dev/zero would give one endless line and a FIFO
+// would block the program until someone writes to it.
+struct RefusedFile {
+    const char* name;
+    std::function<std::string(const TempDir&)> make;  // returns the path
+    friend void PrintTo(const RefusedFile& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedFiles : public testing::TestWithParam<RefusedFile> {};
+
+TEST_P(RefusedFiles, AreNeverReadAndNameTheFile) {
+    TempDir dir;
+    const std::string path = GetParam().make(dir);
+    const std::string expected = "Cannot open file '" + path + "': not a regular file";
+    auto errorOf = [](auto read) -> std::string {
+        try {
+            read();
+        } catch (const IoError& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(errorOf([&] { TextFileReader reader(path); }), expected);
+    EXPECT_EQ(errorOf([&] { ReadWholeFile(path); }), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedFiles,
+    testing::Values(
+        RefusedFile{"Fifo", [](const TempDir& dir) { return dir.MakeFifo("fifo"); }},
+        RefusedFile{"LinkToDevZero",
+                    [](const TempDir& dir) { return dir.MakeLink("zero", "/dev/zero"); }},
+        RefusedFile{"DevNull", [](const TempDir&) { return std::string("/dev/null"); }}),
+    [](const testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
+
+TEST(TextFileReader, AnyKindOfFileWhenAsked) {
+    TextFileReader reader("/dev/null", false, FileKinds::Any);
+    EXPECT_TRUE(reader.Eof());
+}
+#endif
+
+TEST(ReadWholeFile, ReadsAllOrTheFirstBytes) {
+    TempDir dir;
+    const std::string bytes("abc\0def", 7);
+    const std::string path = dir.Write("f.rtf", bytes);
+    EXPECT_EQ(ReadWholeFile(path), bytes);
+    EXPECT_EQ(ReadWholeFile(path, 3), "abc");
+    EXPECT_EQ(ReadWholeFile(dir.Write("empty", "")), "");
+    try {
+        ReadWholeFile(dir.Path());
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot read file '" + dir.Path() + "': Is a directory");
+    }
+}
+
 TEST(TextFileWriter, WritesBytesAndCrLf) {
     TempDir dir;
     TextFileWriter writer;
@@ -151,12 +210,14 @@ TEST(TextFileWriter, CreateInMissingFolderNamesFileAndReason) {
     }
 }
 
+#ifdef __linux__  // a full disk on demand
 TEST(TextFileWriter, FullDiskIsReported) {
     TextFileWriter writer;
     writer.Create("/dev/full");
     writer.Write(std::string(100, 'x'));
     EXPECT_THROW(writer.Close(), IoError);
 }
+#endif
 
 }  // namespace
 }  // namespace linkscribe

@@ -257,6 +257,14 @@ int main(int argc, char** argv) {
     std::sort(cases.begin(), cases.end());
     int failed = 0;
     for (const fs::path& caseDir : cases) {
+#ifndef LINKSCRIBE_PCAP
+        if (FindTrace(caseDir).extension() == ".pcap" ||
+            FindTrace(caseDir).extension() == ".pcapng") {
+            std::cout << "SKIP " << caseDir.filename().string()
+                      << ": this build reads no captures\n";
+            continue;
+        }
+#endif
         try {
             if (!RunCase(settings, caseDir)) ++failed;
         } catch (const std::exception& error) {

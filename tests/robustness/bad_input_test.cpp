@@ -1,11 +1,13 @@
 // Bad input of every kind through a whole conversion: each case either converts with the
-// documented result or fails with an I/O error that names the file and the reason, and the
-// trace file is never touched (same bytes, same modification time).
+// documented result or fails with an I/O error that names the file and the reason, the trace
+// file is never touched (same bytes, same modification time), and nothing but the output
+// file changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,21 +20,29 @@
 #include "robustness/robustness_support.h"
 #include "support/fake_conversion_host.h"
 #include "support/recording_notifier.h"
+#include "support/string_sink.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe::test {
 namespace {
 
-enum class TraceKind { kFile, kMissing, kFolder };
+// What stands at a file's place: a regular file with the given bytes, nothing, a folder, a
+// FIFO nobody writes to, or a link to the endless /dev/zero.
+enum class FileKind { kFile, kMissing, kFolder, kFifo, kEndlessDevice };
 
 struct BadInputCase {
     const char* name;
-    TraceKind kind = TraceKind::kFile;
+    FileKind kind = FileKind::kFile;       // of the trace
     std::function<std::string()> trace{};  // the trace's bytes, made at test time
     std::map<std::string, std::string> scripts = {{"StartScript.txt", "#decoded\r\n"}};
+    // Script files that are no regular file, by name in ScriptFiles.
+    std::map<std::string, FileKind> scriptKinds{};
+    // Script files made at test time (large ones), by name in ScriptFiles.
+    std::map<std::string, std::function<void(const std::string& path)>> makeScripts{};
     std::function<std::string()> languageFile{};  // ISDNlanguage.txt, when set
     bool blockOutput = false;  // a folder stands where the output file would be created
-    // The I/O error expected, with {trace} and {output} for the paths; empty: success.
+    // The I/O error expected, with {trace}, {output} and {scripts} for the paths; empty:
+    // success.
     std::string error{};
     // For a conversion that succeeds: the output bytes expected, or a check of them.
     std::function<std::string()> output{};
@@ -78,13 +88,82 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+void MakeFile(const TempDir& dir, const std::string& name, FileKind kind) {
+    switch (kind) {
+        case FileKind::kFolder:
+            std::filesystem::create_directories(dir.File(name));
+            break;
+        case FileKind::kFifo:
+            dir.MakeFifo(name);
+            break;
+        case FileKind::kEndlessDevice:
+            dir.MakeLink(name, "/dev/zero");
+            break;
+        case FileKind::kFile:
+        case FileKind::kMissing:
+            break;
+    }
+}
+
+// A sparse file: sizes far beyond what a script may hold cost no disk space.
+void MakeSparseFile(const std::string& path, std::uintmax_t size) {
+    std::ofstream(path, std::ios::binary) << "#head\r\n";
+    std::filesystem::resize_file(path, size);
+}
+
 const BadInputCase kCases[] = {
     {.name = "MissingTrace",
-     .kind = TraceKind::kMissing,
+     .kind = FileKind::kMissing,
      .error = "Cannot open file '{trace}': No such file or directory"},
     {.name = "FolderAsTrace",
-     .kind = TraceKind::kFolder,
+     .kind = FileKind::kFolder,
      .error = "Cannot read file '{trace}': Is a directory"},
+    // Devices and FIFOs are refused when they are opened: never one endless line, no hang.
+    {.name = "FifoAsTrace",
+     .kind = FileKind::kFifo,
+     .error = "Cannot open file '{trace}': not a regular file"},
+    {.name = "DevZeroAsTrace",
+     .kind = FileKind::kEndlessDevice,
+     .error = "Cannot open file '{trace}': not a regular file"},
+    {.name = "DevZeroAsStartScript",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
+     .scripts = {},
+     .scriptKinds = {{"StartScript.txt", FileKind::kEndlessDevice}},
+     .error = "Cannot open file '{scripts}/StartScript.txt': not a regular file"},
+    {.name = "FifoAsCalledScript",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
+     .scripts = {{"StartScript.txt", "xxxxxxxx  script(q931\\setup)\r\n"}},
+     .scriptKinds = {{"q931/setup.txt", FileKind::kFifo}},
+     .error = "Cannot open file '{scripts}/q931/setup.txt': not a regular file"},
+    // A control character in a called name: a missing file, whatever file the name would
+    // reach if the NUL cut it short (secret.dat beside the program folder).
+    {.name = "NulInScriptName",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
+     .scripts = {{"StartScript.txt", std::string("xxxxxxxx  script(..\\..\\secret.dat") + '\0' +
+                                         ")\r\nxxxxxxxx  script(tab\there)\r\n#after\r\n"},
+                 {"tab\there.txt", "#not read either\r\n"}},
+     .output = [] { return WatchBlock(1, "02 01") + "after\r\n"; },
+     .messages = {std::string(" 'secret.dat") + '\0' + ".txt'\r", "\r"}},
+    // Empty and comment lines are not kept: 20 MB of them cost no memory.
+    {.name = "TwentyMegabytesOfEmptyLines",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
+     .scripts = {{"StartScript.txt", std::string(10'000'000, '\r') +
+                                         Repeat("rem a comment\r", 700'000) + "#decoded\r\n"}},
+     .output = [] { return WatchBlock(1, "02 01") + "decoded\r\n"; }},
+    {.name = "ScriptFileOverSixtyFourMegabytes",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
+     .scripts = {},
+     .makeScripts = {{"StartScript.txt",
+                      [](const std::string& path) { MakeSparseFile(path, (64 << 20) + 1); }}},
+     .error = "Cannot open file '{scripts}/StartScript.txt': a script file may hold at most 64 MB"},
+    // Lines that are kept, too many for memory: refused when the bound is reached.
+    {.name = "ScriptsOverTheMemoryBound",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
+     .scripts = {{"StartScript.txt", "xxxxxxxx  script(a)\r\nxxxxxxxx  script(b)\r\n"},
+                 {"a.txt", Repeat("(\r", 1'500'000)},
+                 {"b.txt", Repeat("(\r", 2'000'000)}},
+     .error = "Cannot read file '{scripts}/b.txt': the script files need more than 512 MB of "
+              "memory"},
     {.name = "EmptyFile", .trace = [] { return std::string(); }, .output = [] { return ""; }},
     // Every byte value but Ctrl-Z, then NUL bytes, between two frames: the junk is skipped.
     {.name = "BinaryBetweenFrames",
@@ -252,8 +331,13 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
     const BadInputCase& c = GetParam();
     TempDir dir;
     const std::string program = dir.Path() + "/program";
+    const std::string scripts = program + "/ScriptFiles";
     for (const auto& [name, text] : c.scripts) dir.Write("program/ScriptFiles/" + name, text);
-    std::filesystem::create_directories(program + "/ScriptFiles");
+    for (const auto& [name, kind] : c.scriptKinds)
+        MakeFile(dir, "program/ScriptFiles/" + name, kind);
+    std::filesystem::create_directories(scripts);
+    for (const auto& [name, make] : c.makeScripts) make(scripts + "/" + name);
+    dir.Write("secret.dat", "#secret\r\n");
     language texts;
     if (c.languageFile) {
         texts = ReadLanguageFile(dir.Write("program/ISDNlanguage.txt", c.languageFile()));
@@ -263,10 +347,11 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
     std::filesystem::create_directories(folder);
     const std::string tracePath = folder + "trace.trc";
     const std::string outputPath = folder + "trace.##s";
-    if (c.kind == TraceKind::kFile) dir.Write("traces/trace.trc", c.trace());
-    if (c.kind == TraceKind::kFolder) std::filesystem::create_directory(tracePath);
+    if (c.kind == FileKind::kFile) dir.Write("traces/trace.trc", c.trace());
+    MakeFile(dir, "traces/trace.trc", c.kind);
     if (c.blockOutput) std::filesystem::create_directory(outputPath);
     const TraceSnapshot before = TakeSnapshot(tracePath);
+    const auto treeBefore = TakeTreeSnapshot(dir.Path());
 
     FakeConversionHost host;
     host.keepCaptions = false;
@@ -286,8 +371,9 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
     }
 
     if (!c.error.empty()) {
-        EXPECT_EQ(error,
-                  ReplaceAll(ReplaceAll(c.error, "{trace}", tracePath), "{output}", outputPath));
+        EXPECT_EQ(error, ReplaceAll(ReplaceAll(ReplaceAll(c.error, "{trace}", tracePath),
+                                               "{output}", outputPath),
+                                    "{scripts}", scripts));
         EXPECT_FALSE(converted);
     } else {
         ASSERT_EQ(error, "");
@@ -301,12 +387,39 @@ TEST_P(BadInput, ConvertsAsDocumentedOrFailsNamingTheFile) {
         }
     }
     EXPECT_EQ(TakeSnapshot(tracePath), before) << "the conversion changed the trace file";
+    ExpectSameTree(TakeTreeSnapshot(dir.Path()), treeBefore, {"traces/trace.##s"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<BadInputCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Change notification misses an edit made through a hard link from outside the scripts (as
+// it misses edits on many shared folders); the next conversion must still see it.
+TEST(ScriptEdits, ThroughAHardLinkShowAtTheNextConversion) {
+    TempDir dir;
+    const std::string outside = dir.Write("elsewhere/start.txt", "#first\r\n");
+    std::filesystem::create_directories(dir.File("program/ScriptFiles"));
+    std::filesystem::create_hard_link(outside, dir.File("program/ScriptFiles/StartScript.txt"));
+    dir.Write("traces/trace.trc", kWatchFirstLine + WatchLine("02 01") + "\r\n");
+    const auto treeBefore = TakeTreeSnapshot(dir.Path());  // before the watch starts
+    FakeConversionHost host;
+    RecordingNotifier notifier;
+    ScriptEngine engine(notifier);
+    engine.SetUpScriptEngine(dir.File("program"), language{});
+    auto convert = [&] {
+        StringSink output;
+        ConvertTrace(host, engine, dir.File("traces/trace.trc"), output);
+        return output.bytes;
+    };
+    EXPECT_EQ(convert(), WatchBlock(1, "02 01") + "first\r\n");
+    dir.Write("elsewhere/start.txt", "#second\r\n");
+    EXPECT_EQ(convert(), WatchBlock(1, "02 01") + "second\r\n");
+    EXPECT_TRUE(notifier.messages.empty());
+    ExpectSameTree(TakeTreeSnapshot(dir.Path()), treeBefore,
+                   {"elsewhere/start.txt", "program/ScriptFiles/StartScript.txt"});
+}
 
 }  // namespace
 }  // namespace linkscribe::test

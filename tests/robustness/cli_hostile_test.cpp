@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -306,77 +307,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileOutput, testing::ValuesIn(kOutputCases),
                              return std::string(info.param.name);
                          });
 
-// Traces that are no regular files -------------------------------------------------------
-
-TEST_F(HostileCli, PipedTraceIsCopiedOnceAndConverted) {
-    const TraceSnapshot before = TakeSnapshot(trace);
-    EXPECT_EQ(RunScript("cat {dir}/traces/t.trc | {cli} -o {dir}/out/out.txt /dev/stdin"), 0);
-    EXPECT_EQ(stderrBytes, "");
-    EXPECT_EQ(ReadFileBytes(file), Decode(2));
-    // To standard output as well.
-    EXPECT_EQ(RunScript("cat {dir}/traces/t.trc | {cli} /dev/stdin"), 0);
-    ExpectSameBytes(stdoutBytes, Decode(2));
-    // A FIFO whose writer writes the trace and goes: read once, so nothing waits for more.
-    ASSERT_EQ(::mkfifo(dir.File("traces/fifo").c_str(), 0666), 0);
-    ::chmod(dir.File("traces/fifo").c_str(), 0666);
-    EXPECT_EQ(RunScript("cat {dir}/traces/t.trc > {dir}/traces/fifo & "
-                        "timeout 20 {cli} {dir}/traces/fifo; status=$?; wait; exit $status"),
-              0);
-    ExpectSameBytes(stdoutBytes, Decode(2));
-    EXPECT_EQ(stderrBytes, "");
-    // An empty pipe is an empty trace.
-    EXPECT_EQ(RunScript("printf \"\" | {cli} /dev/stdin | wc -c"), 0);
-    EXPECT_EQ(stdoutBytes, "0\n");
-    EXPECT_EQ(TakeSnapshot(trace), before);
-    ExpectNothingLeft();
-}
-
-TEST_F(HostileCli, PipedTraceCutOffOrTooLargeLeavesNothing) {
-    dir.Write("traces/big.trc", Frames(20000));
-    // The reader goes away: exit 1, quietly.
-    EXPECT_EQ(RunScript("set -o pipefail; cat {dir}/traces/big.trc | {cli} /dev/stdin | "
-                        "head -c 100 > /dev/null"),
-              1);
-    EXPECT_EQ(stderrBytes, "");
-    ExpectNothingLeft();
-    // The copy meets the file size limit.
-    EXPECT_EQ(RunScript("ulimit -f 64; cat {dir}/traces/big.trc | {cli} /dev/stdin"), 1);
-    const std::string start =
-        "linkscribe-convert: Cannot write file '" + dir.File("tmp") + "/" + kCopyPrefix;
-    EXPECT_TRUE(stderrBytes.starts_with(start)) << stderrBytes;
-    EXPECT_TRUE(stderrBytes.ends_with("': File too large\n")) << stderrBytes;
-    EXPECT_EQ(stderrBytes.size(), start.size() + 8 + std::string("': File too large\n").size());
-    EXPECT_EQ(stdoutBytes, "");
-    ExpectNothingLeft();
-}
-
-TEST_F(HostileCli, DevicesAreRefused) {
-    for (const char* device : {"/dev/zero", "/dev/null"}) {
-        EXPECT_EQ(RunScript(std::string("{cli} -o {dir}/out/out.txt ") + device), 1);
-        EXPECT_EQ(stderrBytes, std::string("linkscribe-convert: Cannot open file '") + device +
-                                   "': not a regular file\n");
-        EXPECT_FALSE(fs::exists(file));
-    }
-    ExpectNothingLeft();
-}
-
-// Memory running out ends the run with one line, and FILE stays as it was.
-TEST_F(HostileCli, OutOfMemoryIsOneLine) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a memory limit leaves the sanitizer no room for its shadow memory";
-#endif
-    // One line of 2 GB: a sparse file, it takes no room on the disk.
-    const std::string huge = dir.Write("traces/huge.trc", "");
-    fs::resize_file(huge, std::uintmax_t{2} << 30);
-    WriteEarlier(*this, 0644);
-    EXPECT_EQ(RunScript("ulimit -v 600000; {cli} -o {dir}/out/out.txt {dir}/traces/huge.trc"), 1);
-    EXPECT_EQ(stderrBytes, "linkscribe-convert: out of memory\n");
-    EXPECT_EQ(ReadFileBytes(file), kEarlier);
-    ExpectNothingLeft();
-}
-
-// Signals ---------------------------------------------------------------------------------
-
 // Starts the converter with its output thrown away; the signals of the test start out with
 // their default action, as from a shell.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& tmp) {
@@ -430,6 +360,13 @@ struct Child {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
     }
+    // Waits for the child's end; its exit status, or -1 when a signal ended it.
+    int Exit() {
+        int status = 0;
+        const pid_t waited = std::exchange(pid, -1);
+        if (::waitpid(waited, &status, 0) != waited || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
     // Ends the child by signal and expects it to die of that signal.
     void StopWith(int signal) {
         ASSERT_EQ(::kill(pid, signal), 0);
@@ -441,6 +378,123 @@ struct Child {
     }
     pid_t pid;
 };
+
+// A FIFO the test writes into. Opened for reading and writing at once (Linux never waits
+// for that), it has a writer before the converter opens it, and keeps what was written until
+// the converter has taken it.
+class FedFifo {
+  public:
+    explicit FedFifo(const std::string& path) {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0666), 0);
+        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);  // the converter holds no writer
+        EXPECT_GE(fd_, 0);
+    }
+    ~FedFifo() { Close(); }
+    void Write(const std::string& bytes) {
+        EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // Waits (at most 30 s) until the converter has taken all that was written.
+    bool Taken() const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end) {
+            int left = 0;
+            if (::ioctl(fd_, FIONREAD, &left) == 0 && left == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    // The converter then reads the end of the trace.
+    void Close() {
+        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+// Traces that are no regular files -------------------------------------------------------
+
+TEST_F(HostileCli, PipedTraceIsCopiedOnceAndConverted) {
+    const TraceSnapshot before = TakeSnapshot(trace);
+    EXPECT_EQ(RunScript("cat {dir}/traces/t.trc | {cli} -o {dir}/out/out.txt /dev/stdin"), 0);
+    EXPECT_EQ(stderrBytes, "");
+    EXPECT_EQ(ReadFileBytes(file), Decode(2));
+    // To standard output as well.
+    EXPECT_EQ(RunScript("cat {dir}/traces/t.trc | {cli} /dev/stdin"), 0);
+    ExpectSameBytes(stdoutBytes, Decode(2));
+    // A FIFO that nothing writes into never ends: it is refused at once, as is a pipe whose
+    // writer went without writing anything.
+    ASSERT_EQ(::mkfifo(dir.File("traces/fifo").c_str(), 0666), 0);
+    EXPECT_EQ(RunScript("timeout 20 {cli} -o {dir}/out/out.txt {dir}/traces/fifo"), 1);
+    EXPECT_EQ(stderrBytes, "linkscribe-convert: Cannot read file '" + dir.File("traces/fifo") +
+                               "': nothing writes into this pipe\n");
+    EXPECT_EQ(RunScript("true | (sleep 0.2; {cli} /dev/stdin)"), 1);
+    EXPECT_EQ(stderrBytes,
+              "linkscribe-convert: Cannot read file '/dev/stdin': nothing writes into this pipe\n");
+    EXPECT_EQ(stdoutBytes, "");
+    EXPECT_EQ(TakeSnapshot(trace), before);
+    ExpectNothingLeft();
+}
+
+// A FIFO whose writer writes the trace and goes: read once, so nothing waits for more.
+TEST_F(HostileCli, FifoTraceIsReadOnce) {
+    FedFifo fifo(dir.File("traces/fifo"));
+    fifo.Write(Frames(2));
+    Child child(Spawn({LINKSCRIBE_CLI, "--program-folder", dir.File("program"), "-o", file,
+                       dir.File("traces/fifo")},
+                      dir.File("tmp")));
+    ASSERT_TRUE(fifo.Taken());
+    fifo.Close();
+    EXPECT_EQ(child.Exit(), 0);
+    EXPECT_EQ(ReadFileBytes(file), Decode(2));
+    ExpectNothingLeft();
+}
+
+TEST_F(HostileCli, PipedTraceCutOffOrTooLargeLeavesNothing) {
+    dir.Write("traces/big.trc", Frames(20000));
+    // The reader goes away: exit 1, quietly.
+    EXPECT_EQ(RunScript("set -o pipefail; cat {dir}/traces/big.trc | {cli} /dev/stdin | "
+                        "head -c 100 > /dev/null"),
+              1);
+    EXPECT_EQ(stderrBytes, "");
+    ExpectNothingLeft();
+    // The copy meets the file size limit.
+    EXPECT_EQ(RunScript("ulimit -f 64; cat {dir}/traces/big.trc | {cli} /dev/stdin"), 1);
+    const std::string start =
+        "linkscribe-convert: Cannot write file '" + dir.File("tmp") + "/" + kCopyPrefix;
+    EXPECT_TRUE(stderrBytes.starts_with(start)) << stderrBytes;
+    EXPECT_TRUE(stderrBytes.ends_with("': File too large\n")) << stderrBytes;
+    EXPECT_EQ(stderrBytes.size(), start.size() + 8 + std::string("': File too large\n").size());
+    EXPECT_EQ(stdoutBytes, "");
+    ExpectNothingLeft();
+}
+
+TEST_F(HostileCli, DevicesAreRefused) {
+    for (const char* device : {"/dev/zero", "/dev/null"}) {
+        EXPECT_EQ(RunScript(std::string("{cli} -o {dir}/out/out.txt ") + device), 1);
+        EXPECT_EQ(stderrBytes, std::string("linkscribe-convert: Cannot open file '") + device +
+                                   "': not a regular file\n");
+        EXPECT_FALSE(fs::exists(file));
+    }
+    ExpectNothingLeft();
+}
+
+// Memory running out ends the run with one line, and FILE stays as it was.
+TEST_F(HostileCli, OutOfMemoryIsOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a memory limit leaves the sanitizer no room for its shadow memory";
+#endif
+    // One line of 2 GB: a sparse file, it takes no room on the disk.
+    const std::string huge = dir.Write("traces/huge.trc", "");
+    fs::resize_file(huge, std::uintmax_t{2} << 30);
+    WriteEarlier(*this, 0644);
+    EXPECT_EQ(RunScript("ulimit -v 600000; {cli} -o {dir}/out/out.txt {dir}/traces/huge.trc"), 1);
+    EXPECT_EQ(stderrBytes, "linkscribe-convert: out of memory\n");
+    EXPECT_EQ(ReadFileBytes(file), kEarlier);
+    ExpectNothingLeft();
+}
+
+// Signals ---------------------------------------------------------------------------------
 
 class StoppedConversion : public HostileCli, public testing::WithParamInterface<int> {};
 
@@ -459,26 +513,16 @@ TEST_P(StoppedConversion, LeavesNoWorkFileAndTheEarlierOutput) {
     ExpectNothingLeft();
 }
 
-// A FIFO fed halfway: the copy of the trace goes too. Without any writer the converter waits,
-// like cat, and a signal ends that as well.
+// A FIFO fed halfway: the copy of the trace goes too.
 TEST_P(StoppedConversion, LeavesNoCopyOfAPipedTrace) {
     const std::string fifo = dir.File("traces/fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     const std::vector<std::string> args = {
         LINKSCRIBE_CLI, "--program-folder", dir.File("program"), "-o", file, fifo};
-    {
-        Child child(Spawn(args, dir.File("tmp")));
-        const int writer = ::open(fifo.c_str(), O_WRONLY);  // waits for the converter's open
-        ASSERT_GE(writer, 0);
-        const std::string half = Frames(2).substr(0, 30);
-        EXPECT_EQ(::write(writer, half.data(), half.size()), static_cast<ssize_t>(half.size()));
-        EXPECT_TRUE(AppearsIn(dir.File("tmp"), kCopyPrefix));
-        child.StopWith(GetParam());
-        ::close(writer);
-        ExpectNothingLeft();
-    }
+    FedFifo feed(fifo);
+    feed.Write(Frames(2).substr(0, 30));
     Child child(Spawn(args, dir.File("tmp")));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(feed.Taken());
+    EXPECT_EQ(NamesStartingWith(dir.File("tmp"), kCopyPrefix).size(), 1u);
     child.StopWith(GetParam());
     EXPECT_FALSE(fs::exists(file));
     ExpectNothingLeft();

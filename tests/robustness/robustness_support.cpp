@@ -53,10 +53,18 @@ TraceSnapshot TakeSnapshot(const std::string& path) {
     namespace fs = std::filesystem;
     TraceSnapshot snapshot;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    // A link, FIFO or device is only looked at: reading one could block or never end, and
+    // its times could belong to a file outside the test.
+    const fs::file_status status = fs::symlink_status(path, error);
     if (error || !fs::exists(status)) return snapshot;
     snapshot.exists = true;
     snapshot.isFolder = fs::is_directory(status);
+    snapshot.kind = static_cast<int>(status.type());
+    if (fs::is_symlink(status)) {
+        snapshot.hash = std::hash<std::string>{}(fs::read_symlink(path).string());
+        return snapshot;
+    }
+    if (!snapshot.isFolder && !fs::is_regular_file(status)) return snapshot;
     const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     if (fs::last_write_time(path) > anHourAgo) fs::last_write_time(path, anHourAgo);
     snapshot.modified = fs::last_write_time(path).time_since_epoch().count();
@@ -105,9 +113,40 @@ std::vector<std::string> NamesStartingWith(const std::string& folder, const std:
     return names;
 }
 
+std::map<std::string, TraceSnapshot> TakeTreeSnapshot(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, TraceSnapshot> tree;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        TraceSnapshot snapshot = TakeSnapshot(entry.path().string());
+        if (snapshot.isFolder) snapshot.modified = 0;  // changes with every file made in it
+        tree[fs::relative(entry.path(), folder).string()] = snapshot;
+    }
+    return tree;
+}
+
+void ExpectSameTree(std::map<std::string, TraceSnapshot> after,
+                    std::map<std::string, TraceSnapshot> before,
+                    const std::vector<std::string>& expectedChanges) {
+    for (const std::string& name : expectedChanges) {
+        after.erase(name);
+        before.erase(name);
+    }
+    for (const auto& [name, snapshot] : after) {
+        const auto earlier = before.find(name);
+        if (earlier == before.end()) {
+            ADD_FAILURE() << "left behind: " << name;
+        } else if (!(earlier->second == snapshot)) {
+            ADD_FAILURE() << "changed: " << name;
+        }
+    }
+    for (const auto& [name, snapshot] : before) {
+        if (after.count(name) == 0) ADD_FAILURE() << "removed: " << name;
+    }
+}
+
 void PrintTo(const TraceSnapshot& s, std::ostream* out) {
-    *out << (s.exists ? (s.isFolder ? "folder" : "file") : "nothing") << " size " << s.size
-         << " hash " << s.hash << " modified " << s.modified;
+    *out << (s.exists ? (s.isFolder ? "folder" : "file") : "nothing") << " kind " << s.kind
+         << " size " << s.size << " hash " << s.hash << " modified " << s.modified;
 }
 
 void ExpectSameBytes(const std::string& actual, const std::string& expected) {

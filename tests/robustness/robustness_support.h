@@ -14,6 +14,7 @@ namespace linkscribe::test {
 struct TraceSnapshot {
     bool exists = false;
     bool isFolder = false;
+    int kind = 0;  // std::filesystem::file_type, links not followed
     std::uintmax_t size = 0;
     std::size_t hash = 0;
     std::int64_t modified = 0;
@@ -21,6 +22,12 @@ struct TraceSnapshot {
 };
 TraceSnapshot TakeSnapshot(const std::string& path);
 void PrintTo(const TraceSnapshot& snapshot, std::ostream* out);
+// Every file and folder below folder, by relative path.
+std::map<std::string, TraceSnapshot> TakeTreeSnapshot(const std::string& folder);
+// Fails for every entry left behind, changed or removed, but those named.
+void ExpectSameTree(std::map<std::string, TraceSnapshot> after,
+                    std::map<std::string, TraceSnapshot> before,
+                    const std::vector<std::string>& expectedChanges);
 
 // Everything in a folder and below it, links not followed and nothing but regular files
 // opened (a FIFO cannot block it): relative path, then kind, permissions and, for a regular

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "common/io_error.h"
 #include "common/paths.h"
+#include "script/compiled_script.h"
 #include "script_fixture.h"
 
 namespace linkscribe {
@@ -180,6 +182,55 @@ TEST(RunScripts, ReadsLinesByTheTextFileRules) {
     const std::string longText(100000, 'y');
     c.dir.Write("ScriptFiles/StartScript.txt", "#a\r#b\nc\r\n#" + longText + "\r\n#d\x1a#e\r\n");
     EXPECT_EQ(c.Decode("00"), "a\r\nb\nc\r\n" + longText + "\r\nd\r\n");
+}
+
+// Empty, blank and comment lines do nothing but be read (which counts only for the first
+// line read after the end of the bits), so a row of them is kept as one empty line.
+TEST(CompiledScript, KeepsARowOfEmptyBlankOrCommentLinesAsOne) {
+    ScriptCase c;
+    c.Script("StartScript.txt",
+             "choice\n"
+             "0000xxxx  low\n"
+             "\n"
+             "   \n"
+             "0001xxxx  one\n"
+             "rem between\n"
+             "00000101  five\n"
+             "  remark\n"
+             "eoc\n"
+             "11111111  never\n"
+             "(\n"
+             "\n"
+             "xxxxxxxx  skipped\n"
+             ")\n"
+             "xxxxxxxx  next\n");
+    EXPECT_EQ(c.Decode("05 07"),
+              Crlf("05  00000101  low\n    00000101  five\n07  00000111  next\n"));
+    const auto script = LoadCompiledScript(c.dir.File("ScriptFiles/StartScript.txt"));
+    ASSERT_EQ(script->lines.size(), 14u);
+    EXPECT_EQ(script->lines[2].head.keyword, LineKeyword::Empty);
+    EXPECT_EQ(script->lines[4].head.keyword, LineKeyword::Empty);  // the comment
+    EXPECT_EQ(script->lines[4].text, "");
+    // After the end of the bits the row still counts as the first line read.
+    c.Script("StartScript.txt", "xxxxxxxx  length=value(1,8)\nrem\n\n  \ninitlength\n");
+    EXPECT_EQ(c.Decode("05"), Crlf("05  00000101  length=5\n"));
+}
+
+TEST(CompiledScript, RefusesAFileThatTakesMoreThanItsBudget) {
+    test::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += "(\r";
+    const std::string path = dir.Write("big.txt", text);
+    const std::uint64_t bytes = LoadCompiledScript(path)->bytes;
+    EXPECT_GT(bytes, 10000 * sizeof(CompiledLine));
+    try {
+        LoadCompiledScript(path, bytes - 1);
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot read file '" + path +
+                                                 "': the script files need more than 512 MB "
+                                                 "of memory");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // frame on, however it is made, and a missing file is reported as ever.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -121,6 +122,7 @@ TEST(ScriptChanges, ScriptFilesFolderMadeAndRemovedDuringTheRun) {
               std::vector<std::string>{"Missing: 'StartScript.txt'\rCheck the scripts."});
 }
 
+#ifndef _WIN32  // links there need privileges
 TEST(ScriptChanges, ScriptThatIsALinkToAFileElsewhere) {
     ScriptCase c;
     c.dir.Write("shared/real.txt", "#one\r\n");
@@ -131,6 +133,7 @@ TEST(ScriptChanges, ScriptThatIsALinkToAFileElsewhere) {
     c.dir.Write("shared/real.txt", "#three\r\n");
     EXPECT_EQ(c.Decode("05"), "three\r\n");
 }
+#endif
 
 // Edits made while a message is shown: the running file goes on as it was read, files opened
 // later in the frame are read as they are now, and the next frame sees everything.
@@ -181,6 +184,30 @@ TEST(ScriptCache, IdentityChecksFindEveryKindOfChange) {
     EXPECT_EQ(firstLine(), "missing");
     dir.Write("ScriptFiles/a.txt", "#five\r\n");
     EXPECT_EQ(firstLine(), "#five");
+}
+
+// Notification misses an edit through a hard link from outside the tree; the comparison at the
+// start of a conversion finds it, also one of the same size with only a new time.
+TEST(ScriptCache, BeginConversionFindsEditsThroughAHardLink) {
+    test::TempDir dir;
+    const std::string outside = dir.Write("elsewhere/a.txt", "#one\r\n");
+    fs::create_directories(dir.File("ScriptFiles"));
+    fs::create_hard_link(outside, dir.File("ScriptFiles/a.txt"));
+    ScriptCache cache;
+    cache.SetProgramFolder(dir.Path());
+    auto firstLine = [&] {
+        cache.BeginFrame();
+        return cache.Find("a.txt").script->lines[0].text;
+    };
+    EXPECT_EQ(firstLine(), "#one");
+    const auto time = fs::last_write_time(outside);
+    RewriteKeepingSizeAndTime(outside, "#two\n");
+    fs::last_write_time(outside, time + std::chrono::seconds(1));
+    cache.BeginConversion();
+    EXPECT_EQ(firstLine(), "#two");
+    const std::uint64_t generation = cache.Generation();
+    cache.BeginConversion();
+    EXPECT_EQ(cache.Generation(), generation) << "nothing changed";
 }
 
 TEST(ScriptCache, KeepsFilesCompiledWhileNothingChanges) {

@@ -1,5 +1,9 @@
 #include "support/temp_dir.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -38,6 +42,24 @@ std::string TempDir::Write(std::string_view name, std::string_view bytes) const 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
+    return path.string();
+}
+
+std::string TempDir::MakeFifo(std::string_view name) const {
+    std::filesystem::path path = File(name);
+    std::filesystem::create_directories(path.parent_path());
+#ifdef _WIN32
+    throw std::runtime_error("no FIFOs on Windows: cannot make " + path.string());
+#else
+    if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + path.string());
+#endif
+    return path.string();
+}
+
+std::string TempDir::MakeLink(std::string_view name, const std::string& target) const {
+    std::filesystem::path path = File(name);
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::create_symlink(target, path);
     return path.string();
 }
 

@@ -18,6 +18,10 @@ class TempDir {
     std::string File(std::string_view name) const;
     // Writes bytes to a file in the folder, creating sub-folders; returns its path.
     std::string Write(std::string_view name, std::string_view bytes) const;
+    // A FIFO, or a symbolic link to target, in the folder, creating sub-folders; returns its
+    // path.
+    std::string MakeFifo(std::string_view name) const;
+    std::string MakeLink(std::string_view name, const std::string& target) const;
 
   private:
     std::string path_;

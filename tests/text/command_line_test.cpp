@@ -26,7 +26,13 @@ TEST(CommandLineTest, ProgramFolderAndTraceArgument) {
     };
     for (const Case& c : cases) {
         std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
-        EXPECT_EQ(ProgramFolderFromArguments("/cwd", c.arguments), c.folder) << shown;
+        bool asked = false;
+        auto defaultFolder = [&asked] {
+            asked = true;
+            return std::string("/cwd");
+        };
+        EXPECT_EQ(ProgramFolderFromArguments(defaultFolder, c.arguments), c.folder) << shown;
+        EXPECT_EQ(asked, c.folder == "/cwd") << shown;  // not made when a folder is given
         EXPECT_EQ(TraceArgument(c.arguments), c.trace) << shown;
     }
 }

@@ -63,6 +63,15 @@ TEST(StartupSettingsTest, ReadErrorsNameTheFile) {
         EXPECT_EQ(std::string(error.what()),
                   "Cannot open file '" + missing + "': No such file or directory");
     }
+#ifndef _WIN32  // a FIFO as POSIX has it
+    const std::string fifo = dir.MakeFifo(kStartupSettingsFileName);
+    try {
+        ReadStartupSettings(fifo);
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open file '" + fifo + "': not a regular file");
+    }
+#endif
 }
 
 }  // namespace

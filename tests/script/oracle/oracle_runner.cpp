@@ -5,6 +5,14 @@
 namespace linkscribe::oracle {
 
 namespace {
+// A name with a control character names no file (a NUL would cut the path short).
+bool NamesAFile(std::string_view name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
 constexpr int kMissingScriptText = 36;
 constexpr int kMissingScriptSecondLine = 37;
 constexpr int kFurtherMissingScriptText = 38;
@@ -14,8 +22,9 @@ void Runner::RunScriptLevel(int level) {
     Level& entry = levels[static_cast<size_t>(level)];
     Level& next = levels[static_cast<size_t>(level) + 1];
     entry.ElementEnd = entry.ContainerEnd = levels[static_cast<size_t>(level) - 1].ElementEnd;
+    const bool namesAFile = NamesAFile(entry.ScriptName);
     entry.ScriptName = ScriptPath(setUp_.ProgramFolder, entry.ScriptName);
-    if (!FileExists(entry.ScriptName)) {
+    if (!namesAFile || !FileExists(entry.ScriptName)) {
         ShowMissingScript(entry.ScriptName);
     } else {
         TextFileReader file(entry.ScriptName);

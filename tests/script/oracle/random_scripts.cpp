@@ -9,6 +9,7 @@ const char* const kNames[] = {"StartScript.txt", "a.txt", "b.txt", "c.txt", "q/d
 const char* const kCallNames[] = {"StartScript", "a", "b", "c", "q\\d"};
 
 const char* const kKeywordLines[] = {
+    "",
     "choice",
     "eoc",
     "rem",
@@ -195,7 +196,7 @@ std::string RandomScripts::ChoiceGroup(int fileIndex, bool& selfCallUsed) {
         } else {
             text += field + "  " + Description() + "\r\n";
         }
-        if (Below(15) == 0) text += "rem between\r\n";
+        if (Below(15) == 0) text += Below(2) == 0 ? "rem between\r\n" : "  \r\n";
         if (elements_ && Below(8) == 0) text += ElementLine() + "\r\n";
     }
     if (Below(6) != 0) text += "eoc\r\n";
