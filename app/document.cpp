@@ -5,8 +5,10 @@
 #include <optional>
 #include <system_error>
 
+#include "app/conversion_job.h"
 #include "app/document_view.h"
 #include "app/file_io.h"
+#include "common/byte_sink.h"
 #include "common/file_kind.h"
 #include "common/io_error.h"
 #include "common/paths.h"
@@ -58,6 +60,13 @@ Document::Document(ScriptEngine& engine, ConversionHost& host, DocumentView& vie
                    QWidget* dialogParent)
     : engine_(engine), host_(host), view_(view), prompts_(prompts), dialogParent_(dialogParent) {}
 
+Document::~Document() {
+    if (!job_) return;
+    job_->Cancel();
+    job_->Wait();
+    DiscardPartialOutput(jobEnd_);
+}
+
 std::string Document::OutputPathFor(const std::string& tracePath) {
     return FolderPart(tracePath) + TraceBaseName(FileNamePart(tracePath)) + kOutputExtension;
 }
@@ -86,42 +95,91 @@ void Document::RefuseForeignDisplayFile(const std::string& displayPath) const {
     }
 }
 
-std::int64_t Document::ConvertInto(const std::string& tracePath) {
-    converting_ = true;
-    ConversionResult result;
+void Document::OpenAndConvert(const std::string& path) {
+    StartConversion(path, documentName_);
+}
+
+void Document::StartConversion(const std::string& path, const std::string& nameBefore) {
+    if (Converting()) return;  // the window offers nothing that starts one meanwhile
+    RefuseOwnWorkFile(path);
+    // A FIFO would block the window until someone writes to it, a device may never end.
+    if (KindOf(path) == FileKind::kOther) ThrowIoError("open file", path, "not a regular file");
+    RefuseForeignDisplayFile(FolderPart(path) + kDisplayFileName);
+    // Under a name of its own: no other window's conversion, no link planted beside the
+    // trace, can make two conversions share a file or one write outside the folder.
+    const std::string outputName = OutputPathFor(path);
+    transientOutput_.emplace(FolderPart(path), TraceBaseName(FileNamePart(path)) + "-",
+                             kOutputExtension, outputName, DisplayFileMode(path));
     try {
-        // Under a name of its own: no other window's conversion, no link planted beside the
-        // trace, can make two conversions share a file or one write outside the folder.
-        transientOutput_.emplace(FolderPart(tracePath),
-                                 TraceBaseName(FileNamePart(tracePath)) + "-", kOutputExtension,
-                                 OutputPathFor(tracePath), DisplayFileMode(tracePath));
-        result = ConvertTrace(host_, engine_, tracePath, transientOutput_->Sink());
-        transientOutput_->Close();
+        auto index = std::make_shared<LineIndex>();
+        StartJob({JobKind::kConversion, path, transientOutput_->Path(), nameBefore, index},
+                 ConvertIntoFile(engine_, path,
+                                 FileSink(transientOutput_->Sink().Release(), outputName), index));
     } catch (...) {
         DiscardTransientOutput();
-        converting_ = false;
-        emit ConversionEnded();  // the caption keeps the conversion's last count
         throw;
     }
-    converting_ = false;
-    emit ConversionEnded();
-    return result.framesFound;
 }
 
 void Document::DiscardTransientOutput() {
     transientOutput_.reset();
 }
 
-void Document::OpenAndConvert(const std::string& path) {
-    if (converting_) return;  // a drop or a queued call while a conversion repaints
-    RefuseOwnWorkFile(path);
-    // A FIFO would block the window until someone writes to it, a device may never end.
-    if (KindOf(path) == FileKind::kOther) ThrowIoError("open file", path, "not a regular file");
-    RefuseForeignDisplayFile(FolderPart(path) + kDisplayFileName);
-    const std::int64_t framesFound = ConvertInto(path);
+void Document::DiscardPartialOutput(const JobEnd& end) {
+    if (end.kind == JobKind::kConversion) {
+        DiscardTransientOutput();  // it never became temp.dat
+        return;
+    }
+    std::error_code ignored;  // half a capture is no capture
+    std::filesystem::remove(end.outputPath, ignored);
+}
 
-    tracePath_ = path;
-    displayPath_ = FolderPart(path) + kDisplayFileName;
+void Document::StartJob(JobEnd end, ConversionJob::Work work) {
+    jobEnd_ = std::move(end);
+    job_ = std::make_unique<ConversionJob>(host_, jobEnd_.tracePath, std::move(work));
+    // The job is the context: an end that comes after the job is gone is dropped with it.
+    ConversionJob* job = job_.get();
+    connect(job, &ConversionJob::Finished, job, [this, job] {
+        if (job == job_.get()) FinishConversion();
+    });
+    emit ConversionStarted();
+    job->Start();
+}
+
+void Document::CancelConversion() {
+    if (job_) job_->Cancel();
+}
+
+void Document::CancelAndWait() {
+    if (!job_) return;
+    job_->Cancel();
+    FinishConversion();  // waits for the worker, which stops before its next frame
+}
+
+void Document::FinishConversion() {
+    std::unique_ptr<ConversionJob> job = std::move(job_);
+    job->Wait();
+    const JobEnd end = std::move(jobEnd_);
+    const ConversionJob::Outcome outcome = job->Result();
+    if (outcome != ConversionJob::Outcome::kDone) DiscardPartialOutput(end);
+    emit ConversionEnded();  // the caption keeps the conversion's last count
+    if (outcome == ConversionJob::Outcome::kFailed) emit Failed(job->FailureMessage());
+    if (end.kind == JobKind::kExport || outcome == ConversionJob::Outcome::kCancelled) {
+        SetDocumentName(end.nameBefore);  // the title again, over the caption's count
+        return;
+    }
+    if (outcome != ConversionJob::Outcome::kDone) return;
+    try {
+        ShowConversion(end.tracePath, std::move(*end.index), job->Converted().framesFound);
+    } catch (const IoError& error) {
+        emit Failed(error.what());
+    }
+}
+
+void Document::ShowConversion(const std::string& tracePath, LineIndex index,
+                              std::int64_t framesFound) {
+    tracePath_ = tracePath;
+    displayPath_ = FolderPart(tracePath) + kDisplayFileName;
     try {
         RefuseForeignDisplayFile(displayPath_);  // one may have appeared while converting
         // The rename replaces an earlier temp.dat in one step.
@@ -133,11 +191,11 @@ void Document::OpenAndConvert(const std::string& path) {
         throw;
     }
     transientOutput_.reset();
-    const std::string outputPath = OutputPathFor(path);
-    savePath_ = outputPath.substr(0, outputPath.size() - 3) + "sup";
+    const std::string outputName = OutputPathFor(tracePath);
+    savePath_ = outputName.substr(0, outputName.size() - 3) + "sup";
     saveNameChosen_ = false;
     SetDocumentName(savePath_);
-    view_.LoadDecodedFile(displayPath_);
+    view_.LoadDecodedFile(displayPath_, std::move(index));
     view_.SetModified(true);
     if (framesFound == 0) emit NoFramesFound(tracePath_);
 }
@@ -154,10 +212,11 @@ void Document::FileOpen() {
 }
 
 void Document::OpenChosenFile(const std::string& path) {
-    if (!CheckFileSave()) return;
+    if (Converting() || !CheckFileSave()) return;
+    const std::string nameBefore = documentName_;
     documentName_ = path;  // the field only: the title changes with the conversion
     openDialogFolder_ = FolderOf(PathToQString(path));
-    OpenAndConvert(path);
+    StartConversion(path, nameBefore);
 }
 
 Prompts::SaveAnswer Document::AskSave() {
@@ -219,7 +278,7 @@ bool Document::FileSaveAs() {
 }
 
 bool Document::ExportCapture() {
-    if (converting_ || documentName_ == kUntitled || tracePath_.empty()) return false;
+    if (Converting() || documentName_ == kUntitled || tracePath_.empty()) return false;
     const QString chosen = prompts_.SaveFileName(
         dialogParent_, {saveDialogFolder_, {QStringLiteral("capture files (*.pcap)")}});
     if (chosen.isEmpty()) return false;
@@ -228,28 +287,14 @@ bool Document::ExportCapture() {
     if (IsSameExistingFile(path, tracePath_)) {
         ThrowIoError("create file", path, "it is the trace file");
     }
-    converting_ = true;
-    try {
-        std::optional<CaptureWriter> writer(std::in_place, path, ModificationDayStart(tracePath_));
-        try {
-            ReadKeptFrames(host_, engine_, tracePath_, *writer);
-            writer->Close();
-        } catch (...) {
-            // Half a capture is no capture.
-            writer.reset();
-            std::error_code error;
-            std::filesystem::remove(path, error);
-            throw;
-        }
-    } catch (...) {
-        converting_ = false;
-        emit ConversionEnded();
-        SetDocumentName(documentName_);  // the title again, over the caption's count
-        throw;
-    }
-    converting_ = false;
-    emit ConversionEnded();
-    SetDocumentName(documentName_);
+    // Shared, since a Work is copyable; the job's worker holds the last reference.
+    auto writer = std::make_shared<CaptureWriter>(path, ModificationDayStart(tracePath_));
+    StartJob({JobKind::kExport, tracePath_, path, documentName_, nullptr},
+             [&engine = engine_, trace = tracePath_, writer](ConversionHost& host) {
+                 const ConversionResult result = ReadKeptFrames(host, engine, trace, *writer);
+                 writer->Close();
+                 return result;
+             });
     return true;
 }
 

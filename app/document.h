@@ -3,13 +3,16 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/conversion_job.h"
 #include "common/language_file.h"
 #include "common/transient_file.h"
 #include "dialogs/prompts.h"
+#include "text/line_index.h"
 
 class QWidget;
 
@@ -22,8 +25,10 @@ class ScriptEngine;
 // The life of the decoded document, without a window: which trace was converted, where its
 // decode is shown from (temp.dat beside the trace) and where Save writes (base name and
 // ".sup", or the last Save As name), the name the title shows, and the open, convert, save
-// and close steps. A step that
-// fails throws IoError and ends where it failed; whoever started it shows the message.
+// and close steps. A step that fails throws IoError and ends where it failed; whoever started
+// it shows the message. A conversion runs on a worker thread: OpenAndConvert starts it, and
+// the document shows its result when it ends, or reports through Failed what went wrong after
+// the start.
 class Document : public QObject {
     Q_OBJECT
   public:
@@ -31,6 +36,7 @@ class Document : public QObject {
     // host and decodes with engine; the text is shown in view.
     Document(ScriptEngine& engine, ConversionHost& host, DocumentView& view, Prompts& prompts,
              QWidget* dialogParent);
+    ~Document() override;  // cancels a running conversion, waits for it, deletes its output
 
     // The language texts of the messages (a copy is kept).
     void SetLanguageTexts(const language& texts) { texts_ = texts; }
@@ -38,7 +44,9 @@ class Document : public QObject {
     // creation sequence sets it), the save path or the Save As name after that.
     void SetDocumentName(const std::string& name);
 
-    // Converts the trace file at path and shows the result.
+    // Starts the conversion of the trace file at path; its result is shown when it ends. What
+    // is refused at once (the trace's name, the output that cannot be created) throws. Does
+    // nothing while a conversion runs.
     void OpenAndConvert(const std::string& path);
     // Open: the open dialog, then the chosen file as OpenChosenFile takes it.
     void FileOpen();
@@ -56,7 +64,8 @@ class Document : public QObject {
     // False when the dialog is cancelled.
     bool FileSaveAs();
     // Export to capture: the frames of the converted trace that the filters keep now, as a
-    // pcap capture under a name the save dialog gives. False when there is no trace or the
+    // pcap capture under a name the save dialog gives; on the worker like a conversion, which
+    // a cancel or failure leaves without a capture. False when there is no trace or the
     // dialog is cancelled.
     bool ExportCapture();
     // Start: the last trace file again, with the filter settings as they are now.
@@ -69,7 +78,12 @@ class Document : public QObject {
     // At close: deletes temp.dat when it still holds the decode.
     void DeleteDisplayFile();
 
-    bool Converting() const { return converting_; }
+    // Stops the running conversion before its next frame: its output is deleted, and the
+    // earlier document stays as it was, name and title included. CancelAndWait also waits
+    // and ends it at once (before the window closes).
+    void CancelConversion();
+    void CancelAndWait();
+    bool Converting() const { return job_ != nullptr; }
     const std::string& DisplayPath() const { return displayPath_; }
     const std::string& DocumentName() const { return documentName_; }
     const std::string& TracePath() const { return tracePath_; }
@@ -82,8 +96,12 @@ class Document : public QObject {
 
   signals:
     void NameChanged(const std::string& name);
-    // After every conversion, also one that failed.
+    // A conversion or export begins on the worker, and has ended (also failed or cancelled;
+    // before a conversion's result is shown).
+    void ConversionStarted();
     void ConversionEnded();
+    // A conversion failed after its start, or its result could not be shown: the message.
+    void Failed(const std::string& message);
     // After a conversion is shown whose trace held no frame a reader knows.
     void NoFramesFound(const std::string& tracePath);
 
@@ -93,11 +111,27 @@ class Document : public QObject {
     void RefuseOwnWorkFile(const std::string& path) const;
     // temp.dat is replaced only when it holds a decode; anything else is the user's.
     void RefuseForeignDisplayFile(const std::string& displayPath) const;
-    // Converts into a new transient output beside the trace, or discards it and throws;
-    // returns the number of frames found.
-    std::int64_t ConvertInto(const std::string& tracePath);
-    // Closes and removes the output of a conversion that failed or was stopped.
+    // What the end of a job needs: what it was, its trace and output, the document name a
+    // cancel gives back, and the line index of a conversion's output.
+    enum class JobKind { kConversion, kExport };
+    struct JobEnd {
+        JobKind kind = JobKind::kConversion;
+        std::string tracePath;
+        std::string outputPath;
+        std::string nameBefore;
+        std::shared_ptr<LineIndex> index;
+    };
+    // OpenAndConvert; nameBefore is the document name a cancel gives back.
+    void StartConversion(const std::string& path, const std::string& nameBefore);
+    void StartJob(JobEnd end, ConversionJob::Work work);
+    // The end of the conversion on the GUI thread: the outcome shown or reported.
+    void FinishConversion();
+    // The conversion's output moved to temp.dat and shown (steps after the conversion).
+    void ShowConversion(const std::string& tracePath, LineIndex index, std::int64_t framesFound);
+    // Closes and removes the transient output of a conversion that failed or was cancelled.
     void DiscardTransientOutput();
+    // What a job that did not end well leaves: the transient output, or half a capture.
+    void DiscardPartialOutput(const JobEnd& end);
     // The save prompt's answer: Cancel, or whether the text may be given up now.
     Prompts::SaveAnswer AskSave();
 
@@ -115,8 +149,12 @@ class Document : public QObject {
     bool saveNameChosen_ = false;  // savePath_ is a Save As name, not the trace's ".sup"
     QString openDialogFolder_;     // the dialogs' initial folders
     QString saveDialogFolder_;
-    bool converting_ = false;
-    std::optional<TransientFile> transientOutput_;  // during a conversion and its move
+
+    // The running conversion or export, and what it needs at its end.
+    std::unique_ptr<ConversionJob> job_;
+    JobEnd jobEnd_;
+    // A conversion's output under its fresh name, from its start until it is temp.dat.
+    std::optional<TransientFile> transientOutput_;
 };
 
 }  // namespace linkscribe

@@ -3,6 +3,7 @@
 #include <QString>
 #include <string>
 
+#include "text/line_index.h"
 #include "text/search.h"
 
 class QPrinter;
@@ -15,8 +16,10 @@ class DocumentView {
   public:
     virtual ~DocumentView() = default;
 
-    // Shows the decoded file at path in place of the whole text. Throws IoError.
-    virtual void LoadDecodedFile(const std::string& path) = 0;
+    // Shows the decoded file at path in place of the whole text; index holds its line starts,
+    // fed while the file was written (the view indexes the file itself when it does not fit).
+    // Throws IoError, and then keeps what it showed.
+    virtual void LoadDecodedFile(const std::string& path, LineIndex index) = 0;
     // Set by every edit of the user; the document sets and clears it.
     virtual bool IsModified() const = 0;
     virtual void SetModified(bool modified) = 0;

@@ -20,11 +20,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/decode_view.h"
 #include "app/document.h"
 #include "app/filter_panel.h"
 #include "app/program_icons.h"
 #include "app/progress_presenter.h"
-#include "app/text_edit_view.h"
+#include "common/io_error.h"
 #include "common/paths.h"
 #include "common/program_folder.h"
 #include "conversion/convert_trace.h"
@@ -92,7 +93,9 @@ MainWindow::MainWindow(Prompts& prompts, std::vector<std::string> arguments, QWi
     FormCreate();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    if (document_) document_->CancelAndWait();
+}
 
 void MainWindow::SetToolWindows(AboutBox* about, HelpWindow* help, StartupDialog* startup) {
     aboutBox_ = about;
@@ -122,6 +125,10 @@ void MainWindow::createActions() {
     helpAction_ =
         MakeAction(this, "Hilfe", tr("&Help"), Qt::Key_F1, tr("Help"), ProgramIcon("help"));
     aboutAction_ = MakeAction(this, "About", tr("&Info..."), {}, QString(), ProgramIcon("about"));
+    // Takes Esc from Exit while a conversion runs; the Start group's Cancel button says so.
+    cancelAction_ = MakeAction(this, "CancelConversion", tr("Cancel"), {}, QString());
+    cancelAction_->setEnabled(false);
+    addAction(cancelAction_);
 
     connect(openAction_, &QAction::triggered, this, &MainWindow::FileOpen);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::FileSave);
@@ -134,6 +141,7 @@ void MainWindow::createActions() {
     connect(findAction_, &QAction::triggered, this, &MainWindow::ShowFind);
     connect(helpAction_, &QAction::triggered, this, &MainWindow::CallHelp);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::AboutClick);
+    connect(cancelAction_, &QAction::triggered, this, &MainWindow::CancelClick);
 }
 
 void MainWindow::createMenus() {
@@ -197,9 +205,15 @@ void MainWindow::createToolBar() {
 }
 
 void MainWindow::createView() {
-    view_ = new TextEditView;
+    view_ = new DecodeView;
+    view_->viewport()->setAcceptDrops(true);
     view_->viewport()->installEventFilter(this);
     setAcceptDrops(true);
+    // Said after the paint or the key that found the file cut short, not inside it.
+    connect(
+        view_, &DecodeView::readFailed, this,
+        [this](const QString& message) { prompts_.CriticalError(this, message); },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::createFilterPanel() {
@@ -210,13 +224,21 @@ void MainWindow::createBottomPanel() {
     auto* startPanel = new QGroupBox(tr("&Start"));
     startPanel->setObjectName(QStringLiteral("Start_Panel"));
     startPanel->setFixedWidth(96);
-    auto* startButton = new QPushButton(tr("&Start"), startPanel);
-    startButton->setObjectName(QStringLiteral("StartButton"));
-    startButton->setFixedSize(39, 41);
-    auto* startLayout = new QVBoxLayout(startPanel);
-    startLayout->setContentsMargins(4, 4, 4, 4);
-    startLayout->addWidget(startButton, 0, Qt::AlignCenter);
-    connect(startButton, &QPushButton::clicked, this, &MainWindow::StartButtonClick);
+    startButton_ = new QPushButton(tr("&Start"), startPanel);
+    startButton_->setObjectName(QStringLiteral("StartButton"));
+    startButton_->setFixedSize(39, 41);
+    cancelButton_ = new QPushButton(tr("Cancel"), startPanel);
+    cancelButton_->setObjectName(QStringLiteral("CancelConversionButton"));
+    cancelButton_->setToolTip(tr("Stop the conversion (Esc)"));
+    cancelButton_->setFixedHeight(41);
+    cancelButton_->setEnabled(false);
+    auto* startLayout = new QHBoxLayout(startPanel);
+    startLayout->setContentsMargins(2, 4, 2, 4);
+    startLayout->setSpacing(2);
+    startLayout->addWidget(startButton_);
+    startLayout->addWidget(cancelButton_);
+    connect(startButton_, &QPushButton::clicked, this, &MainWindow::StartButtonClick);
+    connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::CancelClick);
 
     status_ = new QGroupBox(tr("&Status"));
     status_->setObjectName(QStringLiteral("Progress"));
@@ -259,10 +281,12 @@ void MainWindow::createDocument() {
     progress_ = std::make_unique<ProgressPresenter>(*progressBar_, *this, *filterPanel_);
     document_ = std::make_unique<linkscribe::Document>(engine_, *progress_, *view_, prompts_, this);
     connect(document_.get(), &Document::NameChanged, this, &MainWindow::ShowDocumentName);
+    connect(document_.get(), &Document::ConversionStarted, this, [this] { SetConverting(true); });
     connect(document_.get(), &Document::ConversionEnded, this, [this] {
-        progress_->ShowNow();
+        SetConverting(false);
         statusBar()->clearMessage();
     });
+    connect(document_.get(), &Document::Failed, this, &MainWindow::ShowError);
     // Said in the status bar, not in a box: the empty view is no error.
     connect(document_.get(), &Document::NoFramesFound, this, [this](const std::string& trace) {
         statusBar()->showMessage(PathToQString(NoFramesMessage(FileNamePart(trace))));
@@ -274,8 +298,7 @@ void MainWindow::placeWindow() {
     // The first run: wide enough for a frame header and a decoded line, centred.
     const int textWidth =
         QFontMetrics(view_->font()).horizontalAdvance(QString(kFirstColumns, '0'));
-    const int viewChrome = 2 * view_->frameWidth() +
-                           2 * static_cast<int>(view_->document()->documentMargin()) +
+    const int viewChrome = 2 * view_->frameWidth() + DecodeView::kLeftMargin +
                            view_->verticalScrollBar()->sizeHint().width();
     resize(std::max(kFirstWidth, textWidth + viewChrome), kFirstHeight);
     KeepOnScreen(*this);
@@ -378,11 +401,31 @@ void MainWindow::StartButtonClick() {
     Guarded([this] { document_->ConvertAgain(); });
 }
 
+void MainWindow::CancelClick() {
+    document_->CancelConversion();
+}
+
+void MainWindow::SetConverting(bool converting) {
+    progress_->SetLive(converting);
+    for (QAction* action : {openAction_, saveAction_, saveAsAction_, exportCaptureAction_}) {
+        action->setEnabled(!converting);
+    }
+    startButton_->setEnabled(!converting);
+    filterPanel_->setEnabled(!converting);
+    view_->SetReadOnly(converting);
+    cancelButton_->setEnabled(converting);
+    cancelAction_->setEnabled(converting);
+    exitAction_->setShortcut(converting ? QKeySequence() : QKeySequence(Qt::Key_Escape));
+    cancelAction_->setShortcut(converting ? QKeySequence(Qt::Key_Escape) : QKeySequence());
+}
+
 void MainWindow::FileExit() {
     close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A conversion is stopped first; its output goes, and closing goes on as without it.
+    document_->CancelAndWait();
     // A failed save or delete keeps the window open.
     const bool closing = RunGuarded(
         [this] {

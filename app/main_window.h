@@ -14,11 +14,13 @@ class QGroupBox;
 class QMenu;
 class QPrinter;
 class QProgressBar;
+class QPushButton;
 class QToolBar;
 
 namespace linkscribe {
 
 class AboutBox;
+class DecodeView;
 class Document;
 class FilterPanel;
 class FindDialog;
@@ -26,12 +28,12 @@ class HelpWindow;
 class ProgressPresenter;
 class Prompts;
 class StartupDialog;
-class TextEditView;
 
 // The main window: builds the menus, the tool bar, the decode view and the bottom panels, and
 // connects them to the document, the filter panel, the progress presenter and the tool
 // windows. Controls carry the designer's names as object names. Every dialog and message box
-// goes through the injected prompts.
+// goes through the injected prompts. While a conversion runs on its worker thread, what would
+// start another one or change the document is disabled, and Cancel (Esc) stops it.
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -46,7 +48,7 @@ class MainWindow : public QMainWindow {
     const std::string& ProgramFolder() const { return programFolder_; }
     const language& LanguageTexts() const { return languageTexts_; }
     linkscribe::Document& CurrentDocument() { return *document_; }
-    TextEditView* View() const { return view_; }
+    DecodeView* View() const { return view_; }
 
   public slots:
     void FileOpen();
@@ -55,6 +57,7 @@ class MainWindow : public QMainWindow {
     void ExportCapture();
     void FileExit();
     void StartButtonClick();
+    void CancelClick();
     void FilePrint();
     void FilePrinterSetup();
     void ShowFind();
@@ -93,6 +96,8 @@ class MainWindow : public QMainWindow {
     template <typename Action>
     void Guarded(Action action);
     void ShowError(const std::string& message);
+    // What may be used while a conversion runs, and Esc as Cancel instead of Exit.
+    void SetConverting(bool converting);
 
     Prompts& prompts_;
     std::vector<std::string> arguments_;
@@ -101,10 +106,12 @@ class MainWindow : public QMainWindow {
     bool firstPaintQueued_ = false;
     language languageTexts_;
 
-    TextEditView* view_ = nullptr;
+    DecodeView* view_ = nullptr;
     FilterPanel* filterPanel_ = nullptr;
     QGroupBox* status_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     std::unique_ptr<ProgressPresenter> progress_;
     QtScriptNotifier notifier_;
     ScriptEngine engine_;
@@ -131,6 +138,7 @@ class MainWindow : public QMainWindow {
     QAction* findAction_ = nullptr;
     QAction* helpAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* cancelAction_ = nullptr;  // Esc while a conversion runs
     QToolBar* toolBar_ = nullptr;
 };
 

@@ -1,6 +1,5 @@
 #include "app/progress_presenter.h"
 
-#include <QCoreApplication>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -14,16 +13,25 @@ constexpr int kRepaintMs = 50;
 }
 
 ProgressPresenter::ProgressPresenter(QProgressBar& bar, QWidget& window, const FilterPanel& filters)
-    : bar_(bar), window_(window), filters_(filters) {}
+    : bar_(bar), window_(window), filters_(filters) {
+    timer_.setInterval(kRepaintMs);
+    connect(&timer_, &QTimer::timeout, this, &ProgressPresenter::ShowNow);
+}
+
+void ProgressPresenter::PublishBar() {
+    minimum_.store(progress_.Minimum(), std::memory_order_relaxed);
+    maximum_.store(progress_.Maximum(), std::memory_order_relaxed);
+    position_.store(progress_.Position(), std::memory_order_relaxed);
+}
 
 void ProgressPresenter::SetProgressRange(int minimum, int maximum) {
     progress_.SetRange(minimum, maximum);
-    Refresh(false);
+    PublishBar();
 }
 
 void ProgressPresenter::SetProgressPosition(int position) {
     progress_.SetPosition(position);
-    Refresh(false);
+    PublishBar();
 }
 
 void ProgressPresenter::SetProgressStep(int step) {
@@ -32,7 +40,7 @@ void ProgressPresenter::SetProgressStep(int step) {
 
 void ProgressPresenter::StepProgress() {
     progress_.Step();
-    Refresh(false);
+    position_.store(progress_.Position(), std::memory_order_relaxed);
 }
 
 int ProgressPresenter::ProgressPosition() const {
@@ -40,26 +48,36 @@ int ProgressPresenter::ProgressPosition() const {
 }
 
 void ProgressPresenter::SetCaption(const std::string& text) {
-    pendingCaption_ = TextToQString(text);
+    const std::lock_guard<std::mutex> lock(captionMutex_);
+    caption_ = text;
     captionPending_ = true;
-    Refresh(false);
 }
 
 FilterSettings ProgressPresenter::ReadFilterSettings() {
     return filters_.Settings();
 }
 
-void ProgressPresenter::Refresh(bool force) {
-    if (!force && sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintMs) return;
-    sinceRepaint_.start();
-    bar_.setRange(progress_.Minimum(), progress_.Maximum());
-    bar_.setValue(progress_.Position());
-    if (captionPending_) {
-        window_.setWindowTitle(pendingCaption_);
+void ProgressPresenter::SetLive(bool live) {
+    if (live) {
+        timer_.start();
+    } else {
+        timer_.stop();
+        ShowNow();
+    }
+}
+
+void ProgressPresenter::ShowNow() {
+    bar_.setRange(minimum_.load(std::memory_order_relaxed),
+                  maximum_.load(std::memory_order_relaxed));
+    bar_.setValue(position_.load(std::memory_order_relaxed));
+    QString caption;
+    {
+        const std::lock_guard<std::mutex> lock(captionMutex_);
+        if (!captionPending_) return;
+        caption = TextToQString(caption_);
         captionPending_ = false;
     }
-    // Repaint, but take no user input while the conversion runs.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    window_.setWindowTitle(caption);
 }
 
 }  // namespace linkscribe

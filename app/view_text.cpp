@@ -4,18 +4,13 @@
 
 namespace linkscribe {
 
-QString ViewTextFromBytes(std::string_view bytes, int linesPerBlock) {
+QString ViewTextFromBytes(std::string_view bytes) {
     const ByteCharacters& table = Windows1252View();
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
-    int linesInBlock = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            // A break that ends the text stays a paragraph break, so the view ends in an empty
-            // paragraph as it always did.
-            const bool blockEnd = ++linesInBlock >= linesPerBlock || i + 2 == bytes.size();
-            *out++ = blockEnd ? QChar(u'\n') : QChar(QChar::LineSeparator);
-            if (blockEnd) linesInBlock = 0;
+            *out++ = QChar(u'\n');
             ++i;
         } else {
             *out++ = QChar(table.Character(static_cast<unsigned char>(bytes[i])));
@@ -31,7 +26,7 @@ std::string BytesFromViewText(const QString& text) {
     bytes.reserve(static_cast<size_t>(text.size()) + static_cast<size_t>(text.size()) / 32);
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == u'\n' || u == QChar::ParagraphSeparator || u == QChar::LineSeparator) {
+        if (u == u'\n') {
             bytes.append("\r\n", 2);
         } else {
             const int b = table.Byte(u);

@@ -169,17 +169,19 @@ struct Result {
     double writeSeconds = 0;
 };
 
-// The view figure needs the desktop program: a tool that loads a decoded file into the
-// view and prints its time goes here once the GUI has one (linkscribe-view-bench FILE).
-void ReportViewLoading(const std::string& cliFolder, const std::string& decodedFile) {
+// The desktop program's figures need its own tool, which converts the same number of frames
+// in the main window and sets them beside its own command-line conversion.
+void ReportViewFigures(const std::string& cliFolder, const std::string& programFolder,
+                       std::uint64_t frames) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
     const std::string tool = cliFolder + "/../app/linkscribe-view-bench";
     if (!std::filesystem::exists(tool)) {
         std::printf("view: not measured (needs the GUI's linkscribe-view-bench, not built)\n");
         return;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
     std::fflush(stdout);
-    const ChildRun run = RunChild({tool, decodedFile}, "");
+    const ChildRun run =
+        RunChild({tool, "--frames", std::to_string(frames), "--program-folder", programFolder}, "");
     if (!run.ok) std::printf("view: linkscribe-view-bench failed (exit %d)\n", run.exitCode);
 }
 
@@ -289,7 +291,7 @@ int Main(int argc, char** argv) {
                 "write s");
 
     std::vector<Result> results;
-    std::string largestOutput;
+    std::uint64_t largestFrames = 0;
     for (const std::string& name : formatNames) {
         Format format;
         if (!ParseFormat(name, format)) {
@@ -333,14 +335,8 @@ int Main(int argc, char** argv) {
                         r.outputMegabytes, r.writeSeconds);
             std::fflush(stdout);
             results.push_back(r);
-            if (largestOutput.empty() || frames >= 1000000) {
-                if (!largestOutput.empty() && largestOutput != output) {
-                    std::filesystem::remove(largestOutput);
-                }
-                largestOutput = output;
-            } else {
-                std::filesystem::remove(output);
-            }
+            largestFrames = std::max(largestFrames, frames);
+            std::filesystem::remove(output);
             std::filesystem::remove(trace);
         }
     }
@@ -402,9 +398,9 @@ int Main(int argc, char** argv) {
         }
     }
     PrintTargets(results, worstScaling, worstTsharkRatio);
-    if (!largestOutput.empty()) {
-        ReportViewLoading(std::filesystem::path(cli).parent_path().string(), largestOutput);
-        std::filesystem::remove(largestOutput);
+    if (largestFrames > 0) {
+        ReportViewFigures(std::filesystem::path(cli).parent_path().string(), programFolder,
+                          largestFrames);
     }
     return 0;
 }

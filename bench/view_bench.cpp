@@ -1,31 +1,38 @@
-// The view figure: a decode of a million lines shown in the main window's view (offscreen),
-// timed from the end of the conversion to the first paint of the loaded view, then scrolled to
-// its last line.
-//   linkscribe-view-bench [FILE] [--lines N] [--frames N] [--program-folder DIR]
-// With FILE (a decoded file, as linkscribe-convert writes it) its first N lines (1,000,000 by
-// default) go through the window's load step. Without FILE a Tevitel trace of --frames frames
-// (52,000 by default, about a million decoded lines) is generated and opened as Open does, with
-// the scripts of the program folder.
+// The desktop program on a long trace, beside the command-line conversion of the same trace:
+// the trace named on the command line of the real main window (offscreen), timed until it is
+// converted, shown and idle; the GUI thread's longest pause meanwhile; peak resident memory;
+// then Ctrl+End, Page Down, Find of the last frame's header and typing at the end.
+//   linkscribe-view-bench [TRACE] [--frames N] [--program-folder DIR] [--no-cli]
+// Without TRACE a Tevitel trace of --frames frames (1,000,000 by default, about 20 million
+// decoded lines) is generated. Both conversions use the default filter settings.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QDialog>
-#include <QElapsedTimer>
-#include <QEvent>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextBlock>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "app/decode_view.h"
 #include "app/document.h"
-#include "app/file_io.h"
 #include "app/main_window.h"
-#include "app/text_edit_view.h"
-#include "app/view_text.h"
 #include "bench/trace_generator.h"
+#include "dialogs/find_dialog.h"
 #include "dialogs/prompts.h"
+
+extern char** environ;
 
 namespace linkscribe::bench {
 namespace {
@@ -36,7 +43,43 @@ double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Answers every dialog like a cancel and prints what the window would show.
+// The VmHWM or VmRSS line of /proc/self/status, in MB.
+double StatusMegabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(line.find(':') + 1)) / 1024.0;
+    }
+    return 0;
+}
+
+struct CliRun {
+    bool ok = false;
+    double seconds = 0;
+    double peakMegabytes = 0;
+};
+
+CliRun ConvertWithCli(const std::string& programFolder, const std::string& trace,
+                      const std::string& output) {
+    std::vector<std::string> args = {
+        LINKSCRIBE_BENCH_CLI, "--program-folder", programFolder, "-o", output, trace};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    CliRun run;
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return run;
+    run.seconds = MsSince(start) / 1000;
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// Answers every dialog like a cancel and says what the window would show.
 class NoPrompts : public Prompts {
   public:
     QString OpenFileName(QWidget*, const FileDialog&) override { return {}; }
@@ -56,145 +99,251 @@ class NoPrompts : public Prompts {
     bool failed = false;
 };
 
-// Notes the view's paints and the moment the caption names the converted document, which
-// the window sets right after the conversion's output file is moved to temp.dat.
-class Watch : public QObject {
+// Notes the view's paints.
+class PaintWatch : public QObject {
   public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched == viewport) painted = true;
-        if (event->type() == QEvent::WindowTitleChange && !converted) {
-            auto* window = static_cast<QWidget*>(watched);
-            if (window->windowTitle().contains(QStringLiteral(".sup  -  "))) {
-                converted = true;
-                conversionEnd = Clock::now();
-            }
-        }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
         return false;
     }
-    QObject* viewport = nullptr;
     bool painted = false;
-    bool converted = false;
-    Clock::time_point conversionEnd;
 };
 
-void WaitForPaint(Watch& watch) {
-    watch.painted = false;
-    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+// Runs the event loop until the GUI thread has nothing left to do.
+void RunUntilIdle() {
+    QEventLoop loop;
+    const auto connection = QObject::connect(QAbstractEventDispatcher::instance(),
+                                             &QAbstractEventDispatcher::aboutToBlock, &loop,
+                                             &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer::singleShot(0, &loop, [] {});  // the loop runs at least once
+    loop.exec();
+    QObject::disconnect(connection);
 }
 
-// The first lines of a decoded file, CR LF ends kept.
-std::string FirstLines(const std::string& path, long long lines) {
-    std::ifstream in(path, std::ios::binary);
-    std::string out;
-    std::string line;
-    for (long long n = 0; n < lines && std::getline(in, line); ++n) {
-        out += line;
-        out += '\n';  // getline took the LF; the CR is still in the line
+class Stopwatch {
+  public:
+    Stopwatch(DecodeView& view, PaintWatch& watch) : view_(view), watch_(watch) {}
+    // Runs step and waits for the view's next paint; milliseconds for both.
+    template <typename Step>
+    double Time(Step step) {
+        watch_.painted = false;
+        const auto start = Clock::now();
+        step();
+        view_.viewport()->update();
+        while (!watch_.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return MsSince(start);
     }
-    return out;
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&view_, &press);
+    }
+
+  private:
+    DecodeView& view_;
+    PaintWatch& watch_;
+};
+
+// The header line of the decode's last frame: a text found only there.
+std::string LastFrameHeader(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::int64_t>(in.tellg());
+    const std::int64_t from = std::max<std::int64_t>(0, size - (1 << 20));
+    in.seekg(from);
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    const std::size_t header = tail.rfind("_____[");
+    if (header == std::string::npos) return {};
+    return tail.substr(header, tail.find("\r\n", header) - header);
+}
+
+const char* Verdict(bool met) {
+    return met ? "met" : "MISSED";
 }
 
 int Main(int argc, char** argv) {
-    std::string file;
-    long long lines = 1000000;
-    std::uint64_t frames = 52000;
+    std::string trace;
+    std::uint64_t frames = 1000000;
     std::string programFolder = LINKSCRIBE_SOURCE_DIR;
+    bool withCli = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--lines" && hasValue) {
-            lines = std::stoll(argv[++i]);
-        } else if (arg == "--frames" && hasValue) {
+        if (arg == "--frames" && hasValue) {
             frames = std::stoull(argv[++i]);
         } else if (arg == "--program-folder" && hasValue) {
             programFolder = argv[++i];
-        } else if (!arg.starts_with("--") && file.empty()) {
-            file = arg;
+        } else if (arg == "--no-cli") {
+            withCli = false;
+        } else if (!arg.starts_with("--") && trace.empty()) {
+            trace = arg;
         } else {
             std::fprintf(stderr,
-                         "usage: linkscribe-view-bench [FILE] [--lines N] [--frames N] "
-                         "[--program-folder DIR]\n");
+                         "usage: linkscribe-view-bench [TRACE] [--frames N] "
+                         "[--program-folder DIR] [--no-cli]\n");
             return 2;
         }
     }
+    const std::filesystem::path work = std::filesystem::temp_directory_path() /
+                                       ("linkscribe-view-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(work);
+    if (trace.empty()) {
+        trace = (work / "bench.trc").string();
+        std::ofstream out(trace, std::ios::binary);
+        WriteTrace(Format::kTevitel, frames, 20261222, out);
+    }
+    std::printf("view: trace %s, %.1f MB\n", trace.c_str(),
+                static_cast<double>(std::filesystem::file_size(trace)) / 1e6);
+
+    CliRun cli;
+    if (withCli) {
+        const std::string output = (work / "cli.txt").string();
+        cli = ConvertWithCli(programFolder, trace, output);
+        if (!cli.ok) {
+            std::fprintf(stderr, "view bench: linkscribe-convert failed\n");
+            return 1;
+        }
+        std::printf("view: linkscribe-convert %.2f s, peak %.0f MB, output %.1f MB\n", cli.seconds,
+                    cli.peakMegabytes,
+                    static_cast<double>(std::filesystem::file_size(output)) / 1e6);
+        std::filesystem::remove(output);
+    }
+    std::fflush(stdout);
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("LinkScribe"));
 
-    const std::filesystem::path work =
-        std::filesystem::temp_directory_path() /
-        ("linkscribe-view-bench-" + std::to_string(QCoreApplication::applicationPid()));
-    std::filesystem::create_directories(work);
-
+    // The trace of the command line is converted from the window's creation on.
     NoPrompts prompts;
-    MainWindow form(prompts, {"path:" + programFolder});
-    Watch watch;
-    form.installEventFilter(&watch);
-    watch.viewport = form.View()->viewport();
-    watch.viewport->installEventFilter(&watch);
+    const auto start = Clock::now();
+    MainWindow form(prompts, {"path:" + programFolder, trace});
+    Clock::time_point converted;
+    QObject::connect(&form.CurrentDocument(), &Document::ConversionEnded,
+                     [&] { converted = Clock::now(); });
+    DecodeView& view = *form.View();
+    PaintWatch watch;
+    view.viewport()->installEventFilter(&watch);
+    form.resize(900, 700);
     form.show();
-    WaitForPaint(watch);
 
-    Clock::time_point end;
-    std::string decoded;
-    if (!file.empty()) {
-        decoded = (work / "decoded.txt").string();
-        std::ofstream(decoded, std::ios::binary) << FirstLines(file, lines);
-        end = Clock::now();
-        form.View()->LoadDecodedFile(decoded);
-    } else {
-        const std::string trace = (work / "bench.trc").string();
-        {
-            std::ofstream out(trace, std::ios::binary);
-            WriteTrace(Format::kTevitel, frames, 20261222, out);
-        }
-        const auto start = Clock::now();
-        form.CurrentDocument().OpenAndConvert(trace);
-        if (!watch.converted) {
-            std::fprintf(stderr, "view bench: the conversion did not name its document\n");
-            return 1;
-        }
-        end = watch.conversionEnd;
-        std::printf("view: conversion of %llu frames %.0f ms (not counted)\n",
-                    static_cast<unsigned long long>(frames),
-                    std::chrono::duration<double, std::milli>(end - start).count());
-        decoded = form.CurrentDocument().DisplayPath();
+    // The GUI thread's longest pause while the worker converts: what a click would wait.
+    double longestPause = 0;
+    auto lastTick = Clock::now();
+    QTimer ticks;
+    ticks.setInterval(10);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestPause = std::max(longestPause, MsSince(lastTick));
+        lastTick = Clock::now();
+    });
+    ticks.start();
+    while (form.CurrentDocument().Converting()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    const double loaded = MsSince(end);
-    WaitForPaint(watch);
-    const double shown = MsSince(end);
+    ticks.stop();
+    watch.painted = false;
+    view.viewport()->update();
+    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double shownMs = MsSince(start);
+    RunUntilIdle();
+    const double idleMs = MsSince(start);
+    const double convertedMs = std::chrono::duration<double, std::milli>(converted - start).count();
+    const double peakShown = StatusMegabytes("VmHWM");
+    const double residentShown = StatusMegabytes("VmRSS");
+    if (prompts.failed || form.CurrentDocument().TracePath() != trace) {
+        std::fprintf(stderr, "view bench: the window did not show the conversion\n");
+        return 1;
+    }
+    const PieceTable& text = view.Text();
+    std::printf("view: %llu lines, %.1f MB in the window\n",
+                static_cast<unsigned long long>(text.LineCount()), text.Size() / 1e6);
 
-    QPlainTextEdit& view = *form.View();
-    QScrollBar& bar = *view.verticalScrollBar();
-    const auto scrollStart = Clock::now();
-    bar.setValue(bar.maximum());
-    WaitForPaint(watch);
-    const double scrolled = MsSince(scrollStart);
-    const QTextCursor bottom = view.cursorForPosition(QPoint(2, view.viewport()->height() - 2));
-    const bool atEnd = bottom.block() == view.document()->lastBlock();
+    Stopwatch stopwatch(view, watch);
+    view.setFocus();
+    const double ctrlEnd = stopwatch.Time([&] { stopwatch.Key(Qt::Key_End, Qt::ControlModifier); });
+    const bool atEnd = view.CaretPosition() == text.Size() &&
+                       view.FirstVisibleLine() + view.VisibleLineCount() >= text.LineCount();
+    stopwatch.Time([&] { stopwatch.Key(Qt::Key_Home, Qt::ControlModifier); });
+    double pageDown = 0;
+    for (int i = 0; i < 10; ++i) {
+        pageDown = std::max(pageDown, stopwatch.Time([&] { stopwatch.Key(Qt::Key_PageDown); }));
+    }
+    // From the middle of the document too, where no block is cached yet.
+    view.SetSelection(text.Size() / 2, text.Size() / 2);
+    pageDown = std::max(pageDown, stopwatch.Time([&] { stopwatch.Key(Qt::Key_PageDown); }));
 
-    const std::string bytes = ReadWholeFile(decoded);
-    long long lineCount = 0;
-    for (char c : bytes) lineCount += c == '\n';
-    const auto mapStart = Clock::now();
-    const QString text = ViewTextFromBytes(bytes, kViewLinesPerBlock);
-    const double mapped = MsSince(mapStart);
-    (void)text;
+    // Find through the window's find dialog, from the top.
+    const std::string header = LastFrameHeader(form.CurrentDocument().DisplayPath());
+    view.SetSelection(0, 0);
+    form.ShowFind();
+    auto* dialog = form.findChild<FindDialog*>(QStringLiteral("FindDialog1"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("FindText"))
+        ->setText(QString::fromLatin1(header.c_str()));
+    auto* findNext = dialog->findChild<QPushButton*>(QStringLiteral("FindNextButton"));
+    const double find = stopwatch.Time([&] { findNext->click(); });
+    const bool foundLast = view.SelectionEnd() > view.SelectionStart() &&
+                           text.LineOf(view.SelectionStart()) + 200 > text.LineCount();
+    dialog->close();
 
-    std::printf("view: %lld lines (%.1f MB) in %d paragraphs\n", lineCount, bytes.size() / 1e6,
-                view.document()->blockCount());
+    view.setFocus();
+    stopwatch.Time([&] { stopwatch.Key(Qt::Key_End, Qt::ControlModifier); });
+    const std::uint64_t sizeBefore = text.Size();
+    double typingTotal = 0;
+    double typingWorst = 0;
+    constexpr int kKeys = 200;
+    for (int i = 0; i < kKeys; ++i) {
+        const double ms = stopwatch.Time([&] {
+            if (i % 40 == 39) {
+                stopwatch.Key(Qt::Key_Return);
+            } else {
+                stopwatch.Key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            }
+        });
+        typingTotal += ms;
+        typingWorst = std::max(typingWorst, ms);
+    }
+    const bool typed = text.Size() == sizeBefore + kKeys + kKeys / 40 && view.IsModified();
+
+    // Save streams the edited text from its pieces (on the GUI thread, like every save).
+    const std::string saved = (work / "saved.rtf").string();
+    const auto saveStart = Clock::now();
+    view.SaveAsRtf(saved);
+    const double saveMs = MsSince(saveStart);
+    const double savedMegabytes = static_cast<double>(std::filesystem::file_size(saved)) / 1e6;
+    std::filesystem::remove(saved);
+    const double peak = StatusMegabytes("VmHWM");
+
     std::printf(
-        "view: %.0f ms from the end of the conversion to the loaded view, %.0f ms to its "
-        "first paint (target 2000 ms)\n",
-        loaded, shown);
-    std::printf(
-        "view: byte to text mapping alone %.0f ms; scrolled to the last line in %.0f ms "
-        "(%s, scroll range %d)\n",
-        mapped, scrolled, atEnd ? "last line shown" : "LAST LINE NOT SHOWN", bar.maximum());
+        "view: from the window's creation: converted %.2f s, shown %.2f s (%.0f ms after the "
+        "conversion), idle %.2f s; the GUI thread's longest pause while converting %.0f ms\n",
+        convertedMs / 1000, shownMs / 1000, shownMs - convertedMs, idleMs / 1000, longestPause);
+    std::printf("view: resident %.0f MB when shown, peak %.0f MB then and %.0f MB at the end\n",
+                residentShown, peakShown, peak);
+    std::printf("view: Save as RTF %.0f MB in %.2f s\n", savedMegabytes, saveMs / 1000);
+    std::printf("%-52s %12s %12s %s\n", "figure (targets for 1,000,000 frames)", "measured",
+                "target", "");
+    if (withCli) {
+        const double limit = 1.5 * cli.seconds + 1;
+        std::printf("%-52s %10.2f s %10.2f s %s\n", "converted, shown and idle (1.5 x CLI + 1 s)",
+                    idleMs / 1000, limit, Verdict(idleMs / 1000 <= limit));
+    }
+    std::printf("%-52s %9.0f MB %9.0f MB %s\n", "peak resident memory", peak, 600.0,
+                Verdict(peak < 600));
+    std::printf("%-52s %9.1f ms %9.0f ms %s\n", "Ctrl+End", ctrlEnd, 1000.0,
+                Verdict(ctrlEnd < 1000 && atEnd));
+    std::printf("%-52s %9.1f ms %9.0f ms %s\n", "Page Down (worst of 11)", pageDown, 1000.0,
+                Verdict(pageDown < 1000));
+    std::printf("%-52s %9.1f ms %9.0f ms %s\n", "Find the last frame's header from the top", find,
+                1000.0, Verdict(find < 1000 && foundLast));
+    std::printf("%-52s %9.2f ms %9.0f ms %s\n", "typing at the end (mean of 200 keys)",
+                typingTotal / kKeys, 50.0, Verdict(typingTotal / kKeys < 50 && typed));
+    std::printf("%-52s %9.2f ms %9.0f ms %s\n", "typing at the end (worst key)", typingWorst, 50.0,
+                Verdict(typingWorst < 50 && typed));
     form.close();
     std::filesystem::remove_all(work);
-    return prompts.failed || !atEnd ? 1 : 0;
+    return 0;
 }
 
 }  // namespace

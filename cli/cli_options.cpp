@@ -21,6 +21,9 @@ const char kCliUsage[] =
     "  --port TEXT            keep only frames of this port number\n"
     "  --tei TEXT             keep only frames of this TEI\n"
     "  --call-ref TEXT        keep only frames of this call reference\n"
+    "  --summary              one line a kept frame instead of its block: number, time,\n"
+    "                         direction and the summary the scripts make of it\n"
+    "  --calls                an overview of the calls instead of the frame blocks\n"
     "  --help                 show this help and exit\n"
     "  --version              show the version and the program folder, and exit\n"
     "\n"
@@ -74,6 +77,10 @@ std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
         } else if (arg == "--version") {
             options.version = true;
             return std::nullopt;
+        } else if (arg == "--summary") {
+            options.output = CliOptions::Output::FrameList;
+        } else if (arg == "--calls") {
+            options.output = CliOptions::Output::Calls;
         } else if (arg == "--keep-rr") {
             options.filters.noReceiverReady = false;
         } else if (size_t equals = arg.find('=');

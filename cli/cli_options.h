@@ -14,6 +14,7 @@ struct CliOptions {
     std::optional<std::string> programFolder;
     std::optional<std::string> outputFile;   // missing or "-": standard output
     std::optional<std::string> captureFile;  // --pcap: the kept frames as a capture
+    enum class Output { Decode, FrameList, Calls } output = Output::Decode;
     FilterSettings filters;
     std::string trace;
 };

@@ -7,6 +7,8 @@
 #include <optional>
 #include <system_error>
 
+#include "calls/call_overview.h"
+#include "calls/frame_list.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/trace_input.h"
@@ -60,6 +62,34 @@ class CaptureFile {
     std::optional<CaptureWriter> writer_;  // closed before output_ goes
 };
 
+// Takes the frame blocks that --summary and --calls leave out.
+class DiscardSink : public ByteSink {
+  public:
+    DiscardSink() : ByteSink("no output") {}
+    void Write(std::string_view) override {}
+};
+
+// The conversion into sink, as the options ask: frame blocks, a frame list or the calls.
+ConversionResult ConvertOutput(const CliOptions& options, const std::string& trace,
+                               ConversionHost& host, ScriptEngine& engine, ByteSink& sink,
+                               KeptFrameObserver* keptFrames) {
+    if (options.output == CliOptions::Output::Decode)
+        return ConvertTrace(host, engine, trace, sink, keptFrames);
+    DiscardSink blocks;
+    TextFileWriter lines(sink);
+    ConversionResult result;
+    if (options.output == CliOptions::Output::FrameList) {
+        FrameListWriter list(lines);
+        result = ConvertTrace(host, engine, trace, blocks, keptFrames, &list);
+    } else {
+        CallOverview calls;
+        result = ConvertTrace(host, engine, trace, blocks, keptFrames, &calls);
+        WriteCallOverview(calls.Calls(), lines);
+    }
+    lines.Close();
+    return result;
+}
+
 // A folder given is taken as it is; otherwise the current directory when it holds the
 // scripts, else the user's own program folder (made on first use).
 std::string ProgramFolder(const CliOptions& options) {
@@ -71,11 +101,13 @@ std::string ProgramFolder(const CliOptions& options) {
 }
 
 // Runs the conversion of trace into standard output, a device or pipe, or the file that -o
-// names; with --pcap and no -o the frames are only filtered, nobody asked for the decode.
+// names; with --pcap and no -o (and no --summary or --calls) the frames are only filtered,
+// nobody asked for the decode.
 ConversionResult ConvertInto(const CliOptions& options, const std::string& trace, CliHost& host,
                              ScriptEngine& engine, TerminalProgress& progress, std::ostream& out,
                              KeptFrameObserver* keptFrames) {
-    if (keptFrames != nullptr && !options.outputFile) {
+    if (keptFrames != nullptr && !options.outputFile &&
+        options.output == CliOptions::Output::Decode) {
         return ReadKeptFrames(host, engine, trace, *keptFrames);
     }
     const bool toFile = options.outputFile && *options.outputFile != "-";
@@ -83,7 +115,8 @@ ConversionResult ConvertInto(const CliOptions& options, const std::string& trace
         // Streamed as it is written: the output can be gigabytes.
         StreamSink sink(out);
         try {
-            const ConversionResult result = ConvertTrace(host, engine, trace, sink, keptFrames);
+            const ConversionResult result =
+                ConvertOutput(options, trace, host, engine, sink, keptFrames);
             sink.Flush();
             return result;
         } catch (const IoError&) {
@@ -92,7 +125,8 @@ ConversionResult ConvertInto(const CliOptions& options, const std::string& trace
         }
     }
     DeferredOutputFile output(*options.outputFile);
-    const ConversionResult result = ConvertTrace(host, engine, trace, output.Sink(), keptFrames);
+    const ConversionResult result =
+        ConvertOutput(options, trace, host, engine, output.Sink(), keptFrames);
     progress.Clear();
     output.Commit();
     return result;

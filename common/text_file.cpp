@@ -138,6 +138,7 @@ void TextFileWriter::Flush() {
     const size_t size = size_;
     size_ = 0;
     sink_->Write(std::string_view(buffer_.get(), size));
+    flushed_ += size;
 }
 
 void TextFileWriter::Close() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -105,6 +106,8 @@ class TextFileWriter {
     // Flushes, and closes a file of Create; throws IoError on failure.
     void Close();
     bool IsOpen() const { return sink_ != nullptr; }
+    // Bytes written so far, flushed or not.
+    std::uint64_t Position() const { return flushed_ + size_; }
 
   private:
     void MakeRoom(size_t count);  // flushes a full buffer, allocates the first one
@@ -115,6 +118,7 @@ class TextFileWriter {
     std::unique_ptr<char[]> buffer_;
     size_t size_ = 0;
     size_t capacity_ = 0;
+    std::uint64_t flushed_ = 0;
 };
 
 }  // namespace linkscribe

@@ -5,6 +5,7 @@
 
 #include "common/text_file.h"
 #include "conversion/conversion_host.h"
+#include "conversion/frame_record.h"
 #include "conversion/kept_frame.h"
 #include "script/script_engine.h"
 
@@ -27,6 +28,7 @@ struct ConversionContext {
     std::int64_t framesFound = 0;             // frame-start lines read, before the filters
     KeptFrameObserver* keptFrames = nullptr;  // told of every kept frame, when set
     bool decode = true;                       // false: the kept frames only reach keptFrames
+    FrameObserver* decodedFrames = nullptr;   // told of every frame after its decode, when set
     std::string bitString;                    // reused for every frame
 };
 

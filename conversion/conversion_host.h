@@ -32,6 +32,9 @@ class ConversionHost {
     virtual void SetCaption(const std::string& text) = 0;
     // Read afresh for every frame.
     virtual FilterSettings ReadFilterSettings() = 0;
+    // Asked before every frame: true stops the conversion there (ConvertTrace then throws
+    // ConversionCancelled).
+    virtual bool CancelRequested() { return false; }
 };
 
 }  // namespace linkscribe

@@ -96,12 +96,13 @@ ConversionResult ReadKeptFrames(ConversionHost& host, ScriptEngine& engine,
 
 ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
                               const std::string& tracePath, ByteSink& output,
-                              KeptFrameObserver* keptFrames) {
+                              KeptFrameObserver* keptFrames, FrameObserver* decodedFrames) {
     engine.BeginConversion();
     ConversionContext context(host, engine, output);
     context.frameCounter = 0;
     context.tracePath = tracePath;
     context.keptFrames = keptFrames;
+    context.decodedFrames = decodedFrames;
     return RunConversion(context);
 }
 

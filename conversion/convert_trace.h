@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,13 @@
 #include "script/script_engine.h"
 
 namespace linkscribe {
+
+// Thrown by ConvertTrace when the host asked it to stop; what was written up to there is
+// incomplete. Not an IoError: nothing failed.
+class ConversionCancelled : public std::exception {
+  public:
+    const char* what() const noexcept override { return "the conversion was cancelled"; }
+};
 
 // What a finished conversion tells its caller beyond the output.
 struct ConversionResult {
@@ -21,11 +29,14 @@ struct ConversionResult {
 // Converts the trace file at tracePath into output: for every frame the filters keep, its
 // frame block and the lines the scripts decode from it. The caller creates the output and
 // closes it; everything converted has been written into it when this returns. Throws
-// IoError; the trace file is only read. A pcap or pcapng capture is read as a trace of its
-// packets. keptFrames, when given, is told of every kept frame in order.
+// IoError, or ConversionCancelled when the host asks to stop; the trace file is only read. A
+// pcap or pcapng capture is read as a trace of its packets. keptFrames, when given, is told of
+// every kept frame in order; decodedFrames of every frame after its decode, with the summary
+// the scripts made of it.
 ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
                               const std::string& tracePath, ByteSink& output,
-                              KeptFrameObserver* keptFrames = nullptr);
+                              KeptFrameObserver* keptFrames = nullptr,
+                              FrameObserver* decodedFrames = nullptr);
 
 // The frames of the trace at tracePath that the filters keep, told to keptFrames in order;
 // nothing is decoded or written. Throws IoError as ConvertTrace does.

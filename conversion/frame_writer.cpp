@@ -59,6 +59,7 @@ void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord
         return;
     }
     TextFileWriter& output = context.output;
+    const std::uint64_t headerOffset = output.Position() + 2;  // behind the line end before it
     WriteFrameHeader(output, context.frameCounter, format, timeText, directionWord, cardNumber,
                      portNumber);
     // Hex dump: 16 octets a line in groups of four.
@@ -74,6 +75,11 @@ void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord
     for (int i = 1; i <= n; ++i) AppendHexBits(context.bitString, cells[i]);
     output.WriteLineEnd();
     context.engine.RunScripts(context.bitString, output, kStartScript);
+    if (context.decodedFrames != nullptr) {
+        context.decodedFrames->FrameDecoded({context.frameCounter, headerOffset, timeText,
+                                             directionWord, cardNumber, portNumber,
+                                             &context.engine.Summary()});
+    }
 }
 
 }  // namespace linkscribe

@@ -41,7 +41,7 @@ class ProgressModel {
 };
 
 // Counts a frame-start line, steps the host's progress bar for it and shows its position in
-// the caption.
+// the caption; first throws ConversionCancelled when the host asks to stop.
 void AdvanceFrameProgress(ConversionContext& context);
 
 }  // namespace linkscribe

@@ -9,6 +9,11 @@
 namespace linkscribe {
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    WriteFileAtomically(path, [bytes](const WriteBytes& write) { write(bytes); });
+}
+
+void WriteFileAtomically(const std::string& path,
+                         const std::function<void(const WriteBytes&)>& produce) {
     // QSaveFile would only fail at the commit, after writing a temporary file somewhere.
     if (path.empty()) ThrowIoError("create file", path, ENOENT);
     QSaveFile file(PathToQString(path));
@@ -17,17 +22,21 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         ThrowIoError("create file", path, file.errorString().toStdString());
     }
-    const char* data = bytes.data();
-    qint64 left = static_cast<qint64>(bytes.size());
-    while (left > 0) {
-        const qint64 written = file.write(data, left);
-        if (written <= 0) {
-            std::string reason = file.errorString().toStdString();
-            file.cancelWriting();
-            ThrowIoError("write file", path, reason);
+    const WriteBytes write = [&](std::string_view bytes) {
+        const char* data = bytes.data();
+        qint64 left = static_cast<qint64>(bytes.size());
+        while (left > 0) {
+            const qint64 written = file.write(data, left);
+            if (written <= 0) ThrowIoError("write file", path, file.errorString().toStdString());
+            data += written;
+            left -= written;
         }
-        data += written;
-        left -= written;
+    };
+    try {
+        produce(write);
+    } catch (...) {
+        file.cancelWriting();  // the temporary file goes, the earlier file stays
+        throw;
     }
     if (!file.commit()) ThrowIoError("write file", path, file.errorString().toStdString());
 }

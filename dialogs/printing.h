@@ -1,20 +1,21 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
-#include <QStringList>
+#include <functional>
 
 class QPrinter;
-class QTextDocument;
 
 namespace linkscribe {
 
-// The view's lines as they are printed: the blocks, and inside a block the lines that a line
-// separator (U+2028) ends; without the empty line that a line break at the very end of the
-// text leaves behind.
-QStringList DocumentLines(const QTextDocument& document);
+// The lines of a print job, handed to print one at a time, first to last.
+using PrintedLines = std::function<void(const std::function<void(const QString& line)>& print)>;
 
-// Prints the lines as one job named jobTitle, in the printing surface's default font, laid
-// out by PaginateLines. Throws IoError when the printer cannot start the job or a page.
-void PrintLines(QPrinter& printer, const QStringList& lines, const QString& jobTitle);
+// Prints the lines as one job named jobTitle, laid out by PagePlacer: each line at x 50 in
+// font at its point size, one column per character (as DrawColumns places them), and every
+// line, an empty one too, advancing by the font's line height. Throws IoError when the
+// printer cannot start the job or a page.
+void PrintLines(QPrinter& printer, const QFont& font, const PrintedLines& lines,
+                const QString& jobTitle);
 
 }  // namespace linkscribe

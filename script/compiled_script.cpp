@@ -48,6 +48,9 @@ constexpr KeywordPrefix kKeywords[] = {
     {kBcdDigits, LineKeyword::Value},
     {kUnsignedInt, LineKeyword::Value},
     {kSignedInt, LineKeyword::Value},
+    {kSummaryAdd, LineKeyword::Summary},
+    {kSummaryValue, LineKeyword::Summary},
+    {kSummaryField, LineKeyword::Summary},
     {"hex off", LineKeyword::HexOff},
     {"hex on", LineKeyword::HexOn},
     {"padding", LineKeyword::Padding},
@@ -300,6 +303,9 @@ CompiledLine CompileLine(std::string_view rawLine) {
             break;
         case LineKeyword::Value:
             line.value = ParseValueLine(ValueFormOf(text), text);
+            break;
+        case LineKeyword::Summary:
+            line.summary = ParseSummaryLine(text);
             break;
         default:
             break;

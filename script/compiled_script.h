@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "script/element_values.h"
+#include "script/frame_summary.h"
 
 namespace linkscribe {
 
@@ -35,6 +36,7 @@ enum class LineKeyword : std::uint8_t {
     InitLength,        // "initlength"
     CheckLength,       // "checklength"
     Value,             // "ia5string", "bcddigits", "unsignedint", "signedint"
+    Summary,           // "summaryadd", "summaryvalue", "summaryfield("   after the end too
     HexOff,            // "hex off", then tried as a pattern line   skipped too
     HexOn,             // "hex on", then tried as a pattern line    skipped too
     Padding,           // "padding", then tried as a pattern line   skipped too
@@ -89,6 +91,7 @@ struct CompiledLine {
     std::uint8_t listKind = 0;  // ListKind of element lists, ShortMessageKind of "list sms"
     long long octetsBack = 0;   // "number(" and "danumber("
     ValueLine value;            // value lines
+    SummaryLine summary;        // summary lines
 };
 
 // Consecutive pattern lines of one width that only compare 0 and 1 (calls included), as

@@ -225,6 +225,11 @@ void DecodeValueLine(const ValueLine& value, std::string_view line, ScriptLevel&
     state.LastPrintedPos = state.BitPos;
     if (!entry.InChoice) state.BitPos += width;
     state.LastText = text;
+    // A number's summary value is its decimal part, without the hexadecimal in brackets.
+    const bool number = value.form == ValueForm::Unsigned || value.form == ValueForm::Signed;
+    const size_t hex = number ? text.find(" (0x") : std::string::npos;
+    state.LastTextValue = hex == std::string::npos ? text.size() : hex;
+    state.LastFromValueLine = true;
 }
 
 }  // namespace linkscribe

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace linkscribe {
 
@@ -30,6 +32,21 @@ struct ScriptLevel {
 // filled; it ends the check for a queued call after each line of level 19.
 using ScriptLevelTable = std::array<ScriptLevel, kScriptLevelCount + 1>;
 
+// What the summary lines of a frame's scripts made of it: one text, and named fields.
+struct FrameSummary {
+    std::string Text;
+    std::vector<std::pair<std::string, std::string>> Fields;  // in the order first set
+
+    // The field's text, or an empty text when no line set it.
+    std::string_view Field(std::string_view name) const {
+        for (const auto& [fieldName, text] : Fields) {
+            if (fieldName == name) return text;
+        }
+        return {};
+    }
+    friend bool operator==(const FrameSummary&, const FrameSummary&) = default;
+};
+
 // The decoding state of one frame, shared by all levels.
 struct EngineState {
     int BitPos = 1;
@@ -41,9 +58,13 @@ struct EngineState {
     int FieldCount = 0;
     int ExpectedCount = 0;
     int LastValue = 0;
-    std::string LastText;      // the value the last value line printed, as it was printed
-    bool PastEndSeen = false;  // a line was read with every bit decoded
-    std::string CurrentLine;   // one buffer for all levels, reused line after line
+    std::string LastText;            // the value the last value line printed, as it was printed
+    size_t LastTextValue = 0;        // how much of LastText is the value itself (no hexadecimal)
+    bool LastFromValueLine = false;  // the last value came from a value line, not value(d,n)
+    bool PastEndSeen = false;        // a line was read with every bit decoded
+    bool PastEndClosed = false;      // ... and one that was no summary line
+    std::string CurrentLine;         // one buffer for all levels, reused line after line
+    FrameSummary Summary;
 };
 
 // How the line interpreter hands a matched script call to the runner.

@@ -9,6 +9,7 @@
 #include "script/element_lists.h"
 #include "script/element_values.h"
 #include "script/engine_output.h"
+#include "script/frame_summary.h"
 #include "script/script_constants.h"
 #include "script/sms_number_fields.h"
 
@@ -90,6 +91,7 @@ size_t FormatMatchedLine(const CompiledLine& line, std::uint64_t loaded, bool he
         state.LastValue = value;
         read = std::min(static_cast<size_t>(valueField.start) + kValueFieldLength, text.size());
     }
+    if (!line.values.empty()) state.LastFromValueLine = false;
     std::memmove(p, shown + read, text.size() - read);
     p += text.size() - read;
     *p++ = '\r';
@@ -207,6 +209,9 @@ LineOutcome ExecuteLine(const CompiledLine& line, ScriptLevel& entry, EngineStat
         case LineKeyword::Value:
             if (state.BlockActive && !entry.ChoiceTaken)
                 DecodeValueLine(line.value, line.text, entry, state, bits, output);
+            return LineOutcome::Done;
+        case LineKeyword::Summary:
+            if (state.BlockActive) ApplySummaryLine(line.summary, line.text, state);
             return LineOutcome::Done;
         // Mode lines go on to be tried as pattern lines, like any other line.
         case LineKeyword::HexOff:

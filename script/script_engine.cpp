@@ -23,10 +23,15 @@ void ScriptEngine::BeginConversion() {
 
 void ScriptEngine::RunScripts(const std::string& bitString, TextFileWriter& output,
                               const std::string& startScriptName) {
+    // Emptied first, also for a frame that ends in an exception; its storage is kept.
+    summary_.Text.clear();
+    summary_.Fields.clear();
     cache_->BeginFrame();
     notifier_.FrameStarted();
     ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
+    runner.GiveSummary(std::move(summary_));
     runner.RunScriptLevel(1, cache_->Find(startScriptName));
+    summary_ = runner.TakeSummary();
 }
 
 }  // namespace linkscribe

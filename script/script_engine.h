@@ -47,12 +47,15 @@ class ScriptEngine {
     // Decodes one frame, starting with the script file startScriptName.
     void RunScripts(const std::string& bitString, TextFileWriter& output,
                     const std::string& startScriptName);
+    // What the summary lines made of the frame of the last RunScripts (empty without them).
+    const FrameSummary& Summary() const { return summary_; }
 
   private:
     ScriptNotifier& notifier_;
     ScriptEngineSetUp setUp_;
     std::unique_ptr<ScriptCache> cache_;  // the script files, read once
     PaddedBits bits_;                     // the frame's bits, in storage kept between frames
+    FrameSummary summary_;
 };
 
 }  // namespace linkscribe

@@ -45,6 +45,15 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
             if (!state_.PastEndSeen && head.keyword == LineKeyword::InitLength)
                 ExecuteLine(script.lines[i], entry, state_, bits_, output_);
             state_.PastEndSeen = true;
+            // The summary lines right behind the end still act: they name what the last lines
+            // decoded. Any other line ends that.
+            for (; i < count && !state_.PastEndClosed; ++i) {
+                if (script.heads[i].keyword != LineKeyword::Summary) {
+                    state_.PastEndClosed = true;
+                } else {
+                    ExecuteLine(script.lines[i], entry, state_, bits_, output_);
+                }
+            }
             return;
         }
         LineOutcome outcome;

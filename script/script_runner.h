@@ -22,6 +22,10 @@ class ScriptRunner {
 
     // Runs a script file at a level to its end, with the calls its lines make.
     void RunScriptLevel(int level, const CachedScript& file);
+    // The summary the frame's summary lines build on, and what they made of it; handed in
+    // and out so that its storage serves frame after frame.
+    void GiveSummary(FrameSummary&& summary) { state_.Summary = std::move(summary); }
+    FrameSummary TakeSummary() { return std::move(state_.Summary); }
 
   private:
     // The lines of a run that match the bits at BitPos, inside a choice; returns the index

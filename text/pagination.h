@@ -22,6 +22,20 @@ struct PrintLayout {
     int pageCount = 1;                 // an empty document still prints one empty page
 };
 
+// The same placing one line at a time, for documents too long to list their lines.
+class PagePlacer {
+  public:
+    explicit PagePlacer(int pageHeight);
+    LinePlacement Place(int lineHeight);
+    int PageCount() const { return page_ + 1; }
+
+  private:
+    std::int64_t limit_;
+    int page_ = 0;
+    std::int64_t y_ = 0;
+    bool limitReached_ = false;
+};
+
 // Places lines of the given heights on pages of pageHeight device pixels.
 PrintLayout PaginateLines(const std::vector<int>& lineHeights, int pageHeight);
 

@@ -3,53 +3,88 @@
 namespace linkscribe {
 
 namespace {
-
-void AppendHexEscape(std::string& out, unsigned char byte) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    out += "\\'";
-    out += kDigits[byte >> 4];
-    out += kDigits[byte & 0x0F];
+constexpr std::size_t kFlushAt = std::size_t{1} << 16;
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
+RtfWriter::RtfWriter(const RtfFont& font, Sink sink) : sink_(std::move(sink)) {
+    out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 ";
+    Escape(font.family);
+    out_ += ";}}\r\n\\uc1\\pard\\plain\\f0\\fs";
+    out_ += std::to_string(font.pointSize * 2);  // half-points
+    out_ += ' ';
+}
+
+void RtfWriter::Escape(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
     for (char c : text) {
-        unsigned char byte = static_cast<unsigned char>(c);
+        const auto byte = static_cast<unsigned char>(c);
         if (c == '\\' || c == '{' || c == '}') {
-            out += '\\';
-            out += c;
+            out_ += '\\';
+            out_ += c;
         } else if (c == '\t') {
-            out += "\\tab ";
+            out_ += "\\tab ";
         } else if (byte < 0x20 || byte >= 0x7F) {
-            AppendHexEscape(out, byte);
+            out_ += "\\'";
+            out_ += kDigits[byte >> 4];
+            out_ += kDigits[byte & 0x0F];
         } else {
-            out += c;
+            out_ += c;
         }
     }
 }
 
-}  // namespace
+void RtfWriter::Write(std::string_view text) {
+    std::size_t start = 0;
+    if (pendingCr_ && !text.empty()) {
+        pendingCr_ = false;
+        if (text[0] == '\n') {
+            out_ += "\\par\r\n";
+            start = 1;
+        } else {
+            Escape("\r");
+        }
+    }
+    while (start < text.size()) {
+        const std::size_t cr = text.find('\r', start);
+        if (cr == std::string_view::npos) {
+            Escape(text.substr(start));
+            break;
+        }
+        Escape(text.substr(start, cr - start));
+        if (cr + 1 == text.size()) {
+            pendingCr_ = true;
+            break;
+        }
+        if (text[cr + 1] == '\n') {
+            // The line break in the file only keeps the RTF readable; \par is the paragraph end.
+            out_ += "\\par\r\n";
+            start = cr + 2;
+        } else {
+            Escape("\r");
+            start = cr + 1;
+        }
+    }
+    if (out_.size() >= kFlushAt) Flush();
+}
+
+void RtfWriter::Finish() {
+    if (pendingCr_) Escape("\r");
+    pendingCr_ = false;
+    out_ += "}\r\n";
+    Flush();
+}
+
+void RtfWriter::Flush() {
+    if (!out_.empty()) sink_(out_);
+    out_.clear();
+}
 
 std::string WriteRtf(std::string_view text, const RtfFont& font) {
     std::string out;
     out.reserve(text.size() + text.size() / 8 + 256);
-    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 ";
-    AppendEscaped(out, font.family);
-    out += ";}}\r\n\\uc1\\pard\\plain\\f0\\fs";
-    out += std::to_string(font.pointSize * 2);  // half-points
-    out += ' ';
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string_view::npos) {
-            AppendEscaped(out, text.substr(start));
-            break;
-        }
-        AppendEscaped(out, text.substr(start, end - start));
-        // The line break in the file only keeps the RTF readable; \par is the paragraph end.
-        out += "\\par\r\n";
-        start = end + 2;
-    }
-    out += "}\r\n";
+    RtfWriter writer(font, [&](std::string_view bytes) { out += bytes; });
+    writer.Write(text);
+    writer.Finish();
     return out;
 }
 

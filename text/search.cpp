@@ -1,6 +1,9 @@
 #include "text/search.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <vector>
 
 namespace linkscribe {
 
@@ -10,10 +13,41 @@ unsigned char Fold(unsigned char c) {
     return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
 }
 
-bool SameChar(char a, char b, bool matchCase) {
-    const auto x = static_cast<unsigned char>(a);
-    const auto y = static_cast<unsigned char>(b);
-    return matchCase ? x == y : Fold(x) == Fold(y);
+// The first hit whose 0-based position lies in [first, last] of a text of textSize bytes, of
+// which window holds the bytes from windowStart on: at least one before first (unless first
+// is 0) up to one behind last + the find text (or the text's end). -1 when there is none.
+// Horspool's skips over the compared bytes find every match in ascending order, so the first
+// one that also passes the whole-word test is the hit a position-by-position scan finds.
+std::int64_t FindInWindow(SearchOptions options, std::string_view findText, const char* window,
+                          std::int64_t windowStart, std::int64_t textSize, std::int64_t first,
+                          std::int64_t last) {
+    const auto l = static_cast<std::int64_t>(findText.size());
+    last = std::min(last, textSize - l);
+    if (l == 0 || first > last) return -1;
+    const auto fold = [&](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return options.matchCase ? b : Fold(b);
+    };
+    std::array<std::int64_t, 256> skip;
+    skip.fill(l);
+    for (std::int64_t i = 0; i + 1 < l; ++i)
+        skip[fold(findText[static_cast<size_t>(i)])] = l - 1 - i;
+    std::vector<unsigned char> pattern(findText.size());
+    for (size_t i = 0; i < findText.size(); ++i) pattern[i] = fold(findText[i]);
+
+    for (std::int64_t p = first; p <= last;) {
+        const char* at = window + (p - windowStart);
+        std::int64_t i = l - 1;
+        while (i >= 0 && fold(at[i]) == pattern[static_cast<size_t>(i)]) --i;
+        if (i < 0) {
+            if (!options.wholeWord) return p;
+            const bool leftBounded = p == 0 || !IsWordChar(at[-1]);
+            const bool rightBounded = p + l == textSize || !IsWordChar(at[l]);
+            if (leftBounded && rightBounded) return p;
+        }
+        p += skip[fold(at[l - 1])];
+    }
+    return -1;
 }
 
 }  // namespace
@@ -45,17 +79,29 @@ SearchHit SearchText(SearchOptions options, std::string_view findText, std::stri
     if (l == 0 || l > std::numeric_limits<std::uint16_t>::max()) return {};
     if (n > std::numeric_limits<std::int32_t>::max()) return {};
     if (start < 1) start = 1;
-    for (std::int64_t p = start; p + l - 1 <= n; ++p) {
-        const char* at = text.data() + (p - 1);
-        std::int64_t i = 0;
-        while (i < l && SameChar(findText[static_cast<size_t>(i)], at[i], options.matchCase)) ++i;
-        if (i < l) continue;
-        if (options.wholeWord) {
-            const bool leftBounded = p == 1 || !IsWordChar(at[-1]);
-            const bool rightBounded = p + l - 1 == n || !IsWordChar(at[l]);
-            if (!leftBounded || !rightBounded) continue;
-        }
-        return {static_cast<std::int32_t>(p), static_cast<std::uint16_t>(l)};
+    const std::int64_t p = FindInWindow(options, findText, text.data(), 0, n, start - 1, n);
+    if (p < 0) return {};
+    return {static_cast<std::int32_t>(p + 1), static_cast<std::uint16_t>(l)};
+}
+
+LongSearchHit SearchTextInChunks(SearchOptions options, std::string_view findText,
+                                 std::int64_t textSize, const ReadSearchedText& read,
+                                 std::int64_t start, std::size_t chunkSize) {
+    const auto l = static_cast<std::int64_t>(findText.size());
+    if (l == 0 || l > std::numeric_limits<std::uint16_t>::max()) return {};
+    if (start < 1) start = 1;
+    const auto chunk = static_cast<std::int64_t>(std::max<std::size_t>(chunkSize, 1));
+    std::vector<char> window;
+    for (std::int64_t first = start - 1; first + l <= textSize; first += chunk) {
+        const std::int64_t last = first + chunk - 1;
+        // One byte before for the left word boundary, the find text and one more behind.
+        const std::int64_t from = first > 0 ? first - 1 : 0;
+        const std::int64_t to = std::min(textSize, last + l + 1);
+        window.resize(static_cast<size_t>(to - from));
+        read(from, window.size(), window.data());
+        const std::int64_t p =
+            FindInWindow(options, findText, window.data(), from, textSize, first, last);
+        if (p >= 0) return {p + 1, static_cast<std::uint16_t>(l)};
     }
     return {};
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace linkscribe {
@@ -25,5 +27,18 @@ bool IsWordChar(char c);
 // from start (1-based) to the end; never wraps. Only ASCII letters fold without matchCase.
 SearchHit SearchText(SearchOptions options, std::string_view findText, std::string_view text,
                      std::int64_t start);
+
+// The same search over a text too long to hold, read in chunks: the same hits, and positions
+// (1-based) that also reach beyond 2 GiB.
+struct LongSearchHit {
+    std::int64_t position = 0;
+    std::uint16_t length = 0;
+    bool operator==(const LongSearchHit&) const = default;
+};
+// Copies size bytes of the text from the 0-based offset to out.
+using ReadSearchedText = std::function<void(std::int64_t offset, std::size_t size, char* out)>;
+LongSearchHit SearchTextInChunks(SearchOptions options, std::string_view findText,
+                                 std::int64_t textSize, const ReadSearchedText& read,
+                                 std::int64_t start, std::size_t chunkSize = std::size_t{1} << 20);
 
 }  // namespace linkscribe

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/io_error.h"
@@ -23,6 +27,15 @@ namespace fs = std::filesystem;
 
 const std::string kFrameLine = "l2 #  1  2   R  :  02 01 7f";
 
+// The conversions' outputs (fresh names ending in ".##s") left in a folder.
+int OutputsIn(const std::string& folder) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().ends_with(".##s")) ++count;
+    }
+    return count;
+}
+
 class DocumentSteps : public testing::Test {
   protected:
     DocumentSteps() {
@@ -30,7 +43,14 @@ class DocumentSteps : public testing::Test {
         QObject::connect(&document, &Document::NameChanged,
                          [this](const std::string& name) { names.push_back(name); });
         QObject::connect(&document, &Document::ConversionEnded, [this] { ++conversionsEnded; });
+        QObject::connect(&document, &Document::Failed,
+                         [this](const std::string& message) { failures.push_back(message); });
         document.SetDocumentName("Untitled");
+    }
+    void Convert(const std::string& trace) {
+        document.OpenAndConvert(trace);
+        EXPECT_TRUE(document.Converting());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !document.Converting(); }, 60000));
     }
     // Converts and expects IoError with exactly message.
     void ExpectRefused(const std::string& trace, const std::string& message) {
@@ -53,6 +73,7 @@ class DocumentSteps : public testing::Test {
     FakePrompts prompts;
     Document document{engine, host, view, prompts, nullptr};
     std::vector<std::string> names;
+    std::vector<std::string> failures;
     int conversionsEnded = 0;
 };
 
@@ -76,7 +97,7 @@ TEST(DocumentOutputPath, FolderBaseNameAndTheOutputExtension) {
 
 TEST_F(DocumentSteps, OpenAndConvertShowsTheDecodeFromTempDat) {
     const std::string trace = traces.Write("Trace.2005.trc", kFrameLine + "\r\n\r\n");
-    document.OpenAndConvert(trace);
+    Convert(trace);
     EXPECT_EQ(document.TracePath(), trace);
     EXPECT_EQ(document.DisplayPath(), traces.File("temp.dat"));
     EXPECT_EQ(document.SavePath(), traces.File("Trace.sup"));
@@ -84,6 +105,11 @@ TEST_F(DocumentSteps, OpenAndConvertShowsTheDecodeFromTempDat) {
     EXPECT_EQ(names, (std::vector<std::string>{"Untitled", traces.File("Trace.sup")}));
     EXPECT_EQ(view.shown, ReadFileBytes(traces.File("temp.dat")));
     EXPECT_NE(view.shown.find("_____[ 1 ]"), std::string::npos);
+    // The line starts came with the decode, counted as it was written.
+    EXPECT_EQ(view.indexedBytes, view.shown.size());
+    EXPECT_EQ(
+        view.lineCount,
+        static_cast<std::uint64_t>(std::count(view.shown.begin(), view.shown.end(), '\n')) + 1);
     EXPECT_TRUE(view.modified);
     EXPECT_FALSE(fs::exists(traces.File("Trace.##s")));
     EXPECT_EQ(conversionsEnded, 1);
@@ -95,11 +121,52 @@ TEST_F(DocumentSteps, OpenAndConvertShowsTheDecodeFromTempDat) {
     EXPECT_EQ(view.saves, std::vector<std::string>{traces.File("Trace.sup")});
     EXPECT_FALSE(view.modified);
     document.ConvertAgain();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document.Converting(); }, 60000));
     EXPECT_EQ(conversionsEnded, 2);
     EXPECT_TRUE(view.modified);
 
     document.DeleteDisplayFile();
     EXPECT_FALSE(fs::exists(traces.File("temp.dat")));
+}
+
+// What fails on the worker comes back as one message; the output goes, the document stays.
+TEST_F(DocumentSteps, AFailureAfterTheStartIsReportedAndItsOutputDeleted) {
+    const std::string gone = traces.File("gone.trc");
+    Convert(gone);
+    EXPECT_EQ(failures, std::vector<std::string>{"Cannot open file '" + gone +
+                                                 "': No such file or directory"});
+    EXPECT_EQ(conversionsEnded, 1);
+    EXPECT_EQ(OutputsIn(traces.Path()), 0);
+    EXPECT_EQ(document.TracePath(), "");
+    EXPECT_EQ(document.DocumentName(), "Untitled");
+}
+
+// A cancel, also one that comes after the worker's last frame, leaves everything as it was.
+TEST_F(DocumentSteps, CancelDeletesTheOutputAndKeepsTheEarlierDocument) {
+    const std::string first = traces.Write("first.trc", kFrameLine + "\r\n\r\n");
+    Convert(first);
+    const std::string shown = view.shown;
+    view.modified = false;
+    TempDir other;
+    const std::string second = other.Write("second.trc", kFrameLine + "\r\n\r\n");
+    for (bool waitForTheWorker : {false, true}) {
+        names.clear();
+        document.OpenChosenFile(second);  // names the document by the trace meanwhile
+        // Without the event loop: the worker is done, its end not yet taken.
+        if (waitForTheWorker) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        document.CancelAndWait();
+        EXPECT_FALSE(document.Converting());
+        EXPECT_EQ(OutputsIn(other.Path()), 0);
+        EXPECT_FALSE(fs::exists(other.File("temp.dat")));
+        EXPECT_EQ(document.TracePath(), first);
+        EXPECT_EQ(document.DocumentName(), traces.File("first.sup"));
+        EXPECT_EQ(names, std::vector<std::string>{traces.File("first.sup")});  // the title back
+        EXPECT_EQ(view.shown, shown);
+        EXPECT_FALSE(view.modified);
+        EXPECT_TRUE(failures.empty());
+    }
+    QTest::qWait(50);  // the worker's own end, which comes after, changes nothing
+    EXPECT_EQ(conversionsEnded, 3);
 }
 
 TEST_F(DocumentSteps, UnwritableTraceFolder) {
@@ -117,13 +184,13 @@ TEST_F(DocumentSteps, UnwritableTraceFolder) {
 // whose output name is a link to it, converts and stays as it was.
 TEST_F(DocumentSteps, TraceNamedLikeAnOutputFileConverts) {
     const std::string own = traces.Write("x.##s", kFrameLine + "\r\n");
-    document.OpenAndConvert(own);
+    Convert(own);
     EXPECT_EQ(document.TracePath(), own);
     EXPECT_NE(view.shown.find("_____[ 1 ]"), std::string::npos);
     EXPECT_EQ(ReadFileBytes(own), kFrameLine + "\r\n");
     const std::string trace = traces.Write("t.trc", kFrameLine + "\r\n");
     fs::create_symlink(trace, traces.File("t.##s"));
-    document.OpenAndConvert(trace);
+    Convert(trace);
     EXPECT_EQ(document.TracePath(), trace);
     EXPECT_EQ(ReadFileBytes(trace), kFrameLine + "\r\n");
     EXPECT_TRUE(fs::is_symlink(traces.File("t.##s")));

@@ -1,7 +1,6 @@
 // The document life: open, the save prompt, Save and Save As, Start, temp.dat, close, drops.
 #include <QCheckBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -36,24 +35,23 @@ class DocumentTest : public WindowTest {
         form = StartInProgramFolder();
     }
 
-    // Open through the dialog, answering the save prompt when one comes.
+    // Open through the dialog, answering the save prompt when one comes, and wait for the
+    // conversion.
     void Open(const std::string& path) {
         prompts.openAnswers.push_back(Q(path));
         form->FileOpen();
+        WaitForConversion(*form);
     }
-    QString ViewText() const { return form->View()->toPlainText(); }
+    std::string ViewText() const { return ViewBytes(*form); }
     // As the user would: new text in the view, which sets the modified flag.
-    void Type(MainWindow& window, const QString& text) {
-        window.View()->setPlainText(text);
-        window.View()->document()->setModified(true);
+    static void Type(MainWindow& window, const QString& text) {
+        window.View()->SelectAll();
+        window.View()->InsertText(text);
     }
-    bool Modified() const { return form->View()->document()->isModified(); }
-    // What the view must show for a file: its bytes through the view mapping.
-    static QString Shown(const std::string& path) { return ViewTextFromBytes(ReadFileBytes(path)); }
+    bool Modified() const { return form->View()->IsModified(); }
     std::string ExpectedRtf() const {
-        return WriteRtf(BytesFromViewText(ViewText()),
-                        RtfFont{QStringToText(form->View()->font().family()),
-                                form->View()->font().pointSize()});
+        return WriteRtf(ViewText(), RtfFont{QStringToText(form->View()->font().family()),
+                                            form->View()->font().pointSize()});
     }
 
     TempDir traces;
@@ -73,8 +71,8 @@ TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
     EXPECT_EQ(form->CurrentDocument().SavePath(), traces.File("Trace.sup"));
     EXPECT_EQ(form->CurrentDocument().DocumentName(), traces.File("Trace.sup"));
     EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
-    EXPECT_EQ(ViewText(), Shown(temp));
-    EXPECT_FALSE(ViewText().isEmpty());
+    EXPECT_EQ(ViewText(), ReadFileBytes(temp));
+    EXPECT_FALSE(ViewText().empty());
     EXPECT_TRUE(Modified());
     EXPECT_EQ(form->findChild<QProgressBar*>("ProgressBar")->value(), 0);
 
@@ -99,6 +97,7 @@ TEST_F(DocumentTest, ExportCaptureWritesTheFramesTheFiltersKeepNow) {
     const std::string capture = traces.File("out.pcap");
     prompts.saveAnswers = {Q(capture)};
     form->ExportCapture();
+    WaitForConversion(*form);
     EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front().toStdString();
     ASSERT_EQ(prompts.saveRequests.size(), 1u);
     EXPECT_EQ(prompts.saveRequests[0].filters, QStringList({"capture files (*.pcap)"}));
@@ -171,7 +170,8 @@ TEST_F(DocumentTest, SaveWritesTheSavePathAndSaveAsTheChosenName) {
     EXPECT_FALSE(Modified());
 
     // Save now writes the file the caption names, not the conversion's save path.
-    form->View()->appendPlainText("more");
+    form->View()->SetSelection(form->View()->Text().Size(), form->View()->Text().Size());
+    form->View()->InsertText("\nmore");
     rtf = ExpectedRtf();
     form->FileSave();
     EXPECT_EQ(ReadFileBytes(chosen), rtf);
@@ -187,6 +187,7 @@ TEST_F(DocumentTest, SaveWritesTheSavePathAndSaveAsTheChosenName) {
 
     // A new conversion puts the save path back to the trace's ".sup".
     form->StartButtonClick();
+    WaitForConversion(*form);
     EXPECT_EQ(form->CurrentDocument().SavePath(), traces.File("Trace.sup"));
     form->FileSave();
     EXPECT_TRUE(FileExists(traces.File("Trace.sup")));
@@ -210,6 +211,7 @@ TEST_F(DocumentTest, FailedSaveShowsTheErrorAndKeepsTheDocumentState) {
     prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
     prompts.openAnswers.push_back(Q(traces.File("gone.trc")));
     fresh->FileOpen();
+    WaitForConversion(*fresh);
     ASSERT_EQ(prompts.errors.size(), 2u);
     fresh->FileSave();
     ASSERT_EQ(prompts.errors.size(), 3u);
@@ -234,12 +236,13 @@ TEST_F(DocumentTest, StartConvertsTheSameTraceAgainWithTheFilterAsItIsNow) {
     EXPECT_EQ(form->CurrentDocument().TracePath(), "");
 
     Open(trace);
-    QString filtered = ViewText();
+    std::string filtered = ViewText();
     Type(*form, "edited");
     form->findChild<QCheckBox*>("RR")->setChecked(false);
     form->findChild<QPushButton*>("StartButton")->click();
+    WaitForConversion(*form);
     EXPECT_TRUE(prompts.saveQuestions.empty());
-    EXPECT_EQ(ViewText(), Shown(traces.File("temp.dat")));
+    EXPECT_EQ(ViewText(), ReadFileBytes(traces.File("temp.dat")));
     EXPECT_NE(ViewText(), filtered);  // the receiver-ready frame is shown now
     EXPECT_TRUE(Modified());
 }
@@ -264,6 +267,7 @@ TEST_F(DocumentTest, CaptionAndBarShowTheFrameCountWhileConverting) {
     capturing.window = &window;
     capturing.openAnswers.push_back(Q(trace));
     window.FileOpen();
+    WaitForConversion(window);
     ASSERT_EQ(capturing.informations.size(), 1u);
     EXPECT_EQ(capturing.titleAtMessage, "1");
     EXPECT_EQ(capturing.barAtMessage, 1);
@@ -318,7 +322,7 @@ TEST_F(DocumentTest, TempDatIsReplacedInOneFolderAndLeftInAnother) {
     std::string first = ReadFileBytes(traces.File("temp.dat"));
     Open(second);
     EXPECT_NE(ReadFileBytes(traces.File("temp.dat")), first);
-    EXPECT_EQ(ViewText(), Shown(traces.File("temp.dat")));
+    EXPECT_EQ(ViewText(), ReadFileBytes(traces.File("temp.dat")));
     Open(third);
     EXPECT_TRUE(FileExists(traces.File("temp.dat")));
     EXPECT_TRUE(FileExists(elsewhere.File("temp.dat")));
@@ -350,8 +354,8 @@ TEST_F(DocumentTest, ClosingAfterAnEditAsksTheSavePrompt) {
         std::filesystem::remove(traces.File("Trace.sup"));
         auto window = StartInProgramFolder({trace});
         Type(*window, "edited");
-        const std::string rtf = WriteRtf(BytesFromViewText(window->View()->toPlainText()),
-                                         RtfFont{QStringToText(window->View()->font().family()),
+        const std::string rtf =
+            WriteRtf(ViewBytes(*window), RtfFont{QStringToText(window->View()->font().family()),
                                                  window->View()->font().pointSize()});
         prompts.saveQuestionAnswers = {c.answer};
         EXPECT_EQ(window->close(), c.closes);
@@ -361,7 +365,7 @@ TEST_F(DocumentTest, ClosingAfterAnEditAsksTheSavePrompt) {
         if (c.saved) {
             EXPECT_EQ(ReadFileBytes(traces.File("Trace.sup")), rtf);
         }
-        EXPECT_EQ(window->View()->toPlainText(), "edited");
+        EXPECT_EQ(ViewBytes(*window), "edited");
         EXPECT_TRUE(prompts.errors.empty());
         if (!c.closes) {
             // Asked again at the next close; Exit (the menu and Esc) asks the same.
@@ -385,6 +389,7 @@ TEST_F(DocumentTest, ClosingAsksNothingWithoutAnEditSinceTheLastLoadOrSave) {
     auto again = StartInProgramFolder({trace});
     Type(*again, "edited");
     again->StartButtonClick();
+    WaitForConversion(*again);
     EXPECT_TRUE(again->close());
     EXPECT_TRUE(prompts.saveQuestions.empty());
     EXPECT_TRUE(prompts.errors.empty());
@@ -425,7 +430,7 @@ TEST_F(DocumentTest, ExitAndEscCloseTheWindowAndDeleteTempDat) {
 
 TEST_F(DocumentTest, AFailedConversionKeepsTheEarlierDocument) {
     Open(trace);
-    QString shown = ViewText();
+    std::string shown = ViewText();
     std::string missing = traces.File("gone.trc");
     prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
     Open(missing);
@@ -436,6 +441,7 @@ TEST_F(DocumentTest, AFailedConversionKeepsTheEarlierDocument) {
     EXPECT_EQ(form->CurrentDocument().SavePath(), traces.File("Trace.sup"));
     EXPECT_EQ(form->CurrentDocument().DocumentName(), missing);  // set before the conversion
     EXPECT_EQ(ViewText(), shown);
+    EXPECT_FALSE(FileExists(traces.File("gone.##s")));  // the output of the failed conversion
     // The window is still usable.
     prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
     Open(trace);
@@ -548,6 +554,7 @@ TEST_F(DocumentTest, DroppingATraceFileOpensItLikeOpen) {
     QCoreApplication::sendEvent(viewport, &drop);
     EXPECT_TRUE(drop.isAccepted());
     QCoreApplication::processEvents();
+    WaitForConversion(*form);
     EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
     EXPECT_EQ(form->CurrentDocument().TracePath(), other);
     EXPECT_EQ(form->windowTitle(), "Dropped.sup  -  LinkScribe");
@@ -557,8 +564,11 @@ TEST_F(DocumentTest, TheViewKeepsEveryByteThroughTheWidget) {
     std::string bytes;
     for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
     bytes += "\r\nline\xa0two\r\n";
-    form->View()->setPlainText(ViewTextFromBytes(bytes));
-    EXPECT_EQ(BytesFromViewText(form->View()->document()->toRawText()), bytes);
+    form->View()->InsertText(ViewTextFromBytes(bytes));  // as pasted
+    EXPECT_EQ(ViewText(), bytes);
+    prompts.saveAnswers = {Q(traces.File("all.rtf"))};
+    form->FileSaveAs();
+    EXPECT_EQ(ReadFileBytes(traces.File("all.rtf")), ExpectedRtf());
 }
 
 }  // namespace

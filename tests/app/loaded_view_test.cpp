@@ -1,25 +1,25 @@
-// A decoded file as the main window loads it: many lines to a paragraph, with line separators
-// between them. Saving, find, printing and editing must see one line per decoded line.
+// A decoded file in the main window's view: saving, find, printing and editing see one line
+// per decoded line and every byte, at the byte positions of the file.
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
 
 #include "app/view_text.h"
 #include "app/window_fixture.h"
 #include "dialogs/find_dialog.h"
-#include "dialogs/printing.h"
 #include "dialogs/qt_text.h"
 #include "text/rtf_writer.h"
 
 namespace linkscribe::test {
 namespace {
 
-constexpr int kLines = 150;  // more than two paragraphs of the load
+// A selection: its start and end.
+using Span = std::pair<std::uint64_t, std::uint64_t>;
+
+constexpr int kLines = 150;
 
 // "L1 decoded line" to "L150 decoded line", CR LF after each; control bytes in two lines.
 std::string DecodedFile(bool withControlBytes) {
@@ -48,11 +48,9 @@ class LoadedViewTest : public WindowTest {
         form = StartInProgramFolder();
     }
     void Load(const std::string& bytes) {
-        form->View()->LoadDecodedFile(program.Write("temp.dat", bytes));
-        ASSERT_LT(form->View()->document()->blockCount(), kLines / 10);  // really joined
-    }
-    std::string ViewBytes() const {
-        return BytesFromViewText(form->View()->document()->toRawText());
+        LineIndex index;
+        index.Append(bytes);
+        form->View()->LoadDecodedFile(program.Write("temp.dat", bytes), std::move(index));
     }
     std::string SavedAs(const std::string& name) {
         prompts.saveAnswers = {QString::fromStdString(program.File(name))};
@@ -64,19 +62,15 @@ class LoadedViewTest : public WindowTest {
         return WriteRtf(bytes, RtfFont{QStringToText(font.family()), font.pointSize()});
     }
     // Find Next in the find dialog; the selection it leaves.
-    std::pair<int, int> FindNext(const QString& text, bool wholeWord) {
+    Span FindNext(const QString& text, bool wholeWord) {
         form->ShowFind();
         auto* dialog = form->findChild<FindDialog*>("FindDialog1");
         Child<QLineEdit>(*dialog, "FindText")->setText(text);
         Child<QCheckBox>(*dialog, "WholeWord")->setChecked(wholeWord);
         Child<QPushButton>(*dialog, "FindNextButton")->click();
-        const QTextCursor cursor = form->View()->textCursor();
-        return {cursor.selectionStart(), cursor.selectionEnd()};
+        return {form->View()->SelectionStart(), form->View()->SelectionEnd()};
     }
-    // Where a text begins in the view: a line break is one position, whatever its kind.
-    int ViewPositionOf(const QString& text) const {
-        return static_cast<int>(form->View()->toPlainText().indexOf(text));
-    }
+    std::uint64_t PositionOf(const std::string& text) const { return ViewBytes(*form).find(text); }
 
     std::unique_ptr<MainWindow> form;
 };
@@ -84,35 +78,36 @@ class LoadedViewTest : public WindowTest {
 TEST_F(LoadedViewTest, SavesEveryByteAndShowsEveryLine) {
     const std::string bytes = DecodedFile(true);
     Load(bytes);
-    QString shown = form->View()->document()->toRawText();  // keeps the no-break spaces
-    shown.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
-    EXPECT_EQ(shown, ViewTextFromBytes(bytes));
-    EXPECT_EQ(ViewBytes(), bytes);
+    EXPECT_EQ(ViewBytes(*form), bytes);
+    EXPECT_EQ(form->View()->Text().LineCount(), static_cast<std::uint64_t>(kLines) + 1);
     EXPECT_EQ(SavedAs("saved.rtf"), Rtf(bytes));
-    EXPECT_EQ(DocumentLines(*form->View()->document()), LinesOf(bytes));
     EXPECT_TRUE(prompts.errors.empty());
 }
 
-TEST_F(LoadedViewTest, FindSelectsHitsBehindLineSeparatorsAtTheirViewPositions) {
+TEST_F(LoadedViewTest, FindSelectsHitsAtTheirBytePositionsAndShowsThemInTheMiddle) {
     Load(DecodedFile(true));
-    form->View()->moveCursor(QTextCursor::Start);
-    // L70 lies inside the second paragraph; whole word, it is bounded by the LF before it.
-    const int at = ViewPositionOf("L70 ");
-    EXPECT_EQ(FindNext("L70", true), std::make_pair(at, at + 3));
+    form->resize(600, 500);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const std::uint64_t at = PositionOf("L70 ");
+    EXPECT_EQ(FindNext("L70", true), Span(at, at + 3));
+    // The hit's line stands in the middle of the view, not at its edge.
+    DecodeView& view = *form->View();
+    const std::uint64_t line = view.Text().LineOf(at);
+    EXPECT_EQ(view.FirstVisibleLine(),
+              line - static_cast<std::uint64_t>(view.VisibleLineCount() / 2));
     // Behind line 100, whose lone CR and LF are symbols, not line breaks.
-    const int next = ViewPositionOf("L101 ");
-    EXPECT_EQ(FindNext("L101", true), std::make_pair(next, next + 4));
-    EXPECT_EQ(form->View()->textCursor().selectedText(), "L101");
-    EXPECT_EQ(FindNext("L7", true), std::make_pair(next, next + 4));  // no whole word left
-    EXPECT_EQ(prompts.informations.size(), 1u);
+    const std::uint64_t next = PositionOf("L101 ");
+    EXPECT_EQ(FindNext("L101", true), Span(next, next + 4));
+    EXPECT_EQ(FindNext("L7", true), Span(next, next + 4));  // no whole word left
+    EXPECT_EQ(prompts.informations, std::vector<QString>{" 'L7' "});
     // A line break is CR LF to the search, never a character of its own.
     Load(DecodedFile(false));
-    form->View()->moveCursor(QTextCursor::Start);
-    EXPECT_EQ(FindNext("?", false), std::make_pair(0, 0));
+    EXPECT_EQ(FindNext("?", false), Span(0, 0));
     EXPECT_EQ(prompts.informations.size(), 2u);
 }
 
-TEST_F(LoadedViewTest, PrintsOneLineForEveryLineOfAParagraph) {
+TEST_F(LoadedViewTest, PrintsOneLineForEveryLine) {
     const std::string bytes = DecodedFile(false);
     Load(bytes);
     const std::string pdf = program.File("view.pdf");
@@ -134,28 +129,23 @@ TEST_F(LoadedViewTest, PrintsOneLineForEveryLineOfAParagraph) {
     EXPECT_EQ(printed, LinesOf(bytes));
 }
 
-TEST_F(LoadedViewTest, EnterInsideAParagraphInsertsALine) {
+TEST_F(LoadedViewTest, EnterInsertsALineThatFindSaveAndPrintSee) {
     const std::string bytes = DecodedFile(true);
     Load(bytes);
-    QPlainTextEdit& view = *form->View();
-    QTextCursor cursor = view.textCursor();
-    cursor.setPosition(ViewPositionOf("L10 "));
-    view.setTextCursor(cursor);
+    DecodeView& view = *form->View();
+    view.SetSelection(PositionOf("L10 "), PositionOf("L10 "));
     QTest::keyClick(&view, Qt::Key_Return);
     QTest::keyClicks(&view, "new");
 
     std::string edited = bytes;
     edited.insert(edited.find("L10 "), "\r\nnew");
-    EXPECT_EQ(ViewBytes(), edited);
-    EXPECT_EQ(DocumentLines(*view.document()), LinesOf(edited));
-    view.moveCursor(QTextCursor::Start);
-    const int at = ViewPositionOf("newL10");
-    EXPECT_EQ(FindNext("newL10", true), std::make_pair(at, at + 6));
-    // A line further on keeps its place: one position more for the new line break and three
-    // for the typed text.
-    EXPECT_EQ(FindNext("L120", true).first, ViewPositionOf("L120 "));
-    EXPECT_EQ(ViewPositionOf("L120 "),
-              static_cast<int>(ViewTextFromBytes(bytes).indexOf("L120 ")) + 4);
+    EXPECT_EQ(ViewBytes(*form), edited);
+    EXPECT_EQ(view.Text().LineCount(), static_cast<std::uint64_t>(kLines) + 2);
+    view.SetSelection(0, 0);
+    const std::uint64_t at = PositionOf("newL10");
+    EXPECT_EQ(FindNext("newL10", true), Span(at, at + 6));
+    // A line further on moves by the new line break and the typed text.
+    EXPECT_EQ(FindNext("L120", true).first, bytes.find("L120 ") + 5);
     EXPECT_EQ(SavedAs("edited.rtf"), Rtf(edited));
 }
 

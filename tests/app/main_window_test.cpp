@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -156,6 +155,11 @@ TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
     EXPECT_EQ(Child<QGroupBox>(*form, "Start_Panel")->title(), "&Start");
     EXPECT_EQ(Child<QGroupBox>(*form, "Progress")->title(), "&Status");
     EXPECT_EQ(Child<QPushButton>(*form, "StartButton")->text(), "&Start");
+    // Cancel, beside Start, is for a running conversion only.
+    auto* cancel = Child<QPushButton>(*form, "CancelConversionButton");
+    EXPECT_EQ(cancel->parent(), Child<QGroupBox>(*form, "Start_Panel"));
+    EXPECT_EQ(cancel->text(), "Cancel");
+    EXPECT_FALSE(cancel->isEnabled());
     QProgressBar* bar = Child<QProgressBar>(*form, "ProgressBar");
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 100);
@@ -190,8 +194,10 @@ TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
 
     auto* memo = form->View();
     EXPECT_EQ(memo->objectName(), "Memo1");
-    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+    EXPECT_EQ(memo->font().pointSize(), 9);
     EXPECT_EQ(memo->palette().color(QPalette::Inactive, QPalette::Highlight),
               memo->palette().color(QPalette::Active, QPalette::Highlight));
 }
@@ -229,8 +235,7 @@ TEST_F(MainWindowTest, OpensWideEnoughForADecodedLineThenWhereItWasLeft) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first.get()));
     const QRect area = first->screen()->availableGeometry();
     const int columnWidth = QFontMetrics(first->View()->font()).horizontalAdvance('0');
-    const int textWidth = first->View()->viewport()->width() -
-                          2 * static_cast<int>(first->View()->document()->documentMargin());
+    const int textWidth = first->View()->viewport()->width() - DecodeView::kLeftMargin;
     EXPECT_GE(textWidth, 100 * columnWidth);
     // Centred up to the frame's width, which is unknown before the first show.
     EXPECT_LE((first->frameGeometry().center() - area.center()).manhattanLength(), 4);

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +18,9 @@
 
 namespace linkscribe::test {
 namespace {
+
+// A selection: its start and end.
+using Span = std::pair<std::uint64_t, std::uint64_t>;
 
 // Every language text N reads "T<N>".
 std::string NumberedLanguageFile() {
@@ -55,9 +57,12 @@ class ToolsWindowTest : public WindowTest {
         Child<QLineEdit>(*dialog, "FindText")->setText(text);
         return dialog;
     }
-    std::pair<int, int> Selection(MainWindow& form) {
-        const QTextCursor cursor = form.View()->textCursor();
-        return {cursor.selectionStart(), cursor.selectionEnd()};
+    static Span Selection(MainWindow& form) {
+        return {form.View()->SelectionStart(), form.View()->SelectionEnd()};
+    }
+    static void Show(MainWindow& form, const QString& text) {
+        form.View()->InsertText(text);
+        form.View()->SetSelection(0, 0);
     }
 
     AboutBox about;
@@ -67,13 +72,12 @@ class ToolsWindowTest : public WindowTest {
 
 TEST_F(ToolsWindowTest, FindNextStepsThroughTheViewThenReportsNoHit) {
     auto form = StartWithTools();
-    form->View()->setPlainText("aaaa\nxaa");
-    form->View()->moveCursor(QTextCursor::Start);
+    Show(*form, "aaaa\nxaa");
     FindDialog* dialog = OpenFind(*form, "aa");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
 
-    const std::pair<int, int> steps[] = {{0, 2}, {2, 4}, {6, 8}};
+    const Span steps[] = {{0, 2}, {2, 4}, {7, 9}};
     for (const auto& expected : steps) {
         Child<QPushButton>(*dialog, "FindNextButton")->click();
         EXPECT_EQ(Selection(*form), expected);
@@ -81,20 +85,18 @@ TEST_F(ToolsWindowTest, FindNextStepsThroughTheViewThenReportsNoHit) {
     EXPECT_TRUE(prompts.informations.empty());
     Child<QPushButton>(*dialog, "FindNextButton")->click();
     EXPECT_EQ(prompts.informations, std::vector<QString>{" 'aa' T31"});
-    EXPECT_EQ(Selection(*form), std::make_pair(6, 8));  // left as it was
+    EXPECT_EQ(Selection(*form), Span(7, 9));  // left as it was
     EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(ToolsWindowTest, FindUsesTheOptionsAndTheLineBreakPositions) {
     auto form = StartWithTools();
-    form->View()->setPlainText("ISDN isdnx\nisdn");
-    form->View()->moveCursor(QTextCursor::Start);
+    Show(*form, "ISDN isdnx\nisdn");
     FindDialog* dialog = OpenFind(*form, "isdn");
     Child<QCheckBox>(*dialog, "MatchCase")->setChecked(true);
     Child<QCheckBox>(*dialog, "WholeWord")->setChecked(true);
     Child<QPushButton>(*dialog, "FindNextButton")->click();
-    EXPECT_EQ(Selection(*form), std::make_pair(11, 15));
-    EXPECT_EQ(form->View()->textCursor().selectedText(), "isdn");
+    EXPECT_EQ(Selection(*form), Span(12, 16));  // CR LF: two positions
     // The dialog is made once and keeps its text and options.
     dialog->close();
     form->ShowFind();
@@ -121,6 +123,7 @@ TEST_F(ToolsWindowTest, PrintTitlesTheJobWithTheTracePathAndCancelPrintsNothing)
 
     const std::string trace = program.Write("traces/call.trc", kTwoFrameTrace);
     form->CurrentDocument().OpenAndConvert(trace);
+    WaitForConversion(*form);
     std::filesystem::remove(pdf);
     form->FilePrint();
     EXPECT_EQ(PdfTitle(pdf), QString::fromStdString(trace));
@@ -223,6 +226,7 @@ TEST_F(FirstPaintTest, OpensTheDefaultTraceOnlyForTrueWithoutArguments) {
         prompts = FakePrompts();
         auto form = Start(c.arguments);
         form->FormPaint();
+        WaitForConversion(*form);
         EXPECT_EQ(form->CurrentDocument().TracePath(), c.opened ? trace : "");
         EXPECT_TRUE(prompts.informations.empty());
         if (c.name == std::string("LfOnly")) {

@@ -45,6 +45,7 @@ class ShippedLanguageWindowTest : public WindowTest {
         prompts = FakePrompts();
         auto form = Start({});
         form->FormPaint();
+        WaitForConversion(*form);
         shown.defaultTraceMissing = Only(prompts.informations);
 
         // The Customize dialog.
@@ -68,9 +69,11 @@ class ShippedLanguageWindowTest : public WindowTest {
         // The engine's missing-script messages, then the save prompt of the next Open.
         prompts = FakePrompts();
         form->CurrentDocument().OpenAndConvert(trace);
+        WaitForConversion(*form);
         shown.missingScripts = prompts.informations;
         prompts.openAnswers.push_back(QString::fromStdString(trace));
         form->FileOpen();
+        WaitForConversion(*form);
         shown.savePrompt = Only(prompts.saveQuestions);
 
         // Find without a hit.

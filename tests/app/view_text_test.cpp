@@ -47,29 +47,10 @@ TEST(ViewTextTest, ControlCharactersAreVisibleSymbolsAndCrLfIsALineBreak) {
     }
 }
 
-TEST(ViewTextTest, LinesGoInParagraphsOfTheGivenSizeAndTheLastBreakEndsOne) {
-    struct Case {
-        std::string bytes;
-        int linesPerBlock;
-        QString text;
-    };
-    const Case cases[] = {
-        {"a\r\nb\r\nc\r\nd", 2, QString::fromUtf16(u"a\u2028b\nc\u2028d")},
-        {"a\r\nb\r\nc\r\nd", 3, QString::fromUtf16(u"a\u2028b\u2028c\nd")},
-        {"a\r\n\r\nb\r\n", 64, QString::fromUtf16(u"a\u2028\u2028b\n")},
-        {"\r\n", 64, QStringLiteral("\n")},
-        // Lone CR and LF stay symbols, never line breaks.
-        {"a\rb\nc\r\nd", 64, QString::fromUtf16(u"a\u240db\u240ac\u2028d")},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ViewTextFromBytes(c.bytes, c.linesPerBlock), c.text) << c.bytes;
-        EXPECT_EQ(BytesFromViewText(c.text), c.bytes) << c.bytes;
-    }
-}
-
 TEST(ViewTextTest, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(BytesFromViewText(QString::fromUtf16(u"a\u4e2d\u0001b")), "a??b");
-    EXPECT_EQ(BytesFromViewText(QString::fromUtf16(u"a\u2029b\u2028c")), "a\r\nb\r\nc");
+    // Only '\n' stands for a line break.
+    EXPECT_EQ(BytesFromViewText(QString::fromUtf16(u"a\u2029b\u2028c\n")), "a?b?c\r\n");
 }
 
 TEST(QtTextTest, CaptionsAreWindows1252WithoutSymbols) {

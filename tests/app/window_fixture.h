@@ -4,18 +4,33 @@
 
 #include <QGuiApplication>
 #include <QString>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/decode_view.h"
 #include "app/document.h"
 #include "app/main_window.h"
-#include "app/text_edit_view.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 #include "support/widgets.h"
 
 namespace linkscribe::test {
+
+// Runs the event loop until the document's conversion has ended and its result is shown.
+inline void WaitForConversion(Document& document) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document.Converting(); }, 60000));
+}
+inline void WaitForConversion(MainWindow& window) {
+    WaitForConversion(window.CurrentDocument());
+}
+
+// The view's whole text, as bytes.
+inline std::string ViewBytes(const MainWindow& window) {
+    const PieceTable& text = window.View()->Text();
+    return text.Read(0, text.Size());
+}
 
 // A program folder with a ScriptFiles folder that decodes nothing, and a way to start the
 // real main window with given arguments.
@@ -26,8 +41,11 @@ class WindowTest : public ::testing::Test {
         program.Write("ScriptFiles/StartScript.txt", "");
     }
 
+    // A trace named by the arguments is converted, and shown, before this returns.
     std::unique_ptr<MainWindow> Start(std::vector<std::string> arguments) {
-        return std::make_unique<MainWindow>(prompts, std::move(arguments));
+        auto window = std::make_unique<MainWindow>(prompts, std::move(arguments));
+        WaitForConversion(*window);
+        return window;
     }
     // Started with the program folder of the fixture.
     std::unique_ptr<MainWindow> StartInProgramFolder(std::vector<std::string> more = {}) {

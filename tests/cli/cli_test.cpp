@@ -80,6 +80,20 @@ TEST(CliOptions, Parsing) {
     }
 }
 
+TEST(CliOptions, SummaryAndCallsReplaceTheFrameBlocks) {
+    const std::pair<std::vector<std::string>, CliOptions::Output> cases[] = {
+        {{"t.trc"}, CliOptions::Output::Decode},
+        {{"--summary", "t.trc"}, CliOptions::Output::FrameList},
+        {{"--calls", "--tei", "64", "t.trc"}, CliOptions::Output::Calls},
+        {{"--calls", "--summary", "t.trc"}, CliOptions::Output::FrameList},  // the last one
+    };
+    for (const auto& [args, output] : cases) {
+        CliOptions options;
+        EXPECT_FALSE(ParseCliOptions(args, options)) << testing::PrintToString(args);
+        EXPECT_EQ(options.output, output) << testing::PrintToString(args);
+    }
+}
+
 TEST(CliOptions, ValuesTakenAsGiven) {
     CliOptions options;
     ASSERT_FALSE(ParseCliOptions({"--card", "-3 ", "--port=--help", "--tei", "", "--call-ref", "-1",

@@ -50,6 +50,33 @@ TEST(ConvertTrace, ProgressPerFrameStartLine) {
     EXPECT_EQ(converter.host.filterReads, 3);
 }
 
+// Each reader asks before every frame and stops at once: the frame is neither counted nor
+// written, and the conversion ends in ConversionCancelled, not as an error.
+TEST(ConvertTrace, CancelStopsBeforeTheNextFrameInEveryReader) {
+    struct Case {
+        const char* name;
+        std::string head;
+        std::string frame;
+    };
+    const Case cases[] = {
+        {"tevitel", "", kFrameLine + "\r\n"},
+        {"capidog", "", "12.34.56 10:11:12.34  >~~~~~~02 01 7f\r\n"},
+        {"watchusb", "--------- W@tchUSB\r\n", "12.34.56-10:11:12.345~N~~~~~~02 01 7f\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeConversionHost host;
+        host.settings.noReceiverReady = false;
+        host.cancelAtQuestion = 3;
+        EXPECT_THROW(test::ConvertBytes(c.head + c.frame + c.frame + c.frame + c.frame, host),
+                     ConversionCancelled);
+        EXPECT_EQ(host.cancelQuestions, 3);
+        EXPECT_EQ(host.captions, (std::vector<std::string>{"1", "2"}));
+        EXPECT_EQ(host.filterReads, 2);
+    }
+    EXPECT_STREQ(ConversionCancelled().what(), "the conversion was cancelled");
+}
+
 // Line counts beyond the int range (traces of more than 2^31 - 1 lines) reach the bar as its
 // largest value, and stepping from there wraps instead of overflowing.
 TEST(ConvertTrace, ProgressBeyondTheIntRange) {

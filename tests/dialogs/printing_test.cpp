@@ -5,9 +5,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTextDocument>
 #include <map>
 
+#include "dialogs/column_text.h"
 #include "dialogs/printing.h"
 #include "support/temp_dir.h"
 #include "text/pagination.h"
@@ -16,6 +16,24 @@ namespace linkscribe {
 namespace {
 
 using test::TempDir;
+
+// The view's font.
+QFont ViewFont() {
+    QFont font(QStringLiteral("Courier New"), 9);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+PrintedLines Lines(const QStringList& lines) {
+    return [lines](const std::function<void(const QString&)>& print) {
+        for (const QString& line : lines) print(line);
+    };
+}
+
+void Print(QPrinter& printer, const QStringList& lines, const QString& title) {
+    PrintLines(printer, ViewFont(), Lines(lines), title);
+}
 
 // A PDF printer at 72 dpi, so device pixels are PDF points, with no margins.
 struct PdfPrinter {
@@ -26,7 +44,7 @@ struct PdfPrinter {
         printer.setPageSize(QPageSize(QSizeF(210, pageHeightMm), QPageSize::Millimeter));
         printer.setFullPage(true);
     }
-    int LineHeight() { return QFontMetrics(QFont(), &printer).height(); }
+    int LineHeight() { return QFontMetrics(QFont(ColumnFont(ViewFont()), &printer)).height(); }
     QPrinter printer;
 };
 
@@ -68,8 +86,7 @@ class PrintTest : public testing::Test {
 TEST_F(PrintTest, EmptyViewPrintsOneEmptyPage) {
     const std::string pdf = dir.File("empty.pdf");
     PdfPrinter out(pdf);
-    QTextDocument document;
-    PrintLines(out.printer, DocumentLines(document), "");
+    Print(out.printer, {}, "");
     EXPECT_EQ(PageCount(pdf), 1);
     EXPECT_EQ(PageLines(pdf), std::vector<QStringList>{QStringList{}});
 }
@@ -78,7 +95,7 @@ TEST_F(PrintTest, LinesSitAtFiftyAndBlankLinesTakeAFullLine) {
     const std::string pdf = dir.File("small.pdf");
     PdfPrinter out(pdf);
     const int h = out.LineHeight();
-    PrintLines(out.printer, {"one", "", "three"}, "/traces/x.trc");
+    Print(out.printer, {"one", "", "three"}, "/traces/x.trc");
     const QString boxes = RunTool("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
     const QRegularExpression word(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">(\\w+)<");
@@ -96,13 +113,71 @@ TEST_F(PrintTest, LinesSitAtFiftyAndBlankLinesTakeAFullLine) {
     EXPECT_TRUE(boxes.contains("<title>/traces/x.trc</title>")) << boxes.toStdString();
 }
 
+// The words of a PDF as pdftotext -bbox places them: text, left edge and top, in page order.
+struct PdfWord {
+    QString text;
+    double x = 0;
+    double y = 0;
+};
+std::vector<PdfWord> Words(const std::string& pdf) {
+    const QString boxes = RunTool("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
+    const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)<");
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return words;
+}
+
+// A hex dump and bit columns in the view's fixed-pitch font: every column starts at the same
+// x on every line, "fi" and "ff" stay two letters, and a symbol of a control byte (drawn from
+// another font) keeps to its column.
+TEST_F(PrintTest, ColumnsLineUpInTheViewsFont) {
+    const std::string pdf = dir.File("columns.pdf");
+    PdfPrinter out(pdf);
+    const QStringList lines = {
+        QStringLiteral("fi ff 01 fl  0a"),           QStringLiteral("00 11 22 33  44"),
+        QString::fromUtf16(u"a\u2400 cd 7f gh  1f"), QStringLiteral("\tb ........ 9a"),
+        QStringLiteral("WW MM ii ll  55"),
+    };
+    Print(out.printer, lines, "columns");
+    const std::vector<PdfWord> words = Words(pdf);
+    // The word that begins each line's columns 0, 3, 13 (the tab line: 1, 3, 12).
+    std::map<int, std::vector<double>> columnX;
+    std::map<QString, int> columnOf = {
+        {"fi", 0},  {"00", 0},  {"WW", 0},  {"ff", 3},  {"11", 3}, {"cd", 3},       {"MM", 3},
+        {"0a", 13}, {"44", 13}, {"1f", 13}, {"55", 13}, {"b", 1},  {"........", 3}, {"9a", 12},
+    };
+    for (const PdfWord& w : words) {
+        const auto column = columnOf.find(w.text);
+        if (column != columnOf.end()) columnX[column->second].push_back(w.x);
+    }
+    const double width = QFontMetricsF(QFont(ColumnFont(ViewFont()), &out.printer), &out.printer)
+                             .horizontalAdvance('M');
+    ASSERT_EQ(columnX[0].size(), 3u);
+    ASSERT_EQ(columnX[3].size(), 5u);
+    ASSERT_EQ(columnX[13].size(), 4u);
+    for (const auto& [column, xs] : columnX) {
+        for (double x : xs) EXPECT_NEAR(x, kPrintLeft + column * width, 0.6) << "column " << column;
+    }
+    // No ligature took two letters into one glyph.
+    std::vector<QString> first;
+    for (const PdfWord& w : words) first.push_back(w.text);
+    EXPECT_NE(std::find(first.begin(), first.end(), "fi"), first.end());
+    EXPECT_NE(std::find(first.begin(), first.end(), "fl"), first.end());
+    // The lines follow each other at the font's line height.
+    EXPECT_NEAR(words[5].y - words[0].y, out.LineHeight(), 0.6);
+}
+
 TEST_F(PrintTest, PagesFollowThePageLimitAndMoreThan65535LinesPrint) {
     const std::string pdf = dir.File("long.pdf");
     PdfPrinter out(pdf, 5000);  // a tall page keeps the file small
     const int lineCount = 70001;
     QStringList lines;
     for (int i = 1; i <= lineCount; ++i) lines.append("L" + QString::number(i));
-    PrintLines(out.printer, lines, "long");
+    Print(out.printer, lines, "long");
 
     const int h = out.LineHeight();
     const int pageHeight = out.printer.height();
@@ -117,24 +192,6 @@ TEST_F(PrintTest, PagesFollowThePageLimitAndMoreThan65535LinesPrint) {
         ASSERT_EQ(text[p].size(), count) << "page " << p + 1;
         EXPECT_EQ(text[p].front(), "L" + QString::number(first));
         EXPECT_EQ(text[p].back(), "L" + QString::number(first + count - 1));
-    }
-}
-
-TEST(DocumentLinesTest, OneLinePerBlockOrSeparatedLineWithoutTheFinalEmptyOne) {
-    using namespace Qt::StringLiterals;
-    struct Case {
-        QString text;
-        QStringList lines;
-    };
-    for (const Case& c : {Case{"", {}}, Case{"\n", {""}}, Case{"a\nb", {"a", "b"}},
-                          Case{"a\nb\n", {"a", "b"}}, Case{"a\n\nb", {"a", "", "b"}},
-                          // Lines inside a paragraph, as the view loads a decoded file.
-                          Case{u"a\u2028b"_s, {"a", "b"}},
-                          Case{u"a\u2028\u2028b\nc\u2028d\n"_s, {"a", "", "b", "c", "d"}},
-                          Case{u"a\u2028\n"_s, {"a", ""}}, Case{u"\u2028"_s, {""}}}) {
-        QTextDocument document;
-        document.setPlainText(c.text);
-        EXPECT_EQ(DocumentLines(document), c.lines) << c.text.toStdString();
     }
 }
 

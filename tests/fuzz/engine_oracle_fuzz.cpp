@@ -81,6 +81,9 @@ int FuzzEngineAgainstOracle(const std::uint8_t* data, std::size_t size) {
     if (got != want) Fail("the engine and the oracle wrote different bytes", got + "\n--\n" + want);
     if (engines.productMessages.messages != engines.oracleMessages.messages)
         Fail("the engine and the oracle showed different messages");
+    if (!(engines.product.Summary() == engines.reference.Summary()))
+        Fail("the engine and the oracle made different summaries",
+             engines.product.Summary().Text + "\n--\n" + engines.reference.Summary().Text);
     return 0;
 }
 

@@ -124,6 +124,21 @@ int FuzzSearchText(const std::uint8_t* data, std::size_t size) {
                                                     static_cast<std::int64_t>(text.size()))) {
         Fail("a hit outside the text");
     }
+    // The view's search reads its text in chunks; bits 3-6 choose a chunk of 1 to 16 bytes.
+    const std::size_t chunk = 1 + ((data[0] >> 2) & 15);
+    const LongSearchHit chunked = SearchTextInChunks(
+        options, find, static_cast<std::int64_t>(text.size()),
+        [&](std::int64_t offset, std::size_t n, char* out) {
+            if (offset < 0 ||
+                offset + static_cast<std::int64_t>(n) > static_cast<std::int64_t>(text.size())) {
+                Fail("a chunk read outside the text");
+            }
+            text.copy(out, n, static_cast<std::size_t>(offset));
+        },
+        start, chunk);
+    if (chunked.position != hit.position || chunked.length != hit.length) {
+        Fail("SearchTextInChunks differs from SearchText");
+    }
     return 0;
 }
 #endif

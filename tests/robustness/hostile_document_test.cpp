@@ -8,11 +8,15 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <QTest>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/document.h"
@@ -52,7 +56,19 @@ class HostileFolder : public testing::Test {
         dir.Write("outside/victim.txt", "the victim's own text\r\n");
         engine.SetUpScriptEngine(dir.File("program"), language{});
         document.SetDocumentName("Untitled");
+        QObject::connect(&document, &Document::Failed,
+                         [this](const std::string& message) { failures.push_back(message); });
     }
+    // Converts on the document's worker and waits for the end; the message of what refused
+    // the start or failed later, or "" when it converted.
+    std::string Convert(Document& on, const std::string& path) {
+        failures.clear();
+        const std::string refused = ErrorOf([&] { on.OpenAndConvert(path); });
+        if (!refused.empty()) return refused;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !on.Converting(); }, 60000));
+        return failures.empty() ? "" : failures.front();
+    }
+    std::string Convert(const std::string& path) { return Convert(document, path); }
     std::string Traces(const std::string& name) const { return dir.File("traces/" + name); }
     std::string Outside(const std::string& name) const { return dir.File("outside/" + name); }
     void Fifo(const std::string& path) const { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }
@@ -75,6 +91,7 @@ class HostileFolder : public testing::Test {
     FakeDocumentView view;
     FakePrompts prompts;
     Document document{engine, host, view, prompts, nullptr};
+    std::vector<std::string> failures;
 };
 
 struct PlantedCase {
@@ -163,7 +180,7 @@ TEST_P(PlantedInTheFolder, IsLeftAloneOrRefusedByName) {
     FolderSnapshot traces = TakeFolderSnapshot(folder);
     const FolderSnapshot outside = TakeFolderSnapshot(dir.File("outside"));
 
-    const std::string error = ErrorOf([&] { document.OpenAndConvert(Traces(c.trace)); });
+    const std::string error = Convert(Traces(c.trace));
     EXPECT_EQ(error, Replace(c.error, "{dir}", folder));
     const bool converted = error.empty();
     if (converted) {
@@ -202,7 +219,7 @@ TEST_F(HostileFolder, TempDatIsReadableAsTheTraceIs) {
           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
               fs::perms::group_write | fs::perms::others_read}) {
         fs::permissions(trace, trace_perms);
-        document.OpenAndConvert(trace);
+        EXPECT_EQ(Convert(trace), "");
         EXPECT_EQ(static_cast<unsigned>(fs::status(Traces("temp.dat")).permissions()),
                   static_cast<unsigned>(trace_perms) & ~umask);
     }
@@ -225,7 +242,9 @@ TEST_F(HostileFolder, AFailedConversionLeavesNoOutput) {
     const FolderSnapshot outside = TakeFolderSnapshot(dir.File("outside"));
     VanishingTraceHost vanishing(trace);
     Document vanishingDocument(engine, vanishing, view, prompts, nullptr);
-    EXPECT_EQ(ErrorOf([&] { vanishingDocument.OpenAndConvert(trace); }),
+    QObject::connect(&vanishingDocument, &Document::Failed,
+                     [this](const std::string& message) { failures.push_back(message); });
+    EXPECT_EQ(Convert(vanishingDocument, trace),
               "Cannot open file '" + trace + "': No such file or directory");
     EXPECT_EQ(TakeFolderSnapshot(dir.File("traces")), FolderSnapshot{});
 
@@ -239,7 +258,7 @@ TEST_F(HostileFolder, AFailedConversionLeavesNoOutput) {
     limited.rlim_cur = 64 * 1024;
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::string error = ErrorOf([&] { document.OpenAndConvert(big); });
+    const std::string error = Convert(big);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(error, "Cannot write file '" + Traces("big.##s") + "': File too large");
@@ -247,8 +266,19 @@ TEST_F(HostileFolder, AFailedConversionLeavesNoOutput) {
     EXPECT_EQ(TakeFolderSnapshot(dir.File("outside")), outside);
 }
 
-// call.trc and call.log in one folder, the second converted while the first waits at an
-// engine message (as a second window would): each document shows its own frames only.
+// Memory that runs out on the worker ends the conversion with a message naming the trace, and
+// its output goes.
+TEST_F(HostileFolder, OutOfMemoryWhileConvertingLeavesNoOutput) {
+    fs::remove(dir.File("program/ScriptFiles/StartScript.txt"));  // the engine raises a message
+    notifier.onMessage = [](const std::string&) { throw std::bad_alloc(); };
+    const FolderSnapshot traces = TakeFolderSnapshot(dir.File("traces"));
+    EXPECT_EQ(Convert(trace), "Cannot convert '" + trace + "': out of memory");
+    EXPECT_EQ(TakeFolderSnapshot(dir.File("traces")), traces);
+    EXPECT_EQ(document.TracePath(), "");
+}
+
+// call.trc and call.log in one folder, converted at once (as by two windows), the first held
+// at an engine message while the second runs to its end: each shows its own frames only.
 TEST_F(HostileFolder, TwoDocumentsOneFolderOneBaseName) {
     const std::string first = dir.Write(
         "traces/call.trc", TevitelLine("02 01 00 00") + TevitelLine("02 01 02 00") + "\r\n");
@@ -261,15 +291,18 @@ TEST_F(HostileFolder, TwoDocumentsOneFolderOneBaseName) {
     FakeConversionHost firstHost;
     FakeDocumentView firstView;
     Document firstDocument(firstEngine, firstHost, firstView, prompts, nullptr);
-    bool secondConverted = false;
-    waiting.onMessage = [&](const std::string&) {
-        if (secondConverted) return;
-        secondConverted = true;
-        document.OpenAndConvert(second);
+    std::atomic<bool> held{false};
+    std::atomic<bool> released{false};
+    waiting.onMessage = [&](const std::string&) {  // on the first document's worker
+        held = true;
+        while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
 
     firstDocument.OpenAndConvert(first);
-    ASSERT_TRUE(secondConverted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 60000));
+    EXPECT_EQ(Convert(second), "");
+    released = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !firstDocument.Converting(); }, 60000));
     EXPECT_EQ(view.shown, TevitelBlock(1, "02 01 04 00") + "decoded\r\n");
     EXPECT_EQ(firstView.shown, TevitelBlock(1, "02 01 00 00") + TevitelBlock(2, "02 01 02 00"));
     EXPECT_EQ(ReadFileBytes(Traces("temp.dat")), firstView.shown);  // the last one moved there
@@ -286,25 +319,20 @@ class HostileWindow : public WindowTest {
         prompts.openAnswers.push_back(QString::fromStdString(path));
         prompts.saveQuestionAnswers.push_back(Prompts::SaveAnswer::No);
         form->FileOpen();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->CurrentDocument().Converting(); }, 60000));
     }
     TempDir traces;
     std::unique_ptr<MainWindow> form;
 };
 
-// Memory that runs out in the middle of a conversion ends it like an I/O error: one message
-// box, no output left, and the window converts the next trace.
+// Memory that runs out in a user action (here the box about a missing command-line trace)
+// ends it like an I/O error, with one message box, and the window converts the next trace.
 TEST_F(HostileWindow, OutOfMemoryEndsTheActionAndTheWindowStaysUsable) {
-    fs::remove(program.File("ScriptFiles/StartScript.txt"));  // the engine raises a message
-    form = StartInProgramFolder();
-    const std::string trace = traces.Write("t.trc", kTrace);
     prompts.onInformation = [](const QString&) { throw std::bad_alloc(); };
-    Open(trace);
+    form = StartInProgramFolder({traces.File("missing.trc")});
     EXPECT_EQ(prompts.errors, std::vector<QString>{QStringLiteral("Out of memory")});
-    EXPECT_EQ(form->CurrentDocument().TracePath(), "");
-    EXPECT_EQ(TakeFolderSnapshot(traces.Path()).size(), 1u);  // the trace alone
-
     prompts.onInformation = nullptr;
-    program.Write("ScriptFiles/StartScript.txt", "#decoded\r\n");
+    const std::string trace = traces.Write("t.trc", kTrace);
     Open(trace);
     EXPECT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(form->CurrentDocument().TracePath(), trace);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "script/compiled_script.h"
+#include "script/frame_summary.h"
 #include "script/line_interpreter.h"
 #include "script_fixture.h"
 
@@ -259,7 +260,8 @@ TEST(ValueKeywords, LinesBeginningWithThemWereNeitherKeywordNorPatternLines) {
     const std::string_view suffixes[] = {"",       "  x",  " x",        "   x",    "(",  "()",
                                          "(2)  d", "(  x", "(2,15)  d", "x  y  z", "  ", "\t  x"};
     for (const std::string_view keyword :
-         {kInitLength, kCheckLength, kIa5String, kBcdDigits, kUnsignedInt, kSignedInt}) {
+         {kInitLength, kCheckLength, kIa5String, kBcdDigits, kUnsignedInt, kSignedInt, kSummaryAdd,
+          kSummaryValue, kSummaryField}) {
         EXPECT_GE(keyword.size(), 9u);
         EXPECT_EQ(keyword.substr(0, 9).find(' '), std::string_view::npos);
         EXPECT_EQ(std::string_view("LlHh").find(keyword[0]), std::string_view::npos);

@@ -62,6 +62,7 @@ TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
     constexpr int kScriptSets = 600;
     constexpr int kFramesPerSet = 12;
     int framesWithOutput = 0;
+    int framesWithSummary = 0;
     for (int set = 0; set < kScriptSets; ++set) {
         RandomScripts random(static_cast<std::uint32_t>(set / 2), set % 2 == 1);
         TempDir dir;
@@ -80,7 +81,13 @@ TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
             ASSERT_EQ(got, want) << "set " << set << " frame " << frame << " bits " << bits;
             ASSERT_EQ(productMessages.messages, oracleMessages.messages)
                 << "set " << set << " frame " << frame;
+            ASSERT_EQ(product.Summary().Text, reference.Summary().Text)
+                << "set " << set << " frame " << frame << " bits " << bits;
+            ASSERT_TRUE(product.Summary() == reference.Summary())
+                << "set " << set << " frame " << frame << " bits " << bits;
             if (!got.empty()) ++framesWithOutput;
+            if (!product.Summary().Text.empty() || !product.Summary().Fields.empty())
+                ++framesWithSummary;
             // Now and then a script changes between frames: rewritten, removed or created.
             const int change = static_cast<int>(bits.size() % 7);
             const int index = static_cast<int>(bits.size() / 8 % RandomScripts::kFileCount);
@@ -94,6 +101,7 @@ TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
     }
     // The random scripts must really decode something, or the comparison proves little.
     EXPECT_GT(framesWithOutput, kScriptSets * kFramesPerSet / 3);
+    EXPECT_GT(framesWithSummary, kScriptSets * kFramesPerSet / 20) << framesWithSummary;
 }
 
 // A matched line longer than the output buffer is formatted apart from it.

@@ -9,7 +9,8 @@
 namespace linkscribe::test {
 
 // A conversion host without a window: keeps the progress bar in a model, records the range
-// calls, the captions and the filter reads, and gives the filter settings a test sets.
+// calls, the captions and the filter reads, gives the filter settings a test sets, and asks
+// to stop at the frame a test chooses.
 class FakeConversionHost : public ConversionHost {
   public:
     void SetProgressRange(int minimum, int maximum) override {
@@ -34,6 +35,7 @@ class FakeConversionHost : public ConversionHost {
         ++filterReads;
         return settings;
     }
+    bool CancelRequested() override { return ++cancelQuestions == cancelAtQuestion; }
 
     ProgressModel progress;
     std::vector<std::string> log;
@@ -42,6 +44,8 @@ class FakeConversionHost : public ConversionHost {
     std::vector<std::string> captions;
     FilterSettings settings;
     int filterReads = 0;
+    int cancelQuestions = 0;
+    int cancelAtQuestion = 0;  // the question answered with "stop"; 0: none
 };
 
 }  // namespace linkscribe::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,11 @@ namespace linkscribe::test {
 // modified and edited flags, the paths it was to save to.
 class FakeDocumentView : public DocumentView {
   public:
-    void LoadDecodedFile(const std::string& path) override { shown = ReadFileBytes(path); }
+    void LoadDecodedFile(const std::string& path, LineIndex index) override {
+        shown = ReadFileBytes(path);
+        lineCount = index.LineCount();
+        indexedBytes = index.Size();
+    }
     bool IsModified() const override { return modified; }
     void SetModified(bool value) override { modified = value; }
     bool IsEdited() const override { return edited; }
@@ -21,6 +26,8 @@ class FakeDocumentView : public DocumentView {
     void Print(QPrinter&, const QString&) const override {}
 
     std::string shown;
+    std::uint64_t lineCount = 0;
+    std::uint64_t indexedBytes = 0;
     bool modified = false;
     bool edited = false;
     mutable std::vector<std::string> saves;

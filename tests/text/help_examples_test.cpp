@@ -60,7 +60,9 @@ Lines CodeAfter(const std::vector<Paragraph>& help, size_t i) {
     return lines;
 }
 
-Lines Decode(const std::vector<std::pair<std::string, Lines>>& files, const std::string& bits) {
+// The lines the scripts write, and the summary they make.
+Lines Decode(const std::vector<std::pair<std::string, Lines>>& files, const std::string& bits,
+             std::string* summary = nullptr) {
     TempDir program;
     for (const auto& [name, lines] : files) {
         std::string text;
@@ -75,6 +77,7 @@ Lines Decode(const std::vector<std::pair<std::string, Lines>>& files, const std:
     output.Create(program.File("out.txt"));
     engine.RunScripts(bits, output, "StartScript.txt");
     output.Close();
+    if (summary != nullptr) *summary = engine.Summary().Text;
     const std::string bytes = ReadFileBytes(program.File("out.txt"));
     Lines lines;
     for (size_t start = 0; start < bytes.size();) {
@@ -92,6 +95,7 @@ TEST(HelpExamplesTest, EveryExampleDecodesAsTheHelpShows) {
     const std::regex lead(R"(over the octets ((?:[0-9a-f]{2} ?)+):$)");
     std::string leadOctets;
     int examples = 0;
+    int summaries = 0;
     for (size_t i = 0; i < help.size(); ++i) {
         if (help[i].code) continue;
         std::smatch m;
@@ -108,10 +112,18 @@ TEST(HelpExamplesTest, EveryExampleDecodesAsTheHelpShows) {
         }
         SCOPED_TRACE(help[i].text);
         ++examples;
-        EXPECT_EQ(Decode({{"StartScript.txt", CodeBefore(help, i)}}, frameBits),
+        std::string summary;
+        EXPECT_EQ(Decode({{"StartScript.txt", CodeBefore(help, i)}}, frameBits, &summary),
                   CodeAfter(help, i));
+        // "and makes the summary" after the decode shows the summary line.
+        const size_t next = i + CodeAfter(help, i).size() + 2;
+        if (next < help.size() && help[next].text == "and makes the summary") {
+            ++summaries;
+            EXPECT_EQ(Lines{summary}, CodeAfter(help, next));
+        }
     }
     EXPECT_GE(examples, 12) << "the help's examples were not found";
+    EXPECT_GE(summaries, 1) << "the help's summary example was not found";
 }
 
 TEST(HelpExamplesTest, TheCompleteExampleDecodesAsShown) {

@@ -30,6 +30,24 @@ TEST(RtfWriterTest, TextInTheViewsFontWithEscapes) {
     }
 }
 
+// Saving streams the text in blocks: a piece may end anywhere, between CR and LF too.
+TEST(RtfWriterTest, PiecesSplitAnywhereGiveTheBytesOfTheWholeText) {
+    const std::string text = std::string("a\r\nb\r\r\n\n\r\xe4{\\}\t\0z\r", 18);
+    const RtfFont font{"Courier New", 9};
+    const std::string whole = WriteRtf(text, font);
+    for (std::size_t split = 0; split <= text.size(); ++split) {
+        for (std::size_t second = split; second <= text.size(); ++second) {
+            std::string out;
+            RtfWriter writer(font, [&](std::string_view bytes) { out += bytes; });
+            writer.Write(std::string_view(text).substr(0, split));
+            writer.Write(std::string_view(text).substr(split, second - split));
+            writer.Write(std::string_view(text).substr(second));
+            writer.Finish();
+            ASSERT_EQ(out, whole) << split << " " << second;
+        }
+    }
+}
+
 TEST(RtfWriterTest, FontNameAndSizeComeFromTheView) {
     std::string rtf = WriteRtf("x", RtfFont{"Mono {1}", 12});
     EXPECT_EQ(rtf,

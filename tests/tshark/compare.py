@@ -22,7 +22,11 @@ them:
   - octet strings agree when our lines show those octets;
   - a text agrees when a line (or "list ascii" text) at those octets holds most of its words.
 Summary fields (lapd.address, lapd.control) whose parts are fields of their own are skipped.
-Exit status 0 when every compared field agrees, 1 otherwise.
+
+The frame list (linkscribe-convert --summary) is checked against tshark's Info column: the
+summary of every frame names the LAPD function (I, RR, SABME, UI, ...) and the Q.931 message or
+TEI management message that tshark names.
+Exit status 0 when every compared field agrees and every summary names them, 1 otherwise.
 """
 import argparse
 import collections
@@ -78,6 +82,10 @@ def run_ours(frames, convert, work):
         out.write(b'\r\n')
     output = os.path.join(work, 'corpus.out')
     subprocess.run([convert, '--program-folder', os.environ.get('LS_ROOT', ROOT), '--keep-rr', '-o', output, trace], check=True)
+    summary = os.path.join(work, 'corpus.summary')
+    subprocess.run([convert, '--program-folder', os.environ.get('LS_ROOT', ROOT), '--keep-rr', '--summary', '-o',
+                    summary, trace], check=True)
+    run_ours.summaries = open(summary, 'rb').read().decode('latin-1').split('\r\n')[:-1]
     text = open(output, 'rb').read().decode('latin-1')
     blocks = {}
     current = None
@@ -161,6 +169,9 @@ def run_tshark(frames, work):
         sys.exit('compare.py: text2pcap failed: ' + made.stderr)
     pdml = subprocess.run(['tshark', '-o', 'q932.facility_encoding:Dissect facility as ETSI', '-r', pcap,
                            '-T', 'pdml'], check=True, capture_output=True).stdout
+    info = subprocess.run(['tshark', '-r', pcap, '-T', 'fields', '-e', '_ws.col.Info'], check=True,
+                          capture_output=True, text=True).stdout
+    run_tshark.info = info.split('\n')[:-1]
     packets = []
     for pkt in ET.fromstring(pdml):
         fields = []
@@ -335,6 +346,48 @@ def ensure_tools(install):
     subprocess.run(sudo + ['apt-get', 'install', '-y', '-qq', 'tshark'], check=True, env=env)
 
 
+# tshark's names where ours differ, each with the names we give. 000x1111 and 010x1111 are
+# SARM to tshark whenever they are commands; LAPD knows 000x1111 only as the response DM.
+FUNCTION_NAMES = {'SARM': ('SARME', 'DM')}
+# Messages tshark names from outside Q.931 (other protocols' message types, and its own
+# verdicts), and corpus frames whose protocol discriminator is no Q.931 one, which tshark still
+# dissects as Q.931.
+FOREIGN_MESSAGES = re.compile(r'^(Unknown|Invalid|RESYNC REQ$|DETACH$)')
+FOREIGN_FRAMES = {'other protocol discriminator'}
+
+
+def names_in_info(info):
+    """The LAPD function and the layer 3 message that tshark's Info column names, each as the
+    names any of which our summary must hold."""
+    layer2, _, layer3 = info.partition('|')
+    m = re.search(r'func=([A-Z]+)', layer2)
+    function = m.group(1) if m else layer2.split(',')[0].split()[-1] if layer2.strip() else ''
+    message = re.sub(r'\[.*$| of .*', '', layer3).strip().replace('_', ' ')
+    names = [FUNCTION_NAMES.get(function, (function,))] if function else []
+    if message and not FOREIGN_MESSAGES.match(message):
+        names.append((message,))
+    return names
+
+
+def check_summaries(summaries, infos, frames):
+    """Frames whose summary does not name what tshark names."""
+    missing = []
+    for k, info in enumerate(infos):
+        summary = summaries[k] if k < len(summaries) else ''
+        if not re.match(r'%d ' % (k + 1), summary):
+            missing.append((k + 1, info, summary))
+            continue
+        said = summary.lower()
+        names = names_in_info(info)
+        if frames[k][1] in FOREIGN_FRAMES:
+            names = names[:1]
+        for choices in names:
+            if not any(re.search(r'(^|[^a-z])%s([^a-z]|$)' % re.escape(n.lower()), said) for n in choices):
+                missing.append((k + 1, info, summary))
+                break
+    return missing
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--convert', default=os.path.join(ROOT, 'build', 'cli', 'linkscribe-convert'))
@@ -379,7 +432,13 @@ def main():
         print('DIFF %s (%s): %d' % (name, reason, len(cases)))
         for frame, showname, note in cases[:None if args.verbose else 2]:
             print('    frame %d [%s]: %s' % (frame, note, showname))
-    return 0 if compared == agreed else 1
+    missing = check_summaries(run_ours.summaries, run_tshark.info, frames)
+    print('summaries: %d lines for %d frames, naming what tshark names: %d' % (
+        len(run_ours.summaries), len(frames), len(frames) - len(missing)))
+    for frame, info, summary in missing[:None if args.verbose else 5]:
+        print('SUMMARY frame %d: tshark "%s", ours "%s"' % (frame, info, summary))
+    ok = compared == agreed and not missing and len(run_ours.summaries) == len(frames)
+    return 0 if ok else 1
 
 
 if __name__ == '__main__':

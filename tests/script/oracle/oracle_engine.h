@@ -51,10 +51,12 @@ class Engine {
     void SetUpScriptEngine(const std::string& programFolder, const language& texts);
     void RunScripts(const std::string& bitString, TextFileWriter& output,
                     const std::string& startScriptName);
+    const FrameSummary& Summary() const { return summary_; }
 
   private:
     ScriptNotifier& notifier_;
     ScriptEngineSetUp setUp_;
+    FrameSummary summary_;
 };
 
 }  // namespace linkscribe::oracle

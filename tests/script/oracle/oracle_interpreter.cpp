@@ -144,6 +144,7 @@ void PrintPatternLine(std::string_view line, int width, bool hexColumnAllowed, E
             BitValue(bits, static_cast<long long>(state.BitPos) + width - d - n + 1, n);
         WriteDecimal(output, value);
         state.LastValue = value;
+        state.LastFromValueLine = false;
         i += kValueFieldLength;
         copied = i;
     }
@@ -296,6 +297,53 @@ void ValueLine(std::string_view keyword, std::string_view text, Level& entry, En
     state.LastPrintedPos = state.BitPos;
     if (!entry.InChoice) state.BitPos += static_cast<int>(width);
     state.LastText = shown;
+    state.LastTextValue = keyword == "unsignedint" || keyword == "signedint"
+                              ? std::min(shown.size(), shown.find(" (0x"))
+                              : shown.size();
+    state.LastFromValueLine = true;
+}
+
+// The value a summary shows: a value line's text without a number's hexadecimal, or the
+// number of the last value(d,n) field.
+std::string SummaryValue(const EngineState& state) {
+    if (!state.LastFromValueLine) return std::to_string(state.LastValue);
+    return state.LastText.substr(0, state.LastTextValue);
+}
+
+// Returns false when the line is no summary line.
+bool SummaryLineOf(std::string_view text, EngineState& state) {
+    std::string piece;
+    if (Begins(text, "summaryfield(")) {
+        if (!state.BlockActive) return true;
+        const size_t close = text.find(')');
+        if (close == std::string_view::npos) return true;
+        const std::string name(text.substr(13, close - 13));
+        std::string_view words = text.substr(close + 1);
+        while (Begins(words, " ")) words.remove_prefix(1);
+        const std::string value = words.empty() ? SummaryValue(state) : std::string(words);
+        for (auto& field : state.Summary.Fields) {
+            if (field.first == name) {
+                field.second = value;
+                return true;
+            }
+        }
+        state.Summary.Fields.emplace_back(name, value);
+        return true;
+    }
+    if (Begins(text, "summaryadd")) {
+        piece = text.substr(10);
+    } else if (Begins(text, "summaryvalue")) {
+        const std::string words(text.substr(12));
+        const bool blank = words.empty() || words[words.size() - 1] != '=';
+        piece = words + (blank ? " " : "") + SummaryValue(state);
+    } else {
+        return false;
+    }
+    if (!state.BlockActive) return true;
+    std::string& summary = state.Summary.Text;
+    summary += piece;
+    while (!summary.empty() && summary[0] == ' ') summary.erase(0, 1);
+    return true;
 }
 
 }  // namespace
@@ -311,6 +359,12 @@ void InterpretOneLine(int level, Level& entry, EngineState& state, std::string_v
             std::string_view(line).substr(start).starts_with("initlength") && state.BlockActive)
             OpenElement(entry, state, bits, output);
         state.PastEndSeen = true;
+        // The summary lines right behind the end still act, up to any other line.
+        if (!state.PastEndClosed) {
+            const bool summary = start != std::string::npos &&
+                                 SummaryLineOf(std::string_view(line).substr(start), state);
+            if (!summary) state.PastEndClosed = true;
+        }
         return;
     }
     const size_t firstNonBlank = line.find_first_not_of(' ');
@@ -405,6 +459,7 @@ void InterpretOneLine(int level, Level& entry, EngineState& state, std::string_v
             ValueLine(keyword, text, entry, state, bits, output);
         return;
     }
+    if (SummaryLineOf(text, state)) return;
     // Mode lines go on to be tried as pattern lines, like any other line.
     if (Begins(text, "hex off")) {
         state.HexOff = true;

@@ -91,6 +91,19 @@ const char* const kElementLines[] = {
     "signedint(8)  eight",
     "signedint(3,9)",
     "Signedint  x",
+    "summaryadd  words",
+    "summaryadd",
+    "summaryadd x y",
+    "summaryvalue  v=",
+    "summaryvalue",
+    "summaryvaluex",
+    "summaryfield(a)",
+    "summaryfield(a)  words",
+    "summaryfield(b)",
+    "summaryfield()",
+    "summaryfield(c",
+    "summaryfiel(a)  x",
+    "Summaryadd  x",
 };
 
 // The lines that open, close and test, drawn more often.

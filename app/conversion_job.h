@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "common/byte_sink.h"
+#include "conversion/conversion_host.h"
+#include "conversion/convert_trace.h"
+#include "text/line_index.h"
+
+namespace linkscribe {
+
+class ScriptEngine;
+
+// One pass over a trace on a worker thread: a conversion, or an export of its kept frames.
+// The worker reaches the window only through host (progress and caption, which must take them
+// from another thread) and the engine's notifier; it reads the filter settings as they were at
+// the start (the window disables the Filter panel meanwhile). Finished() comes from the worker
+// when it is done; the GUI thread then takes the outcome. Whatever runs on the worker sees a
+// cancel through CurrentConversionCancelled.
+class ConversionJob : public QObject {
+    Q_OBJECT
+  public:
+    enum class Outcome { kDone, kFailed, kCancelled };
+    // What the worker runs, reporting to the host it is given. IoError fails the job,
+    // ConversionCancelled cancels it. The work, and whatever it holds (an output file), is
+    // gone before Finished() comes.
+    using Work = std::function<ConversionResult(ConversionHost& host)>;
+
+    // Reads the filter settings from host now, on the calling thread; tracePath names the
+    // trace in a message about an unexpected failure.
+    ConversionJob(ConversionHost& host, std::string tracePath, Work work);
+    // Starts the worker: after Finished() is connected, which may come at once.
+    void Start();
+    // Cancels and waits for the worker.
+    ~ConversionJob() override;
+    ConversionJob(const ConversionJob&) = delete;
+    ConversionJob& operator=(const ConversionJob&) = delete;
+
+    // Asks the worker to stop before its next frame.
+    void Cancel() { cancelled_.store(true); }
+    bool CancelRequested() const { return cancelled_.load(); }
+    // Waits until the worker is done (at once after Finished()).
+    void Wait();
+
+    // After Wait(). A pass cancelled after its last frame counts as cancelled: the user asked
+    // before its result was shown.
+    Outcome Result() const;
+    const std::string& FailureMessage() const { return failure_; }
+    const ConversionResult& Converted() const { return result_; }
+
+  signals:
+    void Finished();
+
+  private:
+    class WorkerHost;
+    void Run();
+
+    std::unique_ptr<WorkerHost> host_;
+    std::string tracePath_;
+    Work work_;
+    ConversionResult result_;
+    Outcome outcome_ = Outcome::kFailed;
+    std::string failure_;
+    std::atomic<bool> cancelled_{false};
+    std::thread worker_;
+};
+
+// The conversion of the trace into output, its line starts noted on the way (on a thread of
+// their own) into *index.
+ConversionJob::Work ConvertIntoFile(ScriptEngine& engine, std::string tracePath, FileSink output,
+                                    std::shared_ptr<LineIndex> index);
+
+// True on a worker thread once its pass was cancelled; false on any other thread.
+bool CurrentConversionCancelled();
+
+}  // namespace linkscribe

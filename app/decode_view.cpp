@@ -1,0 +1,804 @@
+#include "app/decode_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "app/view_text.h"
+#include "common/io_error.h"
+#include "dialogs/atomic_file.h"
+#include "dialogs/column_text.h"
+#include "dialogs/guarded_action.h"
+#include "dialogs/printing.h"
+#include "dialogs/qt_text.h"
+#include "text/piece_text.h"
+
+namespace linkscribe {
+
+namespace {
+
+using Kind = PieceTable::EditKind;
+
+int ClampToInt(std::uint64_t value) {
+    return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
+}
+
+// Clipboard and typed text to bytes: every line break form becomes CR LF.
+std::string BytesFromTypedText(const QString& text) {
+    QString normalized;
+    normalized.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            normalized += u'\n';
+        } else {
+            normalized += c;
+        }
+    }
+    return BytesFromViewText(normalized);
+}
+
+}  // namespace
+
+DecodeView::DecodeView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setObjectName(QStringLiteral("Memo1"));
+    QFont font(QStringLiteral("Courier New"), 9);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    setFont(ColumnFont(font));
+    // The find dialog takes the focus; the hit must stay visible in the view all the same.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(palette);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    UpdateMetrics();
+}
+
+DecodeView::~DecodeView() = default;
+
+template <typename Action>
+void DecodeView::Guarded(Action action) {
+    RunGuarded(action, [this](const std::string& message) { ReportFailure(message.c_str()); });
+}
+
+void DecodeView::ReportFailure(const char* message) {
+    if (failureReported_) return;
+    failureReported_ = true;
+    emit readFailed(QString::fromLocal8Bit(message));
+}
+
+void DecodeView::Load(const std::string& path, FileBlocks::Options options) {
+    SetText(PieceTable(path, options));
+}
+
+void DecodeView::Load(const std::string& path, LineIndex index, FileBlocks::Options options) {
+    SetText(PieceTable(path, std::move(index), options));
+}
+
+void DecodeView::LoadDecodedFile(const std::string& path, LineIndex index) {
+    Load(path, std::move(index));
+}
+
+void DecodeView::SaveAsRtf(const std::string& path) const {
+    const RtfFont rtfFont{QStringToText(font().family()), font().pointSize()};
+    // A read of a file cut short fails the save, which leaves the earlier file.
+    WriteFileAtomically(path,
+                        [&](const WriteBytes& write) { WritePiecesAsRtf(text_, rtfFont, write); });
+}
+
+void DecodeView::Print(QPrinter& printer, const QString& jobTitle) const {
+    PrintLines(
+        printer, font(),
+        [this](const std::function<void(const QString&)>& print) {
+            ForEachPrintedLine(text_,
+                               [&](std::string_view line) { print(ViewTextFromBytes(line)); });
+        },
+        jobTitle);
+}
+
+void DecodeView::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    text_.BreakUndoGroup();
+}
+
+void DecodeView::ScrollToLine(std::uint64_t line) {
+    verticalScrollBar()->setValue(ClampToInt(line));
+}
+
+void DecodeView::SetText(PieceTable text) {
+    text_ = std::move(text);
+    anchor_ = caret_ = 0;
+    haveGoal_ = false;
+    longestLine_ = text_.LongestFileLine();
+    failureReported_ = false;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    UpdateScrollBars();
+    NoteChange();
+    emit selectionChanged();
+}
+
+void DecodeView::Clear() {
+    text_ = PieceTable();
+    anchor_ = caret_ = 0;
+    longestLine_ = 0;
+    failureReported_ = false;
+    UpdateScrollBars();
+    NoteChange();
+    emit selectionChanged();
+}
+
+void DecodeView::SetModified(bool modified) {
+    text_.SetModified(modified);
+    NoteChange();
+}
+
+void DecodeView::NoteChange() {
+    const bool modified = text_.IsModified();
+    if (modified != lastModified_) {
+        lastModified_ = modified;
+        emit modificationChanged(modified);
+    }
+    viewport()->update();
+}
+
+void DecodeView::UpdateMetrics() {
+    const QFontMetricsF metrics(font());
+    charWidth_ = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('M')));
+    lineHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())));
+    ascent_ = static_cast<int>(std::ceil(metrics.ascent()));
+    UpdateScrollBars();
+}
+
+int DecodeView::VisibleLineCount() const {
+    return std::max(1, viewport()->height() / lineHeight_);
+}
+
+std::uint64_t DecodeView::FirstVisibleLine() const {
+    return static_cast<std::uint64_t>(verticalScrollBar()->value());
+}
+
+void DecodeView::UpdateScrollBars() {
+    const int visible = VisibleLineCount();
+    const std::uint64_t lines = text_.LineCount();
+    verticalScrollBar()->setRange(0, ClampToInt(lines > static_cast<std::uint64_t>(visible)
+                                                    ? lines - static_cast<std::uint64_t>(visible)
+                                                    : 0));
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setSingleStep(1);
+    const auto columns =
+        static_cast<std::uint64_t>(std::max(1.0, (viewport()->width() - kLeftMargin) / charWidth_));
+    // One column more than the longest line, for the caret behind it.
+    horizontalScrollBar()->setRange(
+        0, ClampToInt(longestLine_ + 1 > columns ? longestLine_ + 1 - columns : 0));
+    horizontalScrollBar()->setPageStep(ClampToInt(columns));
+    horizontalScrollBar()->setSingleStep(1);
+}
+
+void DecodeView::NoteLineWidth(std::uint64_t line) {
+    const std::uint64_t length = text_.LineEnd(line) - text_.LineStart(line);
+    if (length <= longestLine_) return;
+    longestLine_ = length;
+    // Not from inside a paint: a range change may scroll and repaint.
+    QMetaObject::invokeMethod(
+        this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
+}
+
+std::uint64_t DecodeView::Snap(std::uint64_t position) const {
+    position = std::min(position, text_.Size());
+    const std::uint64_t line = text_.LineOf(position);
+    return position > text_.LineEnd(line) ? text_.LineStart(line + 1) : position;
+}
+
+std::uint64_t DecodeView::ColumnOf(std::uint64_t position) const {
+    return position - text_.LineStart(text_.LineOf(position));
+}
+
+void DecodeView::SetSelection(std::uint64_t anchor, std::uint64_t caret) {
+    Guarded([&] {
+        text_.BreakUndoGroup();
+        anchor_ = Snap(anchor);
+        caret_ = Snap(caret);
+        haveGoal_ = false;
+        RestartBlink();
+        viewport()->update();
+        emit selectionChanged();
+    });
+}
+
+void DecodeView::EnsureCaretVisible() {
+    Guarded([&] {
+        const std::uint64_t line = text_.LineOf(caret_);
+        const std::uint64_t first = FirstVisibleLine();
+        const auto visible = static_cast<std::uint64_t>(VisibleLineCount());
+        if (line < first) {
+            verticalScrollBar()->setValue(ClampToInt(line));
+        } else if (line >= first + visible) {
+            verticalScrollBar()->setValue(ClampToInt(line - visible + 1));
+        }
+        const std::uint64_t column = ColumnOf(caret_);
+        const auto left = static_cast<std::uint64_t>(horizontalScrollBar()->value());
+        const auto columns = static_cast<std::uint64_t>(
+            std::max(1.0, (viewport()->width() - kLeftMargin) / charWidth_ - 1));
+        if (column < left) {
+            horizontalScrollBar()->setValue(ClampToInt(column));
+        } else if (column >= left + columns) {
+            horizontalScrollBar()->setValue(ClampToInt(column - columns + 1));
+        }
+    });
+}
+
+void DecodeView::CenterOnCaret() {
+    Guarded([&] {
+        const std::uint64_t line = text_.LineOf(caret_);
+        const auto half = static_cast<std::uint64_t>(VisibleLineCount() / 2);
+        verticalScrollBar()->setValue(ClampToInt(line > half ? line - half : 0));
+    });
+    EnsureCaretVisible();
+}
+
+bool DecodeView::FindNext(SearchOptions options, const QString& findText) {
+    bool found = false;
+    Guarded([&] {
+        const std::string find = BytesFromViewText(findText);
+        const auto start = static_cast<std::int64_t>(SelectionEnd()) + 1;
+        const LongSearchHit hit = SearchPieces(text_, options, find, start);
+        if (hit.length == 0) return;
+        found = true;
+        const auto first = static_cast<std::uint64_t>(hit.position - 1);
+        SetSelection(first, first + hit.length);
+        CenterOnCaret();
+    });
+    return found;
+}
+
+void DecodeView::MoveCaret(std::uint64_t position, bool extend, bool keepGoal) {
+    text_.BreakUndoGroup();
+    caret_ = Snap(position);
+    if (!extend) anchor_ = caret_;
+    if (!keepGoal) haveGoal_ = false;
+    RestartBlink();
+    EnsureCaretVisible();
+    viewport()->update();
+    emit selectionChanged();
+}
+
+void DecodeView::ReplaceSelection(const std::string& bytes, Kind kind) {
+    const std::uint64_t start = SelectionStart();
+    const std::uint64_t size = SelectionEnd() - start;
+    if (size == 0 && bytes.empty()) return;
+    text_.Replace(start, size, bytes, size == 0 ? kind : Kind::kOther, {anchor_, caret_});
+    anchor_ = caret_ = start + bytes.size();
+    haveGoal_ = false;
+    AfterEdit();
+}
+
+void DecodeView::EraseAtCaret(std::uint64_t position, std::uint64_t size, Kind kind) {
+    text_.Erase(position, size, kind, {anchor_, caret_});
+    anchor_ = caret_ = position;
+    haveGoal_ = false;
+    AfterEdit();
+}
+
+void DecodeView::AfterEdit() {
+    NoteLineWidth(text_.LineOf(caret_));
+    UpdateScrollBars();
+    RestartBlink();
+    EnsureCaretVisible();
+    NoteChange();
+    emit selectionChanged();
+}
+
+void DecodeView::InsertText(const QString& text) {
+    if (readOnly_) return;
+    Guarded([&] { ReplaceSelection(BytesFromTypedText(text), Kind::kTyping); });
+}
+
+void DecodeView::SelectAll() {
+    Guarded([&] {
+        anchor_ = 0;
+        caret_ = text_.Size();
+        viewport()->update();
+        emit selectionChanged();
+    });
+}
+
+void DecodeView::Copy() {
+    Guarded([&] {
+        if (SelectionEnd() == SelectionStart()) return;
+        const std::string bytes = text_.Read(SelectionStart(), SelectionEnd() - SelectionStart());
+        QApplication::clipboard()->setText(ViewTextFromBytes(bytes));
+    });
+}
+
+void DecodeView::Cut() {
+    if (readOnly_) return;
+    Copy();
+    Guarded([&] { ReplaceSelection({}, Kind::kOther); });
+}
+
+void DecodeView::Paste() {
+    if (readOnly_) return;
+    const QString text = QApplication::clipboard()->text();
+    Guarded([&] { ReplaceSelection(BytesFromTypedText(text), Kind::kOther); });
+}
+
+void DecodeView::Undo() {
+    if (readOnly_) return;
+    Guarded([&] {
+        if (!text_.CanUndo()) return;
+        const PieceTable::Selection selection = text_.Undo();
+        anchor_ = Snap(selection.anchor);
+        caret_ = Snap(selection.caret);
+        haveGoal_ = false;
+        AfterEdit();
+    });
+}
+
+void DecodeView::Redo() {
+    if (readOnly_) return;
+    Guarded([&] {
+        if (!text_.CanRedo()) return;
+        const PieceTable::Selection selection = text_.Redo();
+        anchor_ = Snap(selection.anchor);
+        caret_ = Snap(selection.caret);
+        haveGoal_ = false;
+        AfterEdit();
+    });
+}
+
+// Keys ------------------------------------------------------------------------------------
+
+bool DecodeView::Navigate(QKeyEvent* event) {
+    struct Move {
+        QKeySequence::StandardKey move;
+        QKeySequence::StandardKey select;
+        int what;
+    };
+    enum {
+        kLeft,
+        kRight,
+        kWordLeft,
+        kWordRight,
+        kUp,
+        kDown,
+        kHome,
+        kEnd,
+        kTop,
+        kBottom,
+        kPageUp,
+        kPageDown
+    };
+    static const Move kMoves[] = {
+        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, kLeft},
+        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, kRight},
+        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, kWordLeft},
+        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, kWordRight},
+        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, kUp},
+        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, kDown},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, kHome},
+        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, kEnd},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, kTop},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, kBottom},
+        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, kPageUp},
+        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, kPageDown},
+    };
+    const Move* found = nullptr;
+    bool extend = false;
+    for (const Move& m : kMoves) {
+        if (event->matches(m.move)) found = &m;
+        if (event->matches(m.select)) {
+            found = &m;
+            extend = true;
+        }
+        if (found) break;
+    }
+    if (!found) return false;
+
+    const std::uint64_t line = text_.LineOf(caret_);
+    const std::uint64_t lines = text_.LineCount();
+    const bool collapse = !extend && anchor_ != caret_;
+    const auto lineAt = [&](std::uint64_t target) {
+        if (!haveGoal_) {
+            goalColumn_ = ColumnOf(caret_);
+            haveGoal_ = true;
+        }
+        const std::uint64_t start = text_.LineStart(target);
+        return start + std::min(goalColumn_, text_.LineEnd(target) - start);
+    };
+    const auto page = static_cast<std::uint64_t>(VisibleLineCount());
+    switch (found->what) {
+        case kLeft:
+            if (collapse) return MoveCaret(SelectionStart(), false), true;
+            if (caret_ == 0) return MoveCaret(0, extend), true;
+            MoveCaret(line > 0 && caret_ == text_.LineStart(line) ? caret_ - 2 : caret_ - 1,
+                      extend);
+            return true;
+        case kRight:
+            if (collapse) return MoveCaret(SelectionEnd(), false), true;
+            MoveCaret(caret_ == text_.LineEnd(line) && line + 1 < lines ? caret_ + 2 : caret_ + 1,
+                      extend);
+            return true;
+        case kWordLeft:
+        case kWordRight: {
+            // Within the line: to the start of this or the previous word, or behind the next
+            // one; over the line break at a line's edge.
+            const std::uint64_t start = text_.LineStart(line);
+            const std::uint64_t end = text_.LineEnd(line);
+            const bool forward = found->what == kWordRight;
+            if (!forward && caret_ == start)
+                return MoveCaret(line > 0 ? caret_ - 2 : 0, extend), true;
+            if (forward && caret_ == end) {
+                return MoveCaret(line + 1 < lines ? caret_ + 2 : caret_, extend), true;
+            }
+            const std::string bytes = text_.Read(start, end - start);
+            auto at = static_cast<std::size_t>(caret_ - start);
+            if (forward) {
+                while (at < bytes.size() && !IsWordChar(bytes[at])) ++at;
+                while (at < bytes.size() && IsWordChar(bytes[at])) ++at;
+            } else {
+                while (at > 0 && !IsWordChar(bytes[at - 1])) --at;
+                while (at > 0 && IsWordChar(bytes[at - 1])) --at;
+            }
+            MoveCaret(start + at, extend);
+            return true;
+        }
+        case kUp:
+            MoveCaret(line == 0 ? caret_ : lineAt(line - 1), extend, true);
+            return true;
+        case kDown:
+            MoveCaret(line + 1 >= lines ? caret_ : lineAt(line + 1), extend, true);
+            return true;
+        case kHome:
+            MoveCaret(text_.LineStart(line), extend);
+            return true;
+        case kEnd:
+            MoveCaret(text_.LineEnd(line), extend);
+            return true;
+        case kTop:
+            MoveCaret(0, extend);
+            return true;
+        case kBottom:
+            MoveCaret(text_.Size(), extend);
+            return true;
+        case kPageUp: {
+            const std::uint64_t target = line > page ? line - page : 0;
+            const int value = verticalScrollBar()->value();
+            MoveCaret(lineAt(target), extend, true);
+            verticalScrollBar()->setValue(value - static_cast<int>(page));
+            EnsureCaretVisible();
+            return true;
+        }
+        case kPageDown: {
+            const std::uint64_t target = std::min(line + page, lines - 1);
+            const int value = verticalScrollBar()->value();
+            MoveCaret(lineAt(target), extend, true);
+            verticalScrollBar()->setValue(value + static_cast<int>(page));
+            EnsureCaretVisible();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DecodeView::Edit(QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll)) return SelectAll(), true;
+    if (event->matches(QKeySequence::Copy)) return Copy(), true;
+    if (event->matches(QKeySequence::Cut)) return Cut(), true;
+    if (event->matches(QKeySequence::Paste)) return Paste(), true;
+    if (event->matches(QKeySequence::Undo)) return Undo(), true;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (event->matches(QKeySequence::Redo) || (ctrl && event->key() == Qt::Key_Y) ||
+        (ctrl && (event->modifiers() & Qt::ShiftModifier) && event->key() == Qt::Key_Z)) {
+        return Redo(), true;
+    }
+    if (readOnly_) {
+        // Keys that would change the text do nothing now; Ctrl+Insert still copies.
+        if (ctrl && event->key() == Qt::Key_Insert) return Copy(), true;
+        return IsEditingKey(event);
+    }
+    switch (event->key()) {
+        case Qt::Key_Backspace:
+            if (anchor_ != caret_) {
+                ReplaceSelection({}, Kind::kOther);
+            } else if (caret_ > 0) {
+                const std::uint64_t line = text_.LineOf(caret_);
+                const std::uint64_t n = line > 0 && caret_ == text_.LineStart(line) ? 2 : 1;
+                EraseAtCaret(caret_ - n, n, Kind::kBackspace);
+            }
+            return true;
+        case Qt::Key_Delete:
+            if (event->modifiers() & Qt::ShiftModifier) return Cut(), true;
+            if (anchor_ != caret_) {
+                ReplaceSelection({}, Kind::kOther);
+            } else if (caret_ < text_.Size()) {
+                const std::uint64_t line = text_.LineOf(caret_);
+                const std::uint64_t n =
+                    caret_ == text_.LineEnd(line) && line + 1 < text_.LineCount() ? 2 : 1;
+                EraseAtCaret(caret_, n, Kind::kDelete);
+            }
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ReplaceSelection("\r\n", Kind::kTyping);
+            return true;
+        case Qt::Key_Insert:
+            if (event->modifiers() & Qt::ShiftModifier) return Paste(), true;
+            if (ctrl) return Copy(), true;
+            return false;
+        default:
+            break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || (ctrl && !(event->modifiers() & Qt::AltModifier))) return false;
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c < u' ' && c != u'\t'; })) {
+        return false;
+    }
+    ReplaceSelection(BytesFromTypedText(text), Kind::kTyping);
+    return true;
+}
+
+bool DecodeView::IsEditingKey(const QKeyEvent* event) {
+    static const QKeySequence::StandardKey kKeys[] = {
+        QKeySequence::SelectAll,
+        QKeySequence::Copy,
+        QKeySequence::Cut,
+        QKeySequence::Paste,
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::Delete,
+        QKeySequence::MoveToPreviousChar,
+        QKeySequence::MoveToNextChar,
+        QKeySequence::MoveToPreviousWord,
+        QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousLine,
+        QKeySequence::MoveToNextLine,
+        QKeySequence::MoveToStartOfLine,
+        QKeySequence::MoveToEndOfLine,
+        QKeySequence::MoveToStartOfDocument,
+        QKeySequence::MoveToEndOfDocument,
+        QKeySequence::MoveToPreviousPage,
+        QKeySequence::MoveToNextPage,
+        QKeySequence::SelectPreviousChar,
+        QKeySequence::SelectNextChar,
+        QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousLine,
+        QKeySequence::SelectNextLine,
+        QKeySequence::SelectStartOfLine,
+        QKeySequence::SelectEndOfLine,
+        QKeySequence::SelectStartOfDocument,
+        QKeySequence::SelectEndOfDocument,
+        QKeySequence::SelectPreviousPage,
+        QKeySequence::SelectNextPage,
+    };
+    for (QKeySequence::StandardKey key : kKeys) {
+        if (event->matches(key)) return true;
+    }
+    const int key = event->key();
+    if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    const QString text = event->text();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    return !text.isEmpty() && (!ctrl || (event->modifiers() & Qt::AltModifier)) &&
+           std::none_of(text.begin(), text.end(), [](QChar c) { return c < u' ' && c != u'\t'; });
+}
+
+bool DecodeView::event(QEvent* event) {
+    // Keys the view edits or moves with are its own, before any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride && IsEditingKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void DecodeView::keyPressEvent(QKeyEvent* event) {
+    bool taken = false;
+    Guarded([&] { taken = Navigate(event) || Edit(event); });
+    if (taken) {
+        event->accept();
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+bool DecodeView::focusNextPrevChild(bool) {
+    return false;  // Tab is typed into the text
+}
+
+void DecodeView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const bool selected = anchor_ != caret_;
+    const bool editable = !readOnly_;
+    menu.addAction(tr("&Undo"), this, &DecodeView::Undo)->setEnabled(editable && text_.CanUndo());
+    menu.addAction(tr("&Redo"), this, &DecodeView::Redo)->setEnabled(editable && text_.CanRedo());
+    menu.addSeparator();
+    menu.addAction(tr("Cu&t"), this, &DecodeView::Cut)->setEnabled(editable && selected);
+    menu.addAction(tr("&Copy"), this, &DecodeView::Copy)->setEnabled(selected);
+    menu.addAction(tr("&Paste"), this, &DecodeView::Paste)
+        ->setEnabled(editable && !QApplication::clipboard()->text().isEmpty());
+    menu.addSeparator();
+    menu.addAction(tr("Select All"), this, &DecodeView::SelectAll);
+    menu.exec(event->globalPos());
+}
+
+// Mouse -----------------------------------------------------------------------------------
+
+std::uint64_t DecodeView::PositionAt(QPoint point) const {
+    const int row = point.y() < 0 ? -1 - (-point.y() - 1) / lineHeight_ : point.y() / lineHeight_;
+    const auto first = static_cast<std::int64_t>(FirstVisibleLine());
+    const std::int64_t line =
+        std::clamp<std::int64_t>(first + row, 0, static_cast<std::int64_t>(text_.LineCount()) - 1);
+    const qreal x = (point.x() - kLeftMargin) / charWidth_ + 0.5;
+    const std::uint64_t column = static_cast<std::uint64_t>(horizontalScrollBar()->value()) +
+                                 static_cast<std::uint64_t>(std::max<qreal>(0, x));
+    const std::uint64_t start = text_.LineStart(static_cast<std::uint64_t>(line));
+    return start + std::min(column, text_.LineEnd(static_cast<std::uint64_t>(line)) - start);
+}
+
+void DecodeView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    Guarded([&] {
+        MoveCaret(PositionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    });
+}
+
+void DecodeView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    dragPoint_ = event->position().toPoint();
+    Guarded([&] { MoveCaret(PositionAt(dragPoint_), true); });
+    // Outside the view the selection goes on growing while the button is held.
+    if (viewport()->rect().contains(dragPoint_)) {
+        dragScroll_.stop();
+    } else if (!dragScroll_.isActive()) {
+        dragScroll_.start(50, this);
+    }
+}
+
+void DecodeView::mouseReleaseEvent(QMouseEvent* event) {
+    dragScroll_.stop();
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void DecodeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    Guarded([&] {
+        const std::uint64_t at = PositionAt(event->position().toPoint());
+        const std::uint64_t line = text_.LineOf(at);
+        const std::uint64_t start = text_.LineStart(line);
+        const std::string bytes = text_.Read(start, text_.LineEnd(line) - start);
+        std::size_t begin = static_cast<std::size_t>(at - start);
+        std::size_t end = begin;
+        while (begin > 0 && IsWordChar(bytes[begin - 1])) --begin;
+        while (end < bytes.size() && IsWordChar(bytes[end])) ++end;
+        anchor_ = start + begin;
+        MoveCaret(start + end, true);
+    });
+}
+
+// Painting --------------------------------------------------------------------------------
+
+void DecodeView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    painter.setFont(font());
+    Guarded([&] { PaintLines(painter); });
+}
+
+void DecodeView::PaintLines(QPainter& painter) {
+    const std::uint64_t first = FirstVisibleLine();
+    const std::uint64_t lines = text_.LineCount();
+    const auto left = static_cast<std::uint64_t>(horizontalScrollBar()->value());
+    const auto columns = static_cast<std::uint64_t>(viewport()->width() / charWidth_) + 2;
+    const std::uint64_t selStart = SelectionStart();
+    const std::uint64_t selEnd = SelectionEnd();
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QColor textColor = palette().color(group, QPalette::Text);
+    const QColor highlight = palette().color(group, QPalette::Highlight);
+    const QColor highlightedText = palette().color(group, QPalette::HighlightedText);
+    const int rows = viewport()->height() / lineHeight_ + 1;
+    for (int row = 0; row < rows && first + static_cast<std::uint64_t>(row) < lines; ++row) {
+        const std::uint64_t line = first + static_cast<std::uint64_t>(row);
+        const std::uint64_t start = text_.LineStart(line);
+        const std::uint64_t end = text_.LineEnd(line);
+        NoteLineWidth(line);
+        const std::uint64_t from = std::min(start + left, end);
+        const std::uint64_t count = std::min(columns, end - from);
+        const QString shown = ViewTextFromBytes(text_.Read(from, count));
+        const int top = row * lineHeight_;
+        const int baseline = top + ascent_;
+        const auto xOf = [&](std::uint64_t position) {
+            return kLeftMargin + (static_cast<qreal>(position) - static_cast<qreal>(start) -
+                                  static_cast<qreal>(left)) *
+                                     charWidth_;
+        };
+        painter.setPen(textColor);
+        DrawColumns(painter, xOf(from), baseline, shown, charWidth_);
+        // The selected part again, over the highlight; a selected line break shows as one
+        // column behind the line.
+        const std::uint64_t a = std::max(selStart, start);
+        const bool breakSelected = line + 1 < lines && selStart <= end && selEnd > end;
+        const std::uint64_t b = std::min(selEnd, end) + (breakSelected ? 1 : 0);
+        if (selStart != selEnd && a < b) {
+            const QRectF box(QPointF(xOf(a), top), QPointF(xOf(b), top + lineHeight_));
+            painter.save();
+            painter.setClipRect(box);
+            painter.fillRect(box, highlight);
+            painter.setPen(highlightedText);
+            DrawColumns(painter, xOf(from), baseline, shown, charWidth_);
+            painter.restore();
+        }
+        if (caretShown_ && hasFocus() && text_.LineOf(caret_) == line) {
+            painter.fillRect(QRectF(xOf(caret_), top, 1, lineHeight_), textColor);
+        }
+    }
+}
+
+void DecodeView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void DecodeView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void DecodeView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) UpdateMetrics();
+}
+
+void DecodeView::RestartBlink() {
+    caretShown_ = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (hasFocus() && flash > 0) {
+        blink_.start(flash / 2, this);
+    } else {
+        blink_.stop();
+    }
+}
+
+void DecodeView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    // Back from another program, which may have cut the file short: say so at once.
+    Guarded([&] {
+        if (text_.File()) text_.File()->ThrowIfShrunk();
+    });
+    RestartBlink();
+    viewport()->update();
+}
+
+void DecodeView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    blink_.stop();
+    viewport()->update();
+}
+
+void DecodeView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == dragScroll_.timerId()) {
+        if (!(QApplication::mouseButtons() & Qt::LeftButton)) return dragScroll_.stop();
+        Guarded([&] { MoveCaret(PositionAt(dragPoint_), true); });
+        return;
+    }
+    if (event->timerId() != blink_.timerId()) return QAbstractScrollArea::timerEvent(event);
+    caretShown_ = !caretShown_;
+    viewport()->update();
+}
+
+}  // namespace linkscribe

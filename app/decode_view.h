@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <cstdint>
+#include <string>
+
+#include "app/document_view.h"
+#include "common/file_blocks.h"
+#include "text/piece_table.h"
+#include "text/search.h"
+
+namespace linkscribe {
+
+// The view of the decoded text: shows a file through its line index, painting only the
+// visible lines, and keeps the user's edits as pieces over it. One character per byte
+// (Windows-1252, control bytes as visible symbols), positions are byte positions with CR LF
+// as the line break, which the caret never splits. Fixed-pitch font, no wrapping.
+class DecodeView : public QAbstractScrollArea, public DocumentView {
+    Q_OBJECT
+  public:
+    // Room left of the first column, in pixels.
+    static constexpr int kLeftMargin = 2;
+
+    explicit DecodeView(QWidget* parent = nullptr);
+    ~DecodeView() override;
+
+    // Shows the file at path, unedited and not modified, caret at the top. Throws IoError,
+    // and then keeps what it showed.
+    void Load(const std::string& path, FileBlocks::Options options = {});
+    // The same with the line starts fed while the file was written.
+    void Load(const std::string& path, LineIndex index, FileBlocks::Options options = {});
+    // The same with a table indexed elsewhere (a worker thread, with progress).
+    void SetText(PieceTable text);
+    void Clear();
+    // The edited text: for save, print and find.
+    const PieceTable& Text() const { return text_; }
+
+    // The document's view. Find Next selects its hit (caret at the end) and scrolls it to the
+    // middle of the view; save and print stream from the pieces.
+    void LoadDecodedFile(const std::string& path, LineIndex index) override;
+    bool IsModified() const override { return text_.IsModified(); }
+    void SetModified(bool modified) override;
+    // Edited by the user since the load or the last save; a fresh decode is modified, not
+    // edited.
+    bool IsEdited() const override { return text_.IsEdited(); }
+    void SaveAsRtf(const std::string& path) const override;
+    bool FindNext(SearchOptions options, const QString& findText) override;
+    void Print(QPrinter& printer, const QString& jobTitle) const override;
+
+    // Read-only, the text can be moved through, selected and copied, but not changed: while a
+    // conversion runs, which will replace it.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return readOnly_; }
+
+    std::uint64_t SelectionStart() const { return std::min(anchor_, caret_); }
+    std::uint64_t SelectionEnd() const { return std::max(anchor_, caret_); }
+    std::uint64_t CaretPosition() const { return caret_; }
+    // Positions beyond the text are clamped, one between CR and LF moves behind the LF.
+    void SetSelection(std::uint64_t anchor, std::uint64_t caret);
+    void EnsureCaretVisible();
+    // Scrolls the caret's line to the middle of the view, as a find hit is shown.
+    void CenterOnCaret();
+
+    // Scrolls line (0-based) to the top of the view, or as near as the text's end allows; the
+    // caret stays where it is.
+    void ScrollToLine(std::uint64_t line);
+    std::uint64_t FirstVisibleLine() const;
+    int VisibleLineCount() const;  // lines that fit completely
+
+  public slots:
+    void SelectAll();
+    void Copy();
+    void Cut();
+    void Paste();
+    void Undo();
+    void Redo();
+    // Replaces the selection by text as typed (a line break becomes CR LF).
+    void InsertText(const QString& text);
+
+  signals:
+    void modificationChanged(bool modified);
+    void selectionChanged();
+    // A read of the shown file failed, or the view found it cut short by another program when
+    // it took the focus: once per load.
+    void readFailed(const QString& message);
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
+
+  private:
+    template <typename Action>
+    void Guarded(Action action);
+    void ReportFailure(const char* message);
+    void NoteChange();
+    void UpdateMetrics();
+    void UpdateScrollBars();
+    void PaintLines(QPainter& painter);
+    static bool IsEditingKey(const QKeyEvent* event);
+    bool Navigate(QKeyEvent* event);
+    bool Edit(QKeyEvent* event);
+    void MoveCaret(std::uint64_t position, bool extend, bool keepGoal = false);
+    void ReplaceSelection(const std::string& bytes, PieceTable::EditKind kind);
+    void EraseAtCaret(std::uint64_t position, std::uint64_t size, PieceTable::EditKind kind);
+    void AfterEdit();
+    std::uint64_t Snap(std::uint64_t position) const;
+    std::uint64_t PositionAt(QPoint point) const;
+    std::uint64_t ColumnOf(std::uint64_t position) const;
+    void NoteLineWidth(std::uint64_t line);
+    void RestartBlink();
+
+    PieceTable text_;
+    std::uint64_t anchor_ = 0;
+    std::uint64_t caret_ = 0;
+    std::uint64_t goalColumn_ = 0;
+    bool haveGoal_ = false;
+    std::uint64_t longestLine_ = 0;  // the longest line seen so far, for the horizontal range
+    qreal charWidth_ = 8;
+    int lineHeight_ = 14;
+    int ascent_ = 11;
+    bool caretShown_ = true;
+    bool lastModified_ = false;
+    bool readOnly_ = false;
+    bool failureReported_ = false;
+    QBasicTimer blink_;
+    QBasicTimer dragScroll_;  // a selection dragged beyond the view's edge
+    QPoint dragPoint_;
+};
+
+}  // namespace linkscribe

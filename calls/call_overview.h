@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/text_file.h"
+#include "conversion/frame_record.h"
+
+namespace linkscribe {
+
+// One call as the frames' summary fields show it.
+struct Call {
+    std::string tei;
+    std::string callReference;
+    std::string originator;  // who chose the reference: user, network, send or receive (side)
+    std::string firstTime;
+    std::string lastTime;
+    std::string calling;
+    std::string called;
+    std::vector<std::int32_t> frames;   // frame numbers, in order
+    std::vector<std::string> messages;  // in order
+    std::string cause;                  // the last one seen, with its text
+    std::string charging;               // the last charging information seen
+    bool ended = false;                 // RELEASE COMPLETE was seen
+    bool answered = false;  // a SETUP on the broadcast TEI that terminals answered on their own
+};
+
+// Groups the frames that carry a call control message (fields "message" and "call
+// reference") into calls by TEI, call reference and the side that originated the reference.
+// A call begins at SETUP or at the first frame of its reference, and ends at RELEASE
+// COMPLETE or when a SETUP reuses its reference. A terminal's answer to a SETUP on the
+// broadcast TEI 127 begins its call with that SETUP.
+class CallOverview : public FrameObserver {
+  public:
+    void FrameDecoded(const FrameRecord& frame) override;
+    // The calls in the order they began.
+    const std::vector<Call>& Calls() const { return calls_; }
+
+  private:
+    using Key = std::tuple<std::string, std::string, std::string>;  // TEI, reference, originator
+    std::vector<Call> calls_;
+    std::map<Key, size_t> open_;  // the open call of each key
+};
+
+// The overview as text: a block of lines a call.
+void WriteCallOverview(const std::vector<Call>& calls, TextFileWriter& output);
+
+}  // namespace linkscribe

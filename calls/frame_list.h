@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "common/text_file.h"
+#include "conversion/frame_record.h"
+
+namespace linkscribe {
+
+// One line a frame: number, time text, direction word, the side where the scripts could
+// tell it, and the summary, each part behind two blanks; empty parts are left out.
+std::string FrameListLine(const FrameRecord& frame);
+
+// Writes the line of every frame it is told of.
+class FrameListWriter : public FrameObserver {
+  public:
+    explicit FrameListWriter(TextFileWriter& output) : output_(output) {}
+    void FrameDecoded(const FrameRecord& frame) override {
+        output_.WriteLine(FrameListLine(frame));
+    }
+
+  private:
+    TextFileWriter& output_;
+};
+
+}  // namespace linkscribe

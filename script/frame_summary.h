@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "script/engine_state.h"
+
+namespace linkscribe {
+
+// Lines that build a frame's summary instead of writing into the decode. Like the value
+// keywords, each is nine characters or more without a blank at its start, so no line
+// beginning with one has the shape of a pattern line: before them such lines did nothing.
+inline constexpr std::string_view kSummaryAdd = "summaryadd";       // words, as written
+inline constexpr std::string_view kSummaryValue = "summaryvalue";   // words and the last value
+inline constexpr std::string_view kSummaryField = "summaryfield(";  // a named field
+
+enum class SummaryKind : std::uint8_t { Add, Value, Field };
+
+// A summary line as written: keyword, for a field "(name)", then the words.
+struct SummaryLine {
+    SummaryKind kind = SummaryKind::Add;
+    bool named = false;           // a field line with its ")"; without it the line does nothing
+    std::uint32_t nameStart = 0;  // the field's name in the line
+    std::uint32_t nameLength = 0;
+    std::uint32_t words = 0;  // offset of the words in the line
+};
+
+SummaryLine ParseSummaryLine(std::string_view line);
+
+// The value the last value line or value(d,n) field decoded, as the summary shows it; a number
+// is written into digits.
+std::string_view LastDecodedValue(const EngineState& state, char (&digits)[16]);
+
+// "summaryadd": the words behind the keyword, blanks included, go on the end of the summary.
+// "summaryvalue": the same, then a blank unless the words end in "=", then the value just
+// decoded. "summaryfield(name)": the field
+// name gets the words (leading blanks dropped), or the value just decoded when there are
+// none. The summary never begins with a blank. Once every bit is decoded, the summary lines
+// read before any other line still act.
+void ApplySummaryLine(const SummaryLine& summary, std::string_view line, EngineState& state);
+
+}  // namespace linkscribe

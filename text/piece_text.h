@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "text/piece_table.h"
+#include "text/rtf_writer.h"
+#include "text/search.h"
+
+namespace linkscribe {
+
+// Find, save and print over the edited text, read from its pieces without copying it whole.
+
+// One search step from the 1-based start, with SearchText's rules.
+LongSearchHit SearchPieces(const PieceTable& text, SearchOptions options, std::string_view findText,
+                           std::int64_t start);
+
+// The text as WriteRtf writes it, handed to sink in pieces.
+void WritePiecesAsRtf(const PieceTable& text, const RtfFont& font,
+                      const std::function<void(std::string_view)>& sink);
+
+// The lines as they are printed: every line, without the empty one that a line break at the
+// very end of the text leaves behind.
+std::uint64_t PrintedLineCount(const PieceTable& text);
+void ForEachPrintedLine(const PieceTable& text,
+                        const std::function<void(std::string_view line)>& visit);
+
+}  // namespace linkscribe
