@@ -109,7 +109,9 @@ ConversionJob::Work ConvertIntoFile(ScriptEngine& engine, std::string tracePath,
     auto file = std::make_shared<FileSink>(std::move(output));
     return [&engine, tracePath = std::move(tracePath), file, index](ConversionHost& host) {
         IndexingSink sink(*file);
-        const ConversionResult result = ConvertTrace(host, engine, tracePath, sink);
+        ConversionOptions options;
+        options.jobs = DefaultConversionJobs();
+        const ConversionResult result = ConvertTrace(host, engine, tracePath, sink, options);
         file->Close();
         *index = sink.Finish();
         return result;

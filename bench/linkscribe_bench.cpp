@@ -1,15 +1,13 @@
 // The conversion benchmark: generated traces of each format converted by linkscribe-convert
 // (a child process, so its peak memory is its own), against the time of reading the trace
-// once and against tshark -V on the same frames.
+// once and against tshark -V on the same frames; then on 1, 2, 4, 8 and all cores against
+// writing the output once, with the peak memory at 1,000,000 and 10,000,000 frames and the
+// time the first 64 KB take to reach a pipe.
 //   linkscribe-bench [--frames 10000,100000,1000000] [--formats tevitel,capidog,watchusb]
 //                    [--cli PATH] [--program-folder DIR] [--work DIR] [--no-tshark]
+//                    [--jobs 1,2,4,8,all] [--jobs-frames 1000000] [--memory-frames 10000000]
 //                    [--repeat N]   (each figure the best of N runs, 3 by default)
 //   linkscribe-bench generate FORMAT FRAMES TRACE [HEXDUMP]
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,72 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/child_runs.h"
+#include "bench/jobs_figures.h"
 #include "bench/trace_generator.h"
 #include "common/text_file.h"
-
-extern char** environ;
 
 namespace linkscribe::bench {
 namespace {
 
 constexpr std::uint64_t kSeed = 20261222;
 constexpr std::uint64_t kTsharkFrames = 100000;
-
-struct ChildRun {
-    bool ok = false;
-    double seconds = 0;
-    double peakMegabytes = 0;
-    int exitCode = -1;
-};
-
-// Runs a program with stdout (unless empty) and stderr sent to files; wall time and the child's own
-// peak resident memory from wait4.
-ChildRun RunChild(const std::vector<std::string>& args, const std::string& stdoutPath,
-                  const std::string& stderrPath = "/dev/null") {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!stdoutPath.empty()) {  // empty: the child writes to this program's standard output
-        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    }
-    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    ChildRun run;
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.ok = run.exitCode == 0;
-    return run;
-}
-
-// The fastest of several runs (the others lost time to the machine), with the highest peak.
-ChildRun BestOf(int runs, const std::vector<std::string>& args, const std::string& stdoutPath,
-                const std::string& stderrPath = "/dev/null") {
-    ChildRun best;
-    for (int i = 0; i < runs; ++i) {
-        const ChildRun run = RunChild(args, stdoutPath, stderrPath);
-        if (!run.ok) return run;
-        const double peak = std::max(best.peakMegabytes, run.peakMegabytes);
-        if (!best.ok || run.seconds < best.seconds) best = run;
-        best.peakMegabytes = peak;
-    }
-    return best;
-}
-
-bool OnPath(const std::string& program) {
-    return RunChild({"sh", "-c", "command -v " + program}, "/dev/null").ok;
-}
 
 // The floor: the trace read once, line by line, by the reader the conversion uses.
 double ReadOnceSeconds(const std::string& path) {
@@ -223,6 +165,34 @@ void PrintTargets(const std::vector<Result>& results, double worstScaling,
                 Verdict(peakLargest < 50 && peakLargest < 2 * peakSmallest + 5));
 }
 
+void PrintJobsTargets(const JobsSettings& settings, const JobsFigures& figures) {
+    const auto frames = static_cast<unsigned long long>(settings.frames);
+    if (figures.worstWriteRatio > 0) {
+        std::printf(
+            "  %llu frames within 2x of writing the output once (all cores): worst %.2fx, "
+            "%s\n",
+            frames, figures.worstWriteRatio, Verdict(figures.worstWriteRatio <= 2));
+    }
+    if (figures.worstTsharkRatio > 0) {
+        std::printf("  20x tshark -V frames/s or more (all cores, %llu frames): worst %.1fx, %s\n",
+                    frames, figures.worstTsharkRatio, Verdict(figures.worstTsharkRatio >= 20));
+    }
+    if (figures.peakMegabytes > 0) {
+        const double largest = std::max(figures.peakMegabytes, figures.peakLargeMegabytes);
+        std::printf(
+            "  peak memory under 64 MB (all cores): %.1f MB at %llu frames, %.1f MB at "
+            "%llu, %s\n",
+            figures.peakMegabytes, frames, figures.peakLargeMegabytes,
+            static_cast<unsigned long long>(settings.memoryFrames), Verdict(largest < 64));
+    }
+    if (figures.first64KiBShare > 0) {
+        std::printf(
+            "  the first 64 KB reach a pipe within the first 30%% of the run: at %.2f%%, "
+            "%s\n",
+            100 * figures.first64KiBShare, Verdict(figures.first64KiBShare <= 0.3));
+    }
+}
+
 int GenerateCommand(int argc, char** argv) {
     Format format;
     if (argc < 5 || !ParseFormat(argv[2], format)) {
@@ -249,6 +219,7 @@ int Main(int argc, char** argv) {
     std::string work = (std::filesystem::temp_directory_path() / "linkscribe-bench").string();
     bool tshark = true;
     int repeat = 3;
+    JobsSettings jobs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -272,6 +243,15 @@ int Main(int argc, char** argv) {
             repeat = std::max(1, std::atoi(value().c_str()));
         } else if (arg == "--no-tshark") {
             tshark = false;
+        } else if (arg == "--jobs") {
+            jobs.jobs.clear();
+            for (const std::string& item : SplitList(value())) {
+                jobs.jobs.push_back(item == "all" ? 0 : std::max(1, std::atoi(item.c_str())));
+            }
+        } else if (arg == "--jobs-frames") {
+            jobs.frames = std::stoull(value());
+        } else if (arg == "--memory-frames") {
+            jobs.memoryFrames = std::stoull(value());
         } else {
             std::fprintf(stderr, "bench: unknown argument %s\n", arg.c_str());
             return 2;
@@ -284,8 +264,9 @@ int Main(int argc, char** argv) {
     }
     std::filesystem::create_directories(work);
     std::printf(
-        "linkscribe-convert %s --keep-rr (every frame decoded), scripts from %s/ScriptFiles\n",
-        cli.c_str(), programFolder.c_str());
+        "linkscribe-convert %s --keep-rr (every frame decoded, on all cores), scripts from "
+        "%s/ScriptFiles, output into %s; load average %.1f\n",
+        cli.c_str(), programFolder.c_str(), work.c_str(), LoadAverage());
     std::printf("%-9s %8s %9s %8s %10s %8s %8s %7s %8s %9s %8s\n", "format", "frames", "trace MB",
                 "time s", "frames/s", "MB/s", "floor s", "x floor", "peak MB", "output MB",
                 "write s");
@@ -357,6 +338,7 @@ int Main(int argc, char** argv) {
     }
 
     double worstTsharkRatio = 0;
+    double tsharkRate = 0;
     if (tshark) {
         if (!OnPath("tshark") || !OnPath("text2pcap")) {
             std::printf("tshark: not installed (scripts/bench installs it), no comparison\n");
@@ -370,7 +352,7 @@ int Main(int argc, char** argv) {
                 BestOf(repeat, {"tshark", "-n", "-r", pcap, "-V"}, work + "/tshark.txt");
             const bool q931 =
                 RunChild({"grep", "-q", "Q.931", work + "/tshark.txt"}, "/dev/null").ok;
-            const double tsharkRate = kTsharkFrames / decoded.seconds;
+            tsharkRate = kTsharkFrames / decoded.seconds;
             std::printf("tshark -V: %llu frames in %.2f s = %.0f frames/s (%s), peak %.1f MB\n",
                         static_cast<unsigned long long>(kTsharkFrames), decoded.seconds, tsharkRate,
                         q931 ? "decodes LAPD and Q.931" : "NO Q.931 DECODE", decoded.peakMegabytes);
@@ -397,7 +379,20 @@ int Main(int argc, char** argv) {
             }
         }
     }
+    jobs.cli = cli;
+    jobs.programFolder = programFolder;
+    jobs.work = work;
+    jobs.formats = formatNames;
+    jobs.repeat = repeat;
+    jobs.seed = kSeed;
+    jobs.tsharkFramesPerSecond = tsharkRate;
+    JobsFigures figures;
+    if (!jobs.jobs.empty() && jobs.frames > 0 && !RunJobsFigures(jobs, figures)) {
+        std::fprintf(stderr, "bench: a conversion on several jobs failed\n");
+        return 1;
+    }
     PrintTargets(results, worstScaling, worstTsharkRatio);
+    PrintJobsTargets(jobs, figures);
     if (largestFrames > 0) {
         ReportViewFigures(std::filesystem::path(cli).parent_path().string(), programFolder,
                           largestFrames);

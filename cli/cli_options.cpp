@@ -24,6 +24,8 @@ const char kCliUsage[] =
     "  --summary              one line a kept frame instead of its block: number, time,\n"
     "                         direction and the summary the scripts make of it\n"
     "  --calls                an overview of the calls instead of the frame blocks\n"
+    "  --jobs N               decode on N threads (default: one for each core; 1: the\n"
+    "                         calling thread alone); the output is the same for every N\n"
     "  --help                 show this help and exit\n"
     "  --version              show the version and the program folder, and exit\n"
     "\n"
@@ -36,8 +38,10 @@ const char kCliUsage[] =
 
 namespace {
 // The options that take a value, and where it goes.
-std::string* ValueTarget(std::string_view name, CliOptions& options) {
+std::string* ValueTarget(std::string_view name, CliOptions& options,
+                         std::optional<std::string>& jobsText) {
     FilterSettings& filters = options.filters;
+    if (name == "--jobs") return &jobsText.emplace();
     if (name == "--program-folder") return &options.programFolder.emplace();
     if (name == "-o" || name == "--output") return &options.outputFile.emplace();
     if (name == "--pcap") return &options.captureFile.emplace();
@@ -59,11 +63,23 @@ std::string* ValueTarget(std::string_view name, CliOptions& options) {
     }
     return nullptr;
 }
+
+// A count of threads in plain decimal digits, 1 to kMostJobs; 0 when it is none.
+int ParseJobs(std::string_view text) {
+    if (text.empty() || text.size() > 4) return 0;
+    int jobs = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return 0;
+        jobs = jobs * 10 + (c - '0');
+    }
+    return jobs <= kMostJobs ? jobs : 0;
+}
 }  // namespace
 
 std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
                                            CliOptions& options) {
     std::vector<std::string> traces;
+    std::optional<std::string> jobsText;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -85,14 +101,22 @@ std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
             options.filters.noReceiverReady = false;
         } else if (size_t equals = arg.find('=');
                    arg.starts_with("--") && equals != std::string::npos) {
-            std::string* target = ValueTarget(std::string_view(arg).substr(0, equals), options);
+            std::string* target =
+                ValueTarget(std::string_view(arg).substr(0, equals), options, jobsText);
             if (target == nullptr) return "unknown option '" + arg.substr(0, equals) + "'";
             *target = arg.substr(equals + 1);
-        } else if (std::string* target = ValueTarget(arg, options)) {
+        } else if (std::string* target = ValueTarget(arg, options, jobsText)) {
             if (i + 1 == args.size()) return "option '" + arg + "' needs a value";
             *target = args[++i];
         } else {
             return "unknown option '" + arg + "'";
+        }
+    }
+    if (jobsText) {
+        options.jobs = ParseJobs(*jobsText);
+        if (options.jobs == 0) {
+            return "option '--jobs' needs a number from 1 to " + std::to_string(kMostJobs) +
+                   ", not '" + *jobsText + "'";
         }
     }
     if (traces.empty()) return std::string("no trace file given");

@@ -16,6 +16,7 @@ struct CliOptions {
     std::optional<std::string> captureFile;  // --pcap: the kept frames as a capture
     enum class Output { Decode, FrameList, Calls } output = Output::Decode;
     FilterSettings filters;
+    int jobs = 0;  // decoding threads; 0: one for each core
     std::string trace;
 };
 
@@ -23,6 +24,8 @@ struct CliOptions {
 // when they begin with '-'. Returns the usage error's message, or nothing.
 std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
                                            CliOptions& options);
+
+inline constexpr int kMostJobs = 1024;
 
 extern const char kCliUsage[];
 

@@ -32,6 +32,19 @@ constexpr char kProgramName[] = "linkscribe-convert";
 // Standard output was closed by its reader: the run ends, with nothing more to say.
 struct ReaderGone {};
 
+// A stream untied from the one it flushes before each output, for a while.
+class Untied {
+  public:
+    explicit Untied(std::ostream& stream) : stream_(stream), tied_(stream.tie(nullptr)) {}
+    ~Untied() { stream_.tie(tied_); }
+    Untied(const Untied&) = delete;
+    Untied& operator=(const Untied&) = delete;
+
+  private:
+    std::ostream& stream_;
+    std::ostream* tied_;
+};
+
 // --pcap FILE: the capture is written as the frames are kept and reaches FILE, as -o's
 // output does, only when the conversion has succeeded; a failed run leaves FILE as it was.
 class CaptureFile {
@@ -72,18 +85,20 @@ class DiscardSink : public ByteSink {
 // The conversion into sink, as the options ask: frame blocks, a frame list or the calls.
 ConversionResult ConvertOutput(const CliOptions& options, const std::string& trace,
                                ConversionHost& host, ScriptEngine& engine, ByteSink& sink,
-                               KeptFrameObserver* keptFrames) {
+                               ConversionOptions conversion) {
     if (options.output == CliOptions::Output::Decode)
-        return ConvertTrace(host, engine, trace, sink, keptFrames);
+        return ConvertTrace(host, engine, trace, sink, conversion);
     DiscardSink blocks;
     TextFileWriter lines(sink);
     ConversionResult result;
     if (options.output == CliOptions::Output::FrameList) {
         FrameListWriter list(lines);
-        result = ConvertTrace(host, engine, trace, blocks, keptFrames, &list);
+        conversion.decodedFrames = &list;
+        result = ConvertTrace(host, engine, trace, blocks, conversion);
     } else {
         CallOverview calls;
-        result = ConvertTrace(host, engine, trace, blocks, keptFrames, &calls);
+        conversion.decodedFrames = &calls;
+        result = ConvertTrace(host, engine, trace, blocks, conversion);
         WriteCallOverview(calls.Calls(), lines);
     }
     lines.Close();
@@ -105,18 +120,23 @@ std::string ProgramFolder(const CliOptions& options) {
 // nobody asked for the decode.
 ConversionResult ConvertInto(const CliOptions& options, const std::string& trace, CliHost& host,
                              ScriptEngine& engine, TerminalProgress& progress, std::ostream& out,
-                             KeptFrameObserver* keptFrames) {
+                             std::ostream& err, KeptFrameObserver* keptFrames) {
     if (keptFrames != nullptr && !options.outputFile &&
         options.output == CliOptions::Output::Decode) {
         return ReadKeptFrames(host, engine, trace, *keptFrames);
     }
+    ConversionOptions conversion;
+    conversion.jobs = options.jobs > 0 ? options.jobs : DefaultConversionJobs();
+    conversion.keptFrames = keptFrames;
     const bool toFile = options.outputFile && *options.outputFile != "-";
     if (!toFile) {
-        // Streamed as it is written: the output can be gigabytes.
+        // Streamed as it is written: the output can be gigabytes. Another thread writes it,
+        // so the messages must not flush it first, as standard error tied to it would.
+        const Untied untied(err);
         StreamSink sink(out);
         try {
             const ConversionResult result =
-                ConvertOutput(options, trace, host, engine, sink, keptFrames);
+                ConvertOutput(options, trace, host, engine, sink, conversion);
             sink.Flush();
             return result;
         } catch (const IoError&) {
@@ -126,7 +146,7 @@ ConversionResult ConvertInto(const CliOptions& options, const std::string& trace
     }
     DeferredOutputFile output(*options.outputFile);
     const ConversionResult result =
-        ConvertOutput(options, trace, host, engine, output.Sink(), keptFrames);
+        ConvertOutput(options, trace, host, engine, output.Sink(), conversion);
     progress.Clear();
     output.Commit();
     return result;
@@ -158,7 +178,7 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     CaptureFile capture(options.captureFile, tracePath);
 
     const ConversionResult result =
-        ConvertInto(options, trace.Path(), host, engine, progress, out, capture.Observer());
+        ConvertInto(options, trace.Path(), host, engine, progress, out, err, capture.Observer());
     capture.Finish();
     progress.Clear();
     // Exit 0 all the same: the conversion did what it was asked.

@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv) {
     linkscribe::SetBinaryMode(stdout);
+    // The conversion writes in large blocks of its own: each one goes out in one write.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     linkscribe::IgnoreBrokenPipe();  // a closed pipe ends the run with exit 1, not a signal
     linkscribe::ReportFileSizeLimitAsError();
     linkscribe::RemoveFilesOnFatalSignals();  // no work file outlives Ctrl+C or a kill

@@ -8,6 +8,7 @@
 #endif
 
 #ifdef __linux__
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -69,7 +71,8 @@ std::string ParentOf(const std::string& path) {
 // One inotify instance for the whole process: closing an instance costs the kernel a grace
 // period (milliseconds), and a program may set up many engines. Kernel watches are never
 // removed (that costs as much); a watch whose folder is deleted goes by itself, and one that
-// nobody uses any more is simply not listened to.
+// nobody uses any more is simply not listened to. A thread of its own waits for the events
+// and hands them on as they come, so that looking for a change costs a frame no system call.
 class Notifications {
   public:
     using Listener = std::function<void(const inotify_event&, const char* name)>;
@@ -82,10 +85,11 @@ class Notifications {
 
     // The watch of a folder, shared by all who watch it; -1 on failure (errno set).
     int Watch(const std::string& folder) {
-        if (fd_ < 0) return -1;
+        if (!Available()) return -1;
+        std::call_once(listening_, [this] { std::thread([this] { ListenForEvents(); }).detach(); });
         return ::inotify_add_watch(fd_, folder.c_str(), kTreeEvents | IN_ONLYDIR);
     }
-    bool Available() const { return fd_ >= 0; }
+    bool Available() const { return fd_ >= 0 && !brokenDown_; }
 
     void Listen(int wd, void* owner, Listener listener) {
         std::lock_guard lock(mutex_);
@@ -101,6 +105,7 @@ class Notifications {
         std::erase_if(overflowListeners_,
                       [owner](const Entry& entry) { return entry.owner == owner; });
     }
+    // Told when events were lost, or when reading them broke down.
     void ListenForOverflow(void* owner, Listener listener) {
         std::lock_guard lock(mutex_);
         overflowListeners_.push_back({owner, std::move(listener)});
@@ -110,14 +115,26 @@ class Notifications {
     // the listeners of its watch. False when reading broke down.
     bool Poll() {
         std::lock_guard lock(mutex_);
-        if (fd_ < 0) return false;
+        return PollLocked();
+    }
+
+  private:
+    struct Entry {
+        void* owner;
+        Listener listener;
+    };
+
+    Notifications() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+    bool PollLocked() {
+        if (fd_ < 0 || brokenDown_) return false;
         int pending = 0;  // asking costs less than a read that finds nothing
         if (::ioctl(fd_, FIONREAD, &pending) == 0 && pending == 0) return true;
         for (;;) {
             const ssize_t got = ::read(fd_, events_.data(), events_.size());
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return errno == EAGAIN;
-            if (got == 0) return false;
+            if (got < 0 && errno == EAGAIN) return true;
+            if (got <= 0) return BreakDown();
             for (ssize_t offset = 0; offset < got;) {
                 inotify_event event;
                 std::memcpy(&event, events_.data() + offset, sizeof event);
@@ -128,13 +145,26 @@ class Notifications {
         }
     }
 
-  private:
-    struct Entry {
-        void* owner;
-        Listener listener;
-    };
+    // From now on nobody can rely on the events: everyone is told, and watches fail.
+    bool BreakDown() {
+        brokenDown_ = true;
+        inotify_event none{};
+        for (const Entry& entry : overflowListeners_) entry.listener(none, "");
+        return false;
+    }
 
-    Notifications() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    void ListenForEvents() {
+        for (;;) {
+            pollfd ready{fd_, POLLIN, 0};
+            if (::poll(&ready, 1, -1) < 0) {
+                if (errno == EINTR) continue;
+                std::lock_guard lock(mutex_);
+                BreakDown();
+                return;
+            }
+            if (!Poll()) return;
+        }
+    }
 
     void Dispatch(const inotify_event& event, const char* name) {
         if ((event.mask & IN_Q_OVERFLOW) != 0) {
@@ -147,7 +177,9 @@ class Notifications {
         if ((event.mask & IN_IGNORED) != 0) listeners_.erase(found);  // the kernel dropped it
     }
 
-    int fd_;
+    const int fd_;
+    std::atomic<bool> brokenDown_ = false;
+    std::once_flag listening_;
     std::mutex mutex_;
     std::unordered_map<int, std::vector<Entry>> listeners_;
     std::vector<Entry> overflowListeners_;
@@ -245,6 +277,10 @@ bool FolderWatch::Active() const {
     return impl_->active;
 }
 
+bool FolderWatch::ChangeNoticed() const {
+    return impl_->active && impl_->changed.load(std::memory_order_acquire);
+}
+
 bool FolderWatch::Changed() {
     Impl& impl = *impl_;
     if (!impl.active) return false;
@@ -335,6 +371,9 @@ bool FolderWatch::Start(const std::string&) {
 }
 void FolderWatch::Stop() {}
 bool FolderWatch::Active() const {
+    return false;
+}
+bool FolderWatch::ChangeNoticed() const {
     return false;
 }
 bool FolderWatch::Changed() {

@@ -23,7 +23,8 @@ FileIdentity ReadFileIdentity(const std::string& path);
 // Change notification for a folder tree: the folder (which need not exist yet), every
 // folder below it (also ones created later), and the folder's own creation, removal or
 // replacement. Where the platform gives no notification, or its limits are reached,
-// Active() is false and the caller must compare file identities itself.
+// Active() is false and the caller must compare file identities itself. Apart from
+// ChangeNoticed, one thread at a time uses a watch.
 class FolderWatch {
   public:
     FolderWatch();
@@ -37,9 +38,13 @@ class FolderWatch {
     void Stop();
     bool Active() const;
 
-    // One non-blocking look: true when anything in the tree may have changed since the last
-    // look (or since Start). Folders created meanwhile are watched from now on. Turns
-    // inactive when notification breaks down (lost events, limits); then true once.
+    // True when the listening thread has been told of a change since the last look: costs no
+    // system call, and may be called from any thread. An event reaches it shortly after the
+    // change, not at once.
+    bool ChangeNoticed() const;
+    // A look now, with the events so far: true when anything in the tree may have changed
+    // since the last look (or since Start). Folders created meanwhile are watched from now
+    // on. Turns inactive when notification breaks down (lost events, limits); then true once.
     bool Changed();
 
     // True when a change to the file at path, whether it exists or not, shows in Changed():

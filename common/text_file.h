@@ -103,6 +103,8 @@ class TextFileWriter {
 
     // Writes the buffer into the sink; throws IoError on failure.
     void Flush();
+    // Forgets what the buffer holds, unwritten.
+    void DiscardBuffered() { size_ = 0; }
     // Flushes, and closes a file of Create; throws IoError on failure.
     void Close();
     bool IsOpen() const { return sink_ != nullptr; }

@@ -11,14 +11,17 @@
 
 namespace linkscribe {
 
+class ParallelConversion;
+
 // What one conversion shares between the driver, the reader and the frame writer.
 struct ConversionContext {
     // The output goes into sink, through the context's own buffer.
     ConversionContext(ConversionHost& host, ScriptEngine& engine, ByteSink& sink)
-        : host(host), engine(engine), output(sink) {}
+        : host(host), engine(engine), sink(sink), output(sink) {}
 
     ConversionHost& host;
     ScriptEngine& engine;
+    ByteSink& sink;
     TextFileWriter output;
     std::string tracePath;
     // The trace's last line holds text: it reads as though CR LF followed it, so the trace
@@ -30,6 +33,8 @@ struct ConversionContext {
     bool decode = true;                       // false: the kept frames only reach keptFrames
     FrameObserver* decodedFrames = nullptr;   // told of every frame after its decode, when set
     std::string bitString;                    // reused for every frame
+    // Set when the kept frames are decoded on several threads.
+    ParallelConversion* parallel = nullptr;
 };
 
 }  // namespace linkscribe

@@ -1,10 +1,12 @@
 #include "conversion/convert_trace.h"
 
 #include <cstdint>
+#include <thread>
 
 #include "common/text_file.h"
 #include "conversion/capidog_reader.h"
 #include "conversion/capture_reader.h"
+#include "conversion/parallel_conversion.h"
 #include "conversion/progress.h"
 #include "conversion/tevitel_reader.h"
 #include "conversion/trace_format.h"
@@ -59,14 +61,41 @@ void RunTraceReader(ConversionContext& context) {
     }
 }
 
+int DefaultConversionJobs() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
 namespace {
-ConversionResult RunConversion(ConversionContext& context) {
+void RunReaderOnThreads(ConversionContext& context, const ConversionOptions& options) {
+    ParallelConversion parallel(context.host, context.engine, context.sink, context.decodedFrames,
+                                options.jobs, options.largestBatch);
+    context.parallel = &parallel;
+    try {
+        RunTraceReader(context);
+    } catch (const ConversionCancelled&) {
+        throw;
+    } catch (...) {
+        // The trace failed to read: the frames before are decoded and written first, as on
+        // one thread, and may fail earlier themselves.
+        if (!parallel.Failed()) parallel.Finish();
+        throw;
+    }
+    parallel.Finish();
+}
+
+ConversionResult RunConversion(ConversionContext& context, const ConversionOptions& options) {
+    context.engine.BeginConversion();
     if (IsCapture(context)) {
         CountCapturePackets(context);
     } else {
         CountTraceLines(context);
     }
-    RunTraceReader(context);
+    if (options.jobs > 1 && context.decode) {
+        RunReaderOnThreads(context, options);
+    } else {
+        RunTraceReader(context);
+    }
     context.host.SetProgressPosition(0);
     context.output.Close();
     return {.framesFound = context.framesFound};
@@ -91,19 +120,18 @@ ConversionResult ReadKeptFrames(ConversionHost& host, ScriptEngine& engine,
     context.tracePath = tracePath;
     context.keptFrames = &keptFrames;
     context.decode = false;
-    return RunConversion(context);
+    return RunConversion(context, {});
 }
 
 ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
                               const std::string& tracePath, ByteSink& output,
-                              KeptFrameObserver* keptFrames, FrameObserver* decodedFrames) {
-    engine.BeginConversion();
+                              const ConversionOptions& options) {
     ConversionContext context(host, engine, output);
     context.frameCounter = 0;
     context.tracePath = tracePath;
-    context.keptFrames = keptFrames;
-    context.decodedFrames = decodedFrames;
-    return RunConversion(context);
+    context.keptFrames = options.keptFrames;
+    context.decodedFrames = options.decodedFrames;
+    return RunConversion(context, options);
 }
 
 }  // namespace linkscribe

@@ -12,12 +12,28 @@
 
 namespace linkscribe {
 
-// Thrown by ConvertTrace when the host asked it to stop; what was written up to there is
-// incomplete. Not an IoError: nothing failed.
+// ConvertTrace ends with this when its host asks to cancel; it is no input/output error.
 class ConversionCancelled : public std::exception {
   public:
     const char* what() const noexcept override { return "the conversion was cancelled"; }
 };
+
+inline constexpr int kLargestFrameBatch = 256;
+
+struct ConversionOptions {
+    // Threads that decode frames; 1 decodes every frame on the calling thread itself.
+    int jobs = 1;
+    // The most frames a decoding thread is handed at once.
+    int largestBatch = kLargestFrameBatch;
+    // Told of every kept frame in order, when given.
+    KeptFrameObserver* keptFrames = nullptr;
+    // Told of every frame after its decode, in order, with the summary the scripts made of
+    // it, when given.
+    FrameObserver* decodedFrames = nullptr;
+};
+
+// The number of cores: what a conversion decodes on unless told otherwise.
+int DefaultConversionJobs();
 
 // What a finished conversion tells its caller beyond the output.
 struct ConversionResult {
@@ -28,15 +44,13 @@ struct ConversionResult {
 
 // Converts the trace file at tracePath into output: for every frame the filters keep, its
 // frame block and the lines the scripts decode from it. The caller creates the output and
-// closes it; everything converted has been written into it when this returns. Throws
-// IoError, or ConversionCancelled when the host asks to stop; the trace file is only read. A
-// pcap or pcapng capture is read as a trace of its packets. keptFrames, when given, is told of
-// every kept frame in order; decodedFrames of every frame after its decode, with the summary
-// the scripts made of it.
+// closes it; everything converted has been written into it when this returns. The bytes are
+// the same for every number of jobs. Throws IoError, or ConversionCancelled; the trace file
+// is only read. A pcap or pcapng capture is read as a trace of its packets. Host, engine
+// and observers are only called on the calling thread.
 ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
                               const std::string& tracePath, ByteSink& output,
-                              KeptFrameObserver* keptFrames = nullptr,
-                              FrameObserver* decodedFrames = nullptr);
+                              const ConversionOptions& options = {});
 
 // The frames of the trace at tracePath that the filters keep, told to keptFrames in order;
 // nothing is decoded or written. Throws IoError as ConvertTrace does.

@@ -57,17 +57,18 @@ int FrameCallReference(const FrameCells& cells) {
 
 bool FrameFilterKeeps(const FrameCells& cells, int cardNumber, int portNumber,
                       const FilterSettings& settings) {
-    // Every text is converted for every frame, whether its filter is on or not.
-    const int card = ControlTextToInt(settings.cardNumberText);
-    const int port = ControlTextToInt(settings.portNumberText);
-    const int tei = ControlTextToInt(settings.teiText);
-    const int callReference = ControlTextToInt(settings.callReferenceText);
+    // A text is converted only for a filter that is on: the conversion changes nothing, and
+    // the reader thread runs this for every frame.
     bool keep = true;
-    if (settings.cardNumberOn && card != cardNumber) keep = false;
-    if (settings.portNumberOn && portNumber != port) keep = false;
+    if (settings.cardNumberOn && ControlTextToInt(settings.cardNumberText) != cardNumber)
+        keep = false;
+    if (settings.portNumberOn && portNumber != ControlTextToInt(settings.portNumberText))
+        keep = false;
     if (settings.noReceiverReady && cells[3] == "01") keep = false;  // RR, Q.921 3.6.6
-    if (settings.teiOn && FrameTei(cells) != tei) keep = false;
-    if (settings.callReferenceOn && FrameCallReference(cells) != callReference) keep = false;
+    if (settings.teiOn && FrameTei(cells) != ControlTextToInt(settings.teiText)) keep = false;
+    if (settings.callReferenceOn &&
+        FrameCallReference(cells) != ControlTextToInt(settings.callReferenceText))
+        keep = false;
     return keep;
 }
 

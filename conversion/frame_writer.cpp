@@ -5,21 +5,21 @@
 #include "common/decimal_text.h"
 #include "conversion/frame_filter.h"
 #include "conversion/hex_octets.h"
+#include "conversion/parallel_conversion.h"
 
 namespace linkscribe {
 
 namespace {
-const std::string kStartScript = "StartScript.txt";
+const std::string kStartScriptName(kStartScript);
 
-// Counts the frame and writes its header line between two empty lines; Tevitel headers show
-// card and port, the others do not.
-void WriteFrameHeader(TextFileWriter& output, std::int32_t& frameCounter, TraceFormat format,
+// The header line between two empty lines; Tevitel headers show card and port, the others
+// do not.
+void WriteFrameHeader(TextFileWriter& output, std::int32_t frameNumber, TraceFormat format,
                       std::string_view timeText, std::string_view directionWord, int cardNumber,
                       int portNumber) {
-    ++frameCounter;
     output.WriteLineEnd();
     output.Write("_____[ ");
-    WriteDecimal(output, frameCounter);
+    WriteDecimal(output, frameNumber);
     if (format == TraceFormat::kTevitel) {
         if (!timeText.empty()) {
             output.Write(" ]___[ ");
@@ -45,23 +45,10 @@ void WriteFrameHeader(TextFileWriter& output, std::int32_t& frameCounter, TraceF
 }
 }  // namespace
 
-void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord,
-                         std::string_view timeText, int cardNumber, int portNumber,
-                         TraceFormat format, ConversionContext& context) {
-    if (!FrameFilterKeeps(cells, cardNumber, portNumber, context.host.ReadFilterSettings())) {
-        return;
-    }
-    if (context.keptFrames != nullptr) {
-        context.keptFrames->FrameKept({cells, context.frameCounter + 1, timeText, directionWord});
-    }
-    if (!context.decode) {
-        ++context.frameCounter;
-        return;
-    }
-    TextFileWriter& output = context.output;
-    const std::uint64_t headerOffset = output.Position() + 2;  // behind the line end before it
-    WriteFrameHeader(output, context.frameCounter, format, timeText, directionWord, cardNumber,
-                     portNumber);
+void WriteFrameBlock(TextFileWriter& output, std::int32_t frameNumber, const FrameCells& cells,
+                     std::string_view directionWord, std::string_view timeText, int cardNumber,
+                     int portNumber, TraceFormat format, std::string& bitString) {
+    WriteFrameHeader(output, frameNumber, format, timeText, directionWord, cardNumber, portNumber);
     // Hex dump: 16 octets a line in groups of four.
     const int n = cells.OctetCount();
     for (int i = 1; i <= n; ++i) {
@@ -71,10 +58,32 @@ void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord
         if (i % 16 == 0) output.WriteLineEnd();
     }
     output.WriteLineEnd();
-    context.bitString.clear();
-    for (int i = 1; i <= n; ++i) AppendHexBits(context.bitString, cells[i]);
+    bitString.clear();
+    for (int i = 1; i <= n; ++i) AppendHexBits(bitString, cells[i]);
     output.WriteLineEnd();
-    context.engine.RunScripts(context.bitString, output, kStartScript);
+}
+
+void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord,
+                         std::string_view timeText, int cardNumber, int portNumber,
+                         TraceFormat format, ConversionContext& context) {
+    if (!FrameFilterKeeps(cells, cardNumber, portNumber, context.host.ReadFilterSettings())) {
+        return;
+    }
+    if (context.keptFrames != nullptr) {
+        context.keptFrames->FrameKept({cells, context.frameCounter + 1, timeText, directionWord});
+    }
+    ++context.frameCounter;
+    if (!context.decode) return;
+    if (context.parallel != nullptr) {
+        context.parallel->AddFrame(context.frameCounter, cells, directionWord, timeText, cardNumber,
+                                   portNumber, format);
+        return;
+    }
+    TextFileWriter& output = context.output;
+    const std::uint64_t headerOffset = output.Position() + 2;  // behind the line end before it
+    WriteFrameBlock(output, context.frameCounter, cells, directionWord, timeText, cardNumber,
+                    portNumber, format, context.bitString);
+    context.engine.RunScripts(context.bitString, output, kStartScriptName);
     if (context.decodedFrames != nullptr) {
         context.decodedFrames->FrameDecoded({context.frameCounter, headerOffset, timeText,
                                              directionWord, cardNumber, portNumber,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,6 +64,19 @@ struct ValueField {
 struct CachedScript;
 struct CompiledScript;
 
+// A pointer that any thread may set and read; a copied line starts without it.
+class CallTargetMemo {
+  public:
+    CallTargetMemo() = default;
+    CallTargetMemo(const CallTargetMemo&) {}
+    CallTargetMemo& operator=(const CallTargetMemo&) { return *this; }
+    const CachedScript* Get() const { return target_.load(std::memory_order_acquire); }
+    void Set(const CachedScript* target) const { target_.store(target, std::memory_order_release); }
+
+  private:
+    mutable std::atomic<const CachedScript*> target_{nullptr};
+};
+
 // One script line with everything decided that does not depend on the frame.
 // What the runner reads of every line it passes, kept apart in a compact array.
 struct LineHead {
@@ -80,9 +94,9 @@ struct CompiledLine {
     std::uint32_t callCount = 0;  // the ")" behind the name, each of which queues a call
     std::uint64_t rewrite = 0;    // bytes shown as the actual bit (x, or the leading L/H)
     std::uint64_t field = 0;      // the field's characters as written (first `width` bytes)
-    // The runner's memo of the file this call runs, valid for one cache generation.
-    mutable const CachedScript* callTarget = nullptr;
-    mutable std::uint64_t callTargetGeneration = 0;
+    // The file this call runs in the set of scripts that holds this line, found once; the
+    // decoding threads share it.
+    CallTargetMemo callTarget;
 
     std::string text;  // the line without its leading blanks
     std::vector<ValueField> values;

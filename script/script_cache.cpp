@@ -17,10 +17,12 @@ bool HasControlCharacter(std::string_view name) {
 }
 }  // namespace
 
+ScriptCache::ScriptCache() : current_(std::make_shared<ScriptSet>(1)) {}
+
 void ScriptCache::SetProgramFolder(const std::string& programFolder, Detection detection) {
+    std::lock_guard lock(mutex_);
     programFolder_ = programFolder;
     DropAll();
-    retired_.clear();
     watch_.Stop();
     std::string scripts(programFolder);
     scripts.push_back(kNativeSeparator);
@@ -29,66 +31,89 @@ void ScriptCache::SetProgramFolder(const std::string& programFolder, Detection d
 }
 
 void ScriptCache::BeginConversion() {
-    retired_.clear();
-    if (watch_.Changed() || AnyIdentityChanged()) DropAll();
-    retired_.clear();
+    std::lock_guard lock(mutex_);
+    if (watch_.Changed() || AnyIdentityChanged(*current_)) DropAll();
 }
 
-bool ScriptCache::AnyIdentityChanged() const {
-    for (const auto& [name, entry] : entries_) {
+void ScriptCache::BeginFrame() {
+    if (!watch_.ChangeNoticed() && !anyChecked_.load(std::memory_order_relaxed)) return;
+    std::lock_guard lock(mutex_);
+    if (watch_.ChangeNoticed()) {
+        watch_.Changed();  // takes the events, and watches folders made meanwhile
+        DropAll();
+    } else if (IdentityChanged(current_->checked)) {
+        DropAll();
+    }
+}
+
+void ScriptCache::Refresh() {
+    std::lock_guard lock(mutex_);
+    if (watch_.Changed() || IdentityChanged(current_->checked)) DropAll();
+}
+
+bool ScriptCache::ChangeNoticed() {
+    if (watch_.ChangeNoticed()) return true;
+    if (!anyChecked_.load(std::memory_order_relaxed)) return false;
+    std::lock_guard lock(mutex_);
+    return IdentityChanged(current_->checked);
+}
+
+std::shared_ptr<ScriptSet> ScriptCache::Current() const {
+    std::lock_guard lock(mutex_);
+    return current_;
+}
+
+std::uint64_t ScriptCache::Generation() const {
+    std::lock_guard lock(mutex_);
+    return current_->generation;
+}
+
+const CachedScript& ScriptCache::Find(ScriptSet& set, std::string_view scriptName) {
+    std::lock_guard lock(mutex_);
+    key_.assign(scriptName);
+    auto found = set.entries.find(key_);
+    if (found == set.entries.end()) {
+        std::unique_ptr<CachedScript> entry = Load(scriptName, set);
+        if (entry->checkIdentity) {
+            set.checked.push_back(entry.get());
+            if (&set == current_.get()) anyChecked_ = true;
+        }
+        set.compiledBytes += entry->bytes;
+        found = set.entries.emplace(key_, std::move(entry)).first;
+    }
+    return *found->second;
+}
+
+void ScriptCache::DropAll() {
+    current_ = std::make_shared<ScriptSet>(current_->generation + 1);
+    anyChecked_ = false;
+}
+
+bool ScriptCache::IdentityChanged(const std::vector<const CachedScript*>& entries) const {
+    for (const CachedScript* entry : entries) {
+        if (ReadFileIdentity(entry->fullPath) != entry->identity) return true;
+    }
+    return false;
+}
+
+bool ScriptCache::AnyIdentityChanged(const ScriptSet& set) const {
+    for (const auto& [name, entry] : set.entries) {
         if (!entry->unusableName && ReadFileIdentity(entry->fullPath) != entry->identity)
             return true;
     }
     return false;
 }
 
-void ScriptCache::BeginFrame() {
-    retired_.clear();
-    Refresh();
-    retired_.clear();
-}
-
-void ScriptCache::Refresh() {
-    if (watch_.Changed()) {
-        DropAll();
-        return;
-    }
-    for (const CachedScript* entry : checked_) {
-        if (ReadFileIdentity(entry->fullPath) != entry->identity) {
-            DropAll();
-            return;
-        }
-    }
-}
-
-const CachedScript& ScriptCache::Find(std::string_view scriptName) {
-    key_.assign(scriptName);
-    auto found = entries_.find(key_);
-    if (found == entries_.end()) {
-        std::unique_ptr<CachedScript> entry = Load(scriptName);
-        if (entry->checkIdentity) checked_.push_back(entry.get());
-        compiledBytes_ += entry->bytes;
-        found = entries_.emplace(key_, std::move(entry)).first;
-    }
-    return *found->second;
-}
-
-void ScriptCache::DropAll() {
-    for (auto& [name, entry] : entries_) retired_.push_back(std::move(entry));
-    entries_.clear();
-    checked_.clear();
-    compiledBytes_ = 0;
-    ++generation_;
-}
-
-std::unique_ptr<CachedScript> ScriptCache::Load(std::string_view scriptName) const {
+std::unique_ptr<CachedScript> ScriptCache::Load(std::string_view scriptName,
+                                                const ScriptSet& set) const {
     auto entry = std::make_unique<CachedScript>();
     entry->fullPath = ScriptPath(programFolder_, scriptName);
     entry->fileName = FileNamePart(entry->fullPath);
+    entry->generation = set.generation;
     // The entry itself counts too: a script may call millions of missing names.
     entry->bytes = sizeof(CachedScript) + kEntryOverhead + entry->fullPath.capacity() +
                    entry->fileName.capacity() + scriptName.size();
-    if (entry->bytes > kMaxCompiledScriptBytes - compiledBytes_)
+    if (entry->bytes > kMaxCompiledScriptBytes - set.compiledBytes)
         ThrowIoError("read file", entry->fullPath, kScriptsTooLarge);
     entry->unusableName = HasControlCharacter(scriptName);
     if (entry->unusableName) return entry;
@@ -96,8 +121,8 @@ std::unique_ptr<CachedScript> ScriptCache::Load(std::string_view scriptName) con
     entry->identity = ReadFileIdentity(entry->fullPath);
     entry->checkIdentity = !watch_.Active() || !watch_.Covers(entry->fullPath);
     if (FileExists(entry->fullPath)) {
-        entry->script = LoadCompiledScript(entry->fullPath,
-                                           kMaxCompiledScriptBytes - compiledBytes_ - entry->bytes);
+        entry->script = LoadCompiledScript(
+            entry->fullPath, kMaxCompiledScriptBytes - set.compiledBytes - entry->bytes);
         entry->bytes += entry->script->bytes;
     }
     return entry;

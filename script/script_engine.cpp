@@ -5,6 +5,16 @@
 
 namespace linkscribe {
 
+const CachedScript& StartScriptMemo::Find(ScriptCache& cache, ScriptSet& scripts,
+                                          const std::string& name) {
+    if (file_ == nullptr || generation_ != scripts.generation || name_ != name) {
+        file_ = &cache.Find(scripts, name);
+        generation_ = scripts.generation;
+        name_ = name;
+    }
+    return *file_;
+}
+
 ScriptEngine::ScriptEngine(ScriptNotifier& notifier)
     : notifier_(notifier), cache_(std::make_unique<ScriptCache>()) {}
 ScriptEngine::~ScriptEngine() = default;
@@ -12,8 +22,7 @@ ScriptEngine::~ScriptEngine() = default;
 void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const language& texts) {
     setUp_.ProgramFolder = programFolder;
     setUp_.Texts = texts;
-    setUp_.FirstMissingScript.clear();
-    setUp_.FurtherMissingShown = false;
+    setUp_.Missing = {};
     cache_->SetProgramFolder(programFolder);
 }
 
@@ -23,15 +32,53 @@ void ScriptEngine::BeginConversion() {
 
 void ScriptEngine::RunScripts(const std::string& bitString, TextFileWriter& output,
                               const std::string& startScriptName) {
+    cache_->BeginFrame();
+    RunScriptsInOrder(bitString, output, startScriptName);
+}
+
+void ScriptEngine::RunScriptsInOrder(const std::string& bitString, TextFileWriter& output,
+                                     const std::string& startScriptName) {
     // Emptied first, also for a frame that ends in an exception; its storage is kept.
     summary_.Text.clear();
     summary_.Fields.clear();
-    cache_->BeginFrame();
     notifier_.FrameStarted();
     ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
     runner.GiveSummary(std::move(summary_));
-    runner.RunScriptLevel(1, cache_->Find(startScriptName));
+    runner.RunScriptLevel(1, start_.Find(*cache_, runner.Scripts(), startScriptName));
     summary_ = runner.TakeSummary();
+}
+
+bool ScriptEngine::ScriptChangeNoticed() {
+    return cache_->ChangeNoticed();
+}
+
+void ScriptEngine::TakeScriptChanges() {
+    cache_->Refresh();
+}
+
+ScriptSnapshot ScriptEngine::Snapshot() const {
+    return {cache_->Current(), setUp_.Missing};
+}
+
+std::uint64_t ScriptEngine::ScriptsGeneration() const {
+    return cache_->Generation();
+}
+
+bool ScriptWorker::RunScripts(const std::string& bitString, TextFileWriter& output,
+                              const std::string& startScriptName, const ScriptSnapshot& snapshot) {
+    summary_.Text.clear();
+    summary_.Fields.clear();
+    try {
+        ScriptRunner runner(snapshot.missing, cache_, *snapshot.scripts, bits_.Assign(bitString),
+                            output);
+        runner.GiveSummary(std::move(summary_));
+        runner.RunScriptLevel(1, start_.Find(cache_, *snapshot.scripts, startScriptName));
+        summary_ = runner.TakeSummary();
+        return true;
+    } catch (...) {
+        // A message, or an error: the in-order decoding meets it again where it belongs.
+        return false;
+    }
 }
 
 }  // namespace linkscribe

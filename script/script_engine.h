@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@
 namespace linkscribe {
 
 class ScriptCache;
+struct CachedScript;
+struct ScriptSet;
 
 // Shows the engine's modal information messages (missing script files, nesting too deep).
 class ScriptNotifier {
@@ -21,17 +24,45 @@ class ScriptNotifier {
     virtual void FrameStarted() {}
 };
 
-// What the engine keeps from its set-up for the whole program run.
-struct ScriptEngineSetUp {
-    std::string ProgramFolder;
-    language Texts;                    // the engine's own copy (texts 36, 37, 38)
+// Which missing script files have been reported since set-up.
+struct MissingScriptMemory {
     std::string FirstMissingScript;    // file name of the first missing script since set-up
     bool FurtherMissingShown = false;  // the message about a further missing file was shown
 };
 
+// Whether a missing file of this name shows a message (the first one, or the first other
+// one). Once it does not, it never will again until set-up, whatever is reported later.
+bool MissingScriptShowsMessage(const MissingScriptMemory& memory, const std::string& fileName);
+
+// What the engine keeps from its set-up for the whole program run.
+struct ScriptEngineSetUp {
+    std::string ProgramFolder;
+    language Texts;  // the engine's own copy (texts 36, 37, 38)
+    MissingScriptMemory Missing;
+};
+
+// What frames decoded ahead of the order are decoded with: the scripts as they are read
+// now, and the missing-file memory as it is now.
+struct ScriptSnapshot {
+    std::shared_ptr<ScriptSet> scripts;
+    MissingScriptMemory missing;
+};
+
+// The first file of a frame, found once for each set of scripts.
+class StartScriptMemo {
+  public:
+    const CachedScript& Find(ScriptCache& cache, ScriptSet& scripts, const std::string& name);
+
+  private:
+    std::uint64_t generation_ = 0;
+    std::string name_;
+    const CachedScript* file_ = nullptr;
+};
+
 // The script decoding engine: runs the script files of <program folder>/ScriptFiles over a
 // frame's bit string and writes the decoded lines to the output file. Script files are read
-// once and kept compiled; an edited, added or removed file takes effect from the next frame.
+// once and kept compiled; an edited, added or removed file takes effect from the next frame
+// that starts once the change is noticed (a conversion looks at its start).
 class ScriptEngine {
   public:
     explicit ScriptEngine(ScriptNotifier& notifier);
@@ -41,8 +72,9 @@ class ScriptEngine {
 
     // Stores the program folder and a copy of the language texts; forgets missing scripts.
     void SetUpScriptEngine(const std::string& programFolder, const language& texts);
-    // Before the first frame of a conversion: looks at every kept script file, so that edits
-    // that change notification misses (through a hard link, on a shared folder) show.
+    // Before the first frame of a conversion: looks for changes now, also at every kept
+    // script file, so that edits that change notification misses (through a hard link, on a
+    // shared folder) and those it has not told of yet show in the first frame.
     void BeginConversion();
     // Decodes one frame, starting with the script file startScriptName.
     void RunScripts(const std::string& bitString, TextFileWriter& output,
@@ -50,11 +82,44 @@ class ScriptEngine {
     // What the summary lines made of the frame of the last RunScripts (empty without them).
     const FrameSummary& Summary() const { return summary_; }
 
+    // A conversion that decodes frames ahead of the order on other threads (ScriptWorker)
+    // calls these from the thread that decodes in order and shows the messages.
+    // Whether a change was noticed, which TakeScriptChanges makes take effect.
+    bool ScriptChangeNoticed();
+    void TakeScriptChanges();
+    ScriptSnapshot Snapshot() const;
+    std::uint64_t ScriptsGeneration() const;
+    // RunScripts with the scripts as they are now: the caller has looked for changes.
+    void RunScriptsInOrder(const std::string& bitString, TextFileWriter& output,
+                           const std::string& startScriptName);
+    ScriptCache& Cache() { return *cache_; }
+
   private:
     ScriptNotifier& notifier_;
     ScriptEngineSetUp setUp_;
     std::unique_ptr<ScriptCache> cache_;  // the script files, read once
     PaddedBits bits_;                     // the frame's bits, in storage kept between frames
+    StartScriptMemo start_;
+    FrameSummary summary_;
+};
+
+// The engine of one decoding thread: its own runner state over the compiled scripts that it
+// shares with the others, which it only reads.
+class ScriptWorker {
+  public:
+    explicit ScriptWorker(ScriptCache& cache) : cache_(cache) {}
+    // Decodes one frame as the engine would in order, or returns false where that would show
+    // a message or raise an error: then what was written for the frame must be dropped, and
+    // the frame decoded in order.
+    bool RunScripts(const std::string& bitString, TextFileWriter& output,
+                    const std::string& startScriptName, const ScriptSnapshot& snapshot);
+    // What the summary lines made of the frame of the last RunScripts that returned true.
+    const FrameSummary& Summary() const { return summary_; }
+
+  private:
+    ScriptCache& cache_;
+    PaddedBits bits_;
+    StartScriptMemo start_;
     FrameSummary summary_;
 };
 

@@ -1,6 +1,7 @@
 #include "script/script_runner.h"
 
 #include <cstring>
+#include <utility>
 
 #include "common/paths.h"
 #include "script/line_interpreter.h"
@@ -24,7 +25,26 @@ std::string ScriptPath(std::string_view programFolder, std::string_view scriptNa
 
 ScriptRunner::ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, ScriptCache& cache,
                            std::string_view bits, TextFileWriter& output)
-    : setUp_(setUp), notifier_(notifier), cache_(cache), bits_(bits), output_(output) {}
+    : setUp_(&setUp),
+      aheadMemory_(nullptr),
+      notifier_(&notifier),
+      cache_(cache),
+      scripts_(nullptr),
+      bits_(bits),
+      output_(output) {
+    heldSets_.push_back(cache.Current());
+    scripts_ = heldSets_.back().get();
+}
+
+ScriptRunner::ScriptRunner(const MissingScriptMemory& memory, ScriptCache& cache,
+                           ScriptSet& scripts, std::string_view bits, TextFileWriter& output)
+    : setUp_(nullptr),
+      aheadMemory_(&memory),
+      notifier_(nullptr),
+      cache_(cache),
+      scripts_(&scripts),
+      bits_(bits),
+      output_(output) {}
 
 void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
     if (file.script == nullptr) {
@@ -66,7 +86,8 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
             }
             if (head.run >= 0 && entry.InChoice) {
                 const PatternRun& run = script.runs[static_cast<size_t>(head.run)];
-                const size_t next = i == run.begin ? RunAlternatives(level, entry, script, run) : 0;
+                const size_t next =
+                    i == run.begin ? RunAlternatives(level, file, entry, script, run) : 0;
                 if (next != 0) {
                     i = next - 1;
                     continue;
@@ -78,15 +99,15 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
         } else {
             outcome = ExecuteLine(script.lines[i], entry, state_, bits_, output_);
         }
-        if (outcome == LineOutcome::CallMatched) RunCall(level, script.lines[i]);
+        if (outcome == LineOutcome::CallMatched) RunCall(level, file, script.lines[i]);
     }
 }
 
 // Inside a choice every alternative is tested at the same position, so only the lines that
 // match the bits there need carrying out; the others would only set LastMatched, which ends
 // up as the outcome of the line in front of each carried-out one and of the run's last.
-size_t ScriptRunner::RunAlternatives(int level, ScriptLevel& entry, const CompiledScript& script,
-                                     const PatternRun& run) {
+size_t ScriptRunner::RunAlternatives(int level, const CachedScript& file, ScriptLevel& entry,
+                                     const CompiledScript& script, const PatternRun& run) {
     const int width = run.width;
     if (static_cast<long long>(state_.BitPos) + width - 1 > static_cast<long long>(bits_.size()))
         return run.end;  // the field fits in no line of the run: none of them does anything
@@ -105,7 +126,7 @@ size_t ScriptRunner::RunAlternatives(int level, ScriptLevel& entry, const Compil
         const CompiledLine& line = script.lines[index];
         if (ExecuteMatchedPattern(line, loaded, entry, state_, bits_, output_) ==
             LineOutcome::CallMatched) {
-            RunCall(level, line);
+            RunCall(level, file, line);
             return run.end;  // the alternative is taken: no further pattern line is tried
         }
         previous = index;
@@ -115,37 +136,60 @@ size_t ScriptRunner::RunAlternatives(int level, ScriptLevel& entry, const Compil
 }
 
 // A matched call queues its name once per ")"; the last one runs right after the line.
-void ScriptRunner::RunCall(int level, const CompiledLine& line) {
+void ScriptRunner::RunCall(int level, const CachedScript& file, const CompiledLine& line) {
     if (line.callCount == 0) return;
     if (level >= kDeepestScriptLevel) {
         for (std::uint32_t i = 0; i < line.callCount; ++i)
             ShowMessage(std::string(kTooDeepMessage));
         return;
     }
-    if (line.callTarget == nullptr || line.callTargetGeneration != cache_.Generation()) {
-        line.callTarget = &cache_.Find(line.callName);
-        line.callTargetGeneration = cache_.Generation();
+    // The memo holds a file of the set the calling file belongs to; a file that runs on after
+    // a change looks its calls up in the new set.
+    const CachedScript* target;
+    if (file.generation == scripts_->generation) {
+        target = line.callTarget.Get();
+        if (target == nullptr) {
+            target = &Find(line.callName);
+            line.callTarget.Set(target);
+        }
+    } else {
+        target = &Find(line.callName);
     }
-    RunScriptLevel(level + 1, *line.callTarget);
+    RunScriptLevel(level + 1, *target);
 }
 
 void ScriptRunner::ShowMissingScript(const std::string& fileName) {
-    const language& texts = setUp_.Texts;
-    if (setUp_.FirstMissingScript.empty()) {
-        setUp_.FirstMissingScript = fileName;
+    if (aheadMemory_ != nullptr) {
+        if (MissingScriptShowsMessage(*aheadMemory_, fileName)) throw FrameHandedBack{};
+        return;
+    }
+    const language& texts = setUp_->Texts;
+    MissingScriptMemory& memory = setUp_->Missing;
+    if (memory.FirstMissingScript.empty()) {
+        memory.FirstMissingScript = fileName;
         ShowMessage(texts[kMissingScriptText] + " '" + fileName + "'" + "\r" +
                     texts[kMissingScriptSecondLine]);
     }
-    if (!setUp_.FirstMissingScript.empty() && !setUp_.FurtherMissingShown &&
-        fileName != setUp_.FirstMissingScript) {
+    if (!memory.FirstMissingScript.empty() && !memory.FurtherMissingShown &&
+        fileName != memory.FirstMissingScript) {
         ShowMessage(texts[kFurtherMissingScriptText] + "\r" + texts[kMissingScriptSecondLine]);
-        setUp_.FurtherMissingShown = true;
+        memory.FurtherMissingShown = true;
     }
 }
 
 void ScriptRunner::ShowMessage(const std::string& message) {
-    notifier_.ShowInformation(message);
+    if (notifier_ == nullptr) throw FrameHandedBack{};
+    notifier_->ShowInformation(message);
     cache_.Refresh();
+    std::shared_ptr<ScriptSet> now = cache_.Current();
+    if (now.get() == scripts_) return;
+    scripts_ = now.get();
+    heldSets_.push_back(std::move(now));
+}
+
+bool MissingScriptShowsMessage(const MissingScriptMemory& memory, const std::string& fileName) {
+    return memory.FirstMissingScript.empty() ||
+           (!memory.FurtherMissingShown && fileName != memory.FirstMissingScript);
 }
 
 }  // namespace linkscribe

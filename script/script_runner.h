@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/text_file.h"
 #include "script/engine_state.h"
@@ -13,15 +15,32 @@ namespace linkscribe {
 
 inline constexpr std::string_view kTooDeepMessage = "Can not open more scriptfiles!";
 
+// Thrown by a runner that decodes ahead of the frame order where a message would be shown:
+// the frame is left to the thread that decodes in order.
+struct FrameHandedBack {};
+
 // The decoding of one frame: the level table, the engine state, and the nesting of files.
 class ScriptRunner {
   public:
-    // bits must be followed by kBitPadding readable bytes (PaddedBits).
+    // In order: messages are shown and the missing-file memory kept; after a message the
+    // cache looks for changes, so files opened later see the user's edits. bits must be
+    // followed by kBitPadding readable bytes (PaddedBits).
     ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, ScriptCache& cache,
+                 std::string_view bits, TextFileWriter& output);
+    // Ahead of the order, on a decoding thread: the scripts of one set and the memory as it
+    // was; where a message would be shown, throws FrameHandedBack. The set outlives the
+    // runner: the threads share it and take no share of their own for every frame, which
+    // would make them all write one counter.
+    ScriptRunner(const MissingScriptMemory& memory, ScriptCache& cache, ScriptSet& scripts,
                  std::string_view bits, TextFileWriter& output);
 
     // Runs a script file at a level to its end, with the calls its lines make.
     void RunScriptLevel(int level, const CachedScript& file);
+    // The file of a queued name in the set this frame is decoded with.
+    const CachedScript& Find(std::string_view scriptName) {
+        return cache_.Find(*scripts_, scriptName);
+    }
+    ScriptSet& Scripts() { return *scripts_; }
     // The summary the frame's summary lines build on, and what they made of it; handed in
     // and out so that its storage serves frame after frame.
     void GiveSummary(FrameSummary&& summary) { state_.Summary = std::move(summary); }
@@ -30,17 +49,21 @@ class ScriptRunner {
   private:
     // The lines of a run that match the bits at BitPos, inside a choice; returns the index
     // behind the run, or 0 when the lines must be tried one by one.
-    size_t RunAlternatives(int level, ScriptLevel& entry, const CompiledScript& script,
-                           const PatternRun& run);
-    void RunCall(int level, const CompiledLine& line);
+    size_t RunAlternatives(int level, const CachedScript& file, ScriptLevel& entry,
+                           const CompiledScript& script, const PatternRun& run);
+    void RunCall(int level, const CachedScript& file, const CompiledLine& line);
     // Reports a missing file: the first one by name, a different one once without.
     void ShowMissingScript(const std::string& fileName);
     // The user may edit scripts while a message is shown; later files see the edit.
     void ShowMessage(const std::string& message);
 
-    ScriptEngineSetUp& setUp_;
-    ScriptNotifier& notifier_;
+    ScriptEngineSetUp* setUp_;  // null ahead of the order
+    const MissingScriptMemory* aheadMemory_;
+    ScriptNotifier* notifier_;
     ScriptCache& cache_;
+    ScriptSet* scripts_;
+    // In order: the sets this frame used, kept while files of them may still run.
+    std::vector<std::shared_ptr<ScriptSet>> heldSets_;
     std::string_view bits_;
     TextFileWriter& output_;
     ScriptLevelTable levels_;

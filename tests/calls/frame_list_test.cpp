@@ -56,16 +56,24 @@ TEST(FrameList, TheConversionTellsOfEveryKeptFrameWithItsHeaderOffset) {
     test::RecordingNotifier notifier;
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(dir.Path(), language{});
-    test::FakeConversionHost host;
-    test::StringSink output;
-    Recorder recorder;
-    ConvertTrace(host, engine, trace, output, nullptr, &recorder);
-    EXPECT_EQ(recorder.numbers, (std::vector<int>{1, 2}));
-    EXPECT_EQ(recorder.lines, (std::vector<std::string>{"1  10:11:12.34  receive  first 2",
-                                                        "2  10:11:14.00  send  first 3"}));
-    ASSERT_EQ(recorder.offsets.size(), 2u);
-    EXPECT_EQ(recorder.offsets[0], 2u);
-    EXPECT_EQ(output.bytes.compare(recorder.offsets[1], 8, "_____[ 2"), 0) << output.bytes;
+    // On one thread, and on several with a frame a batch, so that the offsets are added up
+    // from batches taken back in order.
+    for (const int jobs : {1, 4}) {
+        test::FakeConversionHost host;
+        test::StringSink output;
+        Recorder recorder;
+        ConversionOptions options;
+        options.jobs = jobs;
+        options.largestBatch = 1;
+        options.decodedFrames = &recorder;
+        ConvertTrace(host, engine, trace, output, options);
+        EXPECT_EQ(recorder.numbers, (std::vector<int>{1, 2}));
+        EXPECT_EQ(recorder.lines, (std::vector<std::string>{"1  10:11:12.34  receive  first 2",
+                                                            "2  10:11:14.00  send  first 3"}));
+        ASSERT_EQ(recorder.offsets.size(), 2u);
+        EXPECT_EQ(recorder.offsets[0], 2u);
+        EXPECT_EQ(output.bytes.compare(recorder.offsets[1], 8, "_____[ 2"), 0) << output.bytes;
+    }
 }
 
 }  // namespace

@@ -72,6 +72,12 @@ TEST(CliOptions, Parsing) {
         {{"-x", "t.trc"}, "unknown option '-x'"},
         {{"--", "-t.trc"}, ""},
         {{"-"}, ""},
+        {{"--jobs", "1024", "t.trc"}, ""},
+        {{"--jobs", "0", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not '0'"},
+        {{"--jobs=1025", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not '1025'"},
+        {{"--jobs", "-2", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not '-2'"},
+        {{"--jobs=", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not ''"},
+        {{"--jobs", "2x", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not '2x'"},
     };
     for (const Case& c : cases) {
         CliOptions options;
@@ -96,9 +102,10 @@ TEST(CliOptions, SummaryAndCallsReplaceTheFrameBlocks) {
 
 TEST(CliOptions, ValuesTakenAsGiven) {
     CliOptions options;
-    ASSERT_FALSE(ParseCliOptions({"--card", "-3 ", "--port=--help", "--tei", "", "--call-ref", "-1",
-                                  "--keep-rr", "-o", "-", "--program-folder", "/p", "t.trc"},
-                                 options));
+    ASSERT_FALSE(
+        ParseCliOptions({"--card", "-3 ", "--port=--help", "--tei", "", "--call-ref", "-1",
+                         "--keep-rr", "-o", "-", "--program-folder", "/p", "--jobs", "08", "t.trc"},
+                        options));
     const FilterSettings& f = options.filters;
     EXPECT_TRUE(f.cardNumberOn && f.portNumberOn && f.teiOn && f.callReferenceOn);
     EXPECT_FALSE(f.noReceiverReady);
@@ -109,12 +116,14 @@ TEST(CliOptions, ValuesTakenAsGiven) {
     EXPECT_EQ(options.outputFile.value_or("?"), "-");
     EXPECT_EQ(options.programFolder.value_or("?"), "/p");
     EXPECT_EQ(options.trace, "t.trc");
+    EXPECT_EQ(options.jobs, 8);
 
     CliOptions defaults;
     ASSERT_FALSE(ParseCliOptions({"t.trc"}, defaults));
     EXPECT_TRUE(defaults.filters.noReceiverReady);
     EXPECT_FALSE(defaults.filters.cardNumberOn || defaults.filters.portNumberOn ||
                  defaults.filters.teiOn || defaults.filters.callReferenceOn);
+    EXPECT_EQ(defaults.jobs, 0);  // one for each core
 }
 
 TEST(ConvertCli, HelpVersionAndUsageErrors) {
@@ -465,21 +474,23 @@ TEST_F(ConvertCliTest, Executable) {
 }
 
 // Standard output is streamed as it is written; a reader that goes away early ends the run
-// with exit 1 and no message, and nothing is left behind.
+// with exit 1 and no message, and nothing is left behind, on one thread or several.
 TEST_F(ConvertCliTest, ClosedPipeEndsTheRunQuietly) {
     std::string frames;
     for (int i = 0; i < 20000; ++i) frames += kTrace;
     const std::string big = dir_.Write("traces/big.trc", frames);
     const std::string binary = LINKSCRIBE_BINARY_DIR "/cli/linkscribe-convert";
-    const std::string command = "bash -c 'set -o pipefail; \"" + binary + "\" --program-folder \"" +
-                                dir_.File("program") + "\" \"" + big + "\" 2> \"" +
-                                dir_.File("stderr.txt") +
-                                "\" | head -c 100 > /dev/null; exit ${PIPESTATUS[0]}'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kExitIoError);
-    EXPECT_EQ(ReadFileBytes(dir_.File("stderr.txt")), "");
-    EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"big.trc", "t.trc"}));
+    for (const char* jobs : {"1", "4"}) {
+        const std::string command = "bash -c 'set -o pipefail; \"" + binary + "\" --jobs " + jobs +
+                                    " --program-folder \"" + dir_.File("program") + "\" \"" + big +
+                                    "\" 2> \"" + dir_.File("stderr.txt") +
+                                    "\" | head -c 100 > /dev/null; exit ${PIPESTATUS[0]}'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), kExitIoError) << "--jobs " << jobs;
+        EXPECT_EQ(ReadFileBytes(dir_.File("stderr.txt")), "");
+        EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"big.trc", "t.trc"}));
+    }
 }
 
 #endif

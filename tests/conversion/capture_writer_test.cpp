@@ -135,7 +135,9 @@ TEST(CaptureWriter, RoundTripOfTheSampleTraces) {
         test::StringSink fromTrace;
         {
             CaptureWriter writer(capture, kBaseDay);
-            ConvertTrace(host, engine, trace, fromTrace, &writer);
+            ConversionOptions options;
+            options.keptFrames = &writer;
+            ConvertTrace(host, engine, trace, fromTrace, options);
             writer.Close();
         }
         test::StringSink fromCapture;

@@ -1,6 +1,7 @@
 // The engine against the line-by-line oracle: both decode the same frame with the same
 // scripts and must write the same bytes and show the same messages. Both engines live
-// across inputs, so every input also edits the scripts of the engine's cache between frames.
+// across inputs, so every input also edits the scripts of the engine's cache between
+// conversions.
 //   byte 0        number of frame octets k (as many as the input has)
 //   next k bytes  the frame
 //   the rest      StartScript.txt, and behind each kSplit byte a.txt, then q\b.txt
@@ -74,6 +75,9 @@ int FuzzEngineAgainstOracle(const std::uint8_t* data, std::size_t size) {
         WriteBytes(engines.scripts + name, rest.substr(0, split));
         rest = split == std::string_view::npos ? std::string_view() : rest.substr(split + 1);
     }
+    // As a conversion starts: the edits just made are looked for now, not when the watch's
+    // thread gets to them.
+    engines.product.BeginConversion();
     const std::string got =
         Decode(engines.product, engines.productMessages, engines.path + "/a.out", bits);
     const std::string want =

@@ -1,6 +1,7 @@
 // Runs every golden case under a folder: converts its trace with linkscribe-convert's logic
-// and compares the output bytes (and, where given, standard error and the exit code) with
-// the expected files. With --update it rewrites the expected files instead.
+// on one thread and compares the output bytes (and, where given, standard error and the exit
+// code) with the expected files, then on 2 and 8 threads, which must give the same. With
+// --update it rewrites the expected files instead.
 //
 // A case is a sub-folder holding an `args` file or a trace file (`trace` or `trace.*`):
 //   trace*          copied to a fresh temporary folder and converted there
@@ -128,9 +129,16 @@ bool IsCase(const fs::path& dir) {
     return fs::is_directory(dir) && (fs::exists(dir / "args") || !FindTrace(dir).empty());
 }
 
-// Returns true when the case passes (or was updated).
-bool RunCase(const Settings& settings, const fs::path& caseDir) {
-    const std::string name = caseDir.filename().string();
+struct CaseRun {
+    int exitCode;
+    std::string output;
+    std::string stderrText;
+    bool operator==(const CaseRun&) const = default;
+};
+
+// One conversion of the case, with extra arguments in front of the case's own.
+CaseRun ConvertCase(const Settings& settings, const fs::path& caseDir,
+                    const std::vector<std::string>& extra) {
     linkscribe::test::TempDir work;
     const std::string caseText = caseDir.string();
     auto substitute = [&](std::string text) {
@@ -140,6 +148,7 @@ bool RunCase(const Settings& settings, const fs::path& caseDir) {
         return text;
     };
     std::vector<std::string> args = {"--program-folder", caseText};
+    args.insert(args.end(), extra.begin(), extra.end());
     for (const std::string& arg : SplitLines(ReadIfExists(caseDir / "args"))) {
         args.push_back(substitute(arg));
     }
@@ -161,6 +170,17 @@ bool RunCase(const Settings& settings, const fs::path& caseDir) {
     ReplaceAll(stderrText, caseText, "@CASE_DIR@");
     ReplaceAll(stderrText, settings.sourceDir, "@SOURCE_DIR@");
     const std::string output = fs::exists(actualOutput) ? ReadFileBytes(actualOutput) : "";
+    return {exitCode, output, stderrText};
+}
+
+// Returns true when the case passes (or was updated).
+bool RunCase(const Settings& settings, const fs::path& caseDir) {
+    const std::string name = caseDir.filename().string();
+    // The expected files are those of one thread; several must give the same.
+    const CaseRun run = ConvertCase(settings, caseDir, {"--jobs", "1"});
+    const int exitCode = run.exitCode;
+    const std::string& output = run.output;
+    const std::string& stderrText = run.stderrText;
 
     if (settings.update) {
         if (exitCode == 0) {
@@ -205,6 +225,12 @@ bool RunCase(const Settings& settings, const fs::path& caseDir) {
         if (expected != stderrText) {
             std::cout << "FAIL " << name << ": standard error differs\n";
             PrintFirstDifference("stderr", expected, stderrText);
+            passed = false;
+        }
+    }
+    for (const char* jobs : {"2", "8"}) {
+        if (ConvertCase(settings, caseDir, {"--jobs", jobs}) != run) {
+            std::cout << "FAIL " << name << ": --jobs " << jobs << " differs from --jobs 1\n";
             passed = false;
         }
     }

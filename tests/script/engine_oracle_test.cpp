@@ -97,6 +97,9 @@ TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
             } else if (change == 1) {
                 std::filesystem::remove(dir.File("ScriptFiles/" + name));
             }
+            // Looked for now, as at the start of a conversion: the watch's own thread would
+            // notice it a moment later.
+            product.BeginConversion();
         }
     }
     // The random scripts must really decode something, or the comparison proves little.

@@ -165,14 +165,14 @@ TEST(RunScripts, SelfCallingScriptNestsNineteenDeepAndWarnsOncePerFrame) {
     EXPECT_EQ(c.notifier.messages.size(), 2u);
 }
 
-TEST(RunScripts, EditedScriptTakesEffectOnTheNextFrame) {
+TEST(RunScripts, EditedScriptTakesEffectOnceNoticed) {
     ScriptCase c;
     c.Script("StartScript.txt", "#first\n");
     EXPECT_EQ(c.Decode("00"), "first\r\n");
     c.Script("StartScript.txt", "#second\n");
-    EXPECT_EQ(c.Decode("00"), "second\r\n");
+    EXPECT_EQ(c.DecodeUntil("00", "second\r\n"), "second\r\n");
     c.RemoveScript("StartScript.txt");
-    EXPECT_EQ(c.Decode("00"), "");
+    EXPECT_EQ(c.DecodeUntil("00", ""), "");
     EXPECT_EQ(c.notifier.messages, std::vector<std::string>{" 'StartScript.txt'\r"});
 }
 

@@ -1,5 +1,6 @@
-// Script files are kept compiled between frames; every change must still show from the next
-// frame on, however it is made, and a missing file is reported as ever.
+// Script files are kept compiled between frames; every change must still show from the first
+// frame after it is noticed on, for good, however it is made, and a missing file is
+// reported as ever.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -65,18 +66,32 @@ void PrintTo(const EditCase& c, std::ostream* os) {
 
 class EditBetweenFrames : public testing::TestWithParam<EditCase> {};
 
-TEST_P(EditBetweenFrames, TakesEffectOnTheNextFrame) {
+TEST_P(EditBetweenFrames, TakesEffectOnceNoticedForGood) {
     ScriptCase c;
     c.Script("StartScript.txt", "#first\nxxxxxxxx  script(q931\\sub)\n");
     c.Script("q931/sub.txt", "xxxxxxxx  one\n");
-    EXPECT_EQ(c.Decode("05"), Crlf("first\n05  00000101  one\n"));
-    EXPECT_EQ(c.Decode("05"), Crlf("first\n05  00000101  one\n"));
+    const std::string one = Crlf("first\n05  00000101  one\n");
+    EXPECT_EQ(c.Decode("05"), one);
+    EXPECT_EQ(c.Decode("05"), one);
     GetParam().edit(c.dir.File("ScriptFiles/q931/sub.txt"), "xxxxxxxx  two\n");
-    EXPECT_EQ(c.Decode("05"), Crlf("first\n05  00000101  two\n"));
+    const std::string two = Crlf("first\n05  00000101  two\n");
+    EXPECT_EQ(c.DecodeUntil("05", two), two);
+    EXPECT_EQ(c.Decode("05"), two);
     GetParam().edit(c.dir.File("ScriptFiles/StartScript.txt"),
                     "#again\nxxxxxxxx  script(q931\\sub)\n");
-    EXPECT_EQ(c.Decode("05"), Crlf("again\n05  00000101  two\n"));
+    const std::string again = Crlf("again\n05  00000101  two\n");
+    EXPECT_EQ(c.DecodeUntil("05", again), again);
     EXPECT_TRUE(c.notifier.messages.empty());
+}
+
+// An edit before a conversion starts shows in its first frame: the conversion looks at once.
+TEST_P(EditBetweenFrames, ShowsAtTheNextConversionAtOnce) {
+    ScriptCase c;
+    c.Script("StartScript.txt", "xxxxxxxx  one\n");
+    EXPECT_EQ(c.Decode("05"), Crlf("05  00000101  one\n"));
+    GetParam().edit(c.dir.File("ScriptFiles/StartScript.txt"), "xxxxxxxx  two\n");
+    c.engine.BeginConversion();
+    EXPECT_EQ(c.Decode("05"), Crlf("05  00000101  two\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, EditBetweenFrames,
@@ -84,28 +99,33 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditBetweenFrames,
                                          EditCase{"ReplacedByRename", ReplaceByRename}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScriptChanges, RemovedFileIsReportedMissingFromTheNextFrame) {
+TEST(ScriptChanges, RemovedFileIsReportedMissingOnceNoticed) {
     ScriptCase c(MissingTexts());
     c.Script("StartScript.txt", "xxxxxxxx  script(q931\\sub)\n#back\n");
     c.Script("q931/sub.txt", "#sub\n");
-    EXPECT_EQ(c.Decode("05"), Crlf("sub\nback\n"));
+    const std::string before = Crlf("sub\nback\n");
+    EXPECT_EQ(c.Decode("05"), before);
     c.RemoveScript("q931/sub.txt");
-    EXPECT_EQ(c.Decode("05"), Crlf("back\n"));
+    const std::string after = Crlf("back\n");
+    EXPECT_EQ(c.DecodeUntil("05", after), after);
+    EXPECT_EQ(c.Decode("05"), after);
     EXPECT_EQ(c.notifier.messages,
               std::vector<std::string>{"Missing: 'sub.txt'\rCheck the scripts."});
 }
 
-TEST(ScriptChanges, CreatedFilesAndFoldersAreUsedFromTheNextFrame) {
+TEST(ScriptChanges, CreatedFilesAndFoldersAreUsedOnceNoticed) {
     ScriptCase c(MissingTexts());
     c.Script("StartScript.txt", "xxxxxxxx  script(late)\nxxxxxxxx  script(new\\deep\\file)\n");
     EXPECT_EQ(c.Decode("05"), "");
     EXPECT_EQ(c.notifier.messages.size(), 2u);
-    c.Script("late.txt", "#late\n");
     c.Script("new/deep/file.txt", "#deep\n");
-    EXPECT_EQ(c.Decode("05"), Crlf("late\ndeep\n"));
+    c.Script("late.txt", "#late\n");
+    const std::string both = Crlf("late\ndeep\n");
+    EXPECT_EQ(c.DecodeUntil("05", both), both);
     // A folder made later is watched too.
     c.Script("new/deep/file.txt", "#deeper\n");
-    EXPECT_EQ(c.Decode("05"), Crlf("late\ndeeper\n"));
+    const std::string deeper = Crlf("late\ndeeper\n");
+    EXPECT_EQ(c.DecodeUntil("05", deeper), deeper);
     EXPECT_EQ(c.notifier.messages.size(), 2u);
 }
 
@@ -113,11 +133,11 @@ TEST(ScriptChanges, ScriptFilesFolderMadeAndRemovedDuringTheRun) {
     ScriptCase c(MissingTexts());
     EXPECT_EQ(c.Decode("05"), "");
     c.Script("StartScript.txt", "#here\n");
-    EXPECT_EQ(c.Decode("05"), "here\r\n");
+    EXPECT_EQ(c.DecodeUntil("05", "here\r\n"), "here\r\n");
     fs::remove_all(c.dir.File("ScriptFiles"));
-    EXPECT_EQ(c.Decode("05"), "");
+    EXPECT_EQ(c.DecodeUntil("05", ""), "");
     c.Script("StartScript.txt", "#back\n");
-    EXPECT_EQ(c.Decode("05"), "back\r\n");
+    EXPECT_EQ(c.DecodeUntil("05", "back\r\n"), "back\r\n");
     EXPECT_EQ(c.notifier.messages,
               std::vector<std::string>{"Missing: 'StartScript.txt'\rCheck the scripts."});
 }
@@ -218,6 +238,7 @@ TEST(ScriptCache, KeepsFilesCompiledWhileNothingChanges) {
     EXPECT_TRUE(cache.Watching());
 #endif
     dir.Write("ScriptFiles/a.txt", "#one\r\n");
+    cache.BeginConversion();  // takes the write's events now
     cache.BeginFrame();
     const CompiledScript* first = cache.Find("a.txt").script.get();
     const std::uint64_t generation = cache.Generation();

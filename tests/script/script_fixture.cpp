@@ -1,7 +1,9 @@
 #include "script_fixture.h"
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "common/text_file.h"
 
@@ -54,6 +56,16 @@ std::string ScriptCase::DecodeBits(const std::string& bits) {
     engine.RunScripts(bits, output, "StartScript.txt");
     output.Close();
     return ReadFileBytes(path);
+}
+
+std::string ScriptCase::DecodeUntil(std::string_view hex, const std::string& wanted) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string decoded = Decode(hex);
+    while (decoded != wanted && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        decoded = Decode(hex);
+    }
+    return decoded;
 }
 
 }  // namespace linkscribe::test

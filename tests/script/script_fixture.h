@@ -25,6 +25,9 @@ class ScriptCase {
     // Decodes one frame starting at StartScript.txt; returns the bytes written for it.
     std::string Decode(std::string_view hex) { return DecodeBits(BitsOf(hex)); }
     std::string DecodeBits(const std::string& bits);
+    // After a change: decodes frame after frame until the output is wanted, as it is once
+    // the watch has been told of the change (within ten seconds); returns the last output.
+    std::string DecodeUntil(std::string_view hex, const std::string& wanted);
 
     TempDir dir;
     RecordingNotifier notifier;

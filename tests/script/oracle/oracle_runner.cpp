@@ -51,24 +51,24 @@ void Runner::QueueScriptCall(int level, std::string_view name) {
 void Runner::ShowMissingScript(const std::string& fullPath) {
     const std::string fileName = FileNamePart(fullPath);
     const language& texts = setUp_.Texts;
-    if (setUp_.FirstMissingScript.empty()) {
-        setUp_.FirstMissingScript = fileName;
+    if (setUp_.Missing.FirstMissingScript.empty()) {
+        setUp_.Missing.FirstMissingScript = fileName;
         notifier_.ShowInformation(texts[kMissingScriptText] + " '" + fileName + "'" + "\r" +
                                   texts[kMissingScriptSecondLine]);
     }
-    if (!setUp_.FirstMissingScript.empty() && !setUp_.FurtherMissingShown &&
-        fileName != setUp_.FirstMissingScript) {
+    if (!setUp_.Missing.FirstMissingScript.empty() && !setUp_.Missing.FurtherMissingShown &&
+        fileName != setUp_.Missing.FirstMissingScript) {
         notifier_.ShowInformation(texts[kFurtherMissingScriptText] + "\r" +
                                   texts[kMissingScriptSecondLine]);
-        setUp_.FurtherMissingShown = true;
+        setUp_.Missing.FurtherMissingShown = true;
     }
 }
 
 void Engine::SetUpScriptEngine(const std::string& programFolder, const language& texts) {
     setUp_.ProgramFolder = programFolder;
     setUp_.Texts = texts;
-    setUp_.FirstMissingScript.clear();
-    setUp_.FurtherMissingShown = false;
+    setUp_.Missing.FirstMissingScript.clear();
+    setUp_.Missing.FurtherMissingShown = false;
 }
 
 void Engine::RunScripts(const std::string& bitString, TextFileWriter& output,
