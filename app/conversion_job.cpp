@@ -1,5 +1,7 @@
 #include "app/conversion_job.h"
 
+#include <new>
+
 #include "common/io_error.h"
 #include "text/background_indexer.h"
 
@@ -70,8 +72,11 @@ void ConversionJob::Run() {
         outcome_ = Outcome::kCancelled;
     } catch (const IoError& error) {
         failure_ = error.what();
+    } catch (const std::bad_alloc&) {
+        // Out of memory on a huge trace ends this pass only.
+        failure_ = "Cannot convert '" + tracePath_ + "': out of memory";
     } catch (const std::exception& error) {
-        // Nothing may leave the thread; out of memory on a huge trace ends this pass only.
+        // Nothing may leave the thread.
         failure_ = "Cannot convert '" + tracePath_ + "': " + error.what();
     }
     work_ = nullptr;  // its output closed before anyone deletes or renames it

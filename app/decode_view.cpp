@@ -15,6 +15,7 @@
 #include "common/io_error.h"
 #include "dialogs/atomic_file.h"
 #include "dialogs/column_text.h"
+#include "dialogs/guarded_action.h"
 #include "dialogs/printing.h"
 #include "dialogs/qt_text.h"
 #include "text/piece_text.h"
@@ -73,11 +74,7 @@ DecodeView::~DecodeView() = default;
 
 template <typename Action>
 void DecodeView::Guarded(Action action) {
-    try {
-        action();
-    } catch (const IoError& error) {
-        ReportFailure(error.what());
-    }
+    RunGuarded(action, [this](const std::string& message) { ReportFailure(message.c_str()); });
 }
 
 void DecodeView::ReportFailure(const char* message) {

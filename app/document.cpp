@@ -9,6 +9,7 @@
 #include "app/document_view.h"
 #include "app/file_io.h"
 #include "common/byte_sink.h"
+#include "common/file_kind.h"
 #include "common/io_error.h"
 #include "common/paths.h"
 #include "conversion/capture_writer.h"
@@ -30,10 +31,27 @@ QString FolderOf(const QString& file) {
     return QFileInfo(file).absolutePath();
 }
 
-// Also catches a trace reached under another spelling of the output name (a link).
+// Also catches a file reached under another spelling (a link).
 bool IsSameExistingFile(const std::string& a, const std::string& b) {
     std::error_code error;
     return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+// The decode is shown to whoever may read the trace, as far as the umask allows.
+unsigned DisplayFileMode(const std::string& tracePath) {
+    std::error_code error;
+    const auto permissions = std::filesystem::status(tracePath, error).permissions();
+    if (error || permissions == std::filesystem::perms::unknown) return 0666;
+    return static_cast<unsigned>(permissions) & 0666;
+}
+
+// A file of the document's own names that the document would replace: only a regular file.
+// Nothing is opened, so a FIFO there cannot block.
+void RefuseIfNotRegular(const std::string& path) {
+    const FileKind kind = KindAt(path);
+    if (kind == FileKind::kMissing || kind == FileKind::kRegular) return;
+    ThrowIoError("replace file", path,
+                 std::string(NotRegularReason(kind)) + "; move or rename it first");
 }
 
 }  // namespace
@@ -46,8 +64,7 @@ Document::~Document() {
     if (!job_) return;
     job_->Cancel();
     job_->Wait();
-    std::error_code ignored;
-    std::filesystem::remove(jobEnd_.outputPath, ignored);
+    DiscardPartialOutput(jobEnd_);
 }
 
 std::string Document::OutputPathFor(const std::string& tracePath) {
@@ -71,6 +88,7 @@ void Document::RefuseOwnWorkFile(const std::string& path) const {
 }
 
 void Document::RefuseForeignDisplayFile(const std::string& displayPath) const {
+    RefuseIfNotRegular(displayPath);
     if (FileExists(displayPath) && !IsDecodedTextFile(displayPath)) {
         ThrowIoError("replace file", displayPath,
                      "it holds no text decoded by LinkScribe; move or rename it first");
@@ -84,15 +102,36 @@ void Document::OpenAndConvert(const std::string& path) {
 void Document::StartConversion(const std::string& path, const std::string& nameBefore) {
     if (Converting()) return;  // the window offers nothing that starts one meanwhile
     RefuseOwnWorkFile(path);
+    // A FIFO would block the window until someone writes to it, a device may never end.
+    if (KindOf(path) == FileKind::kOther) ThrowIoError("open file", path, "not a regular file");
     RefuseForeignDisplayFile(FolderPart(path) + kDisplayFileName);
-    const std::string outputPath = OutputPathFor(path);
-    // Creating the output would empty the trace before it is read.
-    if (FileNamePart(path) == FileNamePart(outputPath) || IsSameExistingFile(path, outputPath)) {
-        ThrowIoError("convert", path, "the trace file has the name of its own output file");
+    // Under a name of its own: no other window's conversion, no link planted beside the
+    // trace, can make two conversions share a file or one write outside the folder.
+    const std::string outputName = OutputPathFor(path);
+    transientOutput_.emplace(FolderPart(path), TraceBaseName(FileNamePart(path)) + "-",
+                             kOutputExtension, outputName, DisplayFileMode(path));
+    try {
+        auto index = std::make_shared<LineIndex>();
+        StartJob({JobKind::kConversion, path, transientOutput_->Path(), nameBefore, index},
+                 ConvertIntoFile(engine_, path,
+                                 FileSink(transientOutput_->Sink().Release(), outputName), index));
+    } catch (...) {
+        DiscardTransientOutput();
+        throw;
     }
-    auto index = std::make_shared<LineIndex>();
-    StartJob({JobKind::kConversion, path, outputPath, nameBefore, index},
-             ConvertIntoFile(engine_, path, FileSink::Create(outputPath), index));
+}
+
+void Document::DiscardTransientOutput() {
+    transientOutput_.reset();
+}
+
+void Document::DiscardPartialOutput(const JobEnd& end) {
+    if (end.kind == JobKind::kConversion) {
+        DiscardTransientOutput();  // it never became temp.dat
+        return;
+    }
+    std::error_code ignored;  // half a capture is no capture
+    std::filesystem::remove(end.outputPath, ignored);
 }
 
 void Document::StartJob(JobEnd end, ConversionJob::Work work) {
@@ -122,11 +161,7 @@ void Document::FinishConversion() {
     job->Wait();
     const JobEnd end = std::move(jobEnd_);
     const ConversionJob::Outcome outcome = job->Result();
-    if (outcome != ConversionJob::Outcome::kDone) {
-        // Partial output is of no use: it never became temp.dat, half a capture is no capture.
-        std::error_code ignored;
-        std::filesystem::remove(end.outputPath, ignored);
-    }
+    if (outcome != ConversionJob::Outcome::kDone) DiscardPartialOutput(end);
     emit ConversionEnded();  // the caption keeps the conversion's last count
     if (outcome == ConversionJob::Outcome::kFailed) emit Failed(job->FailureMessage());
     if (end.kind == JobKind::kExport || outcome == ConversionJob::Outcome::kCancelled) {
@@ -135,22 +170,30 @@ void Document::FinishConversion() {
     }
     if (outcome != ConversionJob::Outcome::kDone) return;
     try {
-        ShowConversion(end.tracePath, end.outputPath, std::move(*end.index),
-                       job->Converted().framesFound);
+        ShowConversion(end.tracePath, std::move(*end.index), job->Converted().framesFound);
     } catch (const IoError& error) {
         emit Failed(error.what());
     }
 }
 
-void Document::ShowConversion(const std::string& tracePath, const std::string& outputPath,
-                              LineIndex index, std::int64_t framesFound) {
+void Document::ShowConversion(const std::string& tracePath, LineIndex index,
+                              std::int64_t framesFound) {
     tracePath_ = tracePath;
-    displayPath_ = FolderPart(outputPath) + kDisplayFileName;
-    RefuseForeignDisplayFile(displayPath_);  // one may have appeared while converting
-    if (FileExists(displayPath_)) DeleteFileOrThrow(displayPath_);
-    // A failed move shows as the failed load below.
-    RenameFileQuietly(outputPath, displayPath_);
-    savePath_ = outputPath.substr(0, outputPath.size() - 3) + "sup";
+    displayPath_ = FolderPart(tracePath) + kDisplayFileName;
+    try {
+        RefuseForeignDisplayFile(displayPath_);  // one may have appeared while converting
+        // The rename replaces an earlier temp.dat in one step.
+        if (const int error = transientOutput_->MoveTo(displayPath_)) {
+            ThrowIoError("replace file", displayPath_, error);
+        }
+    } catch (...) {
+        DiscardTransientOutput();
+        throw;
+    }
+    transientOutput_.reset();
+    const std::string outputName = OutputPathFor(tracePath);
+    savePath_ = outputName.substr(0, outputName.size() - 3) + "sup";
+    saveNameChosen_ = false;
     SetDocumentName(savePath_);
     view_.LoadDecodedFile(displayPath_, std::move(index));
     view_.SetModified(true);
@@ -211,6 +254,9 @@ bool Document::QueryClose() {
 
 bool Document::FileSave() {
     if (documentName_ == kUntitled) return FileSaveAs();
+    // The name formed from the trace's could be a link planted beside it, and the save would
+    // write wherever it points. A name the user chose in Save As is taken as chosen.
+    if (!saveNameChosen_) RefuseIfNotRegular(savePath_);
     view_.SaveAsRtf(savePath_);
     view_.SetModified(false);
     return true;
@@ -225,6 +271,7 @@ bool Document::FileSaveAs() {
     view_.SaveAsRtf(path);
     // From now on Save writes the file the caption names, until the next conversion.
     savePath_ = path;
+    saveNameChosen_ = true;
     SetDocumentName(path);
     view_.SetModified(false);
     return true;
@@ -287,7 +334,8 @@ void Document::OpenStartupTrace(const std::string& programFolder, bool anyArgume
 
 void Document::DeleteDisplayFile() {
     // A file put there under our name since the conversion is the user's: it stays.
-    if (!displayPath_.empty() && FileExists(displayPath_) && IsDecodedTextFile(displayPath_)) {
+    if (!displayPath_.empty() && KindAt(displayPath_) == FileKind::kRegular &&
+        IsDecodedTextFile(displayPath_)) {
         DeleteFileOrThrow(displayPath_);
     }
 }

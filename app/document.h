@@ -4,11 +4,13 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/conversion_job.h"
 #include "common/language_file.h"
+#include "common/transient_file.h"
 #include "dialogs/prompts.h"
 #include "text/line_index.h"
 
@@ -87,8 +89,9 @@ class Document : public QObject {
     const std::string& TracePath() const { return tracePath_; }
     const std::string& SavePath() const { return savePath_; }
 
-    // Where a conversion of the trace at tracePath writes before the output becomes
-    // temp.dat: the trace's folder, its base name and ".##s".
+    // The output file of a conversion of the trace at tracePath as its messages name it: the
+    // trace's folder, its base name and ".##s". The file itself has a fresh name of that
+    // base and extension, which becomes temp.dat.
     static std::string OutputPathFor(const std::string& tracePath);
 
   signals:
@@ -124,8 +127,11 @@ class Document : public QObject {
     // The end of the conversion on the GUI thread: the outcome shown or reported.
     void FinishConversion();
     // The conversion's output moved to temp.dat and shown (steps after the conversion).
-    void ShowConversion(const std::string& tracePath, const std::string& outputPath,
-                        LineIndex index, std::int64_t framesFound);
+    void ShowConversion(const std::string& tracePath, LineIndex index, std::int64_t framesFound);
+    // Closes and removes the transient output of a conversion that failed or was cancelled.
+    void DiscardTransientOutput();
+    // What a job that did not end well leaves: the transient output, or half a capture.
+    void DiscardPartialOutput(const JobEnd& end);
     // The save prompt's answer: Cancel, or whether the text may be given up now.
     Prompts::SaveAnswer AskSave();
 
@@ -140,12 +146,15 @@ class Document : public QObject {
     std::string documentName_;
     std::string tracePath_;
     std::string savePath_;
-    QString openDialogFolder_;  // the dialogs' initial folders
+    bool saveNameChosen_ = false;  // savePath_ is a Save As name, not the trace's ".sup"
+    QString openDialogFolder_;     // the dialogs' initial folders
     QString saveDialogFolder_;
 
     // The running conversion or export, and what it needs at its end.
     std::unique_ptr<ConversionJob> job_;
     JobEnd jobEnd_;
+    // A conversion's output under its fresh name, from its start until it is temp.dat.
+    std::optional<TransientFile> transientOutput_;
 };
 
 }  // namespace linkscribe

@@ -10,6 +10,7 @@
 #include "app/document.h"
 #include "app/main_window.h"
 #include "app/qt_prompts.h"
+#include "common/signal_cleanup.h"
 #include "dialogs/about_box.h"
 #include "dialogs/help_window.h"
 #include "dialogs/startup_dialog.h"
@@ -38,6 +39,9 @@ void PrintAndQuit(linkscribe::MainWindow& window) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // A logout or kill while converting leaves no half-written output beside the trace.
+    linkscribe::RemoveFilesOnFatalSignals();
+    linkscribe::ReportFileSizeLimitAsError();
     QApplication::setApplicationName(QStringLiteral("LinkScribe"));
     QApplication::setApplicationDisplayName(QStringLiteral("LinkScribe"));
     QApplication::setApplicationVersion(QStringLiteral(LINKSCRIBE_VERSION));

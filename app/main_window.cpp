@@ -31,6 +31,7 @@
 #include "conversion/convert_trace.h"
 #include "dialogs/about_box.h"
 #include "dialogs/find_dialog.h"
+#include "dialogs/guarded_action.h"
 #include "dialogs/help_window.h"
 #include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
@@ -319,11 +320,8 @@ void MainWindow::FormCreate() {
         },
         arguments_);
     setWindowTitle(ApplicationTitle());
-    try {
-        ReadLanguage();
-    } catch (const IoError& error) {
-        // An unreadable language file ends the creation sequence here.
-        ShowError(error.what());
+    // An unreadable language file ends the creation sequence here.
+    if (!RunGuarded([this] { ReadLanguage(); }, [this](const std::string& m) { ShowError(m); })) {
         return;
     }
     engine_.SetUpScriptEngine(programFolder_, languageTexts_);
@@ -374,11 +372,7 @@ void MainWindow::ShowDocumentName(const std::string& name) {
 
 template <typename Action>
 void MainWindow::Guarded(Action action) {
-    try {
-        action();
-    } catch (const IoError& error) {
-        ShowError(error.what());
-    }
+    RunGuarded(action, [this](const std::string& message) { ShowError(message); });
 }
 
 void MainWindow::ShowError(const std::string& message) {
@@ -432,16 +426,18 @@ void MainWindow::FileExit() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A conversion is stopped first; its output goes, and closing goes on as without it.
     document_->CancelAndWait();
-    try {
-        if (!document_->QueryClose()) {
-            event->ignore();
-            return;
-        }
-        document_->DeleteDisplayFile();
-        SavePlacement(*this, kPlacementKey);
+    // A failed save or delete keeps the window open.
+    const bool closing = RunGuarded(
+        [this] {
+            if (!document_->QueryClose()) return false;
+            document_->DeleteDisplayFile();
+            SavePlacement(*this, kPlacementKey);
+            return true;
+        },
+        [this](const std::string& message) { ShowError(message); });
+    if (closing) {
         event->accept();
-    } catch (const IoError& error) {
-        ShowError(error.what());  // a failed save or delete keeps the window open
+    } else {
         event->ignore();
     }
 }

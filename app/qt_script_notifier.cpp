@@ -1,6 +1,7 @@
 #include "app/qt_script_notifier.h"
 
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -24,6 +25,12 @@ struct PendingBox {
 }  // namespace
 
 void QtScriptNotifier::ShowInformation(const std::string& message) {
+    // On the thread that decodes, like FrameStarted.
+    if (std::find(shownThisFrame_.begin(), shownThisFrame_.end(), message) !=
+        shownThisFrame_.end()) {
+        return;
+    }
+    shownThisFrame_.push_back(message);
     if (QThread::currentThread() == guiThread_.thread()) {
         Show(message);
         return;

@@ -2,13 +2,17 @@
 
 #include <QObject>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "dialogs/prompts.h"
 #include "script/script_engine.h"
 
 namespace linkscribe {
 
-// The engine's information messages as modal boxes over the main window. Called from a
+// The engine's information messages as modal boxes over the main window, each text at most
+// once a frame: a script that calls itself twice raises half a million "Can not open more
+// scriptfiles!" in one frame, which the user could never click away. Called from a
 // conversion's worker thread, the box is shown on the GUI thread while the worker waits, so
 // the messages keep their frame order; a cancel of the worker's conversion ends the wait and
 // drops a message not yet shown, so the GUI thread may wait for the worker in turn.
@@ -19,6 +23,7 @@ class QtScriptNotifier : public ScriptNotifier {
     QtScriptNotifier(Prompts& prompts, QWidget* parent, std::function<void()> beforeShow = {})
         : prompts_(prompts), parent_(parent), beforeShow_(std::move(beforeShow)) {}
     void ShowInformation(const std::string& message) override;
+    void FrameStarted() override { shownThisFrame_.clear(); }
 
   private:
     void Show(const std::string& message);
@@ -27,6 +32,7 @@ class QtScriptNotifier : public ScriptNotifier {
     QWidget* parent_;
     std::function<void()> beforeShow_;
     QObject guiThread_;  // made on the GUI thread; calls from a worker are queued to it
+    std::vector<std::string> shownThisFrame_;  // a few texts at most; the decoding thread's
 };
 
 }  // namespace linkscribe

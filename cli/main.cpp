@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/convert_cli.h"
+#include "common/signal_cleanup.h"
 #include "common/terminal.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     // The conversion writes in large blocks of its own: each one goes out in one write.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     linkscribe::IgnoreBrokenPipe();  // a closed pipe ends the run with exit 1, not a signal
+    linkscribe::ReportFileSizeLimitAsError();
+    linkscribe::RemoveFilesOnFatalSignals();  // no work file outlives Ctrl+C or a kill
     std::vector<std::string> args(argv + 1, argv + argc);
     return linkscribe::RunConvertCli(args, std::cout, std::cerr, linkscribe::IsTerminal(stderr));
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace linkscribe {
 
@@ -42,6 +43,9 @@ class FileSink : public ByteSink {
     // Closes the file; a failure (data the system could not write) throws IoError.
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
+    std::FILE* File() const { return file_; }  // null once closed
+    // Hands the open file to a writer of its own, which closes it; the sink is closed then.
+    std::FILE* Release() { return std::exchange(file_, nullptr); }
 
   private:
     std::FILE* file_;

@@ -70,12 +70,6 @@ void DeleteFileOrThrow(const std::string& path) {
     if (std::remove(path.c_str()) != 0) ThrowIoError("delete file", path, errno);
 }
 
-bool RenameFileQuietly(const std::string& from, const std::string& to) {
-    std::error_code error;
-    std::filesystem::rename(from, to, error);
-    return !error;
-}
-
 std::string CurrentDirectory() {
     std::error_code error;
     auto path = std::filesystem::current_path(error);

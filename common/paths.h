@@ -31,8 +31,6 @@ bool FileExists(const std::string& path);     // an existing file that is no fol
 bool IsRegularFile(const std::string& path);  // no folder, device, FIFO or socket
 // Throws IoError naming the file and the reason.
 void DeleteFileOrThrow(const std::string& path);
-// Returns false on failure, for the steps whose result is not examined.
-bool RenameFileQuietly(const std::string& from, const std::string& to);
 std::string CurrentDirectory();
 
 }  // namespace linkscribe

@@ -84,6 +84,16 @@ CaptureWriter::CaptureWriter(const std::string& path, std::int64_t baseDayStart,
     : name_(name.empty() ? path : std::move(name)), dayStart_(baseDayStart) {
     std::FILE* file = OpenForWriting(path, CreateMode::Replace);
     if (file == nullptr) ThrowIoError("create file", name_, errno);
+    Open(file);
+}
+
+CaptureWriter::CaptureWriter(std::FILE* file, std::int64_t baseDayStart, std::string name)
+    : name_(std::move(name)), dayStart_(baseDayStart) {
+    if (file == nullptr) ThrowIoError("create file", name_, "the file is not open");
+    Open(file);
+}
+
+void CaptureWriter::Open(std::FILE* file) {
     pcap_ = pcap_open_dead_with_tstamp_precision(DLT_LINUX_LAPD, kSnapshotLength,
                                                  PCAP_TSTAMP_PRECISION_MICRO);
     if (pcap_ != nullptr) dumper_ = pcap_dump_fopen(pcap_, file);
@@ -148,6 +158,11 @@ void CaptureWriter::Close() {
 #else
 CaptureWriter::CaptureWriter(const std::string& path, std::int64_t baseDayStart, std::string name)
     : name_(name.empty() ? path : std::move(name)), dayStart_(baseDayStart) {
+    ThrowIoError("create file", name_, "this build writes no captures");
+}
+CaptureWriter::CaptureWriter(std::FILE* file, std::int64_t baseDayStart, std::string name)
+    : name_(std::move(name)), dayStart_(baseDayStart) {
+    if (file != nullptr) std::fclose(file);
     ThrowIoError("create file", name_, "this build writes no captures");
 }
 CaptureWriter::~CaptureWriter() = default;

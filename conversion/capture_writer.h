@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ class CaptureWriter : public KeptFrameObserver {
   public:
     // Creates path; IoError messages name name (the path when empty).
     CaptureWriter(const std::string& path, std::int64_t baseDayStart, std::string name = {});
+    // Writes into file, opened for writing, and closes it at Close; messages name name.
+    CaptureWriter(std::FILE* file, std::int64_t baseDayStart, std::string name);
     ~CaptureWriter() override;
     CaptureWriter(const CaptureWriter&) = delete;
     CaptureWriter& operator=(const CaptureWriter&) = delete;
@@ -36,6 +39,8 @@ class CaptureWriter : public KeptFrameObserver {
     void Close();
 
   private:
+    void Open(std::FILE* file);
+
     std::string name_;
     struct pcap* pcap_ = nullptr;
     struct pcap_dumper* dumper_ = nullptr;

@@ -7,6 +7,7 @@
 #include "common/file_reading.h"
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "dialogs/guarded_action.h"
 #include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
 #include "dialogs/rtf_document.h"
@@ -42,7 +43,12 @@ void HelpWindow::showEvent(QShowEvent* event) {
     KeepOnScreen(*this);  // its design place lies off a small screen
     QDialog::showEvent(event);
     // Load once the window is on the screen, so a missing-file box stands over it.
-    QTimer::singleShot(0, this, &HelpWindow::LoadHelpFile);
+    QTimer::singleShot(0, this, [this] {
+        RunGuarded([this] { LoadHelpFile(); },
+                   [this](const std::string& message) {
+                       prompts_.CriticalError(this, ErrorToQString(message));
+                   });
+    });
 }
 
 void HelpWindow::LoadHelpFile() {

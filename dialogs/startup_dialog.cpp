@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "common/io_error.h"
 #include "common/paths.h"
 #include "dialogs/atomic_file.h"
+#include "dialogs/guarded_action.h"
 #include "dialogs/prompts.h"
 #include "dialogs/qt_text.h"
 #include "dialogs/window_placement.h"
@@ -98,10 +98,9 @@ void StartupDialog::LoadSettings() {
     const std::string path = SettingsFilePath();
     if (!FileExists(path)) return;
     StartupSettings settings;
-    try {
-        settings = ReadStartupSettings(path);
-    } catch (const IoError& error) {
-        prompts_.CriticalError(this, ErrorToQString(error.what()));
+    if (!RunGuarded(
+            [&] { settings = ReadStartupSettings(path); },
+            [this](const std::string& m) { prompts_.CriticalError(this, ErrorToQString(m)); })) {
         return;
     }
     // The lines are paths, kept in the platform's file-name encoding.
@@ -117,17 +116,18 @@ void StartupDialog::Browse() {
 }
 
 void StartupDialog::SaveAndClose() {
-    try {
-        // All or nothing: a full disk keeps the earlier settings.
-        WriteFileAtomically(SettingsFilePath(),
-                            StartupSettingsText(PathFromQString(folderEdit_->text()),
-                                                PathFromQString(traceFileEdit_->text()),
-                                                traceFileEnabled_->isChecked()));
-    } catch (const IoError& error) {
-        prompts_.CriticalError(this, ErrorToQString(error.what()));
-        return;  // the dialog stays open
-    }
-    accept();
+    const bool written = RunGuarded(
+        [this] {
+            // All or nothing: a full disk keeps the earlier settings.
+            WriteFileAtomically(SettingsFilePath(),
+                                StartupSettingsText(PathFromQString(folderEdit_->text()),
+                                                    PathFromQString(traceFileEdit_->text()),
+                                                    traceFileEnabled_->isChecked()));
+        },
+        [this](const std::string& message) {
+            prompts_.CriticalError(this, ErrorToQString(message));
+        });
+    if (written) accept();  // otherwise the dialog stays open
 }
 
 }  // namespace linkscribe

@@ -41,6 +41,7 @@ void ScriptEngine::RunScriptsInOrder(const std::string& bitString, TextFileWrite
     // Emptied first, also for a frame that ends in an exception; its storage is kept.
     summary_.Text.clear();
     summary_.Fields.clear();
+    notifier_.FrameStarted();
     ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
     runner.GiveSummary(std::move(summary_));
     runner.RunScriptLevel(1, start_.Find(*cache_, runner.Scripts(), startScriptName));

@@ -19,6 +19,9 @@ class ScriptNotifier {
   public:
     virtual ~ScriptNotifier() = default;
     virtual void ShowInformation(const std::string& message) = 0;
+    // A frame's decoding begins; a notifier that shows each message only once a frame
+    // starts afresh here.
+    virtual void FrameStarted() {}
 };
 
 // Which missing script files have been reported since set-up.

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/document_view.h"
 #include "common/io_error.h"
 #include "script/script_engine.h"
 #include "support/fake_conversion_host.h"
+#include "support/fake_document_view.h"
 #include "support/fake_prompts.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
@@ -27,28 +27,14 @@ namespace fs = std::filesystem;
 
 const std::string kFrameLine = "l2 #  1  2   R  :  02 01 7f";
 
-// Keeps what the document asks of its view.
-class FakeView : public DocumentView {
-  public:
-    void LoadDecodedFile(const std::string& path, LineIndex index) override {
-        shown = ReadFileBytes(path);
-        lineCount = index.LineCount();
-        indexedBytes = index.Size();
+// The conversions' outputs (fresh names ending in ".##s") left in a folder.
+int OutputsIn(const std::string& folder) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().ends_with(".##s")) ++count;
     }
-    bool IsModified() const override { return modified; }
-    void SetModified(bool value) override { modified = value; }
-    bool IsEdited() const override { return edited; }
-    void SaveAsRtf(const std::string& path) const override { saves.push_back(path); }
-    bool FindNext(SearchOptions, const QString&) override { return false; }
-    void Print(QPrinter&, const QString&) const override {}
-
-    std::string shown;
-    std::uint64_t lineCount = 0;
-    std::uint64_t indexedBytes = 0;
-    bool modified = false;
-    bool edited = false;
-    mutable std::vector<std::string> saves;
-};
+    return count;
+}
 
 class DocumentSteps : public testing::Test {
   protected:
@@ -83,7 +69,7 @@ class DocumentSteps : public testing::Test {
     RecordingNotifier notifier;
     ScriptEngine engine{notifier};
     FakeConversionHost host;
-    FakeView view;
+    FakeDocumentView view;
     FakePrompts prompts;
     Document document{engine, host, view, prompts, nullptr};
     std::vector<std::string> names;
@@ -143,14 +129,6 @@ TEST_F(DocumentSteps, OpenAndConvertShowsTheDecodeFromTempDat) {
     EXPECT_FALSE(fs::exists(traces.File("temp.dat")));
 }
 
-TEST_F(DocumentSteps, OutputThatCannotBeCreated) {
-    const std::string trace = traces.Write("t.trc", kFrameLine + "\r\n");
-    fs::create_directory(traces.File("t.##s"));
-    ExpectRefused(trace, "Cannot create file '" + traces.File("t.##s") + "': Is a directory");
-    EXPECT_EQ(conversionsEnded, 0);  // refused before it started
-    EXPECT_TRUE(fs::is_directory(traces.File("t.##s")));
-}
-
 // What fails on the worker comes back as one message; the output goes, the document stays.
 TEST_F(DocumentSteps, AFailureAfterTheStartIsReportedAndItsOutputDeleted) {
     const std::string gone = traces.File("gone.trc");
@@ -158,7 +136,7 @@ TEST_F(DocumentSteps, AFailureAfterTheStartIsReportedAndItsOutputDeleted) {
     EXPECT_EQ(failures, std::vector<std::string>{"Cannot open file '" + gone +
                                                  "': No such file or directory"});
     EXPECT_EQ(conversionsEnded, 1);
-    EXPECT_FALSE(fs::exists(traces.File("gone.##s")));
+    EXPECT_EQ(OutputsIn(traces.Path()), 0);
     EXPECT_EQ(document.TracePath(), "");
     EXPECT_EQ(document.DocumentName(), "Untitled");
 }
@@ -178,7 +156,7 @@ TEST_F(DocumentSteps, CancelDeletesTheOutputAndKeepsTheEarlierDocument) {
         if (waitForTheWorker) std::this_thread::sleep_for(std::chrono::milliseconds(200));
         document.CancelAndWait();
         EXPECT_FALSE(document.Converting());
-        EXPECT_FALSE(fs::exists(other.File("second.##s")));
+        EXPECT_EQ(OutputsIn(other.Path()), 0);
         EXPECT_FALSE(fs::exists(other.File("temp.dat")));
         EXPECT_EQ(document.TracePath(), first);
         EXPECT_EQ(document.DocumentName(), traces.File("first.sup"));
@@ -202,19 +180,21 @@ TEST_F(DocumentSteps, UnwritableTraceFolder) {
     ExpectRefused(trace, "Cannot create file '" + traces.File("t.##s") + "': Permission denied");
 }
 
-// Creating the output would empty such a trace before it is read: it is refused untouched.
-TEST_F(DocumentSteps, TraceNamedLikeItsOutputIsRefusedUntouched) {
+// The output is written under a fresh name, so a trace named like an output file, or one
+// whose output name is a link to it, converts and stays as it was.
+TEST_F(DocumentSteps, TraceNamedLikeAnOutputFileConverts) {
     const std::string own = traces.Write("x.##s", kFrameLine + "\r\n");
-    ExpectRefused(
-        own, "Cannot convert '" + own + "': the trace file has the name of its own output file");
+    Convert(own);
+    EXPECT_EQ(document.TracePath(), own);
+    EXPECT_NE(view.shown.find("_____[ 1 ]"), std::string::npos);
     EXPECT_EQ(ReadFileBytes(own), kFrameLine + "\r\n");
-    // The same file under another name: the output name is a link to the trace.
     const std::string trace = traces.Write("t.trc", kFrameLine + "\r\n");
     fs::create_symlink(trace, traces.File("t.##s"));
-    ExpectRefused(trace, "Cannot convert '" + trace +
-                             "': the trace file has the name of its own output file");
+    Convert(trace);
+    EXPECT_EQ(document.TracePath(), trace);
     EXPECT_EQ(ReadFileBytes(trace), kFrameLine + "\r\n");
-    EXPECT_EQ(conversionsEnded, 0);
+    EXPECT_TRUE(fs::is_symlink(traces.File("t.##s")));
+    EXPECT_EQ(conversionsEnded, 2);
 }
 
 }  // namespace

@@ -507,8 +507,7 @@ TEST_F(DocumentTest, AFifoAsTempDatIsRefusedWithoutBeingOpened) {
     Open(trace);
     EXPECT_EQ(prompts.errors,
               std::vector<QString>({Q("Cannot replace file '" + temp +
-                                      "': it holds no text decoded by LinkScribe; move or rename "
-                                      "it first")}));
+                                      "': it is not a regular file; move or rename it first")}));
     EXPECT_EQ(form->CurrentDocument().TracePath(), "");
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(std::filesystem::is_fifo(temp));

@@ -4,6 +4,7 @@
 // file changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +255,21 @@ const BadInputCase kCases[] = {
                     Repeat("level\r\n", 19);
          },
      .messages = {"Can not open more scriptfiles!", "Can not open more scriptfiles!"}},
+    // Calling itself twice: 2^19 refused calls in every frame, each one message. The engine
+    // raises them all; the command-line tool writes them all, the desktop program shows the
+    // text once a frame.
+    {.name = "ScriptCallsItselfTwice",
+     .trace = [] { return kWatchFirstLine + WatchLine("02 01") + WatchLine("02 03") + "\r\n"; },
+     .scripts = {{"StartScript.txt",
+                  "xxxxxxxx  script(StartScript)\r\nxxxxxxxx  script(StartScript)\r\n"}},
+     .output = [] { return WatchBlock(1, "02 01") + WatchBlock(2, "02 03"); },
+     .check =
+         [](const std::string&, const std::vector<std::string>& messages) {
+             EXPECT_EQ(messages.size(), 2u * 524288u);
+             EXPECT_EQ(
+                 std::count(messages.begin(), messages.end(), "Can not open more scriptfiles!"),
+                 static_cast<std::ptrdiff_t>(messages.size()));
+         }},
     // A choice group that is never closed ends with its frame; the next frame starts afresh.
     {.name = "ChoiceNeverClosed",
      .trace = [] { return kWatchFirstLine + WatchLine("02 01") + WatchLine("02 01") + "\r\n"; },

@@ -43,8 +43,9 @@ const CliCase kCliCases[] = {
     {"DevZeroAsTrace", "zero.trc", "out.txt",
      "linkscribe-convert: Cannot open file '{dir}/zero.trc': not a regular file\n",
      [](const TempDir& dir) { dir.MakeLink("zero.trc", "/dev/zero"); }},
+    // A FIFO is read once into a copy of the trace; one that nothing writes into is refused.
     {"FifoAsTrace", "fifo.trc", "out.txt",
-     "linkscribe-convert: Cannot open file '{dir}/fifo.trc': not a regular file\n",
+     "linkscribe-convert: Cannot read file '{dir}/fifo.trc': nothing writes into this pipe\n",
      [](const TempDir& dir) { dir.MakeFifo("fifo.trc"); }},
     {"FifoAsLanguageFile", "trace.trc", "out.txt",
      "linkscribe-convert: Cannot open file '{dir}/program/ISDNlanguage.txt': not a regular "

@@ -78,6 +78,41 @@ TraceSnapshot TakeSnapshot(const std::string& path) {
     return snapshot;
 }
 
+FolderSnapshot TakeFolderSnapshot(const std::string& folder) {
+    namespace fs = std::filesystem;
+    FolderSnapshot snapshot;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const fs::path& path = it->path();
+        const fs::file_status status = fs::symlink_status(path, error);
+        std::ostringstream entry;
+        entry << "perms " << std::oct << static_cast<unsigned>(status.permissions()) << std::dec;
+        if (fs::is_symlink(status)) {
+            entry << " link to " << fs::read_symlink(path, error).string();
+        } else if (fs::is_regular_file(status)) {
+            entry << " ";
+            PrintTo(TakeSnapshot(path.string()), &entry);
+        } else if (fs::is_directory(status)) {
+            entry << " folder";
+        } else {
+            entry << " other " << static_cast<int>(status.type());
+        }
+        snapshot[fs::relative(path, folder).string()] = entry.str();
+    }
+    return snapshot;
+}
+
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) names.push_back(name);
+    }
+    return names;
+}
+
 std::map<std::string, TraceSnapshot> TakeTreeSnapshot(const std::string& folder) {
     namespace fs = std::filesystem;
     std::map<std::string, TraceSnapshot> tree;

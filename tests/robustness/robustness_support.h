@@ -29,6 +29,15 @@ void ExpectSameTree(std::map<std::string, TraceSnapshot> after,
                     std::map<std::string, TraceSnapshot> before,
                     const std::vector<std::string>& expectedChanges);
 
+// Everything in a folder and below it, links not followed and nothing but regular files
+// opened (a FIFO cannot block it): relative path, then kind, permissions and, for a regular
+// file, its snapshot (which moves its time back), for a link its target. Two of them differ
+// when anything appeared, went or changed.
+using FolderSnapshot = std::map<std::string, std::string>;
+FolderSnapshot TakeFolderSnapshot(const std::string& folder);
+// The names in a folder (not below it) that begin with prefix.
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix);
+
 // Compares without printing megabytes: sizes and the first difference with some context.
 void ExpectSameBytes(const std::string& actual, const std::string& expected);
 

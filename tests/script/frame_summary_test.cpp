@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,15 +100,15 @@ TEST(FrameSummary, CalledFileAndAFreshSummaryEveryFrame) {
     run.Script("a.txt", "xxxxxxxx  v value(1,8)\nsummaryvalue called\n");
     EXPECT_EQ(run.Decode("07"), Crlf("07  00000111  v 7\n"));
     EXPECT_EQ(run.engine.Summary().Text, "called 7  caller");
-    // Each edit looked at at once, as a conversion that starts looks (the watch's thread
-    // would tell of it a moment later).
     run.Script("a.txt", "xxxxxxxx  v value(1,8)\nsummaryvalue called\n\n");
-    run.engine.BeginConversion();
-    run.Decode("07");
+    // Each edit is noticed a moment later, by the folder watch's thread.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        run.Decode("07");
+    } while (run.engine.Summary().Text != "called 7" && std::chrono::steady_clock::now() < until);
     EXPECT_EQ(run.engine.Summary().Text, "called 7");
     run.Script("StartScript.txt", "xxxxxxxx  b\n");
-    run.engine.BeginConversion();
-    run.Decode("07");
+    EXPECT_EQ(run.DecodeUntil("07", Crlf("07  00000111  b\n")), Crlf("07  00000111  b\n"));
     EXPECT_EQ(run.engine.Summary().Text, "");
     EXPECT_TRUE(run.engine.Summary().Fields.empty());
 }

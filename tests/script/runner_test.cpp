@@ -213,6 +213,7 @@ TEST(CompiledScript, KeepsARowOfEmptyBlankOrCommentLinesAsOne) {
     EXPECT_EQ(script->lines[4].text, "");
     // After the end of the bits the row still counts as the first line read.
     c.Script("StartScript.txt", "xxxxxxxx  length=value(1,8)\nrem\n\n  \ninitlength\n");
+    // The edit is noticed a moment later, by the folder watch's thread.
     EXPECT_EQ(c.DecodeUntil("05", Crlf("05  00000101  length=5\n")),
               Crlf("05  00000101  length=5\n"));
 }

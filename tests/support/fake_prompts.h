@@ -34,6 +34,8 @@ class FakePrompts : public Prompts {
     std::function<void(QDialog&)> whileShown;
     std::vector<QDialog*> modalWindows;
     std::deque<QString> existingFileAnswers;
+    // Runs while an information box would be shown (it may throw, as the box's code could).
+    std::function<void(const QString&)> onInformation;
     int existingFileRequests = 0;
 
     QString OpenFileName(QWidget*, const FileDialog& dialog) override {
@@ -44,7 +46,10 @@ class FakePrompts : public Prompts {
         saveRequests.push_back(dialog);
         return Take(saveAnswers, QString());
     }
-    void Information(QWidget*, const QString& text) override { informations.push_back(text); }
+    void Information(QWidget*, const QString& text) override {
+        informations.push_back(text);
+        if (onInformation) onInformation(text);
+    }
     void CriticalError(QWidget*, const QString& text) override { errors.push_back(text); }
     SaveAnswer AskSave(QWidget*, const QString& text) override {
         saveQuestions.push_back(text);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/transient_file.h"
+
+namespace linkscribe {
+
+// The trace as the conversion reads it, several times over: the file itself when it is a
+// regular file; a pipe (a FIFO, /dev/stdin fed by a pipe) is read once, to its end, into a
+// private copy in the temporary folder, removed again with this object. A device is refused,
+// since it may never end, and so is a pipe that nothing writes into, which would never end
+// either.
+class TraceInput {
+  public:
+    // Throws IoError naming the trace ("Cannot open file '<trace>': not a regular file" for a
+    // device, CopyPipe's message for a pipe without a writer) or, when the copy cannot be
+    // written, the copy.
+    explicit TraceInput(const std::string& trace);
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::optional<TransientFile> copy_;
+    std::string path_;
+};
+
+}  // namespace linkscribe
