@@ -104,13 +104,16 @@ class IndexingSink : public ByteSink {
 }  // namespace
 
 ConversionJob::Work ConvertIntoFile(ScriptEngine& engine, std::string tracePath, FileSink output,
-                                    std::shared_ptr<LineIndex> index) {
+                                    std::shared_ptr<LineIndex> index,
+                                    FrameObserver* decodedFrames) {
     // Shared, since a Work is copyable; the job's worker holds the last reference.
     auto file = std::make_shared<FileSink>(std::move(output));
-    return [&engine, tracePath = std::move(tracePath), file, index](ConversionHost& host) {
+    return [&engine, tracePath = std::move(tracePath), file, index,
+            decodedFrames](ConversionHost& host) {
         IndexingSink sink(*file);
         ConversionOptions options;
         options.jobs = DefaultConversionJobs();
+        options.decodedFrames = decodedFrames;
         const ConversionResult result = ConvertTrace(host, engine, tracePath, sink, options);
         file->Close();
         *index = sink.Finish();

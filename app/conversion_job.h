@@ -71,9 +71,10 @@ class ConversionJob : public QObject {
 };
 
 // The conversion of the trace into output, its line starts noted on the way (on a thread of
-// their own) into *index.
+// their own) into *index; decodedFrames, when given, is told of every frame on the worker.
 ConversionJob::Work ConvertIntoFile(ScriptEngine& engine, std::string tracePath, FileSink output,
-                                    std::shared_ptr<LineIndex> index);
+                                    std::shared_ptr<LineIndex> index,
+                                    FrameObserver* decodedFrames = nullptr);
 
 // True on a worker thread once its pass was cancelled; false on any other thread.
 bool CurrentConversionCancelled();

@@ -112,9 +112,10 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
                              kOutputExtension, outputName, DisplayFileMode(path));
     try {
         auto index = std::make_shared<LineIndex>();
-        StartJob({JobKind::kConversion, path, transientOutput_->Path(), nameBefore, index},
-                 ConvertIntoFile(engine_, path,
-                                 FileSink(transientOutput_->Sink().Release(), outputName), index));
+        StartJob(
+            {JobKind::kConversion, path, transientOutput_->Path(), nameBefore, index},
+            ConvertIntoFile(engine_, path, FileSink(transientOutput_->Sink().Release(), outputName),
+                            index, decodedFrames_));
     } catch (...) {
         DiscardTransientOutput();
         throw;
@@ -196,6 +197,7 @@ void Document::ShowConversion(const std::string& tracePath, LineIndex index,
     saveNameChosen_ = false;
     SetDocumentName(savePath_);
     view_.LoadDecodedFile(displayPath_, std::move(index));
+    emit DecodeShown();
     view_.SetModified(true);
     if (framesFound == 0) emit NoFramesFound(tracePath_);
 }

@@ -43,6 +43,8 @@ class Document : public QObject {
     // The name the window title shows: "Untitled" while there is no document (the window's
     // creation sequence sets it), the save path or the Save As name after that.
     void SetDocumentName(const std::string& name);
+    // Told of every frame a conversion decodes, on its worker thread (none when null).
+    void SetDecodedFrames(FrameObserver* decodedFrames) { decodedFrames_ = decodedFrames; }
 
     // Starts the conversion of the trace file at path; its result is shown when it ends. What
     // is refused at once (the trace's name, the output that cannot be created) throws. Does
@@ -104,6 +106,8 @@ class Document : public QObject {
     void Failed(const std::string& message);
     // After a conversion is shown whose trace held no frame a reader knows.
     void NoFramesFound(const std::string& tracePath);
+    // A conversion's decode is shown in the view (after ConversionEnded).
+    void DecodeShown();
 
   private:
     // Trace files under the names of temp.dat or of their own save file: the conversion
@@ -141,6 +145,7 @@ class Document : public QObject {
     Prompts& prompts_;
     QWidget* dialogParent_;
     language texts_;
+    FrameObserver* decodedFrames_ = nullptr;
 
     std::string displayPath_;
     std::string documentName_;

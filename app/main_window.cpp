@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QToolBar>
@@ -23,6 +25,7 @@
 #include "app/decode_view.h"
 #include "app/document.h"
 #include "app/filter_panel.h"
+#include "app/frame_list_panel.h"
 #include "app/program_icons.h"
 #include "app/progress_presenter.h"
 #include "common/io_error.h"
@@ -64,6 +67,14 @@ constexpr int kFirstColumns = 100;  // of the view's font: a frame header and a 
 constexpr int kFirstWidth = 577;
 constexpr int kFirstHeight = 563;
 const QString kPlacementKey = QStringLiteral("MainWindow/geometry");
+const QString kFrameListShownKey = QStringLiteral("MainWindow/frameList");
+const QString kFrameListSplitKey = QStringLiteral("MainWindow/frameListSplit");
+const QString kFrameListLayoutKey = QStringLiteral("MainWindow/frameListLayout");
+
+QSettings UserSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("LinkScribe"),
+                     QStringLiteral("LinkScribe"));
+}
 
 QString ApplicationTitle() {
     return QGuiApplication::applicationDisplayName();
@@ -125,6 +136,10 @@ void MainWindow::createActions() {
     helpAction_ =
         MakeAction(this, "Hilfe", tr("&Help"), Qt::Key_F1, tr("Help"), ProgramIcon("help"));
     aboutAction_ = MakeAction(this, "About", tr("&Info..."), {}, QString(), ProgramIcon("about"));
+    frameListAction_ =
+        MakeAction(this, "FrameListAction", tr("&Frame List"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                   tr("Frame List"), ProgramIcon("frame-list"));
+    frameListAction_->setCheckable(true);
     // Takes Esc from Exit while a conversion runs; the Start group's Cancel button says so.
     cancelAction_ = MakeAction(this, "CancelConversion", tr("Cancel"), {}, QString());
     cancelAction_->setEnabled(false);
@@ -141,6 +156,7 @@ void MainWindow::createActions() {
     connect(findAction_, &QAction::triggered, this, &MainWindow::ShowFind);
     connect(helpAction_, &QAction::triggered, this, &MainWindow::CallHelp);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::AboutClick);
+    connect(frameListAction_, &QAction::toggled, this, &MainWindow::ShowFrameList);
     connect(cancelAction_, &QAction::triggered, this, &MainWindow::CancelClick);
 }
 
@@ -162,6 +178,10 @@ void MainWindow::createMenus() {
     optionsMenu_->setObjectName(QStringLiteral("Bearbeiten1"));
     optionsMenu_->addAction(customizeAction_);
     optionsMenu_->addAction(findAction_);
+
+    viewMenu_ = menuBar()->addMenu(tr("&View"));
+    viewMenu_->setObjectName(QStringLiteral("ViewMenu"));
+    viewMenu_->addAction(frameListAction_);
 
     helpMenu_ = menuBar()->addMenu(tr("&Help"));
     helpMenu_->setObjectName(QStringLiteral("Hilfe1"));
@@ -194,6 +214,7 @@ void MainWindow::createToolBar() {
     AddSeparator(toolBar_, "ToolButton6");
     AddSeparator(toolBar_, "ToolButton2");
     button(printAction_, "ToolButton7");
+    button(frameListAction_, "FrameListButton");
     AddSeparator(toolBar_, "ToolButton8");
     AddSeparator(toolBar_, "ToolButton10");
     button(customizeAction_, "ToolButton9");
@@ -214,6 +235,16 @@ void MainWindow::createView() {
         view_, &DecodeView::readFailed, this,
         [this](const QString& message) { prompts_.CriticalError(this, message); },
         Qt::QueuedConnection);
+
+    frameList_ = new FrameListPanel;
+    frameList_->hide();
+    connect(frameList_, &FrameListPanel::frameChosen, this, &MainWindow::ShowFrameAt);
+    textSplitter_ = new QSplitter(Qt::Horizontal);
+    textSplitter_->setObjectName(QStringLiteral("TextSplitter"));
+    textSplitter_->setChildrenCollapsible(false);
+    textSplitter_->addWidget(view_);
+    textSplitter_->addWidget(frameList_);
+    textSplitter_->setStretchFactor(0, 1);
 }
 
 void MainWindow::createFilterPanel() {
@@ -271,7 +302,7 @@ void MainWindow::createBottomPanel() {
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(view_, 1);
+    column->addWidget(textSplitter_, 1);
     column->addWidget(bottom);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
@@ -281,11 +312,18 @@ void MainWindow::createDocument() {
     progress_ = std::make_unique<ProgressPresenter>(*progressBar_, *this, *filterPanel_);
     document_ = std::make_unique<linkscribe::Document>(engine_, *progress_, *view_, prompts_, this);
     connect(document_.get(), &Document::NameChanged, this, &MainWindow::ShowDocumentName);
-    connect(document_.get(), &Document::ConversionStarted, this, [this] { SetConverting(true); });
+    document_->SetDecodedFrames(&frameList_->Feed());
+    connect(document_.get(), &Document::ConversionStarted, this, [this] {
+        frameList_->ConversionStarted();
+        SetConverting(true);
+    });
     connect(document_.get(), &Document::ConversionEnded, this, [this] {
         SetConverting(false);
+        frameList_->ConversionEnded();
         statusBar()->clearMessage();
     });
+    connect(document_.get(), &Document::DecodeShown, frameList_, &FrameListPanel::DecodeShown);
+    connect(progress_.get(), &ProgressPresenter::Shown, frameList_, &FrameListPanel::Refresh);
     connect(document_.get(), &Document::Failed, this, &MainWindow::ShowError);
     // Said in the status bar, not in a box: the empty view is no error.
     connect(document_.get(), &Document::NoFramesFound, this, [this](const std::string& trace) {
@@ -294,6 +332,10 @@ void MainWindow::createDocument() {
 }
 
 void MainWindow::placeWindow() {
+    const QSettings settings = UserSettings();
+    textSplitter_->restoreState(settings.value(kFrameListSplitKey).toByteArray());
+    frameList_->RestoreLayout(settings.value(kFrameListLayoutKey).toByteArray());
+    frameListAction_->setChecked(settings.value(kFrameListShownKey, false).toBool());
     if (RestorePlacement(*this, kPlacementKey)) return;
     // The first run: wide enough for a frame header and a decoded line, centred.
     const int textWidth =
@@ -432,6 +474,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             if (!document_->QueryClose()) return false;
             document_->DeleteDisplayFile();
             SavePlacement(*this, kPlacementKey);
+            QSettings settings = UserSettings();
+            settings.setValue(kFrameListShownKey, frameListAction_->isChecked());
+            settings.setValue(kFrameListSplitKey, textSplitter_->saveState());
+            settings.setValue(kFrameListLayoutKey, frameList_->SaveLayout());
             return true;
         },
         [this](const std::string& message) { ShowError(message); });
@@ -483,9 +529,22 @@ void MainWindow::ShowFind() {
 void MainWindow::FindNext() {
     if (findDialog_ == nullptr) return;
     const QString findText = findDialog_->FindText();
-    if (view_->FindNext(findDialog_->Options(), findText)) return;
+    if (view_->FindNext(findDialog_->Options(), findText)) {
+        frameList_->FollowTextPosition(view_->SelectionStart());
+        return;
+    }
     prompts_.Information(findDialog_, QStringLiteral(" '") + findText + QStringLiteral("' ") +
                                           TextToQString(languageTexts_[31]));
+}
+
+void MainWindow::ShowFrameList(bool shown) {
+    frameList_->setVisible(shown);
+}
+
+void MainWindow::ShowFrameAt(std::uint64_t headerOffset) {
+    view_->SetSelection(headerOffset, headerOffset);
+    view_->ScrollToLine(view_->Text().LineOf(view_->CaretPosition()));
+    view_->EnsureCaretVisible();
 }
 
 void MainWindow::StartUpSet() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ class QMenu;
 class QPrinter;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QToolBar;
 
 namespace linkscribe {
@@ -24,6 +26,7 @@ class DecodeView;
 class Document;
 class FilterPanel;
 class FindDialog;
+class FrameListPanel;
 class HelpWindow;
 class ProgressPresenter;
 class Prompts;
@@ -49,6 +52,7 @@ class MainWindow : public QMainWindow {
     const language& LanguageTexts() const { return languageTexts_; }
     linkscribe::Document& CurrentDocument() { return *document_; }
     DecodeView* View() const { return view_; }
+    FrameListPanel* FrameList() const { return frameList_; }
 
   public slots:
     void FileOpen();
@@ -62,6 +66,7 @@ class MainWindow : public QMainWindow {
     void FilePrinterSetup();
     void ShowFind();
     void FindNext();
+    void ShowFrameList(bool shown);
     void StartUpSet();
     void CallHelp();
     void AboutClick();
@@ -84,6 +89,8 @@ class MainWindow : public QMainWindow {
     void createBottomPanel();
     void createDocument();
     void placeWindow();
+    // Scrolls the frame's header line (at offset) to the top of the text, the caret on it.
+    void ShowFrameAt(std::uint64_t headerOffset);
 
     void FormCreate();
     void ReadLanguage();
@@ -107,6 +114,8 @@ class MainWindow : public QMainWindow {
     language languageTexts_;
 
     DecodeView* view_ = nullptr;
+    FrameListPanel* frameList_ = nullptr;
+    QSplitter* textSplitter_ = nullptr;  // the text beside the frame list
     FilterPanel* filterPanel_ = nullptr;
     QGroupBox* status_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
@@ -126,6 +135,7 @@ class MainWindow : public QMainWindow {
     // One action per command, shared by menu and tool bar.
     QMenu* fileMenu_ = nullptr;
     QMenu* optionsMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* openAction_ = nullptr;
     QAction* saveAction_ = nullptr;
@@ -136,6 +146,7 @@ class MainWindow : public QMainWindow {
     QAction* exitAction_ = nullptr;
     QAction* customizeAction_ = nullptr;
     QAction* findAction_ = nullptr;
+    QAction* frameListAction_ = nullptr;
     QAction* helpAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* cancelAction_ = nullptr;  // Esc while a conversion runs

@@ -70,6 +70,7 @@ void ProgressPresenter::ShowNow() {
     bar_.setRange(minimum_.load(std::memory_order_relaxed),
                   maximum_.load(std::memory_order_relaxed));
     bar_.setValue(position_.load(std::memory_order_relaxed));
+    emit Shown();
     QString caption;
     {
         const std::lock_guard<std::mutex> lock(captionMutex_);

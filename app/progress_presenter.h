@@ -43,6 +43,11 @@ class ProgressPresenter : public QObject, public ConversionHost {
     // them.
     void ShowNow();
 
+  signals:
+    // Bar and caption were brought up to date: what else shows the conversion's progress
+    // follows.
+    void Shown();
+
   private:
     void PublishBar();
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/text_file.h"
@@ -38,6 +39,11 @@ class CallOverview : public FrameObserver {
     void FrameDecoded(const FrameRecord& frame) override;
     // The calls in the order they began.
     const std::vector<Call>& Calls() const { return calls_; }
+    // The calls, leaving the overview empty.
+    std::vector<Call> TakeCalls() {
+        open_.clear();
+        return std::exchange(calls_, {});
+    }
 
   private:
     using Key = std::tuple<std::string, std::string, std::string>;  // TEI, reference, originator

@@ -2,14 +2,26 @@
 
 namespace linkscribe {
 
+namespace {
+void AppendPart(std::string& line, std::string_view part) {
+    if (part.empty()) return;
+    if (!line.empty()) line.append("  ");
+    line.append(part);
+}
+}  // namespace
+
+std::string FrameDirectionText(const FrameRecord& frame) {
+    std::string text;
+    AppendPart(text, frame.directionWord);
+    AppendPart(text, frame.Side());
+    return text;
+}
+
 std::string FrameListLine(const FrameRecord& frame) {
     std::string line = std::to_string(frame.number);
-    for (const std::string_view part : {frame.timeText, frame.directionWord, frame.Side(),
-                                        std::string_view(frame.summary->Text)}) {
-        if (part.empty()) continue;
-        line.append("  ");
-        line.append(part);
-    }
+    AppendPart(line, frame.timeText);
+    AppendPart(line, FrameDirectionText(frame));
+    AppendPart(line, frame.summary->Text);
     return line;
 }
 

@@ -16,7 +16,7 @@ struct Shown {
     QStringList menus;  // File, Options, Help
     QStringList items;  // Open ... Info in menu order
     QString status;
-    QStringList hints;  // tool buttons left to right
+    QStringList hints;  // the designer's tool buttons left to right
 };
 
 Shown Read(MainWindow& form) {
@@ -34,7 +34,8 @@ Shown Read(MainWindow& form) {
     shown.status = form.findChild<QGroupBox*>("Progress")->title();
     auto* bar = form.findChild<QToolBar*>("ToolBar1");
     for (QAction* action : bar->actions()) {
-        if (!action->isSeparator()) shown.hints << bar->widgetForAction(action)->toolTip();
+        if (action->isSeparator() || action->objectName() == "FrameListAction") continue;
+        shown.hints << bar->widgetForAction(action)->toolTip();
     }
     return shown;
 }

@@ -70,12 +70,13 @@ TEST_F(MainWindowTest, MenusCarryCaptionsShortcutsAndOrder) {
         {"Bearbeiten1",
          {{"Objekt1", "&Customize...", {}},
           {"Suchen1", "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F)}}},
+        {"ViewMenu", {{"FrameListAction", "&Frame List", QKeySequence(Qt::CTRL | Qt::Key_L)}}},
         {"Hilfe1", {{"Hilfe", "&Help", Qt::Key_F1}, {"N3", "", {}}, {"About", "&Info...", {}}}},
     };
     QList<QAction*> bar = form->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
-    const char* titles[] = {"&File", "&Options", "&Help"};
-    for (int m = 0; m < 3; ++m) {
+    ASSERT_EQ(bar.size(), 4);
+    const char* titles[] = {"&File", "&Options", "&View", "&Help"};
+    for (int m = 0; m < 4; ++m) {
         QMenu* menu = bar[m]->menu();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->objectName(), menus[m].first);
@@ -100,20 +101,28 @@ TEST_F(MainWindowTest, ToolBarButtonsShareTheMenuActionsWithHintsAndIcons) {
     QToolBar* bar = Child<QToolBar>(*form, "ToolBar1");
     ASSERT_NE(bar, nullptr);
     const std::pair<const char*, const char*> expected[] = {
-        {"ToolButton1", nullptr},    {"ffnen1", "Open File"},
-        {"Speichern1", "Save File"}, {"Speichernunter1", "Save File As"},
-        {"ToolButton6", nullptr},    {"ToolButton2", nullptr},
-        {"Drucken1", "Print File"},  {"ToolButton8", nullptr},
-        {"ToolButton10", nullptr},   {"Objekt1", "Startup Settings"},
-        {"Hilfe", "Help"},           {"ToolButton11", nullptr},
-        {"ToolButton16", nullptr},   {"Beenden1", "Exit"},
+        {"ToolButton1", nullptr},
+        {"ffnen1", "Open File"},
+        {"Speichern1", "Save File"},
+        {"Speichernunter1", "Save File As"},
+        {"ToolButton6", nullptr},
+        {"ToolButton2", nullptr},
+        {"Drucken1", "Print File"},
+        {"FrameListAction", "Frame List"},
+        {"ToolButton8", nullptr},
+        {"ToolButton10", nullptr},
+        {"Objekt1", "Startup Settings"},
+        {"Hilfe", "Help"},
+        {"ToolButton11", nullptr},
+        {"ToolButton16", nullptr},
+        {"Beenden1", "Exit"},
     };
-    const char* buttonNames[] = {"ToolButton3", "ToolButton4",  "ToolButton5", "ToolButton7",
-                                 "ToolButton9", "ToolButton12", "ToolButton14"};
+    const char* buttonNames[] = {"ToolButton3",     "ToolButton4", "ToolButton5",  "ToolButton7",
+                                 "FrameListButton", "ToolButton9", "ToolButton12", "ToolButton14"};
     QList<QAction*> actions = bar->actions();
-    ASSERT_EQ(actions.size(), 14);
+    ASSERT_EQ(actions.size(), 15);
     int button = 0;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 15; ++i) {
         QAction* action = actions[i];
         EXPECT_EQ(action->objectName(), expected[i].first);
         if (!expected[i].second) {
@@ -135,9 +144,16 @@ TEST_F(MainWindowTest, ToolBarButtonsShareTheMenuActionsWithHintsAndIcons) {
 TEST_F(MainWindowTest, ActionsShowTheProgramsOwnIcons) {
     auto form = Start({});
     const std::pair<const char*, const char*> icons[] = {
-        {"ffnen1", "open"},    {"Speichern1", "save"},  {"Speichernunter1", "save-as"},
-        {"Drucken1", "print"}, {"Objekt1", "settings"}, {"Hilfe", "help"},
-        {"Beenden1", "exit"},  {"Suchen1", "find"},     {"About", "about"},
+        {"ffnen1", "open"},
+        {"Speichern1", "save"},
+        {"Speichernunter1", "save-as"},
+        {"Drucken1", "print"},
+        {"Objekt1", "settings"},
+        {"Hilfe", "help"},
+        {"Beenden1", "exit"},
+        {"Suchen1", "find"},
+        {"About", "about"},
+        {"FrameListAction", "frame-list"},
     };
     for (const auto& [action, name] : icons) {
         SCOPED_TRACE(action);

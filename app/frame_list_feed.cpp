@@ -1,0 +1,18 @@
+#include "app/frame_list_feed.h"
+
+namespace linkscribe {
+
+void FrameListFeed::Begin() {
+    table_ = std::make_shared<SharedFrameTable>();
+    calls_ = CallOverview();
+}
+
+void FrameListFeed::FrameDecoded(const FrameRecord& frame) {
+    {
+        const std::lock_guard<std::mutex> lock(table_->mutex);
+        table_->table.Append(frame);
+    }
+    calls_.FrameDecoded(frame);  // the worker's alone until it has ended
+}
+
+}  // namespace linkscribe

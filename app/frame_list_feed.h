@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "calls/call_overview.h"
+#include "calls/frame_table.h"
+#include "conversion/frame_record.h"
+
+namespace linkscribe {
+
+// A table of frames that a conversion's worker fills while the GUI thread reads the rows it
+// has been told of; either side holds the lock for one row or one read.
+struct SharedFrameTable {
+    mutable std::mutex mutex;
+    FrameTable table;
+
+    std::size_t Size() const {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return table.Size();
+    }
+};
+
+// What a conversion's worker tells of the frames it decodes, for the list of frames and the
+// call overview: a row in a fresh table and the frame in a fresh overview. Begin() on the GUI
+// thread before the conversion starts; the calls are taken after its worker has ended.
+class FrameListFeed : public FrameObserver {
+  public:
+    FrameListFeed() { Begin(); }
+    void Begin();
+    void FrameDecoded(const FrameRecord& frame) override;
+
+    const std::shared_ptr<SharedFrameTable>& Table() const { return table_; }
+    std::vector<Call> TakeCalls() { return calls_.TakeCalls(); }
+
+  private:
+    std::shared_ptr<SharedFrameTable> table_;
+    CallOverview calls_;
+};
+
+}  // namespace linkscribe

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+#include "app/call_list_model.h"
+#include "app/frame_list_feed.h"
+#include "app/frame_list_model.h"
+
+class QSplitter;
+class QTableView;
+
+namespace linkscribe {
+
+// The list of frames beside the decoded text, under the calls of the trace. A conversion fills
+// a fresh list through Feed() while it runs (the rows come in on Refresh()); the list of the
+// shown document comes back when the conversion is cancelled or fails, and the new one, with
+// its calls, stays once its decode is shown. Choosing a row tells which frame to show;
+// choosing a call shows only its frames.
+class FrameListPanel : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FrameListPanel(QWidget* parent = nullptr);
+
+    // What the conversion's worker tells of its frames.
+    FrameObserver& Feed() { return feed_; }
+
+    // The conversion's steps, on the GUI thread.
+    void ConversionStarted();
+    void Refresh();
+    void ConversionEnded();
+    void DecodeShown();
+
+    // Selects the row of the frame that holds offset in the decoded text, and no row when the
+    // list does not show it; frameChosen does not come.
+    void FollowTextPosition(std::uint64_t offset);
+
+    // The heights of calls and frames, kept with the window's.
+    QByteArray SaveLayout() const;
+    void RestoreLayout(const QByteArray& layout);
+
+    QTableView* FrameView() const { return frames_; }
+    QTableView* CallView() const { return calls_; }
+    const FrameListModel& Frames() const { return frameModel_; }
+    const CallListModel& Calls() const { return callModel_; }
+
+  signals:
+    // A row was chosen: the output offset of its frame's header line.
+    void frameChosen(std::uint64_t headerOffset);
+
+  private:
+    void FrameRowChanged(int row);
+    void CallRowChanged(int row);
+    bool ShowsDocument() const { return frameModel_.Table() == shown_; }
+
+    FrameListFeed feed_;
+    FrameListModel frameModel_;
+    CallListModel callModel_;
+    // The list of the shown document; the model shows the conversion's while it fills.
+    std::shared_ptr<const SharedFrameTable> shown_;
+    bool converting_ = false;
+    bool following_ = false;  // a row selected from the text: nothing to show
+    QSplitter* splitter_ = nullptr;
+    QTableView* calls_ = nullptr;
+    QTableView* frames_ = nullptr;
+};
+
+}  // namespace linkscribe

@@ -1,0 +1,77 @@
+#include "calls/frame_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "calls/frame_list.h"
+
+namespace linkscribe {
+
+namespace {
+std::string_view CutTo(std::string_view text, std::size_t limit) {
+    return text.substr(0, std::min(text.size(), limit));
+}
+}  // namespace
+
+char* FrameTable::Reserve(std::size_t size, std::uint64_t& start) {
+    if (blockUsed_ + size > kBlockBytes) {
+        blocks_.push_back(std::make_unique<char[]>(kBlockBytes));
+        blockUsed_ = 0;
+    }
+    start = (blocks_.size() - 1) * kBlockBytes + blockUsed_;
+    char* at = blocks_.back().get() + blockUsed_;
+    blockUsed_ += size;
+    return at;
+}
+
+void FrameTable::Append(const FrameRecord& frame) {
+    const std::string direction = FrameDirectionText(frame);
+    const std::string_view texts[kTexts] = {
+        CutTo(frame.timeText, UINT8_MAX), CutTo(direction, UINT8_MAX),
+        CutTo(frame.Field("tei"), UINT8_MAX), CutTo(frame.Field("call reference"), UINT8_MAX),
+        CutTo(frame.summary->Text, UINT16_MAX)};
+    Row row;
+    row.headerOffset = frame.headerOffset;
+    row.number = frame.number;
+    std::size_t size = 0;
+    for (int i = 0; i < kTexts; ++i) {
+        if (i + 1 < kTexts) row.lengths[i] = static_cast<std::uint8_t>(texts[i].size());
+        size += texts[i].size();
+    }
+    row.summaryLength = static_cast<std::uint16_t>(texts[kTexts - 1].size());
+    char* at = Reserve(size, row.textStart);
+    for (const std::string_view text : texts) {
+        if (text.empty()) continue;
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    }
+    rows_.push_back(row);
+}
+
+std::string_view FrameTable::Text(std::size_t row, FrameColumn column) const {
+    const Row& at = rows_[row];
+    const auto index = static_cast<int>(column);
+    std::uint64_t start = at.textStart;
+    for (int i = 0; i < index; ++i) start += at.lengths[i];
+    const std::size_t length = index + 1 < kTexts ? at.lengths[index] : at.summaryLength;
+    if (length == 0) return {};
+    return {blocks_[start / kBlockBytes].get() + start % kBlockBytes, length};
+}
+
+std::size_t FrameTable::RowAt(std::uint64_t offset) const {
+    const auto behind = std::upper_bound(
+        rows_.begin(), rows_.end(), offset,
+        [](std::uint64_t value, const Row& row) { return value < row.headerOffset; });
+    return behind == rows_.begin() ? rows_.size()
+                                   : static_cast<std::size_t>(behind - rows_.begin()) - 1;
+}
+
+std::size_t FrameTable::RowOfNumber(std::int32_t number) const {
+    const auto at =
+        std::lower_bound(rows_.begin(), rows_.end(), number,
+                         [](const Row& row, std::int32_t value) { return row.number < value; });
+    return at != rows_.end() && at->number == number ? static_cast<std::size_t>(at - rows_.begin())
+                                                     : rows_.size();
+}
+
+}  // namespace linkscribe

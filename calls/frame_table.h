@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "conversion/frame_record.h"
+
+namespace linkscribe {
+
+// The texts a list of frames shows beside the frame number.
+enum class FrameColumn : std::uint8_t { kTime, kDirection, kTei, kCallReference, kSummary };
+
+// The rows of a list of frames, kept small enough for millions of frames: one fixed-size
+// record a frame, its texts one behind the other in blocks of an arena that never moves
+// them. A text longer than its length field holds (255 bytes, the summary 65,535) is cut
+// there. Frames come in frame order, so rows are in the order of their numbers and offsets.
+class FrameTable {
+  public:
+    void Append(const FrameRecord& frame);
+
+    std::size_t Size() const { return rows_.size(); }
+    std::int32_t Number(std::size_t row) const { return rows_[row].number; }
+    std::uint64_t HeaderOffset(std::size_t row) const { return rows_[row].headerOffset; }
+    std::string_view Text(std::size_t row, FrameColumn column) const;
+
+    // The row of the frame whose block holds offset: the last header at or before it. Size()
+    // when offset lies before the first header.
+    std::size_t RowAt(std::uint64_t offset) const;
+    // The row of frame number, Size() when there is none.
+    std::size_t RowOfNumber(std::int32_t number) const;
+
+  private:
+    static constexpr int kTexts = 5;
+    struct Row {
+        std::uint64_t headerOffset = 0;
+        std::uint64_t textStart = 0;  // in the arena: its texts in FrameColumn order
+        std::int32_t number = 0;
+        std::uint16_t summaryLength = 0;
+        std::uint8_t lengths[kTexts - 1] = {};  // of the texts before the summary
+    };
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+    // Room for size bytes in one block; where they go.
+    char* Reserve(std::size_t size, std::uint64_t& start);
+
+    std::deque<Row> rows_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockUsed_ = kBlockBytes;  // of the last block
+};
+
+}  // namespace linkscribe

@@ -1,0 +1,215 @@
+// The frame list beside the decoded text and the calls above it, in the real main window over
+// the shipped scripts and examples.
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolButton>
+#include <sstream>
+
+#include "app/frame_list_panel.h"
+#include "app/window_fixture.h"
+#include "dialogs/find_dialog.h"
+
+namespace linkscribe::test {
+namespace {
+
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class FrameListWindowTest : public WindowTest {
+  protected:
+    // The shipped example converted with the shipped scripts, from a folder of its own (the
+    // decode is written beside the trace).
+    std::unique_ptr<MainWindow> StartWithExample(const char* example) {
+        const std::string trace = traces.Write(
+            example, ReadFileBytes(std::string(LINKSCRIBE_SOURCE_DIR "/examples/") + example));
+        return Start({"path:" LINKSCRIBE_SOURCE_DIR, trace});
+    }
+    static const FrameListModel& Frames(MainWindow& form) { return form.FrameList()->Frames(); }
+    static QString Cell(MainWindow& form, int row, int column) {
+        return Frames(form).index(row, column).data().toString();
+    }
+    // The row's cells as the list of frames of the command line writes them.
+    static std::string RowLine(MainWindow& form, int row) {
+        std::string line;
+        for (int column : {FrameListModel::kNumber, FrameListModel::kTime,
+                           FrameListModel::kDirection, FrameListModel::kSummary}) {
+            const std::string cell = Cell(form, row, column).toStdString();
+            if (cell.empty()) continue;
+            line += (line.empty() ? "" : "  ") + cell;
+        }
+        return line;
+    }
+    static std::string FirstVisibleLineText(MainWindow& form) {
+        const PieceTable& text = form.View()->Text();
+        const std::uint64_t line = form.View()->FirstVisibleLine();
+        return text.Read(text.LineStart(line), text.LineEnd(line) - text.LineStart(line));
+    }
+
+    TempDir traces;
+};
+
+TEST_F(FrameListWindowTest, OneRowForEveryKeptFrameAsTheCommandLineListsThem) {
+    auto form = StartWithExample("incoming-call.trc");
+    const std::vector<std::string> expected = Lines(ReadFileBytes(
+        LINKSCRIBE_SOURCE_DIR "/tests/golden/shipped-summary-incoming-call-tevitel/expected.out"));
+    ASSERT_EQ(Frames(*form).rowCount(), static_cast<int>(expected.size()));
+    for (int row = 0; row < Frames(*form).rowCount(); ++row) {
+        EXPECT_EQ(RowLine(*form, row), expected[static_cast<std::size_t>(row)]);
+    }
+    // TEI and call reference from the scripts' fields: the SETUP on the broadcast TEI, an
+    // ALERTING on a terminal's own.
+    EXPECT_EQ(Cell(*form, 4, FrameListModel::kTei), "127");
+    EXPECT_EQ(Cell(*form, 4, FrameListModel::kCallReference), "5");
+    EXPECT_EQ(Cell(*form, 9, FrameListModel::kTei), "65");
+    EXPECT_EQ(Cell(*form, 9, FrameListModel::kCallReference), "5");
+    EXPECT_EQ(Cell(*form, 5, FrameListModel::kCallReference), "");  // SABME
+}
+
+TEST_F(FrameListWindowTest, ChoosingARowShowsItsFrameHeaderAtTheTopWithTheCaret) {
+    auto form = StartWithExample("incoming-call.trc");
+    form->resize(900, 600);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTableView* list = form->FrameList()->FrameView();
+    list->setCurrentIndex(list->model()->index(11, 0));  // a click
+    EXPECT_TRUE(FirstVisibleLineText(*form).starts_with("_____[ 12 ]___"))
+        << FirstVisibleLineText(*form);
+    const PieceTable& text = form->View()->Text();
+    EXPECT_EQ(form->View()->CaretPosition(), text.LineStart(form->View()->FirstVisibleLine()));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_TRUE(FirstVisibleLineText(*form).starts_with("_____[ 11 ]___"));
+    EXPECT_EQ(form->View()->CaretPosition(), text.LineStart(form->View()->FirstVisibleLine()));
+}
+
+TEST_F(FrameListWindowTest, FindSelectsTheFrameThatHoldsTheHitAndLeavesTheTextAtIt) {
+    auto form = StartWithExample("incoming-call.trc");
+    form->resize(900, 600);
+    form->show();
+    form->ShowFind();
+    auto* dialog = form->findChild<FindDialog*>(QStringLiteral("FindDialog1"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText("cause value");
+    auto* findNext = dialog->findChild<QPushButton*>(QStringLiteral("FindNextButton"));
+    const std::string bytes = ViewBytes(*form);
+    const PieceTable& text = form->View()->Text();
+    QTableView* list = form->FrameList()->FrameView();
+    std::size_t hit = 0;
+    for (int step = 0; step < 2; ++step) {
+        findNext->click();
+        hit = bytes.find("cause value", hit + (step == 0 ? 0 : 1));
+        ASSERT_NE(hit, std::string::npos);
+        ASSERT_EQ(form->View()->SelectionStart(), hit);
+        const std::size_t header = bytes.rfind("_____[ ", hit);
+        const int number = std::stoi(bytes.substr(header + 7));
+        EXPECT_EQ(Cell(*form, list->currentIndex().row(), FrameListModel::kNumber).toInt(), number);
+        // The text still shows the hit, not the frame's header.
+        const std::uint64_t line = text.LineOf(hit);
+        const std::uint64_t first = form->View()->FirstVisibleLine();
+        EXPECT_TRUE(line >= first && line < first + form->View()->VisibleLineCount());
+        EXPECT_EQ(form->View()->SelectionEnd(), hit + 11);
+    }
+    dialog->close();
+}
+
+TEST_F(FrameListWindowTest, ChoosingACallShowsOnlyItsFramesAndAllFramesShowsThemAgain) {
+    auto form = StartWithExample("incoming-call-capidog.log");
+    const int all = Frames(*form).rowCount();
+    QTableView* calls = form->FrameList()->CallView();
+    // As the command line's overview has them: the terminals that answered the offered call.
+    ASSERT_EQ(calls->model()->rowCount(), 3);
+    EXPECT_EQ(calls->model()->index(0, CallListModel::kCall).data().toString(), "All frames");
+    EXPECT_EQ(calls->model()->index(1, CallListModel::kTei).data().toString(), "65");
+    EXPECT_EQ(calls->model()->index(1, CallListModel::kNumbers).data().toString(),
+              QString::fromUtf8("301234567 \u2192 567"));
+    EXPECT_EQ(calls->model()->index(1, CallListModel::kCause).data().toString(),
+              "16 normal call clearing");
+    EXPECT_EQ(calls->model()->index(2, CallListModel::kMessages).data().toString(),
+              "SETUP, ALERTING, RELEASE, RELEASE COMPLETE");
+    const struct {
+        int row;
+        std::vector<int> frames;
+    } cases[] = {{1, {5, 10, 12, 13, 16, 17, 18, 19, 20}}, {2, {5, 11, 14, 15}}};
+    for (const auto& c : cases) {
+        calls->setCurrentIndex(calls->model()->index(c.row, 0));
+        std::vector<int> shown;
+        for (int row = 0; row < Frames(*form).rowCount(); ++row) {
+            shown.push_back(Cell(*form, row, FrameListModel::kNumber).toInt());
+        }
+        EXPECT_EQ(shown, c.frames) << c.row;
+    }
+    // A row of the call's list still shows its own frame.
+    QTableView* list = form->FrameList()->FrameView();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    EXPECT_TRUE(FirstVisibleLineText(*form).starts_with("_____[ 11 ]___"));
+    calls->setCurrentIndex(calls->model()->index(0, 0));
+    EXPECT_EQ(Frames(*form).rowCount(), all);
+}
+
+TEST_F(FrameListWindowTest, ACancelledConversionLeavesTheEarlierList) {
+    auto form = StartWithExample("incoming-call.trc");
+    const int rows = Frames(*form).rowCount();
+    const std::string first = RowLine(*form, 0);
+    const std::string other = traces.Write(
+        "rejected-call.trc", ReadFileBytes(LINKSCRIBE_SOURCE_DIR "/examples/rejected-call.trc"));
+    form->CurrentDocument().OpenAndConvert(other);
+    form->CurrentDocument().CancelConversion();
+    WaitForConversion(*form);
+    EXPECT_EQ(Frames(*form).rowCount(), rows);
+    EXPECT_EQ(RowLine(*form, 0), first);
+    EXPECT_EQ(form->FrameList()->CallView()->model()->rowCount(), 3);
+    // A conversion that is shown brings its own list.
+    form->CurrentDocument().OpenAndConvert(other);
+    WaitForConversion(*form);
+    std::size_t headers = 0;
+    const std::string bytes = ViewBytes(*form);
+    for (std::size_t at = bytes.find("\r\n_____[ "); at != std::string::npos;
+         at = bytes.find("\r\n_____[ ", at + 1)) {
+        ++headers;
+    }
+    EXPECT_NE(Frames(*form).rowCount(), rows);
+    EXPECT_EQ(Frames(*form).rowCount(), static_cast<int>(headers));
+}
+
+TEST_F(FrameListWindowTest, ShownOrHiddenAndTheSplitAreRemembered) {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "LinkScribe", "LinkScribe").clear();
+    auto first = Start({});
+    first->resize(900, 600);
+    first->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first.get()));
+    QAction* action = first->findChild<QAction*>("FrameListAction");
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_FALSE(first->FrameList()->isVisible());
+    Child<QToolButton>(*first, "FrameListButton")->click();
+    EXPECT_TRUE(action->isChecked());
+    EXPECT_TRUE(first->FrameList()->isVisible());
+    auto* split = Child<QSplitter>(*first, "TextSplitter");
+    split->setSizes({500, 380});
+    ASSERT_TRUE(first->close());
+
+    auto second = Start({});
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
+    EXPECT_TRUE(second->findChild<QAction*>("FrameListAction")->isChecked());
+    EXPECT_TRUE(second->FrameList()->isVisible());
+    EXPECT_EQ(Child<QSplitter>(*second, "TextSplitter")->sizes().value(1), 380);
+    second->findChild<QAction*>("FrameListAction")->trigger();
+    EXPECT_FALSE(second->FrameList()->isVisible());
+    ASSERT_TRUE(second->close());
+    auto third = Start({});
+    EXPECT_FALSE(third->findChild<QAction*>("FrameListAction")->isChecked());
+}
+
+}  // namespace
+}  // namespace linkscribe::test
