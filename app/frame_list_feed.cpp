@@ -4,7 +4,7 @@ namespace linkscribe {
 
 void FrameListFeed::Begin() {
     table_ = std::make_shared<SharedFrameTable>();
-    calls_ = CallOverview();
+    calls_ = std::make_unique<BackgroundCallOverview>();
 }
 
 void FrameListFeed::FrameDecoded(const FrameRecord& frame) {
@@ -12,7 +12,7 @@ void FrameListFeed::FrameDecoded(const FrameRecord& frame) {
         const std::lock_guard<std::mutex> lock(table_->mutex);
         table_->table.Append(frame);
     }
-    calls_.FrameDecoded(frame);  // the worker's alone until it has ended
+    calls_->FrameDecoded(frame);
 }
 
 }  // namespace linkscribe

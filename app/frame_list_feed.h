@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "calls/call_overview.h"
+#include "calls/background_call_overview.h"
 #include "calls/frame_table.h"
 #include "conversion/frame_record.h"
 
@@ -23,8 +23,9 @@ struct SharedFrameTable {
 };
 
 // What a conversion's worker tells of the frames it decodes, for the list of frames and the
-// call overview: a row in a fresh table and the frame in a fresh overview. Begin() on the GUI
-// thread before the conversion starts; the calls are taken after its worker has ended.
+// call overview: a row in a fresh table and the frame in a fresh overview (built on a thread
+// of its own). Begin() on the GUI thread before the conversion starts; the calls are taken
+// once, after its worker has ended.
 class FrameListFeed : public FrameObserver {
   public:
     FrameListFeed() { Begin(); }
@@ -32,11 +33,11 @@ class FrameListFeed : public FrameObserver {
     void FrameDecoded(const FrameRecord& frame) override;
 
     const std::shared_ptr<SharedFrameTable>& Table() const { return table_; }
-    std::vector<Call> TakeCalls() { return calls_.TakeCalls(); }
+    std::vector<Call> TakeCalls() { return calls_->Finish(); }
 
   private:
     std::shared_ptr<SharedFrameTable> table_;
-    CallOverview calls_;
+    std::unique_ptr<BackgroundCallOverview> calls_;
 };
 
 }  // namespace linkscribe

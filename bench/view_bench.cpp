@@ -1,7 +1,9 @@
 // The desktop program on a long trace, beside the command-line conversion of the same trace:
 // the trace named on the command line of the real main window (offscreen), timed until it is
 // converted, shown and idle; the GUI thread's longest pause meanwhile; peak resident memory;
-// then Ctrl+End, Page Down, Find of the last frame's header and typing at the end.
+// then Ctrl+End, Page Down, Find of the last frame's header and typing at the end. The frame
+// list is shown beside the text: how far it had filled while converting, how long after the
+// conversion it was complete, and how long choosing its last row takes to show that frame.
 //   linkscribe-view-bench [TRACE] [--frames N] [--program-folder DIR] [--no-cli]
 // Without TRACE a Tevitel trace of --frames frames (1,000,000 by default, about 20 million
 // decoded lines) is generated. Both conversions use the default filter settings.
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -27,6 +30,7 @@
 
 #include "app/decode_view.h"
 #include "app/document.h"
+#include "app/frame_list_panel.h"
 #include "app/main_window.h"
 #include "bench/trace_generator.h"
 #include "dialogs/find_dialog.h"
@@ -221,12 +225,22 @@ int Main(int argc, char** argv) {
     const auto start = Clock::now();
     MainWindow form(prompts, {"path:" + programFolder, trace});
     Clock::time_point converted;
+    Clock::time_point listShown;
     QObject::connect(&form.CurrentDocument(), &Document::ConversionEnded,
                      [&] { converted = Clock::now(); });
     DecodeView& view = *form.View();
     PaintWatch watch;
     view.viewport()->installEventFilter(&watch);
-    form.resize(900, 700);
+    FrameListPanel& frameList = *form.FrameList();
+    QTableView& frameView = *frameList.FrameView();
+    PaintWatch listWatch;
+    frameView.viewport()->installEventFilter(&listWatch);
+    form.findChild<QAction*>(QStringLiteral("FrameListAction"))->setChecked(true);
+    QObject::connect(&form.CurrentDocument(), &Document::DecodeShown, [&] {
+        listWatch.painted = false;
+        listShown = {};
+    });
+    form.resize(1300, 700);
     form.show();
 
     // The GUI thread's longest pause while the worker converts: what a click would wait.
@@ -239,10 +253,17 @@ int Main(int argc, char** argv) {
         lastTick = Clock::now();
     });
     ticks.start();
+    int rowsWhileConverting = 0;
     while (form.CurrentDocument().Converting()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (form.CurrentDocument().Converting()) {
+            rowsWhileConverting = std::max(rowsWhileConverting, frameList.Frames().rowCount());
+        }
     }
     ticks.stop();
+    // The list of the shown decode, complete and painted.
+    while (!listWatch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    listShown = Clock::now();
     watch.painted = false;
     view.viewport()->update();
     while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -259,6 +280,18 @@ int Main(int argc, char** argv) {
     const PieceTable& text = view.Text();
     std::printf("view: %llu lines, %.1f MB in the window\n",
                 static_cast<unsigned long long>(text.LineCount()), text.Size() / 1e6);
+    const std::string header = LastFrameHeader(form.CurrentDocument().DisplayPath());
+    const int keptFrames = header.size() > 7 ? std::atoi(header.c_str() + 6) : 0;
+    const int listRows = frameList.Frames().rowCount();
+    const double listTableMegabytes =
+        static_cast<double>(frameList.Frames().Table()->table.BytesHeld()) / 1e6;
+    const double listCompleteMs =
+        std::chrono::duration<double, std::milli>(listShown - converted).count();
+    std::printf(
+        "view: frame list %d rows (%d while converting), %.1f MB, %d calls, complete "
+        "%.0f ms after the conversion\n",
+        listRows, rowsWhileConverting, listTableMegabytes, frameList.Calls().rowCount() - 1,
+        listCompleteMs);
 
     Stopwatch stopwatch(view, watch);
     view.setFocus();
@@ -274,8 +307,14 @@ int Main(int argc, char** argv) {
     view.SetSelection(text.Size() / 2, text.Size() / 2);
     pageDown = std::max(pageDown, stopwatch.Time([&] { stopwatch.Key(Qt::Key_PageDown); }));
 
+    // The list's last row chosen: the text shows that frame's header.
+    const double lastRow = stopwatch.Time(
+        [&] { frameView.setCurrentIndex(frameList.Frames().index(listRows - 1, 0)); });
+    const bool atLastFrame =
+        listRows > 0 && view.CaretPosition() == frameList.Frames().HeaderOffset(listRows - 1) &&
+        view.FirstVisibleLine() == text.LineOf(view.CaretPosition());
+
     // Find through the window's find dialog, from the top.
-    const std::string header = LastFrameHeader(form.CurrentDocument().DisplayPath());
     view.SetSelection(0, 0);
     form.ShowFind();
     auto* dialog = form.findChild<FindDialog*>(QStringLiteral("FindDialog1"));
@@ -335,6 +374,10 @@ int Main(int argc, char** argv) {
                 Verdict(ctrlEnd < 1000 && atEnd));
     std::printf("%-52s %9.1f ms %9.0f ms %s\n", "Page Down (worst of 11)", pageDown, 1000.0,
                 Verdict(pageDown < 1000));
+    std::printf("%-52s %9.1f ms %9.0f ms %s\n", "frame list complete after the conversion",
+                listCompleteMs, 1000.0, Verdict(listCompleteMs < 1000 && listRows == keptFrames));
+    std::printf("%-52s %9.1f ms %9.0f ms %s\n", "choose the frame list's last row", lastRow, 1000.0,
+                Verdict(lastRow < 1000 && atLastFrame));
     std::printf("%-52s %9.1f ms %9.0f ms %s\n", "Find the last frame's header from the top", find,
                 1000.0, Verdict(find < 1000 && foundLast));
     std::printf("%-52s %9.2f ms %9.0f ms %s\n", "typing at the end (mean of 200 keys)",

@@ -21,6 +21,12 @@ std::string Originator(const FrameRecord& frame, std::string_view flag) {
 }
 }  // namespace
 
+size_t CallOverview::KeyHash::operator()(const Key& key) const {
+    const std::hash<std::string> hash;
+    return (hash(std::get<0>(key)) * 1000003 ^ hash(std::get<1>(key))) * 1000003 ^
+           hash(std::get<2>(key));
+}
+
 void CallOverview::FrameDecoded(const FrameRecord& frame) {
     const std::string_view message = frame.Field("message");
     const std::string_view reference = frame.Field("call reference");

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,8 +47,11 @@ class CallOverview : public FrameObserver {
 
   private:
     using Key = std::tuple<std::string, std::string, std::string>;  // TEI, reference, originator
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
     std::vector<Call> calls_;
-    std::map<Key, size_t> open_;  // the open call of each key
+    std::unordered_map<Key, size_t, KeyHash> open_;  // the open call of each key
 };
 
 // The overview as text: a block of lines a call.

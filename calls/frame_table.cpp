@@ -26,13 +26,21 @@ char* FrameTable::Reserve(std::size_t size, std::uint64_t& start) {
 
 void FrameTable::Append(const FrameRecord& frame) {
     const std::string direction = FrameDirectionText(frame);
-    const std::string_view texts[kTexts] = {
-        CutTo(frame.timeText, UINT8_MAX), CutTo(direction, UINT8_MAX),
-        CutTo(frame.Field("tei"), UINT8_MAX), CutTo(frame.Field("call reference"), UINT8_MAX),
-        CutTo(frame.summary->Text, UINT16_MAX)};
+    std::string_view texts[kTexts] = {CutTo(frame.timeText, UINT8_MAX), CutTo(direction, UINT8_MAX),
+                                      CutTo(frame.Field("tei"), UINT8_MAX),
+                                      CutTo(frame.Field("call reference"), UINT8_MAX),
+                                      CutTo(frame.summary->Text, UINT16_MAX)};
     Row row;
     row.headerOffset = frame.headerOffset;
     row.number = frame.number;
+    const auto known = std::find(directions_.begin(), directions_.end(), texts[1]);
+    if (known != directions_.end()) {
+        row.direction = static_cast<std::uint8_t>(known - directions_.begin() + 1);
+    } else if (directions_.size() < UINT8_MAX) {
+        directions_.emplace_back(texts[1]);
+        row.direction = static_cast<std::uint8_t>(directions_.size());
+    }
+    if (row.direction != 0) texts[1] = {};
     std::size_t size = 0;
     for (int i = 0; i < kTexts; ++i) {
         if (i + 1 < kTexts) row.lengths[i] = static_cast<std::uint8_t>(texts[i].size());
@@ -50,6 +58,8 @@ void FrameTable::Append(const FrameRecord& frame) {
 
 std::string_view FrameTable::Text(std::size_t row, FrameColumn column) const {
     const Row& at = rows_[row];
+    if (column == FrameColumn::kDirection && at.direction != 0)
+        return directions_[at.direction - 1];
     const auto index = static_cast<int>(column);
     std::uint64_t start = at.textStart;
     for (int i = 0; i < index; ++i) start += at.lengths[i];

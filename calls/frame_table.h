@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,9 @@ enum class FrameColumn : std::uint8_t { kTime, kDirection, kTei, kCallReference,
 
 // The rows of a list of frames, kept small enough for millions of frames: one fixed-size
 // record a frame, its texts one behind the other in blocks of an arena that never moves
-// them. A text longer than its length field holds (255 bytes, the summary 65,535) is cut
-// there. Frames come in frame order, so rows are in the order of their numbers and offsets.
+// them; the few directions a trace has are kept once each. A text longer than its length
+// field holds (255 bytes, the summary 65,535) is cut there. Frames come in frame order, so
+// rows are in the order of their numbers and offsets.
 class FrameTable {
   public:
     void Append(const FrameRecord& frame);
@@ -32,6 +34,10 @@ class FrameTable {
     std::size_t RowAt(std::uint64_t offset) const;
     // The row of frame number, Size() when there is none.
     std::size_t RowOfNumber(std::int32_t number) const;
+    // Memory held for rows and texts, about.
+    std::size_t BytesHeld() const {
+        return rows_.size() * sizeof(Row) + blocks_.size() * kBlockBytes;
+    }
 
   private:
     static constexpr int kTexts = 5;
@@ -41,6 +47,7 @@ class FrameTable {
         std::int32_t number = 0;
         std::uint16_t summaryLength = 0;
         std::uint8_t lengths[kTexts - 1] = {};  // of the texts before the summary
+        std::uint8_t direction = 0;             // 1 + its index in directions_, 0: in the arena
     };
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
@@ -48,6 +55,7 @@ class FrameTable {
     char* Reserve(std::size_t size, std::uint64_t& start);
 
     std::deque<Row> rows_;
+    std::vector<std::string> directions_;  // at most 255
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockUsed_ = kBlockBytes;  // of the last block
 };

@@ -64,6 +64,23 @@ TEST(FrameTable, TextsCutAtTheirLengthFieldAndSpreadOverBlocks) {
     }
 }
 
+// Directions are kept once each, as far as there is room; the rest in the rows' own texts.
+TEST(FrameTable, EveryDirectionReadsBackBeyondTheKeptOnes) {
+    FrameSummary summary;
+    summary.Fields = {{"frame", "command"}, {"command", ""}};
+    summary.Text = "x";
+    FrameTable table;
+    for (int i = 0; i < 600; ++i) {
+        summary.Fields[1].second = "side " + std::to_string(i % 300);
+        table.Append(Frame(i + 1, i, summary));
+    }
+    for (std::size_t row = 0; row < table.Size(); ++row) {
+        EXPECT_EQ(table.Text(row, FrameColumn::kDirection),
+                  (row % 2 == 0 ? "receive  side " : "send  side ") + std::to_string(row % 300));
+        EXPECT_EQ(table.Text(row, FrameColumn::kSummary), "x");
+    }
+}
+
 TEST(FrameTable, FindsTheFrameOfAnOffsetAndOfANumber) {
     FrameSummary summary;
     FrameTable table;
