@@ -14,6 +14,8 @@ std::string_view CutTo(std::string_view text, std::size_t limit) {
 }  // namespace
 
 char* FrameTable::Reserve(std::size_t size, std::uint64_t& start) {
+    start = 0;
+    if (size == 0) return nullptr;  // a row without texts
     if (blockUsed_ + size > kBlockBytes) {
         blocks_.push_back(std::make_unique<char[]>(kBlockBytes));
         blockUsed_ = 0;

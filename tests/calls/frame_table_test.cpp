@@ -26,23 +26,28 @@ TEST(FrameTable, KeepsEachColumnsTextAsTheLineShowsIt) {
         {"frame", "command"}, {"command", "user->network"}, {"tei", "65"}, {"call reference", "5"}};
     FrameSummary bare;  // no summary lines at all
     FrameTable table;
+    FrameRecord empty = Frame(1, 0, bare);
+    empty.timeText = empty.directionWord = {};
+    table.Append(empty);  // no text at all, and as the first row
     table.Append(Frame(3, 2, call));
     table.Append(Frame(4, 900, bare));
-    ASSERT_EQ(table.Size(), 2u);
-    EXPECT_EQ(table.Number(0), 3);
-    EXPECT_EQ(table.HeaderOffset(1), 900u);
-    EXPECT_EQ(table.Text(0, FrameColumn::kTime), "10:11:12.34");
-    EXPECT_EQ(table.Text(0, FrameColumn::kDirection), "receive  user->network");
-    EXPECT_EQ(table.Text(0, FrameColumn::kTei), "65");
-    EXPECT_EQ(table.Text(0, FrameColumn::kCallReference), "5");
-    EXPECT_EQ(table.Text(0, FrameColumn::kSummary), call.Text);
-    EXPECT_EQ(table.Text(1, FrameColumn::kDirection), "send");
-    EXPECT_EQ(table.Text(1, FrameColumn::kTei), "");
-    EXPECT_EQ(table.Text(1, FrameColumn::kSummary), "");
+    ASSERT_EQ(table.Size(), 3u);
+    EXPECT_EQ(table.Text(0, FrameColumn::kDirection), "");
+    EXPECT_EQ(table.Text(0, FrameColumn::kSummary), "");
+    EXPECT_EQ(table.Number(1), 3);
+    EXPECT_EQ(table.HeaderOffset(2), 900u);
+    EXPECT_EQ(table.Text(1, FrameColumn::kTime), "10:11:12.34");
+    EXPECT_EQ(table.Text(1, FrameColumn::kDirection), "receive  user->network");
+    EXPECT_EQ(table.Text(1, FrameColumn::kTei), "65");
+    EXPECT_EQ(table.Text(1, FrameColumn::kCallReference), "5");
+    EXPECT_EQ(table.Text(1, FrameColumn::kSummary), call.Text);
+    EXPECT_EQ(table.Text(2, FrameColumn::kDirection), "send");
+    EXPECT_EQ(table.Text(2, FrameColumn::kTei), "");
+    EXPECT_EQ(table.Text(2, FrameColumn::kSummary), "");
     // The columns make the frame's line.
     EXPECT_EQ(FrameListLine(Frame(3, 2, call)),
               "3  10:11:12.34  receive  user->network  " +
-                  std::string(table.Text(0, FrameColumn::kSummary)));
+                  std::string(table.Text(1, FrameColumn::kSummary)));
 }
 
 TEST(FrameTable, TextsCutAtTheirLengthFieldAndSpreadOverBlocks) {
