@@ -333,7 +333,7 @@ void MainWindow::createDocument() {
 
 void MainWindow::placeWindow() {
     const QSettings settings = UserSettings();
-    textSplitter_->restoreState(settings.value(kFrameListSplitKey).toByteArray());
+    frameListSized_ = textSplitter_->restoreState(settings.value(kFrameListSplitKey).toByteArray());
     frameList_->RestoreLayout(settings.value(kFrameListLayoutKey).toByteArray());
     frameListAction_->setChecked(settings.value(kFrameListShownKey, false).toBool());
     if (RestorePlacement(*this, kPlacementKey)) return;
@@ -539,6 +539,11 @@ void MainWindow::FindNext() {
 
 void MainWindow::ShowFrameList(bool shown) {
     frameList_->setVisible(shown);
+    if (!shown || frameListSized_) return;
+    // The first time: room for the list's columns, most of it still for the text.
+    frameListSized_ = true;
+    const int width = textSplitter_->width();
+    textSplitter_->setSizes({width * 3 / 5, width - width * 3 / 5});
 }
 
 void MainWindow::ShowFrameAt(std::uint64_t headerOffset) {

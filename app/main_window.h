@@ -116,6 +116,7 @@ class MainWindow : public QMainWindow {
     DecodeView* view_ = nullptr;
     FrameListPanel* frameList_ = nullptr;
     QSplitter* textSplitter_ = nullptr;  // the text beside the frame list
+    bool frameListSized_ = false;        // the split was given or restored
     FilterPanel* filterPanel_ = nullptr;
     QGroupBox* status_ = nullptr;
     QProgressBar* progressBar_ = nullptr;

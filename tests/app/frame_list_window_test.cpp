@@ -195,6 +195,7 @@ TEST_F(FrameListWindowTest, ShownOrHiddenAndTheSplitAreRemembered) {
     EXPECT_TRUE(action->isChecked());
     EXPECT_TRUE(first->FrameList()->isVisible());
     auto* split = Child<QSplitter>(*first, "TextSplitter");
+    EXPECT_GE(split->sizes().value(1), split->width() / 3);  // room for its columns
     split->setSizes({500, 380});
     ASSERT_TRUE(first->close());
 
