@@ -26,8 +26,15 @@ QString Times(const Call& call) {
 }
 
 QString Numbers(const Call& call) {
-    if (call.calling.empty() && call.called.empty()) return {};
-    return Text(call.calling) + QStringLiteral(" \u2192 ") + Text(call.called);
+    QString text;
+    if (!call.calling.empty() || !call.called.empty()) {
+        text = Text(call.calling) + QStringLiteral(" \u2192 ") + Text(call.called);
+    }
+    if (!call.connected.empty()) {
+        if (!text.isEmpty()) text += QStringLiteral("  ");
+        text += QStringLiteral("connected ") + Text(call.connected);
+    }
+    return text;
 }
 }  // namespace
 
@@ -61,7 +68,7 @@ QVariant CallListModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
         case kCall: {
             QString text = QString::number(index.row());
-            if (!call->ended) text += QStringLiteral(" *");
+            if (!call->ended) text += QStringLiteral(" (not ended)");
             return text;
         }
         case kTime:

@@ -43,7 +43,7 @@ FrameListPanel::FrameListPanel(QWidget* parent) : QWidget(parent) {
     frames_->setColumnWidth(FrameListModel::kDirection, 22 * digit);
     frames_->setColumnWidth(FrameListModel::kTei, 5 * digit);
     frames_->setColumnWidth(FrameListModel::kCallReference, 7 * digit);
-    calls_->setColumnWidth(CallListModel::kCall, 9 * digit);
+    calls_->setColumnWidth(CallListModel::kCall, 14 * digit);
     calls_->setColumnWidth(CallListModel::kTime, 26 * digit);
 
     splitter_ = new QSplitter(Qt::Vertical, this);

@@ -157,6 +157,27 @@ TEST_F(FrameListWindowTest, ChoosingACallShowsOnlyItsFramesAndAllFramesShowsThem
     EXPECT_EQ(Frames(*form).rowCount(), all);
 }
 
+TEST_F(FrameListWindowTest, ACallsRowShowsItsNumbersReferenceAndWhetherItEnded) {
+    const std::string trace = traces.Write(
+        "long.trc", ReadFileBytes(LINKSCRIBE_SOURCE_DIR
+                                  "/tests/golden/shipped-long-call-reference-connected-number/"
+                                  "trace.trc"));
+    auto form = Start({"path:" LINKSCRIBE_SOURCE_DIR, trace});
+    const QAbstractItemModel& calls = *form->FrameList()->CallView()->model();
+    ASSERT_EQ(calls.rowCount(), 3);
+    auto cell = [&](int row, int column) { return calls.index(row, column).data().toString(); };
+    EXPECT_EQ(cell(1, CallListModel::kCall), "1");
+    EXPECT_EQ(cell(1, CallListModel::kTime), "24.12 10:00:01 to 24.12 10:00:09");
+    EXPECT_EQ(cell(1, CallListModel::kCallReference), "1193046 user");
+    EXPECT_EQ(cell(1, CallListModel::kNumbers),
+              QString::fromUtf8("4711 \u2192 8580  connected 4832248580"));
+    EXPECT_EQ(cell(1, CallListModel::kCharging), "");
+    EXPECT_EQ(cell(2, CallListModel::kCall), "2 (not ended)");
+    EXPECT_EQ(cell(2, CallListModel::kTime), "24.12 10:00:10");
+    EXPECT_EQ(cell(2, CallListModel::kCallReference), "0x7f0102030405060708 user");
+    EXPECT_EQ(cell(2, CallListModel::kNumbers), "");
+}
+
 TEST_F(FrameListWindowTest, ACancelledConversionLeavesTheEarlierList) {
     auto form = StartWithExample("incoming-call.trc");
     const int rows = Frames(*form).rowCount();
