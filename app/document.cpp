@@ -89,6 +89,7 @@ Document::~Document() {
         job_->Cancel();
         job_->Wait();
         DiscardPartialOutput(jobEnd_);
+        job_.reset();
     }
     DropCacheFolder();  // nothing else would ever find it
 }
@@ -405,7 +406,8 @@ void Document::DeleteDisplayFile() {
 
 void Document::DropCacheFolder() noexcept {
     if (cacheFolder_.empty() || job_) return;  // a running conversion writes there
-    std::error_code ignored;                   // a leftover in the cache is not worth an error box
+    // A leftover in the cache is not worth an error box.
+    std::error_code ignored;
     const std::string display = cacheFolder_ + kDisplayFileName;
     if (KindAt(display) == FileKind::kRegular) std::filesystem::remove(display, ignored);
     std::filesystem::remove(cacheFolder_, ignored);  // only when nothing else is in it
