@@ -61,6 +61,7 @@ void CallOverview::FrameDecoded(const FrameRecord& frame) {
     // Overlap sending: INFORMATION messages bring further digits of the called number.
     const std::string_view called = frame.Field("called");
     if (call.called.empty() || message == kInformation) call.called.append(called);
+    if (call.connected.empty()) call.connected = std::string(frame.Field("connected"));
     if (const std::string_view cause = frame.Field("cause"); !cause.empty())
         call.cause = std::string(cause);
     if (const std::string_view charging = frame.Field("charging"); !charging.empty()) {
@@ -96,6 +97,7 @@ void WriteCallOverview(const std::vector<Call>& calls, TextFileWriter& output) {
         if (times.size() > 6) output.WriteLine(times);
         if (!call.calling.empty()) output.WriteLine("  calling " + call.calling);
         if (!call.called.empty()) output.WriteLine("  called " + call.called);
+        if (!call.connected.empty()) output.WriteLine("  connected " + call.connected);
         std::string messages = "  messages";
         for (size_t m = 0; m < call.messages.size(); ++m) {
             messages += (m == 0 ? " " : ", ") + call.messages[m] + " (" +

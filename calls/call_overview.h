@@ -20,6 +20,7 @@ struct Call {
     std::string lastTime;
     std::string calling;
     std::string called;
+    std::string connected;  // the answering party's number (COLP), when the network gave it
     std::vector<std::int32_t> frames;   // frame numbers, in order
     std::vector<std::string> messages;  // in order
     std::string cause;                  // the last one seen, with its text

@@ -57,6 +57,7 @@ TEST(CallOverview, ACallFromSetupToReleaseComplete) {
          Message("64", "1", "0", "SETUP", kUser, {{"calling", "4711"}, {"called", "030"}})},
         {"t2", "receive", {{"tei", "64"}, {"frame", "response"}}},  // no call control message
         {"t3", "receive", Message("64", "1", "1", "CALL PROCEEDING", kNetwork)},
+        {"t3", "receive", Message("64", "1", "1", "CONNECT", kNetwork, {{"connected", "4832"}})},
         {"t4", "receive",
          Message("64", "1", "1", "FACILITY", kNetwork,
                  {{"charging", "AOC-D"}, {"charging units", "3"}})},
@@ -73,9 +74,11 @@ TEST(CallOverview, ACallFromSetupToReleaseComplete) {
     EXPECT_EQ(call.lastTime, "t6");
     EXPECT_EQ(call.calling, "4711");
     EXPECT_EQ(call.called, "030");
-    EXPECT_EQ(call.frames, (std::vector<std::int32_t>{1, 3, 4, 5, 6}));
-    EXPECT_EQ(MessagesOf(call), (std::vector<std::string>{"SETUP", "CALL PROCEEDING", "FACILITY",
-                                                          "DISCONNECT", "RELEASE COMPLETE"}));
+    EXPECT_EQ(call.connected, "4832");
+    EXPECT_EQ(call.frames, (std::vector<std::int32_t>{1, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(MessagesOf(call),
+              (std::vector<std::string>{"SETUP", "CALL PROCEEDING", "CONNECT", "FACILITY",
+                                        "DISCONNECT", "RELEASE COMPLETE"}));
     EXPECT_EQ(call.cause, "16 normal call clearing");
     EXPECT_EQ(call.charging, "AOC-D 3 units");
     EXPECT_TRUE(call.ended);
@@ -144,6 +147,7 @@ TEST(CallOverview, WrittenAsTextACallABlock) {
     ended.lastTime = "09:14:52";
     ended.calling = "4711";
     ended.called = "030";
+    ended.connected = "4832";
     ended.frames = {5, 14};
     ended.messages = {"SETUP", "RELEASE COMPLETE"};
     ended.cause = "16 normal call clearing";
@@ -165,6 +169,7 @@ TEST(CallOverview, WrittenAsTextACallABlock) {
               "  time 09:14:03 to 09:14:52\r\n"
               "  calling 4711\r\n"
               "  called 030\r\n"
+              "  connected 4832\r\n"
               "  messages SETUP (5), RELEASE COMPLETE (14)\r\n"
               "  cause 16 normal call clearing\r\n"
               "  charging AOC-E 4 units\r\n"
