@@ -1,6 +1,9 @@
 #include "app/document.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -9,6 +12,7 @@
 #include "app/document_view.h"
 #include "app/file_io.h"
 #include "common/byte_sink.h"
+#include "common/cache_folder.h"
 #include "common/file_kind.h"
 #include "common/io_error.h"
 #include "common/paths.h"
@@ -26,6 +30,26 @@ constexpr const char* kUntitled = "Untitled";
 constexpr const char* kDisplayFileName = "temp.dat";
 constexpr const char* kSaveExtension = ".sup";
 constexpr const char* kOutputExtension = ".##s";
+constexpr unsigned kCacheFileMode = 0600;
+
+// The reasons for which the decode goes to the cache folder instead of beside the trace.
+bool RefusesWriting(int errorNumber) {
+    return errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS;
+}
+
+// Where Save As proposes to save a decode whose trace's folder cannot be written.
+QString WritableSaveFolder(const QString& lastSaveFolder) {
+    const QString candidates[] = {
+        lastSaveFolder,
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        QDir::homePath(),
+    };
+    for (const QString& folder : candidates) {
+        const QFileInfo info(folder);
+        if (!folder.isEmpty() && info.isDir() && info.isWritable()) return folder;
+    }
+    return QString();
+}
 
 QString FolderOf(const QString& file) {
     return QFileInfo(file).absolutePath();
@@ -61,14 +85,24 @@ Document::Document(ScriptEngine& engine, ConversionHost& host, DocumentView& vie
     : engine_(engine), host_(host), view_(view), prompts_(prompts), dialogParent_(dialogParent) {}
 
 Document::~Document() {
-    if (!job_) return;
-    job_->Cancel();
-    job_->Wait();
-    DiscardPartialOutput(jobEnd_);
+    if (job_) {
+        job_->Cancel();
+        job_->Wait();
+        DiscardPartialOutput(jobEnd_);
+        job_.reset();
+    }
+    DropCacheFolder();  // nothing else would ever find it
 }
 
 std::string Document::OutputPathFor(const std::string& tracePath) {
     return FolderPart(tracePath) + TraceBaseName(FileNamePart(tracePath)) + kOutputExtension;
+}
+
+std::string Document::KeptInCacheMessage(const std::string& tracePath, const std::string& folder) {
+    std::string shownFolder = folder;
+    if (shownFolder.size() > 1 && IsFolderSeparator(shownFolder.back())) shownFolder.pop_back();
+    return "The folder of '" + FileNamePart(tracePath) +
+           "' is not writable: the decode is kept in '" + shownFolder + "'";
 }
 
 void Document::SetDocumentName(const std::string& name) {
@@ -104,16 +138,31 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
     RefuseOwnWorkFile(path);
     // A FIFO would block the window until someone writes to it, a device may never end.
     if (KindOf(path) == FileKind::kOther) ThrowIoError("open file", path, "not a regular file");
-    RefuseForeignDisplayFile(FolderPart(path) + kDisplayFileName);
     // Under a name of its own: no other window's conversion, no link planted beside the
-    // trace, can make two conversions share a file or one write outside the folder.
-    const std::string outputName = OutputPathFor(path);
-    transientOutput_.emplace(FolderPart(path), TraceBaseName(FileNamePart(path)) + "-",
-                             kOutputExtension, outputName, DisplayFileMode(path));
+    // trace, can make two conversions share a file or one write outside the folder. Tried
+    // rather than checked first: only the attempt knows about shares and read-only media.
+    const std::string prefix = TraceBaseName(FileNamePart(path)) + "-";
+    std::string outputName = OutputPathFor(path);
+    bool inCache = false;
     try {
+        transientOutput_.emplace(FolderPart(path), prefix, kOutputExtension, outputName,
+                                 DisplayFileMode(path));
+    } catch (const IoError& error) {
+        if (!RefusesWriting(error.ErrorNumber())) throw;
+        const std::string root = CacheFolderOfThisProcess();
+        if (root.empty()) throw;  // no cache folder to fall back on
+        if (KindAt(cacheFolder_) != FileKind::kFolder) cacheFolder_ = MakePrivateCacheFolder(root);
+        // Its messages name the place where the file really is.
+        outputName = cacheFolder_ + TraceBaseName(FileNamePart(path)) + kOutputExtension;
+        transientOutput_.emplace(cacheFolder_, prefix, kOutputExtension, outputName,
+                                 kCacheFileMode);
+        inCache = true;
+    }
+    try {
+        if (!inCache) RefuseForeignDisplayFile(FolderPart(path) + kDisplayFileName);
         auto index = std::make_shared<LineIndex>();
         StartJob(
-            {JobKind::kConversion, path, transientOutput_->Path(), nameBefore, index},
+            {JobKind::kConversion, path, transientOutput_->Path(), nameBefore, index, inCache},
             ConvertIntoFile(engine_, path, FileSink(transientOutput_->Sink().Release(), outputName),
                             index, decodedFrames_));
     } catch (...) {
@@ -171,16 +220,17 @@ void Document::FinishConversion() {
     }
     if (outcome != ConversionJob::Outcome::kDone) return;
     try {
-        ShowConversion(end.tracePath, std::move(*end.index), job->Converted().framesFound);
+        ShowConversion(end.tracePath, std::move(*end.index), job->Converted().framesFound,
+                       end.inCache);
     } catch (const IoError& error) {
         emit Failed(error.what());
     }
 }
 
 void Document::ShowConversion(const std::string& tracePath, LineIndex index,
-                              std::int64_t framesFound) {
+                              std::int64_t framesFound, bool inCache) {
     tracePath_ = tracePath;
-    displayPath_ = FolderPart(tracePath) + kDisplayFileName;
+    displayPath_ = (inCache ? cacheFolder_ : FolderPart(tracePath)) + kDisplayFileName;
     try {
         RefuseForeignDisplayFile(displayPath_);  // one may have appeared while converting
         // The rename replaces an earlier temp.dat in one step.
@@ -192,13 +242,17 @@ void Document::ShowConversion(const std::string& tracePath, LineIndex index,
         throw;
     }
     transientOutput_.reset();
+    // The decode of a trace in a writable folder leaves no earlier one in the cache.
+    if (!inCache) DropCacheFolder();
     const std::string outputName = OutputPathFor(tracePath);
     savePath_ = outputName.substr(0, outputName.size() - 3) + "sup";
     saveNameChosen_ = false;
+    displayInCache_ = inCache;
     SetDocumentName(savePath_);
     view_.LoadDecodedFile(displayPath_, std::move(index));
     emit DecodeShown();
     view_.SetModified(true);
+    if (inCache) emit DecodeKeptInCache(KeptInCacheMessage(tracePath_, cacheFolder_));
     if (framesFound == 0) emit NoFramesFound(tracePath_);
 }
 
@@ -208,7 +262,7 @@ void Document::FileOpen() {
         QStringLiteral("trace files (*.trc)"), QStringLiteral("text files (*.txt)"),
         QStringLiteral("excel files (*.csv)"), QStringLiteral("capture files (*.pcap *.pcapng)"),
     };
-    const QString chosen = prompts_.OpenFileName(dialogParent_, {openDialogFolder_, kFilters});
+    const QString chosen = prompts_.OpenFileName(dialogParent_, {openDialogFolder_, kFilters, {}});
     if (chosen.isEmpty()) return;
     OpenChosenFile(PathFromQString(chosen));
 }
@@ -256,6 +310,10 @@ bool Document::QueryClose() {
 
 bool Document::FileSave() {
     if (documentName_ == kUntitled) return FileSaveAs();
+    // The trace's folder cannot take its ".sup": the same name, in a folder that can.
+    if (displayInCache_ && !saveNameChosen_) {
+        return FileSaveAs(FileNamePart(savePath_), WritableSaveFolder(saveDialogFolder_));
+    }
     // The name formed from the trace's could be a link planted beside it, and the save would
     // write wherever it points. A name the user chose in Save As is taken as chosen.
     if (!saveNameChosen_) RefuseIfNotRegular(savePath_);
@@ -265,8 +323,13 @@ bool Document::FileSave() {
 }
 
 bool Document::FileSaveAs() {
+    return FileSaveAs(std::string(), saveDialogFolder_);
+}
+
+bool Document::FileSaveAs(const std::string& proposedName, const QString& folder) {
     const QString chosen = prompts_.SaveFileName(
-        dialogParent_, {saveDialogFolder_, {QStringLiteral("rich text format (*.rtf)")}});
+        dialogParent_,
+        {folder, {QStringLiteral("rich text format (*.rtf)")}, PathToQString(proposedName)});
     if (chosen.isEmpty()) return false;
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
@@ -282,7 +345,7 @@ bool Document::FileSaveAs() {
 bool Document::ExportCapture() {
     if (Converting() || documentName_ == kUntitled || tracePath_.empty()) return false;
     const QString chosen = prompts_.SaveFileName(
-        dialogParent_, {saveDialogFolder_, {QStringLiteral("capture files (*.pcap)")}});
+        dialogParent_, {saveDialogFolder_, {QStringLiteral("capture files (*.pcap)")}, {}});
     if (chosen.isEmpty()) return false;
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
@@ -340,6 +403,17 @@ void Document::DeleteDisplayFile() {
         IsDecodedTextFile(displayPath_)) {
         DeleteFileOrThrow(displayPath_);
     }
+    DropCacheFolder();
+}
+
+void Document::DropCacheFolder() noexcept {
+    if (cacheFolder_.empty() || job_) return;  // a running conversion writes there
+    // A leftover in the cache is not worth an error box.
+    std::error_code ignored;
+    const std::string display = cacheFolder_ + kDisplayFileName;
+    if (KindAt(display) == FileKind::kRegular) std::filesystem::remove(display, ignored);
+    std::filesystem::remove(cacheFolder_, ignored);  // only when nothing else is in it
+    cacheFolder_.clear();
 }
 
 }  // namespace linkscribe

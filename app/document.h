@@ -23,10 +23,11 @@ class DocumentView;
 class ScriptEngine;
 
 // The life of the decoded document, without a window: which trace was converted, where its
-// decode is shown from (temp.dat beside the trace) and where Save writes (base name and
-// ".sup", or the last Save As name), the name the title shows, and the open, convert, save
-// and close steps. A step that fails throws IoError and ends where it failed; whoever started
-// it shows the message. A conversion runs on a worker thread: OpenAndConvert starts it, and
+// decode is shown from (temp.dat beside the trace, or in a private folder of this document in
+// the user's cache folder when the trace's folder cannot be written) and where Save writes
+// (base name and ".sup", or the last Save As name), the name the title shows, and the open,
+// convert, save and close steps. A step that fails throws IoError and ends where it failed; whoever
+// started it shows the message. A conversion runs on a worker thread: OpenAndConvert starts it, and
 // the document shows its result when it ends, or reports through Failed what went wrong after
 // the start.
 class Document : public QObject {
@@ -77,7 +78,7 @@ class Document : public QObject {
     // The first paint: the startup settings' default folder for Open and, unless the program
     // got arguments, their default trace file.
     void OpenStartupTrace(const std::string& programFolder, bool anyArguments);
-    // At close: deletes temp.dat when it still holds the decode.
+    // At close: deletes temp.dat when it still holds the decode, and the private cache folder.
     void DeleteDisplayFile();
 
     // Stops the running conversion before its next frame: its output is deleted, and the
@@ -95,6 +96,8 @@ class Document : public QObject {
     // trace's folder, its base name and ".##s". The file itself has a fresh name of that
     // base and extension, which becomes temp.dat.
     static std::string OutputPathFor(const std::string& tracePath);
+    // The status text for a decode kept in folder, since the trace's folder is not writable.
+    static std::string KeptInCacheMessage(const std::string& tracePath, const std::string& folder);
 
   signals:
     void NameChanged(const std::string& name);
@@ -108,6 +111,8 @@ class Document : public QObject {
     void NoFramesFound(const std::string& tracePath);
     // A conversion's decode is shown in the view (after ConversionEnded).
     void DecodeShown();
+    // After a conversion is shown from the cache folder: the status text that says so.
+    void DecodeKeptInCache(const std::string& message);
 
   private:
     // Trace files under the names of temp.dat or of their own save file: the conversion
@@ -124,6 +129,7 @@ class Document : public QObject {
         std::string outputPath;
         std::string nameBefore;
         std::shared_ptr<LineIndex> index;
+        bool inCache = false;  // the output in the cache folder, not beside the trace
     };
     // OpenAndConvert; nameBefore is the document name a cancel gives back.
     void StartConversion(const std::string& path, const std::string& nameBefore);
@@ -131,11 +137,16 @@ class Document : public QObject {
     // The end of the conversion on the GUI thread: the outcome shown or reported.
     void FinishConversion();
     // The conversion's output moved to temp.dat and shown (steps after the conversion).
-    void ShowConversion(const std::string& tracePath, LineIndex index, std::int64_t framesFound);
+    void ShowConversion(const std::string& tracePath, LineIndex index, std::int64_t framesFound,
+                        bool inCache);
     // Closes and removes the transient output of a conversion that failed or was cancelled.
     void DiscardTransientOutput();
     // What a job that did not end well leaves: the transient output, or half a capture.
     void DiscardPartialOutput(const JobEnd& end);
+    // The save dialog opened in folder, proposing proposedName when it is not empty.
+    bool FileSaveAs(const std::string& proposedName, const QString& folder);
+    // Removes the cache folder's temp.dat and the folder itself (when nothing else is in it).
+    void DropCacheFolder() noexcept;
     // The save prompt's answer: Cancel, or whether the text may be given up now.
     Prompts::SaveAnswer AskSave();
 
@@ -152,6 +163,8 @@ class Document : public QObject {
     std::string tracePath_;
     std::string savePath_;
     bool saveNameChosen_ = false;  // savePath_ is a Save As name, not the trace's ".sup"
+    bool displayInCache_ = false;  // shown from the cache: the trace's folder takes no ".sup"
+    std::string cacheFolder_;      // this document's folder in the cache, once one was needed
     QString openDialogFolder_;     // the dialogs' initial folders
     QString saveDialogFolder_;
 

@@ -326,8 +326,13 @@ void MainWindow::createDocument() {
     connect(progress_.get(), &ProgressPresenter::Shown, frameList_, &FrameListPanel::Refresh);
     connect(document_.get(), &Document::Failed, this, &MainWindow::ShowError);
     // Said in the status bar, not in a box: the empty view is no error.
+    connect(document_.get(), &Document::DecodeKeptInCache, this,
+            [this](const std::string& text) { statusBar()->showMessage(PathToQString(text)); });
     connect(document_.get(), &Document::NoFramesFound, this, [this](const std::string& trace) {
-        statusBar()->showMessage(PathToQString(NoFramesMessage(FileNamePart(trace))));
+        // Behind the cache notice, when the same decode had one.
+        const QString before = statusBar()->currentMessage();
+        const QString text = PathToQString(NoFramesMessage(FileNamePart(trace)));
+        statusBar()->showMessage(before.isEmpty() ? text : before + QStringLiteral("; ") + text);
     });
 }
 

@@ -25,6 +25,7 @@ QString RunFileDialog(QWidget* parent, const Prompts::FileDialog& request,
     if (!request.filters.isEmpty()) dialog.selectNameFilter(request.filters.first());
     // The name is used as typed: no extension is added.
     dialog.setDefaultSuffix(QString());
+    if (!request.proposedName.isEmpty()) dialog.selectFile(request.proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }

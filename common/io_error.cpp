@@ -4,14 +4,21 @@
 
 namespace linkscribe {
 
-void ThrowIoError(std::string_view action, const std::string& path, std::string_view reason) {
+namespace {
+[[noreturn]] void Throw(std::string_view action, const std::string& path, std::string_view reason,
+                        int errorNumber) {
     std::string message = "Cannot ";
     message.append(action).append(" '").append(path).append("': ").append(reason);
-    throw IoError(message);
+    throw IoError(message, errorNumber);
+}
+}  // namespace
+
+void ThrowIoError(std::string_view action, const std::string& path, std::string_view reason) {
+    Throw(action, path, reason, 0);
 }
 
 void ThrowIoError(std::string_view action, const std::string& path, int errorNumber) {
-    ThrowIoError(action, path, std::strerror(errorNumber));
+    Throw(action, path, std::strerror(errorNumber), errorNumber);
 }
 
 }  // namespace linkscribe

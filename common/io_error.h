@@ -10,7 +10,13 @@ namespace linkscribe {
 // (a GUI handler, the command-line tool's main).
 class IoError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit IoError(const std::string& message, int errorNumber = 0)
+        : std::runtime_error(message), errorNumber_(errorNumber) {}
+    // The system's reason (an errno value) where the failure had one, else 0.
+    int ErrorNumber() const { return errorNumber_; }
+
+  private:
+    int errorNumber_;
 };
 
 // Throws "Cannot <action> '<path>': <reason of errno>".

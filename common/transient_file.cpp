@@ -57,15 +57,20 @@ TransientFile::TransientFile(const std::string& folder, std::string_view prefix,
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = folder;
         candidate.append(prefix).append(RandomPart()).append(suffix);
-        // Created and registered together: a signal in between would leave the file behind.
+        // Registered before it exists: holding the signals covers this thread only, and a
+        // signal taken by another thread (the folder watch, a worker) in between would
+        // otherwise leave the file behind.
         FatalSignalsHeld held;
+        const int slot = RegisterForRemovalOnSignal(candidate);
         if (std::FILE* file = CreateExclusively(candidate, mode)) {
             path_ = std::move(candidate);
             sink_.emplace(file, name.empty() ? path_ : std::move(name));
-            signalSlot_ = RegisterForRemovalOnSignal(path_);
+            signalSlot_ = slot;
             return;
         }
-        if (errno != EEXIST) ThrowIoError("create file", name.empty() ? candidate : name, errno);
+        const int error = errno;
+        UnregisterRemovalOnSignal(slot);
+        if (error != EEXIST) ThrowIoError("create file", name.empty() ? candidate : name, error);
     }
     ThrowIoError("create file", name.empty() ? folder : name, "no free name found");
 }

@@ -17,8 +17,9 @@ class Prompts {
     enum class SaveAnswer { Yes, No, Cancel };
 
     struct FileDialog {
-        QString folder;       // initial folder, empty for the dialog's own choice
-        QStringList filters;  // "description (patterns)", the first one preselected
+        QString folder;        // initial folder, empty for the dialog's own choice
+        QStringList filters;   // "description (patterns)", the first one preselected
+        QString proposedName;  // the name a save dialog starts with, empty for none
     };
 
     virtual ~Prompts() = default;

@@ -169,17 +169,6 @@ TEST_F(DocumentSteps, CancelDeletesTheOutputAndKeepsTheEarlierDocument) {
     EXPECT_EQ(conversionsEnded, 3);
 }
 
-TEST_F(DocumentSteps, UnwritableTraceFolder) {
-    const std::string trace = traces.Write("t.trc", kFrameLine + "\r\n");
-    fs::permissions(traces.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    std::FILE* probe = std::fopen(traces.File("probe").c_str(), "wb");
-    if (probe != nullptr) {
-        std::fclose(probe);
-        GTEST_SKIP() << "permissions are not enforced for this user";
-    }
-    ExpectRefused(trace, "Cannot create file '" + traces.File("t.##s") + "': Permission denied");
-}
-
 // The output is written under a fresh name, so a trace named like an output file, or one
 // whose output name is a link to it, converts and stays as it was.
 TEST_F(DocumentSteps, TraceNamedLikeAnOutputFileConverts) {

@@ -1,0 +1,100 @@
+#include "common/cache_folder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string_view>
+#include <system_error>
+
+#include "common/io_error.h"
+#include "common/paths.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace linkscribe {
+
+namespace {
+
+constexpr char kFolderName[] = "linkscribe";
+constexpr char kAction[] = "create folder";
+
+// No error when the folder was made; file_exists when something is there, else the reason.
+std::error_code MakeFolder(const std::string& path) {
+#ifdef _WIN32
+    std::error_code error;
+    if (std::filesystem::create_directory(path, error)) return {};
+    return error ? error : std::make_error_code(std::errc::file_exists);
+#else
+    if (::mkdir(path.c_str(), 0700) == 0) return {};
+    return {errno, std::generic_category()};
+#endif
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// The folder and the missing ones above it, each for the user only.
+void MakeFolders(const std::string& path) {
+    if (path.empty() || IsFolder(path)) return;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    // Something else there makes the folder itself fail, with the reason that names it.
+    if (!parent.empty() && parent != path && !std::filesystem::exists(parent, ignored)) {
+        MakeFolders(parent.string());
+    }
+    const std::error_code error = MakeFolder(path);
+    if (error && !(error == std::errc::file_exists && IsFolder(path))) {
+        ThrowIoError(kAction, path, error.message());
+    }
+}
+
+std::string RandomName() {
+    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::mt19937 random(device());
+    std::uniform_int_distribution<int> digit(0, sizeof kDigits - 2);
+    std::string name(8, '0');
+    for (char& c : name) c = kDigits[digit(random)];
+    return name;
+}
+
+}  // namespace
+
+std::string UserCacheFolder(const char* xdgCacheHome, const char* home) {
+    const std::string_view xdg = xdgCacheHome ? xdgCacheHome : "";
+    if (xdg.starts_with('/')) return std::string(xdg) + "/" + kFolderName;  // absolute only
+    if (home != nullptr && *home != '\0') return std::string(home) + "/.cache/" + kFolderName;
+    return {};
+}
+
+std::string WindowsCacheFolder(const char* localAppData) {
+    if (localAppData == nullptr || *localAppData == '\0') return {};
+    return std::string(localAppData) + "\\" + kFolderName;
+}
+
+std::string CacheFolderOfThisProcess() {
+#ifdef _WIN32
+    return WindowsCacheFolder(std::getenv("LOCALAPPDATA"));
+#else
+    return UserCacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+#endif
+}
+
+std::string MakePrivateCacheFolder(const std::string& cacheFolder) {
+    MakeFolders(cacheFolder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Made exclusively: two programs at once never share one.
+        const std::string candidate = SupportFilePath(cacheFolder, RandomName());
+        const std::error_code error = MakeFolder(candidate);
+        if (!error) return candidate + kNativeSeparator;
+        if (error != std::errc::file_exists) ThrowIoError(kAction, candidate, error.message());
+    }
+    ThrowIoError(kAction, cacheFolder, "no free name found");
+}
+
+}  // namespace linkscribe
