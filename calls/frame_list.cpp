@@ -10,10 +10,15 @@ void AppendPart(std::string& line, std::string_view part) {
 }
 }  // namespace
 
-std::string FrameDirectionText(const FrameRecord& frame) {
-    std::string text;
+void FrameDirectionText(const FrameRecord& frame, std::string& text) {
+    text.clear();
     AppendPart(text, frame.directionWord);
     AppendPart(text, frame.Side());
+}
+
+std::string FrameDirectionText(const FrameRecord& frame) {
+    std::string text;
+    FrameDirectionText(frame, text);
     return text;
 }
 

@@ -27,11 +27,11 @@ char* FrameTable::Reserve(std::size_t size, std::uint64_t& start) {
 }
 
 void FrameTable::Append(const FrameRecord& frame) {
-    const std::string direction = FrameDirectionText(frame);
-    std::string_view texts[kTexts] = {CutTo(frame.timeText, UINT8_MAX), CutTo(direction, UINT8_MAX),
-                                      CutTo(frame.Field("tei"), UINT8_MAX),
-                                      CutTo(frame.Field("call reference"), UINT8_MAX),
-                                      CutTo(frame.summary->Text, UINT16_MAX)};
+    FrameDirectionText(frame, direction_);
+    std::string_view texts[kTexts] = {
+        CutTo(frame.timeText, UINT8_MAX), CutTo(direction_, UINT8_MAX),
+        CutTo(frame.Field("tei"), UINT8_MAX), CutTo(frame.Field("call reference"), UINT8_MAX),
+        CutTo(frame.summary->Text, UINT16_MAX)};
     Row row;
     row.headerOffset = frame.headerOffset;
     row.number = frame.number;

@@ -56,6 +56,7 @@ class FrameTable {
 
     std::deque<Row> rows_;
     std::vector<std::string> directions_;  // at most 255
+    std::string direction_;                // the frame's, room kept from frame to frame
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockUsed_ = kBlockBytes;  // of the last block
 };
