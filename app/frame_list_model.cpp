@@ -95,7 +95,9 @@ QVariant FrameListModel::data(const QModelIndex& index, int role) const {
             index.column() == kNumber || index.column() == kTei || index.column() == kCallReference;
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
-    if (role != Qt::DisplayRole) return {};
+    // The summary in full when the column cuts it short.
+    const bool tip = role == Qt::ToolTipRole && index.column() == kSummary;
+    if (role != Qt::DisplayRole && !tip) return {};
     const std::size_t row = TableRow(index.row());
     const std::lock_guard<std::mutex> lock(table_->mutex);
     if (index.column() == kNumber) return table_->table.Number(row);

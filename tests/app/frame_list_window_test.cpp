@@ -74,6 +74,10 @@ TEST_F(FrameListWindowTest, OneRowForEveryKeptFrameAsTheCommandLineListsThem) {
     EXPECT_EQ(Cell(*form, 9, FrameListModel::kTei), "65");
     EXPECT_EQ(Cell(*form, 9, FrameListModel::kCallReference), "5");
     EXPECT_EQ(Cell(*form, 5, FrameListModel::kCallReference), "");  // SABME
+    // A summary the column cuts short is read whole by hovering.
+    const QModelIndex summary = Frames(*form).index(4, FrameListModel::kSummary);
+    EXPECT_EQ(summary.data(Qt::ToolTipRole).toString(), summary.data().toString());
+    EXPECT_FALSE(Frames(*form).index(4, FrameListModel::kTime).data(Qt::ToolTipRole).isValid());
 }
 
 TEST_F(FrameListWindowTest, ChoosingARowShowsItsFrameHeaderAtTheTopWithTheCaret) {
