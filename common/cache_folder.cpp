@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string_view>
 #include <system_error>
 
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "common/random_name.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -53,16 +53,6 @@ void MakeFolders(const std::string& path) {
     }
 }
 
-std::string RandomName() {
-    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device device;
-    std::mt19937 random(device());
-    std::uniform_int_distribution<int> digit(0, sizeof kDigits - 2);
-    std::string name(8, '0');
-    for (char& c : name) c = kDigits[digit(random)];
-    return name;
-}
-
 }  // namespace
 
 std::string UserCacheFolder(const char* xdgCacheHome, const char* home) {
@@ -89,7 +79,7 @@ std::string MakePrivateCacheFolder(const std::string& cacheFolder) {
     MakeFolders(cacheFolder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Made exclusively: two programs at once never share one.
-        const std::string candidate = SupportFilePath(cacheFolder, RandomName());
+        const std::string candidate = SupportFilePath(cacheFolder, RandomNamePart());
         const std::error_code error = MakeFolder(candidate);
         if (!error) return candidate + kNativeSeparator;
         if (error != std::errc::file_exists) ThrowIoError(kAction, candidate, error.message());

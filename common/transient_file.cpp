@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <utility>
 
 #include "common/io_error.h"
+#include "common/random_name.h"
 #include "common/signal_cleanup.h"
 
 #ifndef _WIN32
@@ -17,16 +17,6 @@
 namespace linkscribe {
 
 namespace {
-
-std::string RandomPart() {
-    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device device;
-    std::mt19937 random(device());
-    std::uniform_int_distribution<int> digit(0, sizeof kDigits - 2);
-    std::string part(8, '0');
-    for (char& c : part) c = kDigits[digit(random)];
-    return part;
-}
 
 // A new file at path, or null with errno set (EEXIST for anything already there, a link too).
 std::FILE* CreateExclusively(const std::string& path, unsigned mode) {
@@ -56,7 +46,7 @@ TransientFile::TransientFile(const std::string& folder, std::string_view prefix,
                              std::string_view suffix, std::string name, unsigned mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = folder;
-        candidate.append(prefix).append(RandomPart()).append(suffix);
+        candidate.append(prefix).append(RandomNamePart()).append(suffix);
         // Registered before it exists: holding the signals covers this thread only, and a
         // signal taken by another thread (the folder watch, a worker) in between would
         // otherwise leave the file behind.
