@@ -16,7 +16,7 @@
 #include "common/file_kind.h"
 #include "common/io_error.h"
 #include "common/paths.h"
-#include "conversion/capture_writer.h"
+#include "conversion/capture_file.h"
 #include "conversion/convert_trace.h"
 #include "dialogs/qt_text.h"
 #include "text/command_line.h"
@@ -53,12 +53,6 @@ QString WritableSaveFolder(const QString& lastSaveFolder) {
 
 QString FolderOf(const QString& file) {
     return QFileInfo(file).absolutePath();
-}
-
-// Also catches a file reached under another spelling (a link).
-bool IsSameExistingFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 // The decode is shown to whoever may read the trace, as far as the umask allows.
@@ -176,12 +170,8 @@ void Document::DiscardTransientOutput() {
 }
 
 void Document::DiscardPartialOutput(const JobEnd& end) {
-    if (end.kind == JobKind::kConversion) {
-        DiscardTransientOutput();  // it never became temp.dat
-        return;
-    }
-    std::error_code ignored;  // half a capture is no capture
-    std::filesystem::remove(end.outputPath, ignored);
+    // An export's capture went with its work, leaving the earlier file as it was.
+    if (end.kind == JobKind::kConversion) DiscardTransientOutput();  // it never became temp.dat
 }
 
 void Document::StartJob(JobEnd end, ConversionJob::Work work) {
@@ -349,15 +339,13 @@ bool Document::ExportCapture() {
     if (chosen.isEmpty()) return false;
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
-    if (IsSameExistingFile(path, tracePath_)) {
-        ThrowIoError("create file", path, "it is the trace file");
-    }
     // Shared, since a Work is copyable; the job's worker holds the last reference.
-    auto writer = std::make_shared<CaptureWriter>(path, ModificationDayStart(tracePath_));
+    auto capture = std::make_shared<CaptureFile>(path, tracePath_);
     StartJob({JobKind::kExport, tracePath_, path, documentName_, nullptr},
-             [&engine = engine_, trace = tracePath_, writer](ConversionHost& host) {
-                 const ConversionResult result = ReadKeptFrames(host, engine, trace, *writer);
-                 writer->Close();
+             [&engine = engine_, trace = tracePath_, capture](ConversionHost& host) {
+                 const ConversionResult result =
+                     ReadKeptFrames(host, engine, trace, capture->Observer());
+                 capture->Finish();
                  return result;
              });
     return true;

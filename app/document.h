@@ -68,8 +68,8 @@ class Document : public QObject {
     bool FileSaveAs();
     // Export to capture: the frames of the converted trace that the filters keep now, as a
     // pcap capture under a name the save dialog gives; on the worker like a conversion, which
-    // a cancel or failure leaves without a capture. False when there is no trace or the
-    // dialog is cancelled.
+    // a cancel or failure leaves the file the dialog named as it was. False when there is no trace
+    // or the dialog is cancelled.
     bool ExportCapture();
     // Start: the last trace file again, with the filter settings as they are now.
     void ConvertAgain();
@@ -141,7 +141,7 @@ class Document : public QObject {
                         bool inCache);
     // Closes and removes the transient output of a conversion that failed or was cancelled.
     void DiscardTransientOutput();
-    // What a job that did not end well leaves: the transient output, or half a capture.
+    // What a conversion that did not end well leaves: its transient output.
     void DiscardPartialOutput(const JobEnd& end);
     // The save dialog opened in folder, proposing proposedName when it is not empty.
     bool FileSaveAs(const std::string& proposedName, const QString& folder);

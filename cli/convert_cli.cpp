@@ -18,7 +18,7 @@
 #include "common/language_file.h"
 #include "common/paths.h"
 #include "common/program_folder.h"
-#include "conversion/capture_writer.h"
+#include "conversion/capture_file.h"
 #include "conversion/convert_trace.h"
 #include "script/script_engine.h"
 
@@ -43,36 +43,6 @@ class Untied {
   private:
     std::ostream& stream_;
     std::ostream* tied_;
-};
-
-// --pcap FILE: the capture is written as the frames are kept and reaches FILE, as -o's
-// output does, only when the conversion has succeeded; a failed run leaves FILE as it was.
-class CaptureFile {
-  public:
-    CaptureFile(const std::optional<std::string>& path, const std::string& tracePath) {
-        if (!path) return;
-        std::error_code error;
-        if (fs::equivalent(*path, tracePath, error)) {
-            ThrowIoError("create file", *path, "it is the trace file");
-        }
-        const std::int64_t day = ModificationDayStart(tracePath);
-        output_.emplace(*path);
-        writer_.emplace(output_->ReleaseFile(), day, *path);
-    }
-    CaptureFile(const CaptureFile&) = delete;
-    CaptureFile& operator=(const CaptureFile&) = delete;
-
-    KeptFrameObserver* Observer() { return writer_ ? &*writer_ : nullptr; }
-    void Finish() {
-        if (!writer_) return;
-        writer_->Close();
-        writer_.reset();
-        output_->Commit();
-    }
-
-  private:
-    std::optional<DeferredOutputFile> output_;
-    std::optional<CaptureWriter> writer_;  // closed before output_ goes
 };
 
 // Takes the frame blocks that --summary and --calls leave out.
@@ -175,11 +145,13 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(programFolder, texts);
     CliHost host(options.filters, progress);
-    CaptureFile capture(options.captureFile, tracePath);
+    // --pcap FILE: written as the frames are kept, in place only when the run succeeds.
+    std::optional<CaptureFile> capture;
+    if (options.captureFile) capture.emplace(*options.captureFile, tracePath);
 
-    const ConversionResult result =
-        ConvertInto(options, trace.Path(), host, engine, progress, out, err, capture.Observer());
-    capture.Finish();
+    const ConversionResult result = ConvertInto(options, trace.Path(), host, engine, progress, out,
+                                                err, capture ? &capture->Observer() : nullptr);
+    if (capture) capture->Finish();
     progress.Clear();
     // Exit 0 all the same: the conversion did what it was asked.
     if (result.framesFound == 0) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "app/filter_panel.h"
@@ -95,16 +96,25 @@ TEST_F(ConversionWindowTest, CancelAndEscStopItAndKeepTheEarlierDocument) {
     }
 }
 
-// Export to capture runs on the worker too; a cancelled one leaves no half capture behind.
+// Export to capture runs on the worker too; a cancelled one leaves no half capture behind,
+// and the file the user chose to replace as it was.
 TEST_F(ConversionWindowTest, ACancelledExportLeavesNoCapture) {
-    const std::string capture = traces.File("out.pcap");
+    const std::string capture = traces.Write("out.pcap", "an earlier capture");
+    const auto names = [this] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(traces.Path()))
+            found.insert(entry.path().filename().string());
+        return found;
+    };
+    const std::set<std::string> before = names();
     prompts.saveAnswers = {Q(capture)};
     form->ExportCapture();
     ASSERT_TRUE(form->CurrentDocument().Converting());
     EXPECT_FALSE(form->findChild<QAction*>("ExportCapture")->isEnabled());
     Button("CancelConversionButton")->click();
     WaitForConversion(*form);
-    EXPECT_FALSE(FileExists(capture));
+    EXPECT_EQ(ReadFileBytes(capture), "an earlier capture");
+    EXPECT_EQ(names(), before);
     EXPECT_EQ(form->windowTitle(), "First.sup  -  LinkScribe");
     EXPECT_EQ(ViewBytes(*form), firstDecode);
     EXPECT_TRUE(prompts.errors.empty());
