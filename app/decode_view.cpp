@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/busy_cursor.h"
 #include "app/view_text.h"
 #include "common/io_error.h"
 #include "dialogs/atomic_file.h"
@@ -97,12 +98,14 @@ void DecodeView::LoadDecodedFile(const std::string& path, LineIndex index) {
 
 void DecodeView::SaveAsRtf(const std::string& path) const {
     const RtfFont rtfFont{QStringToText(font().family()), font().pointSize()};
+    const BusyCursor busy;
     // A read of a file cut short fails the save, which leaves the earlier file.
     WriteFileAtomically(path,
                         [&](const WriteBytes& write) { WritePiecesAsRtf(text_, rtfFont, write); });
 }
 
 void DecodeView::Print(QPrinter& printer, const QString& jobTitle) const {
+    const BusyCursor busy;
     PrintLines(
         printer, font(),
         [this](const std::function<void(const QString&)>& print) {
