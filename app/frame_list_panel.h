@@ -32,8 +32,8 @@ class FrameListPanel : public QWidget {
     void ConversionEnded();
     void DecodeShown();
 
-    // Selects the row of the frame that holds offset in the decoded text, and no row when the
-    // list does not show it; frameChosen does not come.
+    // Selects the row of the frame that holds offset in the decode as converted, and no row when
+    // the list does not show it; frameChosen does not come.
     void FollowTextPosition(std::uint64_t offset);
 
     // The heights of calls and frames, kept with the window's.

@@ -535,7 +535,7 @@ void MainWindow::FindNext() {
     if (findDialog_ == nullptr) return;
     const QString findText = findDialog_->FindText();
     if (view_->FindNext(findDialog_->Options(), findText)) {
-        frameList_->FollowTextPosition(view_->SelectionStart());
+        frameList_->FollowTextPosition(view_->Text().FileOffsetAt(view_->SelectionStart()));
         return;
     }
     prompts_.Information(findDialog_, QStringLiteral(" '") + findText + QStringLiteral("' ") +
@@ -552,7 +552,9 @@ void MainWindow::ShowFrameList(bool shown) {
 }
 
 void MainWindow::ShowFrameAt(std::uint64_t headerOffset) {
-    view_->SetSelection(headerOffset, headerOffset);
+    // The list knows the decode as converted; the user may have edited above the frame since.
+    const std::uint64_t position = view_->Text().PositionOfFileOffset(headerOffset);
+    view_->SetSelection(position, position);
     view_->ScrollToLine(view_->Text().LineOf(view_->CaretPosition()));
     view_->EnsureCaretVisible();
 }

@@ -132,6 +132,30 @@ std::uint64_t PieceTable::LineEnd(std::uint64_t line) const {
     return line + 1 < LineCount() ? LineStart(line + 1) - 2 : Size();
 }
 
+// Edits only delete the file's bytes or insert new ones, so the file's pieces keep their order.
+std::uint64_t PieceTable::PositionOfFileOffset(std::uint64_t offset) const {
+    Rebuild();
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const Piece& piece = pieces_[i];
+        if (piece.added || offset >= piece.start + piece.length) continue;
+        return pieceStart_[i] + (offset > piece.start ? offset - piece.start : 0);
+    }
+    return size_;
+}
+
+std::uint64_t PieceTable::FileOffsetAt(std::uint64_t position) const {
+    if (pieces_.empty()) return 0;
+    for (std::size_t i = std::min(PieceAt(position), pieces_.size() - 1);; --i) {
+        const Piece& piece = pieces_[i];
+        if (!piece.added) {
+            return position >= pieceStart_[i] + piece.length
+                       ? piece.start + piece.length - 1
+                       : piece.start + (position - pieceStart_[i]);
+        }
+        if (i == 0) return 0;
+    }
+}
+
 std::uint64_t PieceTable::LineOf(std::uint64_t position) const {
     Rebuild();
     if (pieces_.empty()) return 0;

@@ -43,6 +43,12 @@ class PieceTable {
     std::uint64_t LineStart(std::uint64_t line) const;  // line below LineCount()
     std::uint64_t LineEnd(std::uint64_t line) const;    // before its CR LF
     std::uint64_t LineOf(std::uint64_t position) const;
+    // Where the file's byte at offset stands in the text now; where the text goes on after it
+    // when an edit deleted it.
+    std::uint64_t PositionOfFileOffset(std::uint64_t offset) const;
+    // The file offset of the byte at position; for typed or pasted bytes, that of the last
+    // file byte before them (0 when there is none).
+    std::uint64_t FileOffsetAt(std::uint64_t position) const;
     // The longest line of the file as loaded (edits not counted): a cheap width estimate.
     std::uint64_t LongestFileLine() const { return fileIndex_.LongestLine(); }
 

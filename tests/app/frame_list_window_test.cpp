@@ -127,6 +127,43 @@ TEST_F(FrameListWindowTest, FindSelectsTheFrameThatHoldsTheHitAndLeavesTheTextAt
     dialog->close();
 }
 
+// Lines typed above a frame and lines deleted in it: the list still meets the frames.
+TEST_F(FrameListWindowTest, RowsAndFindStillMeetTheirFramesAfterEdits) {
+    auto form = StartWithExample("incoming-call.trc");
+    form->resize(900, 600);
+    form->show();
+    DecodeView& view = *form->View();
+    view.SetSelection(0, 0);
+    view.InsertText(QStringLiteral("a note\nand another\n"));
+    const std::string edited = ViewBytes(*form);
+    const std::size_t header7 = edited.find("_____[ 7 ]___");
+    const std::size_t header8 = edited.find("_____[ 8 ]___");
+    view.SetSelection(header7 + 3, header8);  // frame 7 without its header line's start
+    view.InsertText(QStringLiteral("x"));
+    QTableView* list = form->FrameList()->FrameView();
+    for (int row : {11, 7, 6, 5}) {
+        list->setCurrentIndex(list->model()->index(row, 0));
+        const std::string number = Cell(*form, row, FrameListModel::kNumber).toStdString();
+        const std::string shown = FirstVisibleLineText(*form);
+        // Frame 7's header is gone: its row shows where the text goes on, the line that
+        // now ends in frame 8's header.
+        const bool joined = row == 6 || row == 7;
+        EXPECT_TRUE(shown.starts_with(joined ? "___x_____[ 8 ]___" : "_____[ " + number + " ]___"))
+            << row << ": " << shown;
+    }
+    view.SetSelection(0, 0);
+    form->ShowFind();
+    auto* dialog = form->findChild<FindDialog*>(QStringLiteral("FindDialog1"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText("cause value");
+    dialog->findChild<QPushButton*>(QStringLiteral("FindNextButton"))->click();
+    const std::string bytes = ViewBytes(*form);
+    const std::size_t hit = bytes.find("cause value");
+    ASSERT_EQ(view.SelectionStart(), hit);
+    const int number = std::stoi(bytes.substr(bytes.rfind("_____[ ", hit) + 7));
+    EXPECT_EQ(Cell(*form, list->currentIndex().row(), FrameListModel::kNumber).toInt(), number);
+    dialog->close();
+}
+
 TEST_F(FrameListWindowTest, ChoosingACallShowsOnlyItsFramesAndAllFramesShowsThemAgain) {
     auto form = StartWithExample("incoming-call-capidog.log");
     const int all = Frames(*form).rowCount();

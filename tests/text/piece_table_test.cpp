@@ -181,6 +181,26 @@ TEST(PieceTableTest, ModifiedFlagFollowsEditsSavesAndUndo) {
     EXPECT_TRUE(table.IsModified());
 }
 
+// The frame list knows offsets of the file as converted; the text may have been edited since.
+TEST(PieceTableTest, FileOffsetsAndPositionsMapAcrossEdits) {
+    test::TempDir dir;
+    PieceTable table(dir.Write("temp.dat", "0123456789"), kSmallBlocks);
+    table.Insert(3, "ab", Kind::kOther, {});  // 012ab3456789
+    table.Erase(7, 2, Kind::kOther, {});      // 012ab34789: the file's 5 and 6 are gone
+    table.Insert(0, "x", Kind::kOther, {});   // x012ab34789
+    ASSERT_EQ(table.Read(0, table.Size()), "x012ab34789");
+    const std::pair<std::uint64_t, std::uint64_t> positionOf[] = {
+        {0, 1}, {2, 3}, {3, 6}, {4, 7}, {5, 8}, {6, 8}, {7, 8}, {9, 10}, {10, 11}};
+    for (const auto& [offset, position] : positionOf) {
+        EXPECT_EQ(table.PositionOfFileOffset(offset), position) << "offset " << offset;
+    }
+    const std::pair<std::uint64_t, std::uint64_t> offsetAt[] = {
+        {0, 0}, {1, 0}, {3, 2}, {4, 2}, {5, 2}, {6, 3}, {8, 7}, {10, 9}, {11, 9}};
+    for (const auto& [position, offset] : offsetAt) {
+        EXPECT_EQ(table.FileOffsetAt(position), offset) << "position " << position;
+    }
+}
+
 TEST(PieceTableTest, EmptyTableAndEmptyFile) {
     PieceTable empty;
     ExpectSameText(empty, "");
