@@ -152,7 +152,8 @@ void OpenElement(ScriptLevel& entry, EngineState& state, std::string_view bits,
     const long long frameEnd = FrameEnd(bits);
     const long long container = std::min<long long>(entry.ContainerEnd, frameEnd);
     long long end = start + kOctetBits * claimed;
-    if (claimed > 0 && end > container) {
+    entry.ElementCut = claimed > 0 && end > container;
+    if (entry.ElementCut) {
         WriteBlanks(output, kDescriptionColumn);
         output.Write(container < frameEnd ? kMalformedPastContainer : kMalformedPastFrame);
         output.Write(std::string_view(" (length "));
@@ -177,10 +178,15 @@ void DecodeValueLine(const ValueLine& value, std::string_view line, ScriptLevel&
     const long long start = state.BitPos;
     const long long frameEnd = FrameEnd(bits);
     long long octets = value.octets;
-    if (octets == ValueLine::kRestOfElement)
+    const bool toElementEnd = octets == ValueLine::kRestOfElement;
+    if (toElementEnd)
         octets = std::max(0LL, (std::min<long long>(entry.ElementEnd, frameEnd) - start) / 8);
     // Never more than the frame holds: what lies behind it would only read as 0.
-    octets = std::min(octets, (frameEnd - start + kOctetBits - 1) / kOctetBits);
+    const long long inFrame = (frameEnd - start + kOctetBits - 1) / kOctetBits;
+    // A number without its last octets is no number: a text or digits still show what is there.
+    const bool number = value.form == ValueForm::Unsigned || value.form == ValueForm::Signed;
+    const bool cut = number && (toElementEnd ? entry.ElementCut : octets > inFrame);
+    octets = std::min(octets, inFrame);
     if (octets <= 0) return;
 
     const int width = static_cast<int>(kOctetBits * octets);
@@ -188,7 +194,8 @@ void DecodeValueLine(const ValueLine& value, std::string_view line, ScriptLevel&
     std::string padded = field;
     padded.resize(static_cast<size_t>(width), '0');  // missing bits count as 0
     const int lastBits = value.bits > 0 ? std::min(value.bits, width) : width;
-    const std::string text = ValueText(value.form, padded, lastBits, state);
+    const std::string text =
+        cut ? std::string(kCutNumber) : ValueText(value.form, padded, lastBits, state);
 
     const bool hexColumn = start != state.LastPrintedPos && !state.HexOff;
     if (octets == 1) {
@@ -226,9 +233,8 @@ void DecodeValueLine(const ValueLine& value, std::string_view line, ScriptLevel&
     if (!entry.InChoice) state.BitPos += width;
     state.LastText = text;
     // A number's summary value is its decimal part, without the hexadecimal in brackets.
-    const bool number = value.form == ValueForm::Unsigned || value.form == ValueForm::Signed;
     const size_t hex = number ? text.find(" (0x") : std::string::npos;
-    state.LastTextValue = hex == std::string::npos ? text.size() : hex;
+    state.LastTextValue = cut ? 1 : hex == std::string::npos ? text.size() : hex;
     state.LastFromValueLine = true;
 }
 

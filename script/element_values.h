@@ -23,6 +23,9 @@ inline constexpr std::string_view kMalformedPastFrame =
     "malformed: the element runs past the frame";
 inline constexpr std::string_view kMalformedPastContainer =
     "malformed: the element runs past its container";
+// What unsignedint and signedint show for a number whose last octets the frame, or an
+// element cut short, does not hold; the summary takes its "?".
+inline constexpr std::string_view kCutNumber = "? (cut short)";
 
 // How a value line shows its octets.
 enum class ValueForm : std::uint8_t {

@@ -26,6 +26,7 @@ struct ScriptLevel {
     int LastWidth = 0;
     int ElementEnd = kNoElement;    // first bit position behind the current element
     int ContainerEnd = kNoElement;  // the same for the caller's element, which holds it
+    bool ElementCut = false;  // the frame or the container ended the element before its length
 };
 
 // Entries 1 to 20 (entry 0 is unused so that levels keep their numbers). Entry 20 is never

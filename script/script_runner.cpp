@@ -54,6 +54,7 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
     ScriptLevel& entry = levels_[static_cast<size_t>(level)];
     // The file starts inside its caller's element.
     entry.ElementEnd = entry.ContainerEnd = levels_[static_cast<size_t>(level) - 1].ElementEnd;
+    entry.ElementCut = levels_[static_cast<size_t>(level) - 1].ElementCut;
     const CompiledScript& script = *file.script;
     const long long length = static_cast<long long>(bits_.size());
     const size_t count = script.lines.size();

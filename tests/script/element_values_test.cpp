@@ -104,6 +104,20 @@ const ElementCase kElementCases[] = {
      "              malformed: the element runs past the frame (length 9, 2 octets left)\n"
      "05  00000101  inner 5\n"
      "              malformed: the element runs past the frame (length 5, 1 octet left)\n"},
+    {"NumberToTheEndOfACutElementIsNotKnown",
+     {{"StartScript.txt", "xxxxxxxx  n value(1,8)\ninitlength\nx  script(inner)\n"},
+      {"inner.txt", "signedint  v:\n"}},
+     "03 01 02",
+     "03  00000011  n 3\n"
+     "              malformed: the element runs past the frame (length 3, 2 octets left)\n"
+     "01..02        v: ? (cut short)\n"},
+    {"ElementThatFitsInACutOneIsWhole",
+     {{"StartScript.txt", "xxxxxxxx  outer value(1,8)\ninitlength\nx  script(inner)\n"},
+      {"inner.txt", "xxxxxxxx  n value(1,8)\ninitlength\nunsignedint  v:\n"}},
+     "09 01 07",
+     "09  00001001  outer 9\n"
+     "              malformed: the element runs past the frame (length 9, 2 octets left)\n"
+     "01  00000001  n 1\n07  00000111  v: 7 (0x07)\n"},
     {"SecondElementOfAFileReplacesTheFirst",
      {{"StartScript.txt", "xxxxxxxx  outer value(1,8)\ninitlength\nx  script(two)\n"},
       {"two.txt",
@@ -194,8 +208,10 @@ const ValueCase kValueCases[] = {
     {"NineOctetsOnlyInHexadecimal", "signedint(9)  v:\n", "ff 00 00 00 00 00 00 00 01",
      "ff..01        v: 0xff0000000000000001\n"},
     {"BcdDigitsHighHalfFirstWithoutFillers", "bcddigits  d:\n", "12 3f", "12..3f        d: 123\n"},
+    // The octets there, but no number: its last octets are missing.
     {"CountPastTheFrameIsCut", "unsignedint(4)  n:\n#never\n", "01 02",
-     "01..02        n: 258 (0x0102)\n"},
+     "01..02        n: ? (cut short)\n"},
+    {"TextPastTheFrameShowsWhatIsThere", "ia5string(4)  t:\n", "41 42", "41..42        t: AB\n"},
     {"ChoiceShowsTheValueFirstWithoutMoving",
      "choice\nunsignedint(2,15)  value:\n0-------  flag 0\n1-------  flag 1\n"
      "-xxxxxxx  high value(1,7)\neoc\nxxxxxxxx  low value(1,8)\n",

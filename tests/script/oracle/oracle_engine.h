@@ -21,6 +21,7 @@ struct Level {
     int LastWidth = 0;
     int ElementEnd = kNoElement;  // as in the engine's level table
     int ContainerEnd = kNoElement;
+    bool ElementCut = false;  // initlength met the end of the frame or of the container
 };
 
 class Runner {

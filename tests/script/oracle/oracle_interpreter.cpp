@@ -198,7 +198,9 @@ void OpenElement(Level& entry, EngineState& state, std::string_view bits, TextFi
     const long long container = entry.ContainerEnd < frameEnd ? entry.ContainerEnd : frameEnd;
     const long long claimed = state.LastValue > 0 ? state.LastValue : 0;
     long long end = state.BitPos + 8 * claimed;
+    entry.ElementCut = false;
     if (claimed > 0 && end > container) {
+        entry.ElementCut = true;
         long long left = (container - state.BitPos) / 8;
         if (left < 0) left = 0;
         const std::string where = container < frameEnd ? "its container" : "the frame";
@@ -240,9 +242,14 @@ void ValueLine(std::string_view keyword, std::string_view text, Level& entry, En
     while (Begins(rest, " ")) rest.remove_prefix(1);
 
     const long long frameEnd = static_cast<long long>(bits.size()) + 1;
+    const bool isNumber = keyword == "unsignedint" || keyword == "signedint";
+    bool cut = isNumber && octets < 0 && entry.ElementCut;
     if (octets < 0) octets = (EffectiveEnd(entry, bits) - state.BitPos) / 8;
     const long long inFrame = (frameEnd - state.BitPos + 7) / 8;
-    if (octets > inFrame) octets = inFrame;
+    if (octets > inFrame) {
+        cut = cut || isNumber;
+        octets = inFrame;
+    }
     if (octets <= 0) return;
 
     const long long width = 8 * octets;
@@ -259,6 +266,8 @@ void ValueLine(std::string_view keyword, std::string_view text, Level& entry, En
     } else if (keyword == "bcddigits") {
         for (char digit : Hexadecimal(valueBits))
             if (digit != 'f') shown.push_back(digit);
+    } else if (cut) {
+        shown = "? (cut short)";
     } else {
         const bool negative = keyword == "signedint" && numberBits[0] == '1';
         const std::string decimal =
@@ -297,9 +306,9 @@ void ValueLine(std::string_view keyword, std::string_view text, Level& entry, En
     state.LastPrintedPos = state.BitPos;
     if (!entry.InChoice) state.BitPos += static_cast<int>(width);
     state.LastText = shown;
-    state.LastTextValue = keyword == "unsignedint" || keyword == "signedint"
-                              ? std::min(shown.size(), shown.find(" (0x"))
-                              : shown.size();
+    state.LastTextValue = cut        ? 1
+                          : isNumber ? std::min(shown.size(), shown.find(" (0x"))
+                                     : shown.size();
     state.LastFromValueLine = true;
 }
 

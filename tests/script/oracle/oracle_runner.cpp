@@ -22,6 +22,7 @@ void Runner::RunScriptLevel(int level) {
     Level& entry = levels[static_cast<size_t>(level)];
     Level& next = levels[static_cast<size_t>(level) + 1];
     entry.ElementEnd = entry.ContainerEnd = levels[static_cast<size_t>(level) - 1].ElementEnd;
+    entry.ElementCut = levels[static_cast<size_t>(level) - 1].ElementCut;
     const bool namesAFile = NamesAFile(entry.ScriptName);
     entry.ScriptName = ScriptPath(setUp_.ProgramFolder, entry.ScriptName);
     if (!namesAFile || !FileExists(entry.ScriptName)) {
