@@ -82,7 +82,7 @@ Document::~Document() {
     if (job_) {
         job_->Cancel();
         job_->Wait();
-        DiscardPartialOutput(jobEnd_);
+        DiscardTransientOutput();
         job_.reset();
     }
     DropCacheFolder();  // nothing else would ever find it
@@ -97,6 +97,10 @@ std::string Document::KeptInCacheMessage(const std::string& tracePath, const std
     if (shownFolder.size() > 1 && IsFolderSeparator(shownFolder.back())) shownFolder.pop_back();
     return "The folder of '" + FileNamePart(tracePath) +
            "' is not writable: the decode is kept in '" + shownFolder + "'";
+}
+
+bool Document::DisplayInCache() const {
+    return !displayPath_.empty() && displayPath_ != FolderPart(tracePath_) + kDisplayFileName;
 }
 
 void Document::SetDocumentName(const std::string& name) {
@@ -135,11 +139,11 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
     // Under a name of its own: no other window's conversion, no link planted beside the
     // trace, can make two conversions share a file or one write outside the folder. Tried
     // rather than checked first: only the attempt knows about shares and read-only media.
-    const std::string prefix = TraceBaseName(FileNamePart(path)) + "-";
+    const std::string baseName = TraceBaseName(FileNamePart(path));
     std::string outputName = OutputPathFor(path);
     bool inCache = false;
     try {
-        transientOutput_.emplace(FolderPart(path), prefix, kOutputExtension, outputName,
+        transientOutput_.emplace(FolderPart(path), baseName + "-", kOutputExtension, outputName,
                                  DisplayFileMode(path));
     } catch (const IoError& error) {
         if (!RefusesWriting(error.ErrorNumber())) throw;
@@ -147,8 +151,8 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
         if (root.empty()) throw;  // no cache folder to fall back on
         if (KindAt(cacheFolder_) != FileKind::kFolder) cacheFolder_ = MakePrivateCacheFolder(root);
         // Its messages name the place where the file really is.
-        outputName = cacheFolder_ + TraceBaseName(FileNamePart(path)) + kOutputExtension;
-        transientOutput_.emplace(cacheFolder_, prefix, kOutputExtension, outputName,
+        outputName = cacheFolder_ + baseName + kOutputExtension;
+        transientOutput_.emplace(cacheFolder_, baseName + "-", kOutputExtension, outputName,
                                  kCacheFileMode);
         inCache = true;
     }
@@ -156,7 +160,7 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
         if (!inCache) RefuseForeignDisplayFile(FolderPart(path) + kDisplayFileName);
         auto index = std::make_shared<LineIndex>();
         StartJob(
-            {JobKind::kConversion, path, transientOutput_->Path(), nameBefore, index, inCache},
+            {JobKind::kConversion, path, nameBefore, index, inCache},
             ConvertIntoFile(engine_, path, FileSink(transientOutput_->Sink().Release(), outputName),
                             index, decodedFrames_));
     } catch (...) {
@@ -167,11 +171,6 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
 
 void Document::DiscardTransientOutput() {
     transientOutput_.reset();
-}
-
-void Document::DiscardPartialOutput(const JobEnd& end) {
-    // An export's capture went with its work, leaving the earlier file as it was.
-    if (end.kind == JobKind::kConversion) DiscardTransientOutput();  // it never became temp.dat
 }
 
 void Document::StartJob(JobEnd end, ConversionJob::Work work) {
@@ -201,7 +200,8 @@ void Document::FinishConversion() {
     job->Wait();
     const JobEnd end = std::move(jobEnd_);
     const ConversionJob::Outcome outcome = job->Result();
-    if (outcome != ConversionJob::Outcome::kDone) DiscardPartialOutput(end);
+    // A conversion's output never became temp.dat; an export's capture went with its work.
+    if (outcome != ConversionJob::Outcome::kDone) DiscardTransientOutput();
     emit ConversionEnded();  // the caption keeps the conversion's last count
     if (outcome == ConversionJob::Outcome::kFailed) emit Failed(job->FailureMessage());
     if (end.kind == JobKind::kExport || outcome == ConversionJob::Outcome::kCancelled) {
@@ -237,7 +237,6 @@ void Document::ShowConversion(const std::string& tracePath, LineIndex index,
     const std::string outputName = OutputPathFor(tracePath);
     savePath_ = outputName.substr(0, outputName.size() - 3) + "sup";
     saveNameChosen_ = false;
-    displayInCache_ = inCache;
     SetDocumentName(savePath_);
     view_.LoadDecodedFile(displayPath_, std::move(index));
     emit DecodeShown();
@@ -301,7 +300,7 @@ bool Document::QueryClose() {
 bool Document::FileSave() {
     if (documentName_ == kUntitled) return FileSaveAs();
     // The trace's folder cannot take its ".sup": the same name, in a folder that can.
-    if (displayInCache_ && !saveNameChosen_) {
+    if (DisplayInCache() && !saveNameChosen_) {
         return FileSaveAs(FileNamePart(savePath_), WritableSaveFolder(saveDialogFolder_));
     }
     // The name formed from the trace's could be a link planted beside it, and the save would
@@ -341,7 +340,7 @@ bool Document::ExportCapture() {
     const std::string path = PathFromQString(chosen);
     // Shared, since a Work is copyable; the job's worker holds the last reference.
     auto capture = std::make_shared<CaptureFile>(path, tracePath_);
-    StartJob({JobKind::kExport, tracePath_, path, documentName_, nullptr},
+    StartJob({JobKind::kExport, tracePath_, documentName_, nullptr},
              [&engine = engine_, trace = tracePath_, capture](ConversionHost& host) {
                  const ConversionResult result =
                      ReadKeptFrames(host, engine, trace, capture->Observer());

@@ -120,13 +120,14 @@ class Document : public QObject {
     void RefuseOwnWorkFile(const std::string& path) const;
     // temp.dat is replaced only when it holds a decode; anything else is the user's.
     void RefuseForeignDisplayFile(const std::string& displayPath) const;
-    // What the end of a job needs: what it was, its trace and output, the document name a
-    // cancel gives back, and the line index of a conversion's output.
+    // The decode is shown from the cache folder: the trace's folder takes no ".sup".
+    bool DisplayInCache() const;
+    // What the end of a job needs: what it was, its trace, the document name a cancel gives
+    // back, and the line index and place of a conversion's output.
     enum class JobKind { kConversion, kExport };
     struct JobEnd {
         JobKind kind = JobKind::kConversion;
         std::string tracePath;
-        std::string outputPath;
         std::string nameBefore;
         std::shared_ptr<LineIndex> index;
         bool inCache = false;  // the output in the cache folder, not beside the trace
@@ -141,8 +142,6 @@ class Document : public QObject {
                         bool inCache);
     // Closes and removes the transient output of a conversion that failed or was cancelled.
     void DiscardTransientOutput();
-    // What a conversion that did not end well leaves: its transient output.
-    void DiscardPartialOutput(const JobEnd& end);
     // The save dialog opened in folder, proposing proposedName when it is not empty.
     bool FileSaveAs(const std::string& proposedName, const QString& folder);
     // Removes the cache folder's temp.dat and the folder itself (when nothing else is in it).
@@ -163,7 +162,6 @@ class Document : public QObject {
     std::string tracePath_;
     std::string savePath_;
     bool saveNameChosen_ = false;  // savePath_ is a Save As name, not the trace's ".sup"
-    bool displayInCache_ = false;  // shown from the cache: the trace's folder takes no ".sup"
     std::string cacheFolder_;      // this document's folder in the cache, once one was needed
     QString openDialogFolder_;     // the dialogs' initial folders
     QString saveDialogFolder_;

@@ -71,11 +71,6 @@ const QString kFrameListShownKey = QStringLiteral("MainWindow/frameList");
 const QString kFrameListSplitKey = QStringLiteral("MainWindow/frameListSplit");
 const QString kFrameListLayoutKey = QStringLiteral("MainWindow/frameListLayout");
 
-QSettings UserSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("LinkScribe"),
-                     QStringLiteral("LinkScribe"));
-}
-
 QString ApplicationTitle() {
     return QGuiApplication::applicationDisplayName();
 }

@@ -22,11 +22,7 @@ BackgroundCallOverview::~BackgroundCallOverview() {
 }
 
 void BackgroundCallOverview::FrameDecoded(const FrameRecord& frame) {
-    // Only what the overview takes in at all.
-    if (frame.Field("message").empty() || frame.Field("call reference").empty() ||
-        frame.Field("flag").empty()) {
-        return;
-    }
+    if (!CallOverview::CallFieldsOf(frame).Complete()) return;  // not worth a copy
     Batch& batch = *current_;
     Batch::Frame copy;
     copy.number = frame.number;

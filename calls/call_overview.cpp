@@ -28,10 +28,9 @@ size_t CallOverview::KeyHash::operator()(const Key& key) const {
 }
 
 void CallOverview::FrameDecoded(const FrameRecord& frame) {
-    const std::string_view message = frame.Field("message");
-    const std::string_view reference = frame.Field("call reference");
-    const std::string_view flag = frame.Field("flag");
-    if (message.empty() || reference.empty() || flag.empty()) return;
+    const CallFields fields = CallFieldsOf(frame);
+    if (!fields.Complete()) return;
+    const auto [message, reference, flag] = fields;
     const Key key{std::string(frame.Field("tei")), std::string(reference), Originator(frame, flag)};
 
     auto open = open_.find(key);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -38,6 +39,16 @@ struct Call {
 class CallOverview : public FrameObserver {
   public:
     void FrameDecoded(const FrameRecord& frame) override;
+    // The fields a frame must carry for the overview to take it in: the others are passed over.
+    struct CallFields {
+        std::string_view message;
+        std::string_view reference;
+        std::string_view flag;
+        bool Complete() const { return !message.empty() && !reference.empty() && !flag.empty(); }
+    };
+    static CallFields CallFieldsOf(const FrameRecord& frame) {
+        return {frame.Field("message"), frame.Field("call reference"), frame.Field("flag")};
+    }
     // The calls in the order they began.
     const std::vector<Call>& Calls() const { return calls_; }
     // The calls, leaving the overview empty.

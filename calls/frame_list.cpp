@@ -8,24 +8,22 @@ void AppendPart(std::string& line, std::string_view part) {
     if (!line.empty()) line.append("  ");
     line.append(part);
 }
+
+void AppendDirection(std::string& line, const FrameRecord& frame) {
+    AppendPart(line, frame.directionWord);
+    AppendPart(line, frame.Side());
+}
 }  // namespace
 
 void FrameDirectionText(const FrameRecord& frame, std::string& text) {
     text.clear();
-    AppendPart(text, frame.directionWord);
-    AppendPart(text, frame.Side());
-}
-
-std::string FrameDirectionText(const FrameRecord& frame) {
-    std::string text;
-    FrameDirectionText(frame, text);
-    return text;
+    AppendDirection(text, frame);
 }
 
 std::string FrameListLine(const FrameRecord& frame) {
     std::string line = std::to_string(frame.number);
     AppendPart(line, frame.timeText);
-    AppendPart(line, FrameDirectionText(frame));
+    AppendDirection(line, frame);
     AppendPart(line, frame.summary->Text);
     return line;
 }

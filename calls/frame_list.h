@@ -10,9 +10,8 @@ namespace linkscribe {
 // One line a frame: number, time text, direction word, the side where the scripts could
 // tell it, and the summary, each part behind two blanks; empty parts are left out.
 std::string FrameListLine(const FrameRecord& frame);
-// The direction part of that line: the direction word and the side, as far as known; the
-// second form into text, whose room is reused.
-std::string FrameDirectionText(const FrameRecord& frame);
+// The direction part of that line, the direction word and the side as far as known, into
+// text, whose room is reused.
 void FrameDirectionText(const FrameRecord& frame, std::string& text);
 
 // Writes the line of every frame it is told of.

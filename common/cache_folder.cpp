@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/file_kind.h"
 #include "common/io_error.h"
 #include "common/paths.h"
 #include "common/random_name.h"
@@ -33,14 +34,9 @@ std::error_code MakeFolder(const std::string& path) {
 #endif
 }
 
-bool IsFolder(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
-
 // The folder and the missing ones above it, each for the user only.
 void MakeFolders(const std::string& path) {
-    if (path.empty() || IsFolder(path)) return;
+    if (path.empty() || KindOf(path) == FileKind::kFolder) return;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code ignored;
     // Something else there makes the folder itself fail, with the reason that names it.
@@ -48,7 +44,7 @@ void MakeFolders(const std::string& path) {
         MakeFolders(parent.string());
     }
     const std::error_code error = MakeFolder(path);
-    if (error && !(error == std::errc::file_exists && IsFolder(path))) {
+    if (error && !(error == std::errc::file_exists && KindOf(path) == FileKind::kFolder)) {
         ThrowIoError(kAction, path, error.message());
     }
 }
@@ -56,10 +52,7 @@ void MakeFolders(const std::string& path) {
 }  // namespace
 
 std::string UserCacheFolder(const char* xdgCacheHome, const char* home) {
-    const std::string_view xdg = xdgCacheHome ? xdgCacheHome : "";
-    if (xdg.starts_with('/')) return std::string(xdg) + "/" + kFolderName;  // absolute only
-    if (home != nullptr && *home != '\0') return std::string(home) + "/.cache/" + kFolderName;
-    return {};
+    return XdgUserFolder(xdgCacheHome, home, ".cache");
 }
 
 std::string WindowsCacheFolder(const char* localAppData) {

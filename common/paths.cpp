@@ -54,6 +54,20 @@ std::string ToNativeSeparators(std::string_view name) {
     return result;
 }
 
+std::string XdgUserFolder(const char* xdgValue, const char* home, std::string_view homeDefault) {
+    constexpr std::string_view kFolderName = "linkscribe";
+    const std::string_view xdg = xdgValue ? xdgValue : "";
+    std::string folder;
+    if (xdg.starts_with('/')) {  // absolute only
+        folder.append(xdg);
+    } else if (home != nullptr && *home != '\0') {
+        folder.append(home).append("/").append(homeDefault);
+    } else {
+        return folder;
+    }
+    return folder.append("/").append(kFolderName);
+}
+
 bool FileExists(const std::string& path) {
     std::error_code error;
     auto status = std::filesystem::status(path, error);

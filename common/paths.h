@@ -25,6 +25,10 @@ std::string TraceBaseName(std::string_view name);
 std::string SupportFilePath(std::string_view folder, std::string_view name);
 // Every '\' turned into the native separator, so names written on Windows work unchanged.
 std::string ToNativeSeparators(std::string_view name);
+// The program's folder in a user's base folder as the XDG rules name it: "<xdgValue>/linkscribe"
+// when the XDG variable's value is an absolute path, else "<home>/<homeDefault>/linkscribe";
+// empty when neither is set. Null stands for unset.
+std::string XdgUserFolder(const char* xdgValue, const char* home, std::string_view homeDefault);
 
 // File services of the platform.
 bool FileExists(const std::string& path);     // an existing file that is no folder

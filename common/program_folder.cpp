@@ -54,12 +54,7 @@ void CopyInstalledData(const std::string& installed, const std::string& target) 
 }  // namespace
 
 std::string UserProgramFolder(const char* xdgDataHome, const char* home) {
-    const std::string_view xdg = xdgDataHome ? xdgDataHome : "";
-    if (xdg.starts_with('/')) return std::string(xdg) + "/" + kFolderName;  // absolute only
-    if (home != nullptr && *home != '\0') {
-        return std::string(home) + "/.local/share/" + kFolderName;
-    }
-    return {};
+    return XdgUserFolder(xdgDataHome, home, ".local/share");
 }
 
 std::string ExecutableFolder() {

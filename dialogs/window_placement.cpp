@@ -13,13 +13,13 @@ QScreen* ScreenOf(const QWidget& window) {
     return window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
 }
 
+}  // namespace
+
 // Named here rather than by the application, so that every caller finds the same file.
 QSettings UserSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("LinkScribe"),
                      QStringLiteral("LinkScribe"));
 }
-
-}  // namespace
 
 void CenterOnScreen(QWidget& window) {
     QScreen* screen = ScreenOf(window);

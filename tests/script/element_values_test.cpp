@@ -148,26 +148,11 @@ const ElementCase kElementCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Elements, testing::ValuesIn(kElementCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// One StartScript.txt over one frame.
-struct ValueCase {
-    const char* name;
-    const char* script;
-    const char* frame;
-    const char* output;
-};
-
-void PrintTo(const ValueCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ValueLines : public testing::TestWithParam<ValueCase> {};
+// Value lines, each in one StartScript.txt over one frame.
+class ValueLines : public testing::TestWithParam<test::StartScriptCase> {};
 
 TEST_P(ValueLines, DecodeAsWritten) {
-    const ValueCase& c = GetParam();
-    ScriptCase run;
-    run.Script("StartScript.txt", c.script);
-    EXPECT_EQ(run.Decode(c.frame), Crlf(c.output));
-    EXPECT_TRUE(run.notifier.messages.empty());
+    test::ExpectDecodesAsWritten(GetParam());
 }
 
 // A called party number: identifier, length, octet 3 and the digits.
@@ -175,7 +160,7 @@ constexpr const char* kNumber =
     "xxxxxxxx  Called party number\nxxxxxxxx  length=value(1,8)\ninitlength\n"
     "1xxxxxxx  type of number value(5,3)\nia5string  digits:\nxxxxxxxx  next\n";
 
-const ValueCase kValueCases[] = {
+const test::StartScriptCase kValueCases[] = {
     {"TextToTheEndOfTheElement", kNumber, "70 05 81 34 38 33 32 a1",
      "70  01110000  Called party number\n05  00000101  length=5\n"
      "81  10000001  type of number 0\n34..32        digits: 4832\na1  10100001  next\n"},

@@ -13,29 +13,14 @@ namespace {
 using test::Crlf;
 using test::ScriptCase;
 
-// One StartScript.txt over one frame, and the bytes it writes.
-struct LineCase {
-    const char* name;
-    const char* script;
-    const char* frame;
-    const char* output;  // "\n" stands for CR LF
-};
-
-void PrintTo(const LineCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class LineKinds : public testing::TestWithParam<LineCase> {};
+// Line kinds, each in one StartScript.txt over one frame.
+class LineKinds : public testing::TestWithParam<test::StartScriptCase> {};
 
 TEST_P(LineKinds, DecodeAsWritten) {
-    const LineCase& c = GetParam();
-    ScriptCase run;
-    run.Script("StartScript.txt", c.script);
-    EXPECT_EQ(run.Decode(c.frame), Crlf(c.output));
-    EXPECT_TRUE(run.notifier.messages.empty());
+    test::ExpectDecodesAsWritten(GetParam());
 }
 
-const LineCase kLineCases[] = {
+const test::StartScriptCase kLineCases[] = {
     {"CommentsAndKeywordPrefixes", "rem  xxxxxxxx\nremark\n  # echo\n#\nspace\nspaces\n", "05",
      " echo\n\n\n\n"},
     {"CapitalisedKeywordIsOnlyAPattern", "Rem  failed test\n(\nxxxxxxxx  inside\n)\n", "05", ""},

@@ -1,5 +1,7 @@
 #include "script_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -66,6 +68,13 @@ std::string ScriptCase::DecodeUntil(std::string_view hex, const std::string& wan
         decoded = Decode(hex);
     }
     return decoded;
+}
+
+void ExpectDecodesAsWritten(const StartScriptCase& c) {
+    ScriptCase run;
+    run.Script("StartScript.txt", c.script);
+    EXPECT_EQ(run.Decode(c.frame), Crlf(c.output));
+    EXPECT_TRUE(run.notifier.messages.empty());
 }
 
 }  // namespace linkscribe::test

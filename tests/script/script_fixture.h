@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +34,20 @@ class ScriptCase {
     RecordingNotifier notifier;
     ScriptEngine engine{notifier};
 };
+
+// One StartScript.txt over one frame, and the bytes it writes ("\n" stands for CR LF).
+struct StartScriptCase {
+    const char* name;
+    const char* script;
+    const char* frame;
+    const char* output;
+};
+
+inline void PrintTo(const StartScriptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Decodes the case's frame with its script: the bytes it names, and no message.
+void ExpectDecodesAsWritten(const StartScriptCase& c);
 
 }  // namespace linkscribe::test
