@@ -14,11 +14,11 @@
 #include "app/busy_cursor.h"
 #include "app/view_text.h"
 #include "common/io_error.h"
-#include "dialogs/atomic_file.h"
-#include "dialogs/column_text.h"
-#include "dialogs/guarded_action.h"
 #include "dialogs/printing.h"
-#include "dialogs/qt_text.h"
+#include "qt/atomic_file.h"
+#include "qt/column_text.h"
+#include "qt/guarded_action.h"
+#include "qt/qt_text.h"
 #include "text/piece_text.h"
 
 namespace linkscribe {

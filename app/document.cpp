@@ -18,7 +18,7 @@
 #include "common/paths.h"
 #include "conversion/capture_file.h"
 #include "conversion/convert_trace.h"
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 #include "text/command_line.h"
 #include "text/startup_settings.h"
 

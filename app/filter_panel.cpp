@@ -5,7 +5,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 
 namespace linkscribe {
 

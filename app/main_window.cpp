@@ -34,12 +34,12 @@
 #include "conversion/convert_trace.h"
 #include "dialogs/about_box.h"
 #include "dialogs/find_dialog.h"
-#include "dialogs/guarded_action.h"
 #include "dialogs/help_window.h"
-#include "dialogs/prompts.h"
-#include "dialogs/qt_text.h"
 #include "dialogs/startup_dialog.h"
-#include "dialogs/window_placement.h"
+#include "qt/guarded_action.h"
+#include "qt/prompts.h"
+#include "qt/qt_text.h"
+#include "qt/window_placement.h"
 #include "text/command_line.h"
 
 namespace linkscribe {

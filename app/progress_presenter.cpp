@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "app/filter_panel.h"
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 
 namespace linkscribe {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "app/conversion_job.h"
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 
 namespace linkscribe {
 

@@ -7,11 +7,11 @@
 #include <QShowEvent>
 
 #include "common/paths.h"
-#include "dialogs/atomic_file.h"
-#include "dialogs/guarded_action.h"
-#include "dialogs/prompts.h"
-#include "dialogs/qt_text.h"
-#include "dialogs/window_placement.h"
+#include "qt/atomic_file.h"
+#include "qt/guarded_action.h"
+#include "qt/prompts.h"
+#include "qt/qt_text.h"
+#include "qt/window_placement.h"
 #include "text/startup_settings.h"
 
 namespace linkscribe {

@@ -16,7 +16,7 @@
 #include "app/view_text.h"
 #include "app/window_fixture.h"
 #include "common/paths.h"
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 #include "support/capture_files.h"
 #include "text/rtf_writer.h"
 

@@ -10,7 +10,7 @@
 #include "app/view_text.h"
 #include "app/window_fixture.h"
 #include "dialogs/find_dialog.h"
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 #include "text/rtf_writer.h"
 
 namespace linkscribe::test {

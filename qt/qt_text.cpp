@@ -1,4 +1,4 @@
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 
 #include <QFile>
 
