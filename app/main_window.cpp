@@ -373,32 +373,36 @@ void MainWindow::FormCreate() {
 }
 
 void MainWindow::ReadLanguage() {
-    const std::string path = SupportFilePath(programFolder_, kLanguageFileName);
-    if (!FileExists(path)) return;
-    languageTexts_ = ReadLanguageFile(path);
+    languageTexts_ = LoadLanguageTexts(programFolder_);
     ApplyLanguageTexts();
 }
 
 void MainWindow::ApplyLanguageTexts() {
-    auto text = [this](int n) { return TextToQString(languageTexts_[n]); };
-    QGuiApplication::setApplicationDisplayName(text(1));
-    fileMenu_->setTitle(text(2));
-    openAction_->setText(text(3));
-    saveAction_->setText(text(4));
-    saveAsAction_->setText(text(5));
-    printAction_->setText(text(6));
-    printerSetupAction_->setText(text(7));
-    exitAction_->setText(text(8));
-    optionsMenu_->setTitle(text(9));
-    customizeAction_->setText(text(10));
-    findAction_->setText(text(30));
-    helpMenu_->setTitle(text(11));
-    helpAction_->setText(text(11));
-    aboutAction_->setText(text(12));
-    status_->setTitle(text(48));
-    const std::pair<QAction*, int> hints[] = {
-        {openAction_, 20},      {saveAction_, 21}, {saveAsAction_, 22}, {printAction_, 23},
-        {customizeAction_, 25}, {helpAction_, 24}, {exitAction_, 26},
+    using enum LanguageText;
+    auto text = [this](LanguageText n) { return TextToQString(languageTexts_[n]); };
+    QGuiApplication::setApplicationDisplayName(text(ApplicationTitle));
+    fileMenu_->setTitle(text(FileMenu));
+    openAction_->setText(text(OpenItem));
+    saveAction_->setText(text(SaveItem));
+    saveAsAction_->setText(text(SaveAsItem));
+    printAction_->setText(text(PrintItem));
+    printerSetupAction_->setText(text(PrinterSetupItem));
+    exitAction_->setText(text(ExitItem));
+    optionsMenu_->setTitle(text(OptionsMenu));
+    customizeAction_->setText(text(CustomizeItem));
+    findAction_->setText(text(FindItem));
+    helpMenu_->setTitle(text(HelpMenuAndItem));
+    helpAction_->setText(text(HelpMenuAndItem));
+    aboutAction_->setText(text(InfoItem));
+    status_->setTitle(text(StatusGroup));
+    const std::pair<QAction*, LanguageText> hints[] = {
+        {openAction_, OpenHint},
+        {saveAction_, SaveHintAndPrompt},
+        {saveAsAction_, SaveAsHint},
+        {printAction_, PrintHint},
+        {customizeAction_, StartupSettingsHintAndCaption},
+        {helpAction_, HelpHint},
+        {exitAction_, ExitHint},
     };
     for (auto [action, n] : hints) {
         action->setToolTip(text(n));
@@ -533,8 +537,9 @@ void MainWindow::FindNext() {
         frameList_->FollowTextPosition(view_->Text().FileOffsetAt(view_->SelectionStart()));
         return;
     }
-    prompts_.Information(findDialog_, QStringLiteral(" '") + findText + QStringLiteral("' ") +
-                                          TextToQString(languageTexts_[31]));
+    const QString notFound = TextToQString(languageTexts_[LanguageText::FindNotFoundEnd]);
+    prompts_.Information(findDialog_,
+                         QStringLiteral(" '") + findText + QStringLiteral("' ") + notFound);
 }
 
 void MainWindow::ShowFrameList(bool shown) {

@@ -111,7 +111,7 @@ class MainWindow : public QMainWindow {
     std::string programFolder_;
     bool firstPaint_ = true;
     bool firstPaintQueued_ = false;
-    language languageTexts_;
+    language languageTexts_ = BuiltInLanguageTexts();  // also when the file cannot be read
 
     DecodeView* view_ = nullptr;
     FrameListPanel* frameList_ = nullptr;

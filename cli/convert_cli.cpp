@@ -124,9 +124,7 @@ ConversionResult ConvertInto(const CliOptions& options, const std::string& trace
 
 void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
     const std::string programFolder = ProgramFolder(options);
-    language texts;
-    const std::string languageFile = SupportFilePath(programFolder, kLanguageFileName);
-    if (FileExists(languageFile)) texts = ReadLanguageFile(languageFile);
+    const language texts = LoadLanguageTexts(programFolder);
 
     const std::string& tracePath = options.trace;
     const bool toFile = options.outputFile && *options.outputFile != "-";

@@ -290,8 +290,16 @@ TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
         {{"path:" + folder, trace}, folder, true, {}, {}},
         {{trace, "path:" + folder}, folder, false, {}, {}},
         {{"path:/nowhere", "path:" + folder}, folder, false, {}, {}},
-        {{"PATH:/nowhere/Tools"}, CurrentDirectory(), false, {" 'Tools' "}, noFolder},
-        {{"path:" + folder, traces.File("missing.trc")}, folder, false, {" 'missing.trc' "}, {}},
+        {{"PATH:/nowhere/Tools"},
+         CurrentDirectory(),
+         false,
+         {"The trace file 'Tools' was not found."},
+         noFolder},
+        {{"path:" + folder, traces.File("missing.trc")},
+         folder,
+         false,
+         {"The trace file 'missing.trc' was not found."},
+         {}},
         {{"path:"}, "", false, {}, {}},
     };
     for (const Case& c : cases) {
