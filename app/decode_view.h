@@ -7,6 +7,7 @@
 
 #include "app/document_view.h"
 #include "common/file_blocks.h"
+#include "text/caret_moves.h"
 #include "text/piece_table.h"
 #include "text/search.h"
 
@@ -53,9 +54,9 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return readOnly_; }
 
-    std::uint64_t SelectionStart() const { return std::min(anchor_, caret_); }
-    std::uint64_t SelectionEnd() const { return std::max(anchor_, caret_); }
-    std::uint64_t CaretPosition() const { return caret_; }
+    std::uint64_t SelectionStart() const { return caret_.SelectionStart(); }
+    std::uint64_t SelectionEnd() const { return caret_.SelectionEnd(); }
+    std::uint64_t CaretPosition() const { return caret_.Position(); }
     // Positions beyond the text are clamped, one between CR and LF moves behind the LF.
     void SetSelection(std::uint64_t anchor, std::uint64_t caret);
     void EnsureCaretVisible();
@@ -113,21 +114,15 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     static bool IsEditingKey(const QKeyEvent* event);
     bool Navigate(QKeyEvent* event);
     bool Edit(QKeyEvent* event);
-    void MoveCaret(std::uint64_t position, bool extend, bool keepGoal = false);
-    void ReplaceSelection(const std::string& bytes, PieceTable::EditKind kind);
-    void EraseAtCaret(std::uint64_t position, std::uint64_t size, PieceTable::EditKind kind);
+    void MoveCaret(std::uint64_t position, bool extend);
+    void AfterCaretMove();  // scrolled to, blinking, shown
     void AfterEdit();
-    std::uint64_t Snap(std::uint64_t position) const;
     std::uint64_t PositionAt(QPoint point) const;
-    std::uint64_t ColumnOf(std::uint64_t position) const;
     void NoteLineWidth(std::uint64_t line);
     void RestartBlink();
 
     PieceTable text_;
-    std::uint64_t anchor_ = 0;
-    std::uint64_t caret_ = 0;
-    std::uint64_t goalColumn_ = 0;
-    bool haveGoal_ = false;
+    Caret caret_{text_};
     std::uint64_t longestLine_ = 0;  // the longest line seen so far, for the horizontal range
     qreal charWidth_ = 8;
     int lineHeight_ = 14;
