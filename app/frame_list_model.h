@@ -27,7 +27,6 @@ class FrameListModel : public QAbstractTableModel {
     // Only these rows of the table, ascending; ShowAll() for all of them again.
     void ShowOnly(std::vector<std::uint32_t> tableRows);
     void ShowAll();
-    bool ShowsSubset() const { return subset_ != nullptr; }
 
     // The table row of a model row, and the model row of a table row (-1 when not shown).
     std::size_t TableRow(int modelRow) const;
