@@ -1,17 +1,21 @@
 #include "app/decode_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "app/busy_cursor.h"
+#include "app/decode_view_accessible.h"
+#include "app/qt_colour.h"
 #include "app/view_text.h"
 #include "common/io_error.h"
 #include "dialogs/atomic_file.h"
@@ -50,6 +54,7 @@ std::string BytesFromTypedText(const QString& text) {
 }  // namespace
 
 DecodeView::DecodeView(QWidget* parent) : QAbstractScrollArea(parent) {
+    MakeAccessible(*this);  // first: Qt keeps the first interface it makes for the view
     setObjectName(QStringLiteral("Memo1"));
     QFont font(QStringLiteral("Courier New"), 9);
     font.setStyleHint(QFont::TypeWriter);
@@ -69,6 +74,7 @@ DecodeView::DecodeView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     UpdateMetrics();
+    setAccessibleName(tr("Decoded text"));
 }
 
 DecodeView::~DecodeView() = default;
@@ -116,8 +122,13 @@ void DecodeView::Print(QPrinter& printer, const QString& jobTitle) const {
 }
 
 void DecodeView::SetReadOnly(bool readOnly) {
-    readOnly_ = readOnly;
     text_.BreakUndoGroup();
+    if (readOnly == readOnly_) return;
+    readOnly_ = readOnly;
+    QAccessible::State changed;
+    changed.readOnly = changed.editable = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void DecodeView::ScrollToLine(std::uint64_t line) {
@@ -289,6 +300,7 @@ void DecodeView::ReplaceSelection(const std::string& bytes, Kind kind) {
     text_.Replace(start, size, bytes, size == 0 ? kind : Kind::kOther, {anchor_, caret_});
     anchor_ = caret_ = start + bytes.size();
     haveGoal_ = false;
+    emit textReplaced(start, size, bytes.size());
     AfterEdit();
 }
 
@@ -296,6 +308,7 @@ void DecodeView::EraseAtCaret(std::uint64_t position, std::uint64_t size, Kind k
     text_.Erase(position, size, kind, {anchor_, caret_});
     anchor_ = caret_ = position;
     haveGoal_ = false;
+    emit textReplaced(position, size, 0);
     AfterEdit();
 }
 
@@ -549,7 +562,8 @@ bool DecodeView::Edit(QKeyEvent* event) {
             break;
     }
     const QString text = event->text();
-    if (text.isEmpty() || (ctrl && !(event->modifiers() & Qt::AltModifier))) return false;
+    // Alt with a letter is a mnemonic of the menus and controls; Ctrl+Alt is AltGr on Windows.
+    if (text.isEmpty() || ctrl != bool(event->modifiers() & Qt::AltModifier)) return false;
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return c < u' ' && c != u'\t'; })) {
         return false;
     }
@@ -598,11 +612,22 @@ bool DecodeView::IsEditingKey(const QKeyEvent* event) {
     if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     const QString text = event->text();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    return !text.isEmpty() && (!ctrl || (event->modifiers() & Qt::AltModifier)) &&
+    return !text.isEmpty() && ctrl == bool(event->modifiers() & Qt::AltModifier) &&
            std::none_of(text.begin(), text.end(), [](QChar c) { return c < u' ' && c != u'\t'; });
 }
 
 bool DecodeView::event(QEvent* event) {
+    // Tab is typed into the text; Ctrl+Tab and Ctrl+Shift+Tab leave it, as in other editors.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            QAbstractScrollArea::focusNextPrevChild(!back);
+            return true;
+        }
+    }
     // Keys the view edits or moves with are its own, before any shortcut of the window.
     if (event->type() == QEvent::ShortcutOverride && IsEditingKey(static_cast<QKeyEvent*>(event))) {
         event->accept();
@@ -637,7 +662,7 @@ void DecodeView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(tr("&Paste"), this, &DecodeView::Paste)
         ->setEnabled(editable && !QApplication::clipboard()->text().isEmpty());
     menu.addSeparator();
-    menu.addAction(tr("Select All"), this, &DecodeView::SelectAll);
+    menu.addAction(tr("Select &All"), this, &DecodeView::SelectAll);
     menu.exec(event->globalPos());
 }
 
@@ -702,6 +727,23 @@ void DecodeView::paintEvent(QPaintEvent*) {
     painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
     painter.setFont(font());
     Guarded([&] { PaintLines(painter); });
+    if (hasFocus()) PaintFocusFrame(painter);
+}
+
+void DecodeView::PaintFocusFrame(QPainter& painter) {
+    // The highlight colour, or the text colour where the highlight is too faint on the base.
+    constexpr double kMinimumFrameContrast = 3.0;  // WCAG 2's for parts of controls
+    const QColor base = palette().color(QPalette::Active, QPalette::Base);
+    QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
+    if (ContrastRatio(RgbOf(colour), RgbOf(base)) < kMinimumFrameContrast) {
+        colour = palette().color(QPalette::Active, QPalette::Text);
+    }
+    QPen pen(colour, kFocusFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = kFocusFrameWidth / 2.0;
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
 }
 
 void DecodeView::PaintLines(QPainter& painter) {

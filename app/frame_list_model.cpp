@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/qt_colour.h"
 #include "app/view_text.h"
-#include "text/contrast.h"
 
 namespace linkscribe {
 
@@ -17,11 +17,6 @@ namespace {
 int RowsOf(const SharedFrameTable* table) {
     if (table == nullptr) return 0;
     return static_cast<int>(std::min<std::size_t>(table->Size(), INT_MAX));
-}
-
-Rgb RgbOf(const QColor& colour) {
-    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-            static_cast<std::uint8_t>(colour.blue())};
 }
 
 // Asked at every paint, so a switch to a dark desktop shows at once.
@@ -120,8 +115,7 @@ QVariant FrameListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
         const auto colours = FrameRowColours(RowRole(index.row()), DarkPalette());
         if (!colours) return {};
-        const Rgb c = role == Qt::BackgroundRole ? colours->background : colours->foreground;
-        return QColor(c.red, c.green, c.blue);
+        return QColorOf(role == Qt::BackgroundRole ? colours->background : colours->foreground);
     }
     // The summary in full when the column cuts it short.
     const bool tip = role == Qt::ToolTipRole && index.column() == kSummary;

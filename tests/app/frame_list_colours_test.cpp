@@ -9,16 +9,14 @@
 #include "app/frame_list_feed.h"
 #include "app/frame_list_model.h"
 #include "app/frame_list_panel.h"
+#include "app/qt_colour.h"
 #include "app/window_fixture.h"
-#include "text/contrast.h"
 
 namespace linkscribe {
 namespace {
 
-Rgb RgbOf(const QVariant& value) {
-    const QColor colour = value.value<QColor>();
-    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-            static_cast<std::uint8_t>(colour.blue())};
+Rgb ColourOf(const QVariant& value) {
+    return RgbOf(value.value<QColor>());
 }
 
 // Restores the application's palette when the test ends.
@@ -80,10 +78,10 @@ class FrameListColoursTest : public testing::Test {
         model.SetTable(feed.Table());
     }
     Rgb Background(int row) const {
-        return RgbOf(model.index(row, FrameListModel::kSummary).data(Qt::BackgroundRole));
+        return ColourOf(model.index(row, FrameListModel::kSummary).data(Qt::BackgroundRole));
     }
     Rgb Foreground(int row) const {
-        return RgbOf(model.index(row, FrameListModel::kNumber).data(Qt::ForegroundRole));
+        return ColourOf(model.index(row, FrameListModel::kNumber).data(Qt::ForegroundRole));
     }
 
     std::vector<FrameSummary> summaries;
