@@ -86,6 +86,13 @@ TEST_F(KeyboardAccessTest, EveryControlHasANameOfItsOwn) {
         EXPECT_EQ(AccessibleName(widget), name) << object;
         EXPECT_TRUE(names.insert(QString::fromLatin1(name).toLower()).second) << name;
     }
+    // The text says which document it shows.
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(form->View());
+    EXPECT_EQ(text->text(QAccessible::Description), "Untitled");
+    const std::string trace = program.Write("call.trc", kTwoFrameTrace);
+    form->CurrentDocument().OpenChosenFile(trace);
+    WaitForConversion(*form);
+    EXPECT_EQ(text->text(QAccessible::Description).toStdString(), program.File("call.sup"));
 }
 
 TEST_F(KeyboardAccessTest, TabWalksTheControlsAndCtrlTabLeavesTheText) {
@@ -130,6 +137,26 @@ TEST_F(KeyboardAccessTest, TabWalksTheControlsAndCtrlTabLeavesTheText) {
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focused(), "Memo1");
+}
+
+// Passing the lists on the way to the filters keeps the reader's place in the text; choosing
+// a row moves it.
+TEST_F(KeyboardAccessTest, TabbingThroughTheListsLeavesTheTextWhereItIs) {
+    form->CurrentDocument().OpenChosenFile(program.Write("t.trc", kTwoFrameTrace));
+    WaitForConversion(*form);
+    form->findChild<QAction*>("FrameListAction")->setChecked(true);
+    QTableView* list = form->FrameList()->FrameView();
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    DecodeView* view = form->View();
+    view->setFocus();
+    const std::uint64_t end = view->Text().Size();
+    view->SetSelection(end, end);
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), "FrameList");
+    EXPECT_EQ(view->CaretPosition(), end);
+    Press(Qt::Key_Space);  // chooses the current row: the caret goes to its frame's header
+    EXPECT_EQ(view->CaretPosition(), form->FrameList()->Frames().HeaderOffset(0));
 }
 
 // Alt and a letter reach the menus and the controls from the text too, and type nothing.
@@ -197,6 +224,47 @@ TEST_F(KeyboardAccessTest, EveryActionHasAKeyOrAMnemonic) {
     WaitForConversion(*form);
     EXPECT_NE(ViewBytes(*form), first);
     EXPECT_NE(ViewBytes(*form).find("decoded again"), std::string::npos);
+}
+
+// The sizes the window was laid out in hold at the 9-point font and grow with a larger one, so
+// no caption is cut short.
+class FontScaleTest : public WindowTest {
+  protected:
+    void TearDown() override { QApplication::setFont(saved); }
+    QFont saved = QApplication::font();
+};
+
+TEST_F(FontScaleTest, TheWindowsFixedSizesGrowWithTheDesktopFont) {
+    QFont font = saved;
+    font.setPointSize(9);
+    QApplication::setFont(font);
+    const auto designed = StartInProgramFolder();
+    ASSERT_EQ(QFontInfo(designed->font()).pixelSize(), 12);  // 9 point at 96 dpi
+    EXPECT_EQ(Child<QWidget>(*designed, "Filter_Panel")->size(), QSize(464, 79));
+    EXPECT_EQ(Child<QWidget>(*designed, "StartButton")->size(), QSize(39, 41));
+    EXPECT_EQ(Child<QWidget>(*designed, "Panel2")->height(), 125);
+    EXPECT_EQ(Child<QWidget>(*designed, "CardNumberCB")->width(), 49);
+
+    font.setPointSize(18);  // twice as large
+    QApplication::setFont(font);
+    const auto large = StartInProgramFolder();
+    large->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(large.get()));
+    EXPECT_EQ(Child<QWidget>(*large, "Filter_Panel")->size(), QSize(928, 158));
+    EXPECT_EQ(Child<QWidget>(*large, "StartButton")->size(), QSize(78, 82));
+    EXPECT_EQ(Child<QWidget>(*large, "Panel2")->height(), 250);
+    EXPECT_EQ(Child<QWidget>(*large, "CardNumberCB")->width(), 98);
+    EXPECT_EQ(large->findChild<QToolBar*>("ToolBar1")->iconSize(), QSize(32, 32));
+    // Every caption fits.
+    for (const char* name :
+         {"RR", "CardNumberCheckBox", "PortNumberCheckBox", "CRCheckBox", "TEICheckBox"}) {
+        auto* widget = Child<QWidget>(*large, name);
+        EXPECT_GE(widget->width(), widget->sizeHint().width()) << name;
+        EXPECT_GE(widget->height(), widget->sizeHint().height()) << name;
+    }
+    auto* start = Child<QPushButton>(*large, "StartButton");
+    EXPECT_GT(start->width(), start->fontMetrics().horizontalAdvance("Start"));
+    EXPECT_GT(start->height(), 2 * start->fontMetrics().height());
 }
 
 }  // namespace
