@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
@@ -25,6 +26,7 @@
 #include "app/decode_view.h"
 #include "app/document.h"
 #include "app/filter_panel.h"
+#include "app/font_scale.h"
 #include "app/frame_list_panel.h"
 #include "app/program_icons.h"
 #include "app/progress_presenter.h"
@@ -94,6 +96,7 @@ MainWindow::MainWindow(Prompts& prompts, std::vector<std::string> arguments, QWi
     createView();
     createFilterPanel();
     createBottomPanel();
+    createTabOrder();
     createDocument();
     placeWindow();
     FormCreate();
@@ -116,7 +119,7 @@ void MainWindow::createActions() {
                              ProgramIcon("save"));
     saveAsAction_ = MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4,
                                tr("Save File As"), ProgramIcon("save-as"));
-    exportCaptureAction_ = MakeAction(this, "ExportCapture", tr("&Export to Capture..."), {},
+    exportCaptureAction_ = MakeAction(this, "ExportCapture", tr("E&xport to Capture..."), {},
                                       tr("The kept frames as a pcap capture, for Wireshark"));
     printAction_ =
         MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"), ProgramIcon("print"));
@@ -139,6 +142,9 @@ void MainWindow::createActions() {
     cancelAction_ = MakeAction(this, "CancelConversion", tr("Cancel"), {}, QString());
     cancelAction_->setEnabled(false);
     addAction(cancelAction_);
+    // The Start button's key: its mnemonic is shared with the Start and Status groups.
+    startAction_ = MakeAction(this, "StartAction", tr("&Start"), Qt::Key_F5, QString());
+    addAction(startAction_);
 
     connect(openAction_, &QAction::triggered, this, &MainWindow::FileOpen);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::FileSave);
@@ -153,6 +159,7 @@ void MainWindow::createActions() {
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::AboutClick);
     connect(frameListAction_, &QAction::toggled, this, &MainWindow::ShowFrameList);
     connect(cancelAction_, &QAction::triggered, this, &MainWindow::CancelClick);
+    connect(startAction_, &QAction::triggered, this, &MainWindow::StartButtonClick);
 }
 
 void MainWindow::createMenus() {
@@ -191,16 +198,17 @@ void MainWindow::createToolBar() {
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    toolBar_->setFixedHeight(30);
-    toolBar_->setIconSize(QSize(16, 16));
+    const qreal scale = FontScale(font());
+    toolBar_->setFixedHeight(Scaled(30, scale));
+    toolBar_->setIconSize(QSize(Scaled(16, scale), Scaled(16, scale)));
     toolBar_->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);  // no menu that hides the tool bar
 
-    auto button = [this](QAction* action, const char* name) {
+    auto button = [this, scale](QAction* action, const char* name) {
         toolBar_->addAction(action);
         QWidget* widget = toolBar_->widgetForAction(action);
         widget->setObjectName(QString::fromLatin1(name));
-        widget->setFixedHeight(23);
+        widget->setFixedHeight(Scaled(23, scale));
     };
     AddSeparator(toolBar_, "ToolButton1");
     button(openAction_, "ToolButton3");
@@ -233,6 +241,16 @@ void MainWindow::createView() {
 
     frameList_ = new FrameListPanel;
     frameList_->hide();
+    frameList_->CallView()->setAccessibleName(tr("Call list"));
+    frameList_->FrameView()->setAccessibleName(tr("Frame list"));
+    for (QTableView* list : {frameList_->CallView(), frameList_->FrameView()}) {
+        // Arrows move from row to row; Tab goes on to the next control, not through the cells.
+        list->setTabKeyNavigation(false);
+        // Where the keyboard is, seen at a glance, as in the decoded text.
+        list->setStyleSheet(
+            QStringLiteral("QTableView:focus { border: %1px solid palette(highlight); }")
+                .arg(DecodeView::kFocusFrameWidth));
+    }
     connect(frameList_, &FrameListPanel::frameChosen, this, &MainWindow::ShowFrameAt);
     textSplitter_ = new QSplitter(Qt::Horizontal);
     textSplitter_->setObjectName(QStringLiteral("TextSplitter"));
@@ -247,16 +265,18 @@ void MainWindow::createFilterPanel() {
 }
 
 void MainWindow::createBottomPanel() {
+    const qreal scale = FontScale(font());
     auto* startPanel = new QGroupBox(tr("&Start"));
     startPanel->setObjectName(QStringLiteral("Start_Panel"));
-    startPanel->setFixedWidth(96);
+    startPanel->setFixedWidth(Scaled(96, scale));
     startButton_ = new QPushButton(tr("&Start"), startPanel);
     startButton_->setObjectName(QStringLiteral("StartButton"));
-    startButton_->setFixedSize(39, 41);
+    startButton_->setFixedSize(Scaled(39, scale), Scaled(41, scale));
+    startButton_->setToolTip(tr("Convert the trace again with these filters (F5)"));
     cancelButton_ = new QPushButton(tr("Cancel"), startPanel);
     cancelButton_->setObjectName(QStringLiteral("CancelConversionButton"));
     cancelButton_->setToolTip(tr("Stop the conversion (Esc)"));
-    cancelButton_->setFixedHeight(41);
+    cancelButton_->setFixedHeight(Scaled(41, scale));
     cancelButton_->setEnabled(false);
     auto* startLayout = new QHBoxLayout(startPanel);
     startLayout->setContentsMargins(2, 4, 2, 4);
@@ -268,13 +288,14 @@ void MainWindow::createBottomPanel() {
 
     status_ = new QGroupBox(tr("&Status"));
     status_->setObjectName(QStringLiteral("Progress"));
-    status_->setFixedHeight(44);
+    status_->setFixedHeight(Scaled(44, scale));
     progressBar_ = new QProgressBar(status_);
     progressBar_->setObjectName(QStringLiteral("ProgressBar"));
     progressBar_->setRange(0, 100);
     progressBar_->setValue(0);
     progressBar_->setTextVisible(false);
-    progressBar_->setFixedHeight(20);
+    progressBar_->setFixedHeight(Scaled(20, scale));
+    progressBar_->setAccessibleName(tr("Conversion progress"));
     auto* statusLayout = new QVBoxLayout(status_);
     statusLayout->setContentsMargins(6, 2, 6, 2);
     statusLayout->addWidget(progressBar_);
@@ -282,7 +303,7 @@ void MainWindow::createBottomPanel() {
 
     auto* bottom = new QWidget;
     bottom->setObjectName(QStringLiteral("Panel2"));
-    bottom->setFixedHeight(125);
+    bottom->setFixedHeight(Scaled(125, scale));
     auto* topRow = new QHBoxLayout;
     topRow->addWidget(filterPanel_);
     topRow->addStretch();
@@ -301,6 +322,15 @@ void MainWindow::createBottomPanel() {
     column->addWidget(bottom);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+}
+
+void MainWindow::createTabOrder() {
+    // Tab goes round the text, the lists beside it, the filters and the Start group; the text
+    // takes Tab itself and is left with Ctrl+Tab.
+    QList<QWidget*> order = {view_, frameList_->CallView(), frameList_->FrameView()};
+    order += filterPanel_->Controls();
+    order += {startButton_, cancelButton_};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::createDocument() {
@@ -342,7 +372,9 @@ void MainWindow::placeWindow() {
         QFontMetrics(view_->font()).horizontalAdvance(QString(kFirstColumns, '0'));
     const int viewChrome = 2 * view_->frameWidth() + DecodeView::kLeftMargin +
                            view_->verticalScrollBar()->sizeHint().width();
-    resize(std::max(kFirstWidth, textWidth + viewChrome), kFirstHeight);
+    const qreal scale = FontScale(font());
+    resize(std::max(Scaled(kFirstWidth, scale), textWidth + viewChrome),
+           Scaled(kFirstHeight, scale));
     KeepOnScreen(*this);
     CenterOnScreen(*this);
 }
@@ -412,6 +444,7 @@ void MainWindow::ApplyLanguageTexts() {
 }
 
 void MainWindow::ShowDocumentName(const std::string& name) {
+    view_->setAccessibleDescription(PathToQString(name));
     setWindowTitle(PathToQString(FileNamePart(name)) + QStringLiteral("  -  ") +
                    ApplicationTitle());
 }
@@ -457,6 +490,7 @@ void MainWindow::SetConverting(bool converting) {
         action->setEnabled(!converting);
     }
     startButton_->setEnabled(!converting);
+    startAction_->setEnabled(!converting);
     filterPanel_->setEnabled(!converting);
     view_->SetReadOnly(converting);
     cancelButton_->setEnabled(converting);

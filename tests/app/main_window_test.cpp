@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, MenusCarryCaptionsShortcutsAndOrder) {
          {{"ffnen1", "&Open...", Qt::Key_F2},
           {"Speichern1", "&Save", Qt::Key_F3},
           {"Speichernunter1", "Save &As...", Qt::Key_F4},
-          {"ExportCapture", "&Export to Capture...", {}},
+          {"ExportCapture", "E&xport to Capture...", {}},
           {"N2", "", {}},
           {"Drucken1", "&Print", {}},
           {"Druckereinrichtung1", "Prin&ter Setup...", {}},
