@@ -33,6 +33,7 @@ void PrintAndQuit(linkscribe::MainWindow& window) {
         std::cout << decoded.rdbuf();
         std::cout.flush();
         const bool shown = decoded.is_open() && !document.DisplayPath().empty();
+        decoded.close();  // Windows deletes no temp.dat at the close while it is open
         window.close();
         QApplication::exit(shown ? 0 : 1);
     });

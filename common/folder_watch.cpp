@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "common/native_path.h"
 #endif
 
 #ifdef __linux__

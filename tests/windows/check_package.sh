@@ -34,8 +34,8 @@ files_of() {
         $1 == "Folder" && $2 == "-" { print path }' | tr '\\' '/' | sort -u
 }
 files_of "$build/$name.zip" | sed "s|^$name/||" > "$work/zip"
-# The installer's own parts (its plugins, the uninstaller's data) are no installed files.
-files_of "$build/$name-setup.exe" | grep -v '^\$PLUGINSDIR/' | grep -v '^\$R0$' > "$work/installer"
+# The installer's own parts (its plugins, the uninstaller) are not files of the zip.
+files_of "$build/$name-setup.exe" | grep -v '^\$PLUGINSDIR/' | grep -v -e '^\$R0$' -e '^Uninstall.exe$' > "$work/installer"
 for file in "${required[@]}"; do
     grep -qxF "$file" "$work/zip" || fail "$name.zip lacks $file"
 done
