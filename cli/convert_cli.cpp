@@ -16,6 +16,7 @@
 #include "common/deferred_output_file.h"
 #include "common/io_error.h"
 #include "common/language_file.h"
+#include "common/native_path.h"
 #include "common/paths.h"
 #include "common/program_folder.h"
 #include "conversion/capture_file.h"
@@ -131,7 +132,7 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     const std::string outputFile = toFile ? *options.outputFile : "";
     if (toFile) {
         std::error_code error;
-        if (fs::equivalent(outputFile, tracePath, error)) {
+        if (fs::equivalent(NativePath(outputFile), NativePath(tracePath), error)) {
             ThrowIoError("create file", outputFile, "it is the trace file");
         }
     }

@@ -317,6 +317,7 @@ TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
     }
 }
 
+#ifndef _WIN32  // there the user's program folder is the executable's, not XDG_DATA_HOME's
 // Started without a folder argument outside a program folder: the user's own program folder,
 // with its language file.
 TEST_F(MainWindowTest, ElsewhereTheUsersProgramFolder) {
@@ -333,6 +334,7 @@ TEST_F(MainWindowTest, ElsewhereTheUsersProgramFolder) {
     EXPECT_EQ(form->windowTitle(), "Untitled  -  T2");
     EXPECT_TRUE(prompts.NothingAsked());
 }
+#endif
 
 }  // namespace
 }  // namespace linkscribe::test
