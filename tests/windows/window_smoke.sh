@@ -44,6 +44,8 @@ window_shown() {
     xwininfo -root -tree 2> /dev/null | grep -q '"outgoing-call.sup  -  LinkScribe"'
 }
 
+# A Wine server left by an earlier step keeps the display it started with: end it first.
+wineserver -k 2> /dev/null || true
 start=$SECONDS
 wine "$build/app/linkscribe.exe" "path:$root" "$work/outgoing-call.trc" > "$work/window.log" 2>&1 &
 program=$!
