@@ -126,7 +126,7 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     bool Edit(QKeyEvent* event);
     void MoveCaret(std::uint64_t position, bool extend);
     void AfterCaretMove();  // scrolled to, blinking, shown
-    void AfterReplace();  // AfterEdit, told as the text change it was
+    void AfterReplace();    // AfterEdit, told as the text change it was
     void AfterEdit();
     std::uint64_t PositionAt(QPoint point) const;
     void NoteLineWidth(std::uint64_t line);
