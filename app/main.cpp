@@ -26,6 +26,9 @@ void PrintAndQuit(linkscribe::MainWindow& window) {
         if (document.Converting()) return;
         timer->stop();
         std::cout << "program folder: " << window.ProgramFolder() << "\n";
+        if (!window.InstalledFolder().empty()) {
+            std::cout << "installed folder: " << window.InstalledFolder() << "\n";
+        }
         std::ifstream decoded(document.DisplayPath(), std::ios::binary);
         std::cout << decoded.rdbuf();
         std::cout.flush();

@@ -181,7 +181,7 @@ TEST_F(ReadOnlyDocument, ACacheFolderThatCannotBeMadeIsNamedInTheError) {
     const std::string aFile = user.Write("a-file", "");
     const Case cases[] = {
         {"under a file", aFile.c_str(),
-         "Cannot create folder '" + aFile + "/linkscribe': Not a directory"},
+         "Cannot create folder '" + aFile + "/linkscribe': the file '" + aFile + "' is in the way"},
         {"none named", nullptr,
          "Cannot create file '" + archive.File("cd/Trace.##s") + "': Permission denied"},
     };
