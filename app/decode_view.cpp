@@ -92,16 +92,21 @@ void DecodeView::Load(const std::string& path, LineIndex index, FileBlocks::Opti
     SetText(PieceTable(path, std::move(index), options));
 }
 
-void DecodeView::LoadDecodedFile(const std::string& path, LineIndex index) {
-    Load(path, std::move(index));
+void DecodeView::LoadDecodedFile(const std::string& path, LineIndex index, FileId made) {
+    FileBlocks::Options options;
+    options.expected = made;  // opened and checked on one descriptor, kept while shown
+    Load(path, std::move(index), options);
 }
 
 void DecodeView::SaveAsRtf(const std::string& path) const {
-    const RtfFont rtfFont{QStringToText(font().family()), font().pointSize()};
     const BusyCursor busy;
     // A read of a file cut short fails the save, which leaves the earlier file.
-    WriteFileAtomically(path,
-                        [&](const WriteBytes& write) { WritePiecesAsRtf(text_, rtfFont, write); });
+    WriteFileAtomically(path, [&](const WriteBytes& write) { WriteRtf(write); });
+}
+
+void DecodeView::WriteRtf(const std::function<void(std::string_view)>& write) const {
+    const RtfFont rtfFont{QStringToText(font().family()), font().pointSize()};
+    WritePiecesAsRtf(text_, rtfFont, write);
 }
 
 void DecodeView::Print(QPrinter& printer, const QString& jobTitle) const {

@@ -38,13 +38,14 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
 
     // The document's view. Find Next selects its hit (caret at the end) and scrolls it to the
     // middle of the view; save and print stream from the pieces.
-    void LoadDecodedFile(const std::string& path, LineIndex index) override;
+    void LoadDecodedFile(const std::string& path, LineIndex index, FileId made) override;
     bool IsModified() const override { return text_.IsModified(); }
     void SetModified(bool modified) override;
     // Edited by the user since the load or the last save; a fresh decode is modified, not
     // edited.
     bool IsEdited() const override { return text_.IsEdited(); }
     void SaveAsRtf(const std::string& path) const override;
+    void WriteRtf(const std::function<void(std::string_view)>& write) const override;
     bool FindNext(SearchOptions options, const QString& findText) override;
     void Print(QPrinter& printer, const QString& jobTitle) const override;
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_kind.h"
+
 namespace linkscribe {
 
 // A file that is read, never written, in blocks at byte offsets: the decode the view shows.
@@ -19,9 +21,13 @@ class FileBlocks {
     struct Options {
         std::size_t blockSize = std::size_t{1} << 20;
         std::size_t cachedBlocks = 8;
+        // When known, only this file is opened: not a link, nor another file put under its
+        // name since it was made.
+        FileId expected;
     };
 
-    // Opens path and notes its size; everything later reads within that size. Throws IoError.
+    // Opens path and notes its size; everything later reads within that size. Only a regular
+    // file is opened, never waiting (a FIFO there is refused). Throws IoError.
     explicit FileBlocks(const std::string& path);
     FileBlocks(const std::string& path, Options options);
     ~FileBlocks();

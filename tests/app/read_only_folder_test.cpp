@@ -154,7 +154,7 @@ TEST_F(ReadOnlyDocument, AConversionBesideItsTraceRemovesTheDecodeFromTheCache) 
     EXPECT_EQ(Names(CacheRoot()), std::vector<std::string>{});
     // Save writes the ".sup" beside a writable trace again, without asking.
     document.FileSave();
-    EXPECT_EQ(view.saves, std::vector<std::string>{writable.File("other.sup")});
+    EXPECT_EQ(ReadFileBytes(writable.File("other.sup")), FakeDocumentView::kRtf);
     EXPECT_TRUE(prompts.saveRequests.empty());
 }
 
