@@ -491,6 +491,15 @@ void MainWindow::FileExit() {
     close();
 }
 
+void MainWindow::CloseAfterSignal() {
+    document_->CancelAndWait();
+    try {
+        document_->DeleteDisplayFile();
+    } catch (const IoError&) {
+        // Nobody is left to be told: the process ends now.
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A conversion is stopped first; its output goes, and closing goes on as without it.
     document_->CancelAndWait();

@@ -48,6 +48,9 @@ class MainWindow : public QMainWindow {
 
     // The windows created after this one; the tools handlers open them.
     void SetToolWindows(AboutBox* about, HelpWindow* help, StartupDialog* startup);
+    // After a fatal signal ended the event loop: the conversion stopped, temp.dat and the
+    // cache folder removed as at a normal exit; nothing is asked, nothing else saved.
+    void CloseAfterSignal();
 
     const std::string& ProgramFolder() const { return programFolders_.folder; }
     // Where the files the program folder lacks come from; empty when it stands alone.

@@ -214,6 +214,15 @@ int TellFatalSignals() {
 #endif
 }
 
+int ReadToldSignal([[maybe_unused]] int descriptor) {
+#ifdef _WIN32
+    return 0;
+#else
+    unsigned char byte = 0;
+    return ::read(descriptor, &byte, 1) == 1 ? byte : 0;
+#endif
+}
+
 void EndAfterSignal(int signal) {
     RemoveFilesAndEnd(signal);
 }

@@ -19,6 +19,8 @@ void RemoveFilesOnFatalSignals();
 // counts as the same request; any fatal signal later is the last resort: the registered files
 // are removed and the process ends at once.
 int TellFatalSignals();
+// The signal told on that descriptor, 0 when nothing could be read.
+int ReadToldSignal(int descriptor);
 // Removes what is still registered and ends the process by signal, as its default action does.
 [[noreturn]] void EndAfterSignal(int signal);
 

@@ -21,10 +21,15 @@ namespace linkscribe::test {
 pid_t Spawn(const std::vector<std::string>& args, const std::string& tmp,
             const std::vector<std::string>& extra, const std::string& errPath) {
     std::vector<std::string> env = {"TMPDIR=" + tmp};
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (!std::string_view(*e).starts_with("TMPDIR=")) env.emplace_back(*e);
-    }
     env.insert(env.end(), extra.begin(), extra.end());
+    const size_t given = env.size();
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view key = entry.substr(0, entry.find('=') + 1);
+        bool overridden = false;
+        for (size_t i = 0; i < given; ++i) overridden = overridden || env[i].starts_with(key);
+        if (!overridden) env.emplace_back(entry);
+    }
     std::vector<char*> argv;
     std::vector<char*> envp;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

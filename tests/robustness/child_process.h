@@ -8,8 +8,8 @@
 namespace linkscribe::test {
 
 // Starts a program with its output thrown away (or standard error into errPath), TMPDIR set
-// to tmp and the environment's other entries plus extra; the fatal signals start out with
-// their default action, as from a shell.
+// to tmp, the entries of extra ("NAME=value") and the environment's others; the fatal signals
+// start out with their default action, as from a shell.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& tmp,
             const std::vector<std::string>& extra = {}, const std::string& errPath = "/dev/null");
 
