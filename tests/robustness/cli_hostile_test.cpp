@@ -392,6 +392,63 @@ TEST_F(HostileCli, PipedTraceCutOffOrTooLargeLeavesNothing) {
     ExpectNothingLeft();
 }
 
+#ifdef LINKSCRIBE_HAVE_PCAP
+// A piped capture cut short: the error names the trace as given, not the private copy.
+TEST_F(HostileCli, PipedTraceErrorsNameTheTraceAsGiven) {
+    // A LAPD capture header, then a packet header that promises 24 octets and 20 of them.
+    std::string capture("\xd4\xc3\xb2\xa1\x02\x00\x04\x00", 8);
+    capture += std::string(8, '\0') + std::string("\xff\xff\x00\x00\xcb\x00\x00\x00", 8);
+    capture += std::string(8, '\0') + std::string("\x18\0\0\0\x18\0\0\0", 8);
+    capture += std::string(20, '\x02');
+    dir.Write("traces/cut.pcap", capture);
+    EXPECT_EQ(RunScript("cat {dir}/traces/cut.pcap | {cli} /dev/stdin"), 1);
+    EXPECT_EQ(stderrBytes,
+              "linkscribe-convert: Cannot read file '/dev/stdin': truncated dump file; tried to "
+              "read 24 captured bytes, only got 20\n");
+    ExpectNothingLeft();
+}
+#endif
+
+// TMPDIR that takes no file is named, for the copy of a piped trace and for the work file of a
+// FILE written in place.
+TEST_F(HostileCli, AnUnusableTmpdirIsNamed) {
+    const std::string tmp = dir.File("tmp");
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"Missing", [&] { fs::remove_all(tmp); }, "No such file or directory"},
+        {"AFile",
+         [&] {
+             fs::remove_all(tmp);
+             dir.Write("tmp", "");
+         },
+         "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        const std::string error =
+            "linkscribe-convert: Cannot create file in TMPDIR '" + tmp + "': " + c.reason + "\n";
+        EXPECT_EQ(RunScript("cat {dir}/traces/t.trc | {cli} /dev/stdin"), 1);
+        EXPECT_EQ(stderrBytes, error);
+        // FILE in a folder that takes no new file is written in place, from a work file there.
+        dir.Write("out/out.txt", "earlier");
+        GiveToRunner(file);
+        ::chmod(dir.File("out").c_str(), 0555);
+        EXPECT_EQ(RunScript("{cli} -o {dir}/out/out.txt {dir}/traces/t.trc"), 1);
+        EXPECT_EQ(stderrBytes, error);
+        EXPECT_EQ(ReadFileBytes(file), "earlier");
+        ::chmod(dir.File("out").c_str(), 0777);
+        fs::remove_all(tmp);
+        fs::create_directories(tmp);
+        fs::permissions(tmp, fs::perms::all);
+    }
+    ExpectNothingLeft();
+}
+
 TEST_F(HostileCli, DevicesAreRefused) {
     for (const char* device : {"/dev/zero", "/dev/null"}) {
         EXPECT_EQ(RunScript(std::string("{cli} -o {dir}/out/out.txt ") + device), 1);
