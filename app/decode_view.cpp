@@ -88,14 +88,13 @@ void DecodeView::Load(const std::string& path, FileBlocks::Options options) {
     SetText(PieceTable(path, options));
 }
 
-void DecodeView::Load(const std::string& path, LineIndex index, FileBlocks::Options options) {
-    SetText(PieceTable(path, std::move(index), options));
+void DecodeView::Load(const std::string& path, LineIndex index, FileBlocks::Options options,
+                      FileId expected) {
+    SetText(PieceTable(path, std::move(index), options, expected));
 }
 
 void DecodeView::LoadDecodedFile(const std::string& path, LineIndex index, FileId made) {
-    FileBlocks::Options options;
-    options.expected = made;  // opened and checked on one descriptor, kept while shown
-    Load(path, std::move(index), options);
+    Load(path, std::move(index), {}, made);  // opened and checked on one descriptor, kept
 }
 
 void DecodeView::SaveAsRtf(const std::string& path) const {

@@ -29,7 +29,8 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     // and then keeps what it showed.
     void Load(const std::string& path, FileBlocks::Options options = {});
     // The same with the line starts fed while the file was written.
-    void Load(const std::string& path, LineIndex index, FileBlocks::Options options = {});
+    void Load(const std::string& path, LineIndex index, FileBlocks::Options options = {},
+              FileId expected = {});
     // The same with a table indexed elsewhere (a worker thread, with progress).
     void SetText(PieceTable text);
     void Clear();

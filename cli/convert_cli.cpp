@@ -128,11 +128,6 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     language texts;
     const std::string languageFile = folders.FileToRead(kLanguageFileName);
     if (FileExists(languageFile)) texts = ReadLanguageFile(languageFile);
-    // Converts all the same, as the frames' blocks and the engine's messages show it.
-    if (const auto missing = MissingStartScript(folders)) {
-        err << kProgramName << ": warning: no decoding scripts: '" << *missing
-            << "' does not exist\n";
-    }
 
     const std::string& tracePath = options.trace;
     const bool toFile = options.outputFile && *options.outputFile != "-";
@@ -145,6 +140,11 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     }
     // Opened (or copied, when it is a pipe) before anything else happens.
     const TraceInput trace(tracePath);
+    // Converts all the same, as the frames' blocks and the engine's messages show it.
+    if (const auto missing = MissingStartScript(folders)) {
+        err << kProgramName << ": warning: no decoding scripts: '" << *missing
+            << "' does not exist\n";
+    }
 
     TerminalProgress progress(err, showProgress);
     CliNotifier notifier(err, progress);

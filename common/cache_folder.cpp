@@ -58,7 +58,8 @@ void MakeFolders(const std::string& path, unsigned mode, std::string_view action
     }
     const std::error_code error = MakeFolder(path, mode);
     if (!error || (error == std::errc::file_exists && KindOf(path) == FileKind::kFolder)) return;
-    if (error == std::errc::file_exists || error == std::errc::not_a_directory) {
+    if (error == std::errc::file_exists || error == std::errc::not_a_directory ||
+        error == std::errc::no_such_file_or_directory) {
         const std::string blocker = FileInTheWay(path);
         if (blocker == path) ThrowIoError(action, path, "a file of that name is in the way");
         if (!blocker.empty())

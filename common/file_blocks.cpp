@@ -145,11 +145,11 @@ struct FileBlocks::Handle {
 
 FileBlocks::FileBlocks(const std::string& path) : FileBlocks(path, Options{}) {}
 
-FileBlocks::FileBlocks(const std::string& path, Options options)
+FileBlocks::FileBlocks(const std::string& path, Options options, FileId expected)
     : path_(path), options_(options), handle_(std::make_unique<Handle>()) {
     if (options_.blockSize == 0) options_.blockSize = 1;
     if (options_.cachedBlocks == 0) options_.cachedBlocks = 1;
-    handle_->Open(path, options_.expected);
+    handle_->Open(path, expected);
     const std::int64_t size = handle_->SizeNow();
     if (size < 0) ThrowIoError("open file", path, errno);
     size_ = static_cast<std::uint64_t>(size);

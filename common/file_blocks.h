@@ -21,15 +21,13 @@ class FileBlocks {
     struct Options {
         std::size_t blockSize = std::size_t{1} << 20;
         std::size_t cachedBlocks = 8;
-        // When known, only this file is opened: not a link, nor another file put under its
-        // name since it was made.
-        FileId expected;
     };
 
     // Opens path and notes its size; everything later reads within that size. Only a regular
-    // file is opened, never waiting (a FIFO there is refused). Throws IoError.
+    // file is opened, never waiting (a FIFO there is refused); with expected known, only that
+    // file: not a link, nor another file put under its name since it was made. Throws IoError.
     explicit FileBlocks(const std::string& path);
-    FileBlocks(const std::string& path, Options options);
+    FileBlocks(const std::string& path, Options options, FileId expected = {});
     ~FileBlocks();
     FileBlocks(const FileBlocks&) = delete;
     FileBlocks& operator=(const FileBlocks&) = delete;

@@ -33,6 +33,7 @@ bool HoldsScripts(const std::string& folder) {
     return IsFolder(SupportFilePath(folder, kScriptFolder));
 }
 
+#ifndef _WIN32
 // "<user>.new-<digits>" beside the user's folder: what an interrupted copy left.
 void RemoveInterruptedCopies(const std::string& userFolder) {
     const fs::path user(userFolder);
@@ -50,6 +51,7 @@ void RemoveInterruptedCopies(const std::string& userFolder) {
             fs::remove_all(it->path(), ignored);
     }
 }
+#endif
 }  // namespace
 
 std::string ProgramFolders::FileToRead(std::string_view name) const {

@@ -88,7 +88,9 @@ std::int64_t MonotonicNanoseconds() {
 
 [[noreturn]] void WaitForTheEnd() {
     for (;;) {
-#ifndef _WIN32
+#ifdef _WIN32
+        (void)endingStarted.load();  // the thread that ends the process is at work
+#else
         ::pause();
 #endif
     }

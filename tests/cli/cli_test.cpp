@@ -13,6 +13,7 @@
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/convert_cli.h"
+#include "common/paths.h"
 #include "common/program_folder.h"
 #ifdef LINKSCRIBE_PCAP
 #include "support/capture_files.h"
@@ -379,7 +380,8 @@ TEST_F(ConvertCliTest, LanguageFileAndEngineMessages) {
     // Said once at the start; then the missing-script message of the engine: language texts
     // 36 and 37, its CR written as a line break.
     EXPECT_EQ(run.err, "linkscribe-convert: warning: no decoding scripts: '" +
-                           dir_.File("bare/ScriptFiles/StartScript.txt") +
+                           SupportFilePath(dir_.File("bare"),
+                                           ToNativeSeparators("ScriptFiles\\StartScript.txt")) +
                            "' does not exist\nL44 'StartScript.txt'\nL45\n");
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/io_error.h"
+#include "common/paths.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe::test {
@@ -93,7 +94,8 @@ TEST_F(DefaultProgramFolderTest, CurrentDirectoryWithScriptsElseTheUsersFolderOv
         EXPECT_EQ(folders.FolderHolding("ScriptFiles/q931/setup.txt"),
                   c.setup.empty() ? folders.folder : dir.File("installed"));
         // A file nobody has is read, and written, in the program folder itself.
-        EXPECT_EQ(folders.FileToRead("ISDNsetup2.txt"), folders.folder + "/ISDNsetup2.txt");
+        EXPECT_EQ(folders.FileToRead("ISDNsetup2.txt"),
+                  SupportFilePath(folders.folder, "ISDNsetup2.txt"));
         EXPECT_EQ(fs::is_directory(dir.File("data/linkscribe")),
                   c.userFolderExists || !c.cwdHasScripts);
     }
@@ -110,6 +112,7 @@ TEST_F(DefaultProgramFolderTest, ChoosingMakesNothing) {
     EXPECT_FALSE(fs::exists(dir.File("data")));
 }
 
+#ifndef _WIN32
 // Earlier versions copied the installed data into "linkscribe.new-<number>" first; a copy
 // cut short left that folder behind.
 TEST_F(DefaultProgramFolderTest, LeftoversOfAnInterruptedCopyGo) {
@@ -123,6 +126,7 @@ TEST_F(DefaultProgramFolderTest, LeftoversOfAnInterruptedCopyGo) {
         EXPECT_TRUE(fs::exists(dir.File("data/") + kept)) << kept;
     }
 }
+#endif
 
 TEST_F(DefaultProgramFolderTest, ErrorsNameWhatIsMissing) {
     const std::string user = dir.File("data/linkscribe");
@@ -186,11 +190,11 @@ TEST_F(DefaultProgramFolderTest, AFileInTheUsersFolderPlaceIsNamed) {
 TEST_F(DefaultProgramFolderTest, MissingStartScriptNamesWhereItShouldBe) {
     fs::create_directories(dir.File("bare/ScriptFiles"));
     dir.Write("user/ISDNlanguage.txt", "");
-    EXPECT_EQ(MissingStartScript({dir.File("bare"), {}}),
-              dir.File("bare/ScriptFiles/StartScript.txt"));
+    const std::string bareStart =
+        SupportFilePath(dir.File("bare"), ToNativeSeparators("ScriptFiles\\StartScript.txt"));
+    EXPECT_EQ(MissingStartScript({dir.File("bare"), {}}), bareStart);
     EXPECT_EQ(MissingStartScript({dir.File("user"), dir.File("installed")}), std::nullopt);
-    EXPECT_EQ(MissingStartScript({dir.File("user"), dir.File("bare")}),
-              dir.File("bare/ScriptFiles/StartScript.txt"));
+    EXPECT_EQ(MissingStartScript({dir.File("user"), dir.File("bare")}), bareStart);
     EXPECT_EQ(MissingStartScript({dir.File("installed"), {}}), std::nullopt);
 }
 

@@ -198,7 +198,9 @@ TEST_P(PlantedInTheFolder, IsLeftAloneOrRefusedByName) {
         const std::string saveError = ErrorOf([&] { document.FileSave(); });
         EXPECT_EQ(saveError, Replace(c.saveError, "{dir}", folder));
         saved = saveError.empty();
-        if (saved) EXPECT_EQ(ReadFileBytes(Traces("trace.sup")), FakeDocumentView::kRtf);
+        if (saved) {
+            EXPECT_EQ(ReadFileBytes(Traces("trace.sup")), FakeDocumentView::kRtf);
+        }
     }
 
     EXPECT_EQ(TakeFolderSnapshot(dir.File("outside")), outside);

@@ -261,7 +261,7 @@ TEST_P(UserOverInstalled, TheUsersFileWinsWhileItIsThere) {
     dir.Write("installed/ScriptFiles/a.txt", "#installed, updated\r\n");
     EXPECT_EQ(firstLine("#installed, updated"), "#installed, updated");
     EXPECT_EQ(firstLine("missing b.txt", "b.txt"), "missing b.txt");
-    EXPECT_EQ(cache.Find("a.txt").fullPath, installed);
+    EXPECT_EQ(fs::path(cache.Find("a.txt").fullPath), fs::path(installed).make_preferred());
 }
 
 INSTANTIATE_TEST_SUITE_P(Detection, UserOverInstalled,
