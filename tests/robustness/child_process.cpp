@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -91,6 +94,23 @@ int Child::Signal() {
 void Child::StopWith(int signal) {
     ASSERT_EQ(::kill(pid, signal), 0);
     EXPECT_EQ(Signal(), signal);
+}
+
+SmallTmpfs::SmallTmpfs(const std::string& folder, const char* size) : folder_(folder) {
+    const std::string options = std::string("size=") + size;
+    mounted_ = ::mount("linkscribe-test", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    if (!mounted_) error_ = std::strerror(errno);
+}
+
+SmallTmpfs::~SmallTmpfs() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+}
+
+bool SmallTmpfs::MakeReadOnly() {
+    if (::mount("linkscribe-test", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+        return true;
+    error_ = std::strerror(errno);
+    return false;
 }
 
 }  // namespace linkscribe::test

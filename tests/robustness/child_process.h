@@ -31,4 +31,23 @@ struct Child {
     pid_t pid;
 };
 
+// A tmpfs of its own at folder (an existing, empty folder), unmounted again with this object,
+// also when a check ends the test early. Mounting needs root: Error() says why it failed.
+class SmallTmpfs {
+  public:
+    SmallTmpfs(const std::string& folder, const char* size);
+    ~SmallTmpfs();
+    SmallTmpfs(const SmallTmpfs&) = delete;
+    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+    bool Mounted() const { return mounted_; }
+    const std::string& Error() const { return error_; }
+    // Read-only from now on; false (with Error()) when that is refused.
+    bool MakeReadOnly();
+
+  private:
+    std::string folder_;
+    bool mounted_ = false;
+    std::string error_;
+};
+
 }  // namespace linkscribe::test

@@ -5,14 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -38,6 +35,11 @@ std::string Frames(int count) {
 }
 
 const int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+std::string MadeFolder(const std::string& path) {
+    fs::create_directories(path);
+    return path;
+}
 
 class SignalledCli : public testing::Test {
   protected:
@@ -160,19 +162,13 @@ TEST_F(SignalledCli, AFailedRewriteInPlacePutsTheEarlierBytesBack) {
 class SmallDisk : public SignalledCli {
   protected:
     void SetUp() override {
-        disk = dir.File("disk");
-        fs::create_directories(disk);
-        if (::mount("linkscribe-test", disk.c_str(), "tmpfs", 0, "size=8m") != 0) {
-            GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
+        if (!tmpfs.Mounted()) {
+            GTEST_SKIP() << "cannot mount a tmpfs here (" << tmpfs.Error()
                          << "): the full-disk cases need root";
         }
-        mounted = true;
     }
-    void TearDown() override {
-        if (mounted) ::umount2(disk.c_str(), MNT_DETACH);
-    }
-    std::string disk;
-    bool mounted = false;
+    const std::string disk = MadeFolder(dir.File("disk"));
+    SmallTmpfs tmpfs{disk, "8m"};
 };
 
 TEST_F(SmallDisk, RewriteInPlaceThatWouldNotFitLeavesTheEarlierFile) {

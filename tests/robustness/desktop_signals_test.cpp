@@ -3,12 +3,9 @@
 // folder: it removes its output, temp.dat and its cache folder as at a normal exit, and
 // ends by that signal.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -84,14 +81,16 @@ TEST_F(SignalledDesktop, RemovesItsOutputAndTempDatAsAtANormalExit) {
 TEST_F(SignalledDesktop, RemovesItsCacheFolder) {
     const std::string disk = dir.File("disk");
     fs::create_directories(disk);
-    if (::mount("linkscribe-test", disk.c_str(), "tmpfs", 0, "size=1m") != 0) {
-        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
+    SmallTmpfs tmpfs(disk, "1m");
+    if (!tmpfs.Mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << tmpfs.Error()
                      << "): the read-only trace folder needs root";
     }
     const std::string trace = dir.Write("disk/call.trc", TevitelLine("02 01 00 00") + "\r\n");
-    const bool readOnly =
-        ::mount("linkscribe-test", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    for (int run = 0; readOnly && run < 6; ++run) {
+    if (!tmpfs.MakeReadOnly()) {
+        GTEST_SKIP() << "cannot make the tmpfs read-only: " << tmpfs.Error();
+    }
+    for (int run = 0; run < 6; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         Child child = Start(trace);
         ASSERT_TRUE(AppearsIn(dir.File("home/cache"), "linkscribe"));
@@ -104,8 +103,6 @@ TEST_F(SignalledDesktop, RemovesItsCacheFolder) {
         EXPECT_EQ(child.Signal(), kSignals[run % 3]);
         EXPECT_EQ(CacheLeft(), std::vector<std::string>{});
     }
-    ::umount2(disk.c_str(), MNT_DETACH);
-    if (!readOnly) GTEST_SKIP() << "cannot make the tmpfs read-only: " << std::strerror(errno);
 }
 
 }  // namespace
