@@ -94,20 +94,24 @@ void DecodeView::Load(const std::string& path, FileBlocks::Options options) {
     SetText(PieceTable(path, options));
 }
 
-void DecodeView::Load(const std::string& path, LineIndex index, FileBlocks::Options options) {
-    SetText(PieceTable(path, std::move(index), options));
+void DecodeView::Load(const std::string& path, LineIndex index, FileBlocks::Options options,
+                      FileId expected) {
+    SetText(PieceTable(path, std::move(index), options, expected));
 }
 
-void DecodeView::LoadDecodedFile(const std::string& path, LineIndex index) {
-    Load(path, std::move(index));
+void DecodeView::LoadDecodedFile(const std::string& path, LineIndex index, FileId made) {
+    Load(path, std::move(index), {}, made);  // opened and checked on one descriptor, kept
 }
 
 void DecodeView::SaveAsRtf(const std::string& path) const {
-    const RtfFont rtfFont{QStringToText(font().family()), font().pointSize()};
     const BusyCursor busy;
     // A read of a file cut short fails the save, which leaves the earlier file.
-    WriteFileAtomically(path,
-                        [&](const WriteBytes& write) { WritePiecesAsRtf(text_, rtfFont, write); });
+    WriteFileAtomically(path, [&](const WriteBytes& write) { WriteRtf(write); });
+}
+
+void DecodeView::WriteRtf(const std::function<void(std::string_view)>& write) const {
+    const RtfFont rtfFont{QStringToText(font().family()), font().pointSize()};
+    WritePiecesAsRtf(text_, rtfFont, write);
 }
 
 void DecodeView::Print(QPrinter& printer, const QString& jobTitle) const {

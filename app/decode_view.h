@@ -34,7 +34,8 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     // and then keeps what it showed.
     void Load(const std::string& path, FileBlocks::Options options = {});
     // The same with the line starts fed while the file was written.
-    void Load(const std::string& path, LineIndex index, FileBlocks::Options options = {});
+    void Load(const std::string& path, LineIndex index, FileBlocks::Options options = {},
+              FileId expected = {});
     // The same with a table indexed elsewhere (a worker thread, with progress).
     void SetText(PieceTable text);
     void Clear();
@@ -43,13 +44,14 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
 
     // The document's view. Find Next selects its hit (caret at the end) and scrolls it to the
     // middle of the view; save and print stream from the pieces.
-    void LoadDecodedFile(const std::string& path, LineIndex index) override;
+    void LoadDecodedFile(const std::string& path, LineIndex index, FileId made) override;
     bool IsModified() const override { return text_.IsModified(); }
     void SetModified(bool modified) override;
     // Edited by the user since the load or the last save; a fresh decode is modified, not
     // edited.
     bool IsEdited() const override { return text_.IsEdited(); }
     void SaveAsRtf(const std::string& path) const override;
+    void WriteRtf(const std::function<void(std::string_view)>& write) const override;
     bool FindNext(SearchOptions options, const QString& findText) override;
     void Print(QPrinter& printer, const QString& jobTitle) const override;
 

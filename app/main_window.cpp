@@ -30,6 +30,7 @@
 #include "app/frame_list_panel.h"
 #include "app/program_icons.h"
 #include "app/progress_presenter.h"
+#include "common/file_kind.h"
 #include "common/io_error.h"
 #include "common/paths.h"
 #include "common/program_folder.h"
@@ -348,6 +349,8 @@ void MainWindow::createDocument() {
         statusBar()->clearMessage();
     });
     connect(document_.get(), &Document::DecodeShown, frameList_, &FrameListPanel::DecodeShown);
+    connect(document_.get(), &Document::DecodeShown, this,
+            [this] { AddToStatus(ProgramFolderNotice()); });
     connect(progress_.get(), &ProgressPresenter::Shown, frameList_, &FrameListPanel::Refresh);
     connect(document_.get(), &Document::Failed, this, &MainWindow::ShowError);
     // Said in the status bar, not in a box: the empty view is no error.
@@ -355,10 +358,29 @@ void MainWindow::createDocument() {
             [this](const std::string& text) { statusBar()->showMessage(PathToQString(text)); });
     connect(document_.get(), &Document::NoFramesFound, this, [this](const std::string& trace) {
         // Behind the cache notice, when the same decode had one.
-        const QString before = statusBar()->currentMessage();
-        const QString text = PathToQString(NoFramesMessage(FileNamePart(trace)));
-        statusBar()->showMessage(before.isEmpty() ? text : before + QStringLiteral("; ") + text);
+        AddToStatus(PathToQString(NoFramesMessage(FileNamePart(trace))));
     });
+}
+
+void MainWindow::AddToStatus(const QString& text) {
+    if (text.isEmpty()) return;
+    const QString before = statusBar()->currentMessage();
+    statusBar()->showMessage(before.isEmpty() ? text : before + QStringLiteral("; ") + text);
+}
+
+QString MainWindow::ProgramFolderNotice() const {
+    const std::string& folder = programFolders_.folder;
+    const FileKind kind = folder.empty() ? FileKind::kFolder : KindOf(folder);
+    if (kind == FileKind::kMissing) {
+        return PathToQString("The program folder '" + folder + "' does not exist");
+    }
+    if (kind != FileKind::kFolder) {
+        return PathToQString("The program folder '" + folder + "' is not a folder");
+    }
+    if (const auto missing = MissingStartScript(programFolders_)) {
+        return PathToQString("No decoding scripts: '" + *missing + "' does not exist");
+    }
+    return {};
 }
 
 void MainWindow::placeWindow() {
@@ -381,31 +403,35 @@ void MainWindow::placeWindow() {
 
 void MainWindow::FormCreate() {
     firstPaint_ = true;
-    programFolder_ = ProgramFolderFromArguments(
+    // A folder argument stands alone; without one, the user's folder may lie over the
+    // installed one.
+    programFolders_.folder = ProgramFolderFromArguments(
         [this] {
             try {
-                return DefaultProgramFolder(ProgramFolderPlacesOfThisProcess());
+                programFolders_ = DefaultProgramFolders(ProgramFolderPlacesOfThisProcess());
             } catch (const IoError& error) {
                 // Without scripts anywhere: the current directory, as an uninstalled
                 // program has it, and the reason why no other folder was found.
                 ShowError(error.what());
-                return CurrentDirectory();
+                programFolders_ = {CurrentDirectory(), {}};
             }
+            return programFolders_.folder;
         },
         arguments_);
+    statusBar()->showMessage(ProgramFolderNotice());
     setWindowTitle(ApplicationTitle());
     // An unreadable language file ends the creation sequence here.
     if (!RunGuarded([this] { ReadLanguage(); }, [this](const std::string& m) { ShowError(m); })) {
         return;
     }
-    engine_.SetUpScriptEngine(programFolder_, languageTexts_);
+    engine_.SetUpScriptEngine(programFolders_.folder, languageTexts_, programFolders_.installed);
     document_->SetLanguageTexts(languageTexts_);
     document_->SetDocumentName("Untitled");
     Guarded([this] { document_->OpenCommandLineTrace(arguments_); });
 }
 
 void MainWindow::ReadLanguage() {
-    languageTexts_ = LoadLanguageTexts(programFolder_);
+    languageTexts_ = LoadLanguageFile(programFolders_.FileToRead(kLanguageFileName));
     ApplyLanguageTexts();
 }
 
@@ -503,6 +529,15 @@ void MainWindow::FileExit() {
     close();
 }
 
+void MainWindow::CloseAfterSignal() {
+    document_->CancelAndWait();
+    try {
+        document_->DeleteDisplayFile();
+    } catch (const IoError&) {
+        // Nobody is left to be told: the process ends now.
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A conversion is stopped first; its output goes, and closing goes on as without it.
     document_->CancelAndWait();
@@ -538,7 +573,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 void MainWindow::FormPaint() {
     if (!firstPaint_) return;
     firstPaint_ = false;  // first of all: a failure or a box must not bring the step back
-    Guarded([this] { document_->OpenStartupTrace(programFolder_, !arguments_.empty()); });
+    Guarded([this] { document_->OpenStartupTrace(programFolders_.folder, !arguments_.empty()); });
 }
 
 // Printing, find, settings, help ---------------------------------------------------------
@@ -595,19 +630,19 @@ void MainWindow::ShowFrameAt(std::uint64_t headerOffset) {
 
 void MainWindow::StartUpSet() {
     if (startupDialog_ == nullptr) return;
-    startupDialog_->SetUp(programFolder_, languageTexts_);
+    startupDialog_->SetUp(programFolders_.folder, languageTexts_);
     prompts_.ShowModal(*startupDialog_);
 }
 
 void MainWindow::CallHelp() {
     if (helpWindow_ == nullptr) return;
-    helpWindow_->SetProgramFolder(programFolder_);
+    helpWindow_->SetProgramFolder(programFolders_.FolderHolding(kHelpFileName));
     prompts_.ShowModal(*helpWindow_);
 }
 
 void MainWindow::AboutClick() {
     if (aboutBox_ == nullptr) return;
-    aboutBox_->SetProgramFolder(programFolder_);
+    aboutBox_->SetProgramFolder(programFolders_.folder, programFolders_.installed);
     prompts_.ShowModal(*aboutBox_);
 }
 

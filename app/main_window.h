@@ -8,6 +8,7 @@
 
 #include "app/qt_script_notifier.h"
 #include "common/language_file.h"
+#include "common/program_folder.h"
 #include "script/script_engine.h"
 
 class QAction;
@@ -47,8 +48,13 @@ class MainWindow : public QMainWindow {
 
     // The windows created after this one; the tools handlers open them.
     void SetToolWindows(AboutBox* about, HelpWindow* help, StartupDialog* startup);
+    // After a fatal signal ended the event loop: the conversion stopped, temp.dat and the
+    // cache folder removed as at a normal exit; nothing is asked, nothing else saved.
+    void CloseAfterSignal();
 
-    const std::string& ProgramFolder() const { return programFolder_; }
+    const std::string& ProgramFolder() const { return programFolders_.folder; }
+    // Where the files the program folder lacks come from; empty when it stands alone.
+    const std::string& InstalledFolder() const { return programFolders_.installed; }
     const language& LanguageTexts() const { return languageTexts_; }
     linkscribe::Document& CurrentDocument() { return *document_; }
     DecodeView* View() const { return view_; }
@@ -104,12 +110,16 @@ class MainWindow : public QMainWindow {
     template <typename Action>
     void Guarded(Action action);
     void ShowError(const std::string& message);
+    // Adds text to what the status bar says (after a cache or no-frames notice).
+    void AddToStatus(const QString& text);
+    // That the program folder does not exist, or holds no decoding scripts; empty when it does.
+    QString ProgramFolderNotice() const;
     // What may be used while a conversion runs, and Esc as Cancel instead of Exit.
     void SetConverting(bool converting);
 
     Prompts& prompts_;
     std::vector<std::string> arguments_;
-    std::string programFolder_;
+    ProgramFolders programFolders_;
     bool firstPaint_ = true;
     bool firstPaintQueued_ = false;
     language languageTexts_ = BuiltInLanguageTexts();  // also when the file cannot be read

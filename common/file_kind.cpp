@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "common/native_path.h"
 
 namespace linkscribe {
@@ -39,5 +43,26 @@ std::string_view NotRegularReason(FileKind kind) {
             return "it is not a regular file";
     }
 }
+
+#ifdef _WIN32
+FileId IdAt(const std::string&) {
+    return {};
+}
+FileId IdOfDescriptor(int) {
+    return {};
+}
+#else
+FileId IdAt(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+FileId IdOfDescriptor(int descriptor) {
+    struct stat info;
+    if (::fstat(descriptor, &info) != 0) return {};
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+#endif
 
 }  // namespace linkscribe

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
@@ -281,9 +282,10 @@ TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
     // folder and no installed data (the test environment has neither): the current
     // directory, and why.
     const std::vector<QString> noFolder = {QString::fromStdString(
-        "Cannot create program folder '" +
+        "Cannot find a program folder '" +
         UserProgramFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")) +
-        "': no installed data folder '" + InstalledDataFolder(ExecutableFolder()) + "' to copy")};
+        "': it does not exist, and there is no installed data folder '" +
+        InstalledDataFolder(ExecutableFolder()) + "'")};
     const Case cases[] = {
         {{}, CurrentDirectory(), false, {}, noFolder},
         {{"path:" + folder}, folder, false, {}, {}},
@@ -313,6 +315,34 @@ TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
         EXPECT_EQ(prompts.informations, c.informations);
         EXPECT_EQ(prompts.errors, c.errors);
         EXPECT_TRUE(prompts.saveQuestions.empty());
+        form->close();
+    }
+}
+
+// A program folder that cannot decode is said in the status bar, at start and with every
+// decode shown; the conversion goes on as without scripts.
+TEST_F(MainWindowTest, TheStatusBarSaysWhenThereAreNoDecodingScripts) {
+    TempDir bare;
+    TempDir traces;
+    const std::string trace = traces.Write("x.trc", kTwoFrameTrace);
+    const std::string noScripts =
+        "No decoding scripts: '" + bare.File("ScriptFiles/StartScript.txt") + "' does not exist";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string status;
+    };
+    const Case cases[] = {
+        {{"path:" + bare.Path(), trace}, noScripts},
+        {{"path:" + bare.File("gone"), trace},
+         "The program folder '" + bare.File("gone") + "' does not exist"},
+        {{"path:" + program.Path(), trace}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        prompts = FakePrompts();
+        auto form = Start(c.arguments);
+        EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
+        EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), c.status);
         form->close();
     }
 }
