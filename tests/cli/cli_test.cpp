@@ -20,8 +20,8 @@
 #ifdef LINKSCRIBE_PCAP
 #include "support/capture_files.h"
 #endif
+#include "support/environment.h"
 #include "support/temp_dir.h"
-#include "support/time_zone.h"
 
 namespace linkscribe {
 namespace {
@@ -40,18 +40,6 @@ struct CliRun {
     std::string out;
     std::string err;
 };
-
-void SetEnvironment(const char* name, const std::string& value, bool set = true) {
-#ifdef _WIN32
-    _putenv_s(name, set ? value.c_str() : "");  // an empty value unsets it there
-#else
-    if (set) {
-        setenv(name, value.c_str(), 1);
-    } else {
-        unsetenv(name);
-    }
-#endif
-}
 
 CliRun RunCli(const std::vector<std::string>& args) {
     std::ostringstream out;
@@ -565,9 +553,7 @@ TEST_F(ConvertCliTest, ProgramFolderDefaultsToTheCurrentDirectory) {
 
 // Without --program-folder, from a folder without scripts: the user's own program folder.
 TEST_F(ConvertCliTest, ProgramFolderFallsBackToTheUsersFolder) {
-    const char* const before = std::getenv("XDG_DATA_HOME");
-    const std::string saved = before ? before : "";
-    SetEnvironment("XDG_DATA_HOME", dir_.File("data"));
+    const test::ScopedEnvironment dataHome("XDG_DATA_HOME", dir_.File("data").c_str());
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_.File("traces"));
 
@@ -596,7 +582,6 @@ TEST_F(ConvertCliTest, ProgramFolderFallsBackToTheUsersFolder) {
 #endif
 
     fs::current_path(cwd);
-    SetEnvironment("XDG_DATA_HOME", saved, before != nullptr);
 }
 
 TEST(CliNotifier, EachMessageOnItsOwnLineWithCrAsLineBreak) {

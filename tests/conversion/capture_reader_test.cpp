@@ -9,10 +9,10 @@
 #include "conversion/convert_trace.h"
 #include "conversion_fixture.h"
 #include "support/capture_files.h"
+#include "support/environment.h"
 #include "support/recording_notifier.h"
 #include "support/string_sink.h"
 #include "support/temp_dir.h"
-#include "support/time_zone.h"
 
 namespace linkscribe {
 namespace {

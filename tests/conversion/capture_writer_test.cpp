@@ -17,11 +17,11 @@
 #include "conversion/convert_trace.h"
 #include "conversion/frame_cells.h"
 #include "support/capture_files.h"
+#include "support/environment.h"
 #include "support/fake_conversion_host.h"
 #include "support/recording_notifier.h"
 #include "support/string_sink.h"
 #include "support/temp_dir.h"
-#include "support/time_zone.h"
 
 namespace linkscribe {
 namespace {
