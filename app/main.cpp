@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -106,8 +107,10 @@ int main(int argc, char* argv[]) {
     const bool printAndQuit = qEnvironmentVariableIntValue("LINKSCRIBE_PRINT_AND_QUIT") == 1;
     if (printAndQuit) {
         if (const auto missing = linkscribe::MissingTraceArgument(arguments)) {
-            std::cerr << "linkscribe: Cannot open file '" << *missing
-                      << "': No such file or directory\n";
+            std::cerr << "linkscribe: Cannot open file '" << *missing << "': "
+                      << (std::filesystem::is_directory(*missing) ? "Is a directory"
+                                                                  : "No such file or directory")
+                      << "\n";
             return 1;
         }
     }
