@@ -86,11 +86,12 @@ constexpr char kShortOptions[] = "-:ho:";
 
 // The option's name as the messages show it: "-o" or "--name".
 std::string OptionName(int code) {
-    if (code == kOutput) return "-o";
+    std::string name = "-";
+    if (code == kOutput) return name + 'o';
     for (const option& o : kLongOptions) {
-        if (o.name != nullptr && o.val == code) return std::string("--") + o.name;
+        if (o.name != nullptr && o.val == code) return name.append("-").append(o.name);
     }
-    return "-" + std::string(1, static_cast<char>(code));
+    return name + static_cast<char>(code);
 }
 
 // Why getopt_long refused an argument that starts with "--".
@@ -199,6 +200,11 @@ std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
                 jobsText = optarg;
                 break;
             case ':':
+                // mingw's getopt_long (BSD's) says ':' also for a value given to an option
+                // that takes none.
+                if (std::string_view(argv[optind - 1]).find('=') != std::string_view::npos) {
+                    return "option '" + OptionName(optopt) + "' takes no value";
+                }
                 return "option '" + OptionName(optopt) + "' needs a value";
             default:
                 // optopt: 0 for an unknown long option, the code of a long one given a value
