@@ -115,7 +115,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 // What the options ask that cannot be done: the usage error's message, or nothing.
-std::optional<std::string> RefusedCombination(const CliOptions& options) {
+std::optional<std::string> RefusedCombination(const CliOptions& options,
+                                              const TerminalStreams& terminals) {
     if (options.traces.size() > 1) {
         return "one trace file at a time, not also '" + options.traces[1] + "'";
     }
@@ -131,6 +132,10 @@ std::optional<std::string> RefusedCombination(const CliOptions& options) {
         if (capture == "-" && textToStandardOutput) {
             return std::string(
                 "the capture and the text cannot both go to standard output: give -o FILE");
+        }
+        // Its bytes would be shown as text there, and useless.
+        if (capture == "-" && terminals.out) {
+            return std::string("a capture is not written to a terminal: redirect standard output");
         }
         if (capture != "-" && options.outputFile && *options.outputFile != "-" &&
             SameFile(*options.outputFile, capture)) {
@@ -256,7 +261,7 @@ int RunConvertCli(const std::vector<std::string>& args, std::ostream& out, std::
     CliOptions options;
     std::optional<std::string> usageError = ParseCliOptions(args, options);
     if (!usageError && !options.help && !options.version) {
-        usageError = RefusedCombination(options);
+        usageError = RefusedCombination(options, terminals);
     }
     if (usageError) {
         WriteMessage(err, terminals, *usageError);

@@ -469,6 +469,15 @@ TEST_F(ConvertCliTest, UsageErrorsOfCombinedOptions) {
         EXPECT_EQ(run.err, "linkscribe-convert: " + error +
                                "\nTry 'linkscribe-convert --help' for more information.\n");
     }
+    std::ostringstream terminalOut;
+    std::ostringstream terminalErr;
+    EXPECT_EQ(RunConvertCli(Args({"--pcap", "-", trace_}), terminalOut, terminalErr, false,
+                            {.out = true, .err = false, .utf8 = true}),
+              kExitUsage);
+    EXPECT_EQ(terminalErr.str(),
+              "linkscribe-convert: a capture is not written to a terminal: redirect standard "
+              "output\nTry 'linkscribe-convert --help' for more information.\n");
+    EXPECT_EQ(terminalOut.str(), "");
 }
 
 // The tool's own lines end as the platform ends them; the decode keeps CR LF everywhere.

@@ -136,11 +136,9 @@ PcapngBuilder& PcapngBuilder::Interface(int linkType, const std::string& options
     return *this;
 }
 
-PcapngBuilder& PcapngBuilder::Packet(std::uint32_t interface, std::uint64_t stamp,
-                                     std::string_view data, std::optional<std::uint32_t> flags,
-                                     std::uint32_t originalLength) {
-    std::string body;
-    Put32(body, interface);
+void PcapngBuilder::PacketRest(std::string& body, std::uint64_t stamp, std::string_view data,
+                               std::optional<std::uint32_t> flags,
+                               std::uint32_t originalLength) const {
     Put32(body, static_cast<std::uint32_t>(stamp >> 32));
     Put32(body, static_cast<std::uint32_t>(stamp));
     Put32(body, static_cast<std::uint32_t>(data.size()));
@@ -152,6 +150,14 @@ PcapngBuilder& PcapngBuilder::Packet(std::uint32_t interface, std::uint64_t stam
         Put32(value, *flags);
         body += Option(2, value) + std::string(4, '\0');
     }
+}
+
+PcapngBuilder& PcapngBuilder::Packet(std::uint32_t interface, std::uint64_t stamp,
+                                     std::string_view data, std::optional<std::uint32_t> flags,
+                                     std::uint32_t originalLength) {
+    std::string body;
+    Put32(body, interface);
+    PacketRest(body, stamp, data, flags, originalLength);
     Block(6, body);
     return *this;
 }
@@ -170,17 +176,7 @@ PcapngBuilder& PcapngBuilder::ObsoletePacket(std::uint16_t interface, std::uint6
     std::string body;
     Put16(body, interface);
     Put16(body, 0);  // drops
-    Put32(body, static_cast<std::uint32_t>(stamp >> 32));
-    Put32(body, static_cast<std::uint32_t>(stamp));
-    Put32(body, static_cast<std::uint32_t>(data.size()));
-    Put32(body, static_cast<std::uint32_t>(data.size()));
-    body += data;
-    body.append((4 - data.size() % 4) % 4, '\0');
-    if (flags) {
-        std::string value;
-        Put32(value, *flags);
-        body += Option(2, value) + std::string(4, '\0');
-    }
+    PacketRest(body, stamp, data, flags, 0);
     Block(2, body);
     return *this;
 }

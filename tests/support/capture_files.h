@@ -43,6 +43,9 @@ class PcapngBuilder {
     void Put16(std::string& out, std::uint32_t value) const;
     void Put32(std::string& out, std::uint32_t value) const;
     std::string Option(std::uint16_t code, std::string_view value) const;
+    // A packet block's stamp, lengths, data and flags option.
+    void PacketRest(std::string& body, std::uint64_t stamp, std::string_view data,
+                    std::optional<std::uint32_t> flags, std::uint32_t originalLength) const;
     void Block(std::uint32_t type, std::string body);
     bool bigEndian_ = false;
     std::string bytes_;
