@@ -98,6 +98,10 @@ std::optional<CaptureStamp> TraceClock::OnDay(const Day& day, std::int64_t timeO
 std::optional<CaptureStamp> TraceClock::Dated(DayMonth date, std::int64_t timeOfDay) {
     const auto valid = [&](std::int64_t year) { return date.day <= DaysInMonth(year, date.month); };
     std::optional<CaptureStamp> best;
+    if (last_ && day_ && day_->month == date.month && day_->day == date.day) {
+        // The day of the frame before: its year is the nearest.
+        if (const std::optional<CaptureStamp> stamp = OnDay(*day_, timeOfDay)) return stamp;
+    }
     if (last_ && day_) {
         // Nearest the frame before: a trace may run past New Year.
         std::int64_t bestDistance = 0;
