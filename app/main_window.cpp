@@ -231,7 +231,7 @@ void MainWindow::createView() {
         [this](const QString& message) { prompts_.CriticalError(this, message); },
         Qt::QueuedConnection);
 
-    frameList_ = new FrameListPanel;
+    frameList_ = new FrameListPanel(prompts_);
     frameList_->hide();
     connect(frameList_, &FrameListPanel::frameChosen, this, &MainWindow::ShowFrameAt);
     textSplitter_ = new QSplitter(Qt::Horizontal);
@@ -309,7 +309,7 @@ void MainWindow::createDocument() {
     connect(document_.get(), &Document::NameChanged, this, &MainWindow::ShowDocumentName);
     document_->SetDecodedFrames(&frameList_->Feed());
     connect(document_.get(), &Document::ConversionStarted, this, [this] {
-        frameList_->ConversionStarted();
+        frameList_->ConversionStarted(filterPanel_->Settings());
         SetConverting(true);
     });
     connect(document_.get(), &Document::ConversionEnded, this, [this] {
@@ -317,7 +317,8 @@ void MainWindow::createDocument() {
         frameList_->ConversionEnded();
         statusBar()->clearMessage();
     });
-    connect(document_.get(), &Document::DecodeShown, frameList_, &FrameListPanel::DecodeShown);
+    connect(document_.get(), &Document::DecodeShown, frameList_,
+            [this] { frameList_->DecodeShown(document_->TracePath()); });
     connect(progress_.get(), &ProgressPresenter::Shown, frameList_, &FrameListPanel::Refresh);
     connect(document_.get(), &Document::Failed, this, &MainWindow::ShowError);
     // Said in the status bar, not in a box: the empty view is no error.

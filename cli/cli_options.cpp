@@ -6,6 +6,7 @@ namespace linkscribe {
 
 const char kCliUsage[] =
     "Usage: linkscribe-convert [OPTION]... TRACE\n"
+    "       linkscribe-convert --summary|--calls [--format FORMAT] [OPTION]... TRACE...\n"
     "Converts an ISDN D-channel trace file (Tevitel, Capidog or W@tchUSB, or a pcap or pcapng\n"
     "capture of LAPD frames) into decoded text: a numbered header, a hex dump and the decode\n"
     "of the scripts for every frame.\n"
@@ -23,7 +24,12 @@ const char kCliUsage[] =
     "  --call-ref TEXT        keep only frames of this call reference\n"
     "  --summary              one line a kept frame instead of its block: number, time,\n"
     "                         direction and the summary the scripts make of it\n"
-    "  --calls                an overview of the calls instead of the frame blocks\n"
+    "  --calls                an overview of the calls instead of the frame blocks: each\n"
+    "                         call's outcome, cause, timings, charges and problems, and the\n"
+    "                         problems and events of each interface\n"
+    "  --format FORMAT        of --summary and --calls: text (the default), json (JSON\n"
+    "                         Lines, one object a frame or call) or csv (a header line\n"
+    "                         first); with several traces, each record names its trace\n"
     "  --jobs N               decode on N threads (default: one for each core; 1: the\n"
     "                         calling thread alone); the output is the same for every N\n"
     "  --help                 show this help and exit\n"
@@ -39,9 +45,11 @@ const char kCliUsage[] =
 namespace {
 // The options that take a value, and where it goes.
 std::string* ValueTarget(std::string_view name, CliOptions& options,
-                         std::optional<std::string>& jobsText) {
+                         std::optional<std::string>& jobsText,
+                         std::optional<std::string>& formatText) {
     FilterSettings& filters = options.filters;
     if (name == "--jobs") return &jobsText.emplace();
+    if (name == "--format") return &formatText.emplace();
     if (name == "--program-folder") return &options.programFolder.emplace();
     if (name == "-o" || name == "--output") return &options.outputFile.emplace();
     if (name == "--pcap") return &options.captureFile.emplace();
@@ -78,8 +86,9 @@ int ParseJobs(std::string_view text) {
 
 std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
                                            CliOptions& options) {
-    std::vector<std::string> traces;
+    std::vector<std::string>& traces = options.traces;
     std::optional<std::string> jobsText;
+    std::optional<std::string> formatText;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -102,10 +111,10 @@ std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
         } else if (size_t equals = arg.find('=');
                    arg.starts_with("--") && equals != std::string::npos) {
             std::string* target =
-                ValueTarget(std::string_view(arg).substr(0, equals), options, jobsText);
+                ValueTarget(std::string_view(arg).substr(0, equals), options, jobsText, formatText);
             if (target == nullptr) return "unknown option '" + arg.substr(0, equals) + "'";
             *target = arg.substr(equals + 1);
-        } else if (std::string* target = ValueTarget(arg, options, jobsText)) {
+        } else if (std::string* target = ValueTarget(arg, options, jobsText, formatText)) {
             if (i + 1 == args.size()) return "option '" + arg + "' needs a value";
             *target = args[++i];
         } else {
@@ -119,9 +128,26 @@ std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
                    ", not '" + *jobsText + "'";
         }
     }
+    const bool records = options.output != CliOptions::Output::Decode;
+    if (formatText) {
+        if (*formatText == "text") {
+            options.format = OutputFormat::Text;
+        } else if (*formatText == "json") {
+            options.format = OutputFormat::Json;
+        } else if (*formatText == "csv") {
+            options.format = OutputFormat::Csv;
+        } else {
+            return "option '--format' needs text, json or csv, not '" + *formatText + "'";
+        }
+        if (!records) return std::string("option '--format' needs --summary or --calls");
+    }
     if (traces.empty()) return std::string("no trace file given");
-    if (traces.size() > 1) return "one trace file at a time, not also '" + traces[1] + "'";
-    options.trace = traces.front();
+    if (traces.size() > 1 && !records) {
+        return "one trace file at a time, not also '" + traces[1] +
+               "' (several need --summary or --calls)";
+    }
+    if (traces.size() > 1 && options.captureFile)
+        return "option '--pcap' takes one trace file, not also '" + traces[1] + "'";
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calls/record_format.h"
 #include "conversion/conversion_host.h"
 
 namespace linkscribe {
@@ -15,9 +16,10 @@ struct CliOptions {
     std::optional<std::string> outputFile;   // missing or "-": standard output
     std::optional<std::string> captureFile;  // --pcap: the kept frames as a capture
     enum class Output { Decode, FrameList, Calls } output = Output::Decode;
+    OutputFormat format = OutputFormat::Text;  // of --summary and --calls
     FilterSettings filters;
     int jobs = 0;  // decoding threads; 0: one for each core
-    std::string trace;
+    std::vector<std::string> traces;  // several only with --summary or --calls
 };
 
 // Parses the arguments (without the program name). Option values are taken as given, also

@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "calls/call_overview.h"
+#include "calls/call_records.h"
 #include "calls/frame_list.h"
+#include "calls/trace_label.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/trace_input.h"
@@ -21,6 +23,7 @@
 #include "conversion/capture_file.h"
 #include "conversion/convert_trace.h"
 #include "script/script_engine.h"
+#include "text/windows_1252.h"
 
 namespace linkscribe {
 
@@ -52,27 +55,9 @@ class DiscardSink : public ByteSink {
     void Write(std::string_view) override {}
 };
 
-// The conversion into sink, as the options ask: frame blocks, a frame list or the calls.
-ConversionResult ConvertOutput(const CliOptions& options, const std::string& trace,
-                               ConversionHost& host, ScriptEngine& engine, ByteSink& sink,
-                               ConversionOptions conversion) {
-    if (options.output == CliOptions::Output::Decode)
-        return ConvertTrace(host, engine, trace, sink, conversion);
-    DiscardSink blocks;
-    TextFileWriter lines(sink);
-    ConversionResult result;
-    if (options.output == CliOptions::Output::FrameList) {
-        FrameListWriter list(lines);
-        conversion.decodedFrames = &list;
-        result = ConvertTrace(host, engine, trace, blocks, conversion);
-    } else {
-        CallOverview calls;
-        conversion.decodedFrames = &calls;
-        result = ConvertTrace(host, engine, trace, blocks, conversion);
-        WriteCallOverview(calls.Calls(), lines);
-    }
-    lines.Close();
-    return result;
+// JSON and CSV are UTF-8: a byte of the trace's texts above 127 as the desktop program shows it.
+void AppendWindows1252(std::string& out, unsigned char byte) {
+    AppendUtf8(out, Cp1252ToUnicode(byte));
 }
 
 // A folder given is taken as it is; otherwise the current directory when it holds the
@@ -85,41 +70,111 @@ std::string ProgramFolder(const CliOptions& options) {
     return folder;
 }
 
-// Runs the conversion of trace into standard output, a device or pipe, or the file that -o
-// names; with --pcap and no -o (and no --summary or --calls) the frames are only filtered,
-// nobody asked for the decode.
-ConversionResult ConvertInto(const CliOptions& options, const std::string& trace, CliHost& host,
-                             ScriptEngine& engine, TerminalProgress& progress, std::ostream& out,
-                             std::ostream& err, KeptFrameObserver* keptFrames) {
-    if (keptFrames != nullptr && !options.outputFile &&
-        options.output == CliOptions::Output::Decode) {
-        return ReadKeptFrames(host, engine, trace, *keptFrames);
-    }
+// What one run shares from trace to trace.
+struct Run {
+    const CliOptions& options;
+    CliHost& host;
+    ScriptEngine& engine;
+    TerminalProgress& progress;
+    std::ostream& err;
+};
+
+void WarnWithoutFrames(const Run& run, const ConversionResult& result, const std::string& trace) {
+    // Exit 0 all the same: the conversion did what it was asked.
+    if (result.framesFound == 0)
+        run.err << kProgramName << ": warning: " << NoFramesMessage(trace) << "\n";
+}
+
+ConversionOptions ConversionOptionsOf(const CliOptions& options, KeptFrameObserver* keptFrames) {
     ConversionOptions conversion;
     conversion.jobs = options.jobs > 0 ? options.jobs : DefaultConversionJobs();
     conversion.keptFrames = keptFrames;
+    return conversion;
+}
+
+// Writes into standard output, a device or pipe, or the file that -o names, as work writes
+// into the sink it is given.
+template <typename Work>
+void IntoOutput(const Run& run, std::ostream& out, Work&& work) {
+    const CliOptions& options = run.options;
     const bool toFile = options.outputFile && *options.outputFile != "-";
     if (!toFile) {
         // Streamed as it is written: the output can be gigabytes. Another thread writes it,
         // so the messages must not flush it first, as standard error tied to it would.
-        const Untied untied(err);
+        const Untied untied(run.err);
         StreamSink sink(out);
         try {
-            const ConversionResult result =
-                ConvertOutput(options, trace, host, engine, sink, conversion);
+            work(static_cast<ByteSink&>(sink));
             sink.Flush();
-            return result;
+            return;
         } catch (const IoError&) {
             if (sink.ReaderGone()) throw ReaderGone{};
             throw;
         }
     }
     DeferredOutputFile output(*options.outputFile);
-    const ConversionResult result =
-        ConvertOutput(options, trace, host, engine, output.Sink(), conversion);
-    progress.Clear();
+    work(output.Sink());
+    run.progress.Clear();
     output.Commit();
-    return result;
+}
+
+// The frame blocks of one trace; with --pcap and no -o the frames are only filtered, nobody
+// asked for the decode.
+void ConvertDecode(const Run& run, const std::string& tracePath, std::ostream& out) {
+    const CliOptions& options = run.options;
+    const TraceInput trace(tracePath);  // opened (or copied) before anything else happens
+    std::optional<CaptureFile> capture;
+    if (options.captureFile) capture.emplace(*options.captureFile, tracePath);
+    KeptFrameObserver* keptFrames = capture ? &capture->Observer() : nullptr;
+    ConversionResult result;
+    if (keptFrames != nullptr && !options.outputFile) {
+        result = ReadKeptFrames(run.host, run.engine, trace.Path(), *keptFrames);
+    } else {
+        IntoOutput(run, out, [&](ByteSink& sink) {
+            result = ConvertTrace(run.host, run.engine, trace.Path(), sink,
+                                  ConversionOptionsOf(options, keptFrames));
+        });
+    }
+    if (capture) capture->Finish();
+    run.progress.Clear();
+    WarnWithoutFrames(run, result, tracePath);
+}
+
+// The frame list or the calls of every trace, one after the other, into one output.
+void ConvertRecords(const Run& run, std::ostream& out) {
+    const CliOptions& options = run.options;
+    const RecordStyle style{options.format, AppendWindows1252, options.traces.size() > 1};
+    IntoOutput(run, out, [&](ByteSink& sink) {
+        TextFileWriter lines(sink);
+        FrameListWriter frames(lines, style);
+        CallWriter calls(lines, style);
+        for (const std::string& tracePath : options.traces) {
+            const TraceInput trace(tracePath);
+            std::optional<CaptureFile> capture;
+            if (options.captureFile) capture.emplace(*options.captureFile, tracePath);
+            TraceLabel label = LabelTrace(tracePath, trace.Path());
+            DiscardSink blocks;
+            ConversionOptions conversion =
+                ConversionOptionsOf(options, capture ? &capture->Observer() : nullptr);
+            ConversionResult result;
+            if (options.output == CliOptions::Output::FrameList) {
+                frames.StartTrace(std::move(label));
+                conversion.decodedFrames = &frames;
+                result = ConvertTrace(run.host, run.engine, trace.Path(), blocks, conversion);
+                frames.EndTrace();
+            } else {
+                calls.StartTrace(std::move(label));
+                CallOverview overview(calls, OverviewOptionsFor(options.filters));
+                conversion.decodedFrames = &overview;
+                result = ConvertTrace(run.host, run.engine, trace.Path(), blocks, conversion);
+                overview.Finish();
+            }
+            if (capture) capture->Finish();
+            run.progress.Clear();
+            WarnWithoutFrames(run, result, tracePath);
+        }
+        lines.Close();
+    });
 }
 
 void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
@@ -128,34 +183,24 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     const std::string languageFile = SupportFilePath(programFolder, kLanguageFileName);
     if (FileExists(languageFile)) texts = ReadLanguageFile(languageFile);
 
-    const std::string& tracePath = options.trace;
-    const bool toFile = options.outputFile && *options.outputFile != "-";
-    const std::string outputFile = toFile ? *options.outputFile : "";
-    if (toFile) {
-        std::error_code error;
-        if (fs::equivalent(outputFile, tracePath, error)) {
-            ThrowIoError("create file", outputFile, "it is the trace file");
+    if (options.outputFile && *options.outputFile != "-") {
+        for (const std::string& tracePath : options.traces) {
+            std::error_code error;
+            if (fs::equivalent(*options.outputFile, tracePath, error)) {
+                ThrowIoError("create file", *options.outputFile, "it is the trace file");
+            }
         }
     }
-    // Opened (or copied, when it is a pipe) before anything else happens.
-    const TraceInput trace(tracePath);
-
     TerminalProgress progress(err, showProgress);
     CliNotifier notifier(err, progress);
     ScriptEngine engine(notifier);
-    engine.SetUpScriptEngine(programFolder, texts);
     CliHost host(options.filters, progress);
-    // --pcap FILE: written as the frames are kept, in place only when the run succeeds.
-    std::optional<CaptureFile> capture;
-    if (options.captureFile) capture.emplace(*options.captureFile, tracePath);
-
-    const ConversionResult result = ConvertInto(options, trace.Path(), host, engine, progress, out,
-                                                err, capture ? &capture->Observer() : nullptr);
-    if (capture) capture->Finish();
-    progress.Clear();
-    // Exit 0 all the same: the conversion did what it was asked.
-    if (result.framesFound == 0) {
-        err << kProgramName << ": warning: " << NoFramesMessage(tracePath) << "\n";
+    engine.SetUpScriptEngine(programFolder, texts);
+    const Run run{options, host, engine, progress, err};
+    if (options.output == CliOptions::Output::Decode) {
+        ConvertDecode(run, options.traces.front(), out);
+    } else {
+        ConvertRecords(run, out);
     }
 }
 }  // namespace

@@ -64,7 +64,7 @@ TEST(CliOptions, Parsing) {
     const Case cases[] = {
         {{"t.trc"}, ""},
         {{}, "no trace file given"},
-        {{"a.trc", "b.trc"}, "one trace file at a time, not also 'b.trc'"},
+        {{"a.trc", "b.trc"}, "one trace file at a time, not also 'b.trc' (several need --summary or --calls)"},
         {{"--card"}, "option '--card' needs a value"},
         {{"t.trc", "--pcap"}, "option '--pcap' needs a value"},
         {{"--cards", "1", "t.trc"}, "unknown option '--cards'"},
@@ -115,7 +115,7 @@ TEST(CliOptions, ValuesTakenAsGiven) {
     EXPECT_EQ(f.callReferenceText, "-1");
     EXPECT_EQ(options.outputFile.value_or("?"), "-");
     EXPECT_EQ(options.programFolder.value_or("?"), "/p");
-    EXPECT_EQ(options.trace, "t.trc");
+    EXPECT_EQ(options.traces, std::vector<std::string>{"t.trc"});
     EXPECT_EQ(options.jobs, 8);
 
     CliOptions defaults;

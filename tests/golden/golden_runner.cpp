@@ -165,11 +165,14 @@ CaseRun ConvertCase(const Settings& settings, const fs::path& caseDir,
     std::ostringstream err;
     const int exitCode = linkscribe::RunConvertCli(args, out, err, false);
     std::string stderrText = err.str();
-    // Paths back to their names, so expected files hold no machine's folders.
-    ReplaceAll(stderrText, work.Path(), "@TRACE_FOLDER@");
-    ReplaceAll(stderrText, caseText, "@CASE_DIR@");
-    ReplaceAll(stderrText, settings.sourceDir, "@SOURCE_DIR@");
-    const std::string output = fs::exists(actualOutput) ? ReadFileBytes(actualOutput) : "";
+    std::string output = fs::exists(actualOutput) ? ReadFileBytes(actualOutput) : "";
+    // Paths back to their names, so expected files hold no machine's folders (the records of
+    // --summary and --calls name their traces).
+    for (std::string* text : {&stderrText, &output}) {
+        ReplaceAll(*text, work.Path(), "@TRACE_FOLDER@");
+        ReplaceAll(*text, caseText, "@CASE_DIR@");
+        ReplaceAll(*text, settings.sourceDir, "@SOURCE_DIR@");
+    }
     return {exitCode, output, stderrText};
 }
 
