@@ -13,6 +13,7 @@
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/convert_cli.h"
+#include "calls/frame_list.h"
 #include "common/program_folder.h"
 #ifdef LINKSCRIBE_PCAP
 #include "support/capture_files.h"
@@ -78,6 +79,14 @@ TEST(CliOptions, Parsing) {
         {{"--jobs", "-2", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not '-2'"},
         {{"--jobs=", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not ''"},
         {{"--jobs", "2x", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not '2x'"},
+        {{"--calls", "a.trc", "b.trc"}, ""},
+        {{"--summary", "--format=csv", "a.trc", "b.trc"}, ""},
+        {{"--format", "json", "t.trc"}, "option '--format' needs --summary or --calls"},
+        {{"--calls", "--format", "xml", "t.trc"},
+         "option '--format' needs text, json or csv, not 'xml'"},
+        {{"--calls", "--format"}, "option '--format' needs a value"},
+        {{"--calls", "--pcap", "p.pcap", "a.trc", "b.trc"},
+         "option '--pcap' takes one trace file, not also 'b.trc'"},
     };
     for (const Case& c : cases) {
         CliOptions options;
@@ -98,6 +107,23 @@ TEST(CliOptions, SummaryAndCallsReplaceTheFrameBlocks) {
         EXPECT_FALSE(ParseCliOptions(args, options)) << testing::PrintToString(args);
         EXPECT_EQ(options.output, output) << testing::PrintToString(args);
     }
+}
+
+TEST(CliOptions, FormatOfTheFrameListAndTheCalls) {
+    const std::pair<std::vector<std::string>, OutputFormat> cases[] = {
+        {{"--calls", "t.trc"}, OutputFormat::Text},
+        {{"--calls", "--format", "text", "t.trc"}, OutputFormat::Text},
+        {{"--summary", "--format=json", "t.trc"}, OutputFormat::Json},
+        {{"--format", "csv", "--calls", "a.trc", "b.trc"}, OutputFormat::Csv},
+    };
+    for (const auto& [args, format] : cases) {
+        CliOptions options;
+        EXPECT_FALSE(ParseCliOptions(args, options)) << testing::PrintToString(args);
+        EXPECT_EQ(options.format, format) << testing::PrintToString(args);
+    }
+    CliOptions several;
+    ASSERT_FALSE(ParseCliOptions({"--calls", "b.trc", "--", "-a.trc"}, several));
+    EXPECT_EQ(several.traces, (std::vector<std::string>{"b.trc", "-a.trc"}));
 }
 
 TEST(CliOptions, ValuesTakenAsGiven) {
@@ -253,6 +279,38 @@ TEST_F(ConvertCliTest, IoErrorsExitOneWithTheMessage) {
     EXPECT_EQ(ReadFileBytes(own), kTrace);
     EXPECT_EQ(ReadFileBytes(outFile), "earlier output");  // a failed run writes no output
     EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"t.trc", "x.##s"}));
+}
+
+// Several traces into one output, each record naming its trace; the run ends at the first
+// trace that cannot be read, and -o then keeps the file it would replace.
+TEST_F(ConvertCliTest, SeveralTracesIntoOneOutput) {
+    dir_.Write("program/ScriptFiles/StartScript.txt",
+               "xxxxxxxx  first value(1,8)\r\nsummaryvalue  octet\r\nsummaryfield(tei)  9\r\n");
+    const std::string other = dir_.Write("traces/u.trc", "l2 #  2  3   X  :  05\r\n");
+    CliRun text = RunCli(Args({"--summary", "--keep-rr", trace_, other}));
+    EXPECT_EQ(text.exitCode, kExitSuccess) << text.err;
+    EXPECT_EQ(text.out, "trace " + trace_ + "\r\n\r\n"
+                        "1  receive  card 1 port 2  TEI 9  octet 2\r\n"
+                        "2  send  card 1 port 2  TEI 9  octet 2\r\n\r\n"
+                        "trace " + other + "\r\n\r\n"
+                        "1  send  card 2 port 3  TEI 9  octet 5\r\n\r\n");
+    CliRun csv = RunCli(Args({"--summary", "--format", "csv", trace_, other}));
+    EXPECT_EQ(csv.out, std::string(kFrameCsvHeader) + "\r\n" + trace_ +
+                           ",1,,,receive,,1,2,9,,octet 2,,,,,,,,,,,\r\n" + other +
+                           ",1,,,send,,2,3,9,,octet 5,,,,,,,,,,,\r\n");
+    // One trace alone has no heading line.
+    EXPECT_EQ(RunCli(Args({"--summary", other})).out, "1  send  card 2 port 3  TEI 9  octet 5\r\n");
+
+    const std::string outFile = dir_.Write("kept.txt", "earlier output");
+    const std::string missing = dir_.File("traces/missing.trc");
+    CliRun failed = RunCli(Args({"--calls", "-o", outFile, trace_, missing, other}));
+    EXPECT_EQ(failed.exitCode, kExitIoError);
+    EXPECT_EQ(failed.err,
+              "linkscribe-convert: Cannot open file '" + missing + "': No such file or directory\n");
+    EXPECT_EQ(ReadFileBytes(outFile), "earlier output");
+    CliRun sameFile = RunCli(Args({"--calls", "-o", other, trace_, other}));
+    EXPECT_EQ(sameFile.err,
+              "linkscribe-convert: Cannot create file '" + other + "': it is the trace file\n");
 }
 
 #ifdef LINKSCRIBE_PCAP  // a build without libpcap writes and reads no captures
