@@ -127,8 +127,9 @@ QVariant CallListModel::data(const QModelIndex& index, int role) const {
                 case kCall:
                     return QCoreApplication::translate("CallListModel", "Interface");
                 case kInterface:
-                    return interfacesNamed_ ? QString::fromStdString(InterfaceName(report.interface))
-                                            : QString();
+                    return interfacesNamed_
+                               ? QString::fromStdString(InterfaceName(report.interface))
+                               : QString();
                 case kMessages:
                     return Text(EventsText(report));
                 case kProblems:
@@ -151,13 +152,15 @@ QVariant CallListModel::data(const QModelIndex& index, int role) const {
         case kTime:
             return Text(TimesText(call));
         case kInterface:
-            return interfacesNamed_ ? QString::fromStdString(InterfaceName(call.interface)) : QString();
+            return interfacesNamed_ ? QString::fromStdString(InterfaceName(call.interface))
+                                    : QString();
         case kTei:
             return Text(call.tei);
         case kCallReference:
             return Text(call.callReference + " " +
-                        (call.originator == Party::kUnknown ? ChosenByText(call)
-                                                            : std::string(PartyName(call.originator))));
+                        (call.originator == Party::kUnknown
+                             ? ChosenByText(call)
+                             : std::string(PartyName(call.originator))));
         case kNumbers:
             return Numbers(call);
         case kOutcome:

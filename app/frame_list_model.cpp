@@ -153,7 +153,7 @@ void FrameListModel::WriteCsv(const WriteBytes& write, std::string_view trace) c
             shown.number = table.Number(at);
             shown.time = table.Text(at, FrameColumn::kTime);
             shown.direction = worded ? direction.substr(0, gap) : std::string_view();
-            shown.side = !worded ? direction
+            shown.side = !worded                         ? direction
                          : gap == std::string_view::npos ? std::string_view()
                                                          : direction.substr(gap + 2);
             if (interfacesNamed_) shown.interface = table.Interface(at);

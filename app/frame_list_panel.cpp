@@ -149,9 +149,9 @@ void FrameListPanel::Export(const char* suffix,
                             const std::function<void(const WriteBytes&)>& produce) {
     if (tracePath_.empty() || converting_) return;
     const std::string proposed = TraceBaseName(FileNamePart(tracePath_)) + suffix;
-    const QString chosen = prompts_.SaveFileName(
-        this, {PathToQString(FolderPart(tracePath_)), {tr("CSV files (*.csv)")},
-               PathToQString(proposed)});
+    const QString chosen = prompts_.SaveFileName(this, {PathToQString(FolderPart(tracePath_)),
+                                                        {tr("CSV files (*.csv)")},
+                                                        PathToQString(proposed)});
     if (chosen.isEmpty()) return;
     const BusyCursor busy;
     RunGuarded([&] { WriteFileAtomically(PathFromQString(chosen), produce); },

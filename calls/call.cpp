@@ -4,11 +4,21 @@ namespace linkscribe {
 
 std::string_view ProblemKindName(ProblemKind kind) {
     static constexpr std::string_view kNames[kProblemKinds] = {
-        "link reset",   "retransmission",     "REJ",
-        "receiver not ready", "FRMR",         "DM",
-        "sequence error",     "TEI denied",   "TEI removed",
-        "TEI assigned twice", "not ended",    "STATUS",
-        "timer expiry", "abnormal clearing",  "after RELEASE COMPLETE",
+        "link reset",
+        "retransmission",
+        "REJ",
+        "receiver not ready",
+        "FRMR",
+        "DM",
+        "sequence error",
+        "TEI denied",
+        "TEI removed",
+        "TEI assigned twice",
+        "not ended",
+        "STATUS",
+        "timer expiry",
+        "abnormal clearing",
+        "after RELEASE COMPLETE",
     };
     return kNames[static_cast<int>(kind)];
 }
@@ -52,7 +62,8 @@ std::string SecondsText(std::int64_t microseconds, int digits) {
     std::string text = std::to_string(units / scale);
     if (digits > 0) {
         std::string fraction = std::to_string(units % scale);
-        text += "." + std::string(static_cast<std::size_t>(digits) - fraction.size(), '0') + fraction;
+        text +=
+            "." + std::string(static_cast<std::size_t>(digits) - fraction.size(), '0') + fraction;
     }
     return text;
 }

@@ -22,11 +22,11 @@ constexpr std::size_t kMostCallProblems = 100;
 
 // Q.850 causes the overview reads.
 constexpr int kUserBusy = 17;
-constexpr int kNoUserResponding = 18;          // T303, T310
-constexpr int kNoAnswer = 19;                  // T301
-constexpr int kNonSelectedUserClearing = 26;   // another terminal took the call
+constexpr int kNoUserResponding = 18;         // T303, T310
+constexpr int kNoAnswer = 19;                 // T301
+constexpr int kNonSelectedUserClearing = 26;  // another terminal took the call
 constexpr int kResponseToStatusEnquiry = 30;
-constexpr int kFirstAbnormalCause = 32;        // classes 010 to 111: not the normal class
+constexpr int kFirstAbnormalCause = 32;  // classes 010 to 111: not the normal class
 constexpr int kRecoveryOnTimerExpiry = 102;
 
 bool IsClearing(std::string_view message) {
@@ -136,18 +136,35 @@ void CallOverview::FrameDecoded(const FrameRecord& record) {
 
 // Q.921 5.5.3.2 and Q.931 5.8.9: a link reset while calls are up hits each of them.
 void CallOverview::NoteLinkReset(const FrameFacts& frame, const Problem& problem) {
-    for (auto& [key, open] : open_) {
-        if (open.call.interface == frame.interface && open.call.tei == frame.teiText)
-            AddProblem(open.call, problem);
+    LinkResets& resets = resets_[{frame.interface, std::string(frame.teiText)}];
+    resets.recent.emplace_back(++resets.count, problem);
+    if (resets.recent.size() > LinkResets::kRecent) resets.recent.pop_front();
+}
+
+void CallOverview::TakeLinkResets(OpenCall& open) {
+    Call& call = open.call;
+    const auto resets = resets_.find({call.interface, call.tei});
+    if (resets == resets_.end() || resets->second.count == open.resetsBefore) return;
+    std::uint64_t missed = resets->second.count - open.resetsBefore;
+    for (const auto& [number, problem] : resets->second.recent) {
+        if (number <= open.resetsBefore) continue;
+        AddProblem(call, problem);
+        --missed;
     }
+    call.problemsLeftOut += static_cast<std::uint32_t>(missed);  // beyond the recent ones kept
+    std::stable_sort(call.problems.begin(), call.problems.end(),
+                     [](const Problem& a, const Problem& b) {
+                         return (a.frames.empty() ? 0 : a.frames.front()) <
+                                (b.frames.empty() ? 0 : b.frames.front());
+                     });
 }
 
 void CallOverview::TakeEvent(const FrameFacts& frame) {
     InterfaceReport& report = Report(frame.interface);
     if (report.events.size() < InterfaceReport::kMostNotes) {
-        report.events.push_back({frame.number, std::string(frame.message), std::string(frame.teiText),
-                                 std::string(frame.callReference), frame.Sender(),
-                                 std::string(frame.cause)});
+        report.events.push_back({frame.number, std::string(frame.message),
+                                 std::string(frame.teiText), std::string(frame.callReference),
+                                 frame.Sender(), std::string(frame.cause)});
     } else {
         ++report.eventsLeftOut;
     }
@@ -155,10 +172,9 @@ void CallOverview::TakeEvent(const FrameFacts& frame) {
         CauseValue(frame.cause) != kResponseToStatusEnquiry) {
         Note(frame.interface,
              {ProblemKind::kStatusCause,
-              "STATUS on the " +
-                  std::string(frame.callReference == "0" ? "global" : "dummy") +
-                  " call reference with cause " + std::string(frame.cause) + From(frame.Sender()) + " (" +
-                  FrameText(frame.number) + ")",
+              "STATUS on the " + std::string(frame.callReference == "0" ? "global" : "dummy") +
+                  " call reference with cause " + std::string(frame.cause) + From(frame.Sender()) +
+                  " (" + FrameText(frame.number) + ")",
               {frame.number}});
     }
 }
@@ -169,7 +185,8 @@ void CallOverview::RememberClosed(const std::string& key, std::int32_t frame) {
     while (closedOrder_.size() > kClosedKept) {
         const auto& [oldest, when] = closedOrder_.front();
         // Only the entry this one made: the reference may have ended again since.
-        if (const auto known = closed_.find(oldest); known != closed_.end() && known->second == when)
+        if (const auto known = closed_.find(oldest);
+            known != closed_.end() && known->second == when)
             closed_.erase(known);
         closedOrder_.pop_front();
     }
@@ -190,11 +207,12 @@ void CallOverview::TakeMessage(const FrameFacts& frame, const LinkVerdict& verdi
         if (call.onlySetups && call.setupSeen && call.setupSender == sender) {
             // No answer within T303 (Q.931 5.1.1): the same SETUP once more.
             repeated = true;
-            AddProblem(call.call, {ProblemKind::kTimerExpiry,
-                                   "SETUP" + From(sender) + " sent again without an answer (frames " +
-                                       std::to_string(call.firstSetup) + ", " +
-                                       std::to_string(frame.number) + ")",
-                                   {call.firstSetup, frame.number}});
+            AddProblem(
+                call.call,
+                {ProblemKind::kTimerExpiry,
+                 "SETUP" + From(sender) + " sent again without an answer (frames " +
+                     std::to_string(call.firstSetup) + ", " + std::to_string(frame.number) + ")",
+                 {call.firstSetup, frame.number}});
         } else {
             Close(open, frame.number);
             open = open_.end();
@@ -204,13 +222,14 @@ void CallOverview::TakeMessage(const FrameFacts& frame, const LinkVerdict& verdi
         if (repeated) return;  // a frame of a call that is over, sent again: a layer-2 matter
         if (const auto closed = closed_.find(key); closed != closed_.end()) {
             if (!setup) {
-                Note(frame.interface,
-                     {ProblemKind::kAfterReleaseComplete,
-                      std::string(frame.message) + " on CR " + std::string(frame.callReference) +
-                          " (TEI " + std::string(frame.teiText) + ")" + From(sender) +
-                          " after the call's RELEASE COMPLETE (frames " +
-                          std::to_string(closed->second) + ", " + std::to_string(frame.number) + ")",
-                      {closed->second, frame.number}});
+                Note(
+                    frame.interface,
+                    {ProblemKind::kAfterReleaseComplete,
+                     std::string(frame.message) + " on CR " + std::string(frame.callReference) +
+                         " (TEI " + std::string(frame.teiText) + ")" + From(sender) +
+                         " after the call's RELEASE COMPLETE (frames " +
+                         std::to_string(closed->second) + ", " + std::to_string(frame.number) + ")",
+                     {closed->second, frame.number}});
                 return;
             }
             closed_.erase(closed);
@@ -229,6 +248,9 @@ void CallOverview::TakeMessage(const FrameFacts& frame, const LinkVerdict& verdi
         }
         fresh.offered = setup && frame.teiText == kBroadcastTei;
         fresh.order = begun_++;
+        if (const auto resets = resets_.find({frame.interface, std::string(frame.teiText)});
+            resets != resets_.end())
+            fresh.resetsBefore = resets->second.count;
         Call& call = fresh.call;
         call.interface = frame.interface;
         call.tei = std::string(frame.teiText);
@@ -262,7 +284,9 @@ void CallOverview::Apply(OpenCall& open, const FrameFacts& frame, bool repeated)
     const std::string_view message = frame.message;
     const std::int64_t at = open.Clock(frame.time);
     if (at >= 0) open.digits = std::min(open.digits, FractionDigits(frame.time));
-    auto since = [](std::int64_t from, std::int64_t to) { return from < 0 || to < 0 ? -1 : to - from; };
+    auto since = [](std::int64_t from, std::int64_t to) {
+        return from < 0 || to < 0 ? -1 : to - from;
+    };
     if (message != kSetup) open.onlySetups = false;
     if (message == kSetup && !open.setupSeen) {
         open.setupSeen = true;
@@ -308,8 +332,9 @@ void CallOverview::Apply(OpenCall& open, const FrameFacts& frame, bool repeated)
                    value == kRecoveryOnTimerExpiry) {
             AddProblem(call, {ProblemKind::kTimerExpiry, "timer expiry: " + said, {frame.number}});
         } else if (IsClearing(message) && value >= kFirstAbnormalCause) {
-            AddProblem(call, {ProblemKind::kAbnormalClearing, "abnormal clearing: " + said,
-                              {frame.number}});
+            AddProblem(
+                call,
+                {ProblemKind::kAbnormalClearing, "abnormal clearing: " + said, {frame.number}});
         }
         if (IsClearing(message) && !call.cause) {
             call.cause = std::move(cause);
@@ -323,9 +348,10 @@ void CallOverview::Apply(OpenCall& open, const FrameFacts& frame, bool repeated)
         const bool named = !frame.chargingKind.empty();
         Charge charge;
         charge.text = std::string(frame.charging);
-        charge.kind = named                           ? std::string(frame.chargingKind)
-                      : frame.charging.starts_with("AOC-") ? std::string(frame.charging.substr(0, 5))
-                                                      : std::string();
+        charge.kind = named ? std::string(frame.chargingKind)
+                      : frame.charging.starts_with("AOC-")
+                          ? std::string(frame.charging.substr(0, 5))
+                          : std::string();
         charge.units = std::string(frame.chargingUnits);
         if (named) {
             charge.amount = std::string(frame.chargingAmount);
@@ -347,6 +373,7 @@ void CallOverview::Close(Open open, std::int32_t takenBy) {
     OpenCall closing = std::move(open->second);
     open_.erase(open);
     if (closing.takenByTerminal) return;  // shown with the calls of the terminals that answered
+    TakeLinkResets(closing);
     Call& call = closing.call;
     if (closing.answered) {
         call.outcome = CallOutcome::kAnswered;
@@ -368,13 +395,13 @@ void CallOverview::Close(Open open, std::int32_t takenBy) {
     call.timings.digits = closing.lastClock >= 0 ? closing.digits : 0;
     if (!call.ended) {
         const std::int32_t last = call.messages.back().frame;
-        AddProblem(call, {ProblemKind::kNotEnded,
-                          takenBy > 0 ? "not ended: the SETUP of " + FrameText(takenBy) +
-                                            " took its call reference after frame " +
-                                            std::to_string(last)
-                                      : "not ended: no RELEASE COMPLETE after frame " +
-                                            std::to_string(last),
-                          {last}});
+        AddProblem(
+            call,
+            {ProblemKind::kNotEnded,
+             takenBy > 0 ? "not ended: the SETUP of " + FrameText(takenBy) +
+                               " took its call reference after frame " + std::to_string(last)
+                         : "not ended: no RELEASE COMPLETE after frame " + std::to_string(last),
+             {last}});
     }
     call.number = ++written_;
     sink_.CallWritten(call);

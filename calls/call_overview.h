@@ -63,7 +63,8 @@ class CallOverview : public FrameObserver {
         bool offered = false;          // a SETUP on the broadcast TEI
         bool takenByTerminal = false;  // ... that a terminal answered: shown with its call
         std::int32_t firstSetup = 0;
-        int digits = 6;  // the fewest fraction digits of its time texts
+        int digits = 6;                  // the fewest fraction digits of its time texts
+        std::uint64_t resetsBefore = 0;  // of its link, when it began
 
         // The clock at a frame's time text, -1 when the text has no time of day.
         std::int64_t Clock(std::string_view time);
@@ -76,7 +77,16 @@ class CallOverview : public FrameObserver {
     // Hands the call on; takenBy: the frame of the SETUP that took its reference, 0 if none.
     void Close(Open open, std::int32_t takenBy);
     void Note(InterfaceId interface, Problem problem);
+    // Link resets are kept by link, and each call takes those of its time when it is over:
+    // a reset costs the same however many calls are open.
+    struct LinkResets {
+        static constexpr std::size_t kRecent = 256;
+        std::uint64_t count = 0;
+        std::deque<std::pair<std::uint64_t, Problem>> recent;  // numbered from 1
+    };
+    using LinkId = std::pair<InterfaceId, std::string>;  // interface, TEI
     void NoteLinkReset(const FrameFacts& frame, const Problem& problem);
+    void TakeLinkResets(OpenCall& open);
     void RememberClosed(const std::string& key, std::int32_t frame);
     InterfaceReport& Report(InterfaceId interface);
 
@@ -89,6 +99,7 @@ class CallOverview : public FrameObserver {
     std::unordered_map<std::string, std::int32_t> closed_;
     std::deque<std::pair<std::string, std::int32_t>> closedOrder_;
     std::map<InterfaceId, InterfaceReport> interfaces_;
+    std::map<LinkId, LinkResets> resets_;
     std::vector<std::pair<InterfaceId, Problem>> found_;  // the frame's, room kept
     std::uint64_t begun_ = 0;
     std::int32_t written_ = 0;

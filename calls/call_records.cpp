@@ -154,7 +154,8 @@ void WriteCallText(const Call& call, const TraceLabel& trace, TextFileWriter& ou
         output.WriteLine("  timing " + timings);
     output.WriteLine("  messages " + MessagesText(call));
     if (call.cause) output.WriteLine("  cause " + CauseText(*call.cause));
-    for (const CallCause& cause : call.otherCauses) output.WriteLine("  also cause " + CauseText(cause));
+    for (const CallCause& cause : call.otherCauses)
+        output.WriteLine("  also cause " + CauseText(cause));
     if (!call.charge.text.empty()) output.WriteLine("  charging " + call.charge.text);
     if (!call.tariff.empty()) output.WriteLine("  tariff " + call.tariff);
     for (const Problem& problem : call.problems) output.WriteLine("  problem " + problem.text);
@@ -168,8 +169,8 @@ void WriteInterfaceText(const InterfaceReport& report, const TraceLabel& trace,
     output.WriteLine(trace.namedInterfaces ? "interface " + InterfaceName(report.interface)
                                            : std::string("interface"));
     for (const InterfaceEvent& event : report.events) {
-        std::string line = "  event " + event.message + " (" + std::to_string(event.frame) +
-                           "), " + (event.callReference == "dummy" ? "dummy" : "global") +
+        std::string line = "  event " + event.message + " (" + std::to_string(event.frame) + "), " +
+                           (event.callReference == "dummy" ? "dummy" : "global") +
                            " call reference";
         if (!event.tei.empty()) line += ", TEI " + event.tei;
         line += FromText(event.sender);
@@ -205,7 +206,8 @@ std::string CallJsonLine(const Call& call, const TraceLabel& trace, AppendHighBy
     object.NumberOrText("duration_s", Seconds(timings.duration, timings.digits));
     auto causeJson = [&](const CallCause& cause) {
         JsonObject json(highBytes);
-        json.NumberOrText("cause", ValueText(cause.Value())).TextIf("text", CauseWords(cause.cause));
+        json.NumberOrText("cause", ValueText(cause.Value()))
+            .TextIf("text", CauseWords(cause.cause));
         json.Text("message", cause.message).Number("frame", cause.frame);
         json.TextIf("side", PartyName(cause.sender)).TextIf("location", cause.location);
         return json.Close();
@@ -219,7 +221,8 @@ std::string CallJsonLine(const Call& call, const TraceLabel& trace, AppendHighBy
     object.Json("other_causes", others + "]");
     const Charge& charge = call.charge;
     object.TextIf("charging", charge.text).TextIf("charging_kind", charge.kind);
-    object.NumberOrText("charging_amount", charge.amount).TextIf("charging_currency", charge.currency);
+    object.NumberOrText("charging_amount", charge.amount)
+        .TextIf("charging_currency", charge.currency);
     object.NumberOrText("charging_units", charge.units).TextIf("charging_state", charge.state);
     object.TextIf("tariff", call.tariff);
     std::string messages = "[";
@@ -257,7 +260,8 @@ std::string InterfaceJsonLine(const InterfaceReport& report, const TraceLabel& t
         events += json.Close();
     }
     object.Json("events", events + "]");
-    if (report.eventsLeftOut > 0) object.Number("events_left_out", static_cast<long long>(report.eventsLeftOut));
+    if (report.eventsLeftOut > 0)
+        object.Number("events_left_out", static_cast<long long>(report.eventsLeftOut));
     object.Json("problems", ProblemsJson(report.problems, highBytes));
     if (report.problemsLeftOut > 0)
         object.Number("problems_left_out", static_cast<long long>(report.problemsLeftOut));
@@ -280,12 +284,14 @@ std::string CallCsvLine(const Call& call, const TraceLabel& trace, AppendHighByt
         record.Field({}).Field({});
     }
     record.Field(call.tei).Field(call.callReference);
-    record.Field(call.originator == Party::kUnknown ? ChosenByText(call) : PartyName(call.originator));
+    record.Field(call.originator == Party::kUnknown ? ChosenByText(call)
+                                                    : PartyName(call.originator));
     record.Field(call.firstTime).Field(call.lastTime);
     record.Field(call.calling).Field(call.called).Field(call.connected);
     record.Field(OutcomeName(call.outcome));
     const CallTimings& timings = call.timings;
-    for (const std::int64_t value : {timings.response, timings.alerting, timings.answer, timings.duration})
+    for (const std::int64_t value :
+         {timings.response, timings.alerting, timings.answer, timings.duration})
         record.Field(Seconds(value, timings.digits));
     if (call.cause) {
         const CallCause& cause = *call.cause;

@@ -10,12 +10,12 @@ namespace linkscribe {
 
 // The parts of a call as the overview words them, shared by its text, its CSV and the
 // window's call list.
-std::string ChosenByText(const Call& call);             // "chosen by the user side", "flag 1"
-std::string TimesText(const Call& call);                // "09:14:03 to 09:14:52"
-std::string OutcomeText(const Call& call);              // "rejected (cause 1)"
-std::string TimingsText(const Call& call);              // "response 0.03 s, answer 5.46 s"
-std::string MessagesText(const Call& call);             // "SETUP (5), CONNECT (8, again)"
-std::string CauseText(const CallCause& cause);          // "1 unallocated ..., in DISCONNECT (7) ..."
+std::string ChosenByText(const Call& call);     // "chosen by the user side", "flag 1"
+std::string TimesText(const Call& call);        // "09:14:03 to 09:14:52"
+std::string OutcomeText(const Call& call);      // "rejected (cause 1)"
+std::string TimingsText(const Call& call);      // "response 0.03 s, answer 5.46 s"
+std::string MessagesText(const Call& call);     // "SETUP (5), CONNECT (8, again)"
+std::string CauseText(const CallCause& cause);  // "1 unallocated ..., in DISCONNECT (7) ..."
 std::string ProblemsText(const std::vector<Problem>& problems, std::uint64_t leftOut);  // "; "
 std::string EventsText(const InterfaceReport& report);  // "RESTART (3), RESTART ACKNOWLEDGE (4)"
 

@@ -115,7 +115,8 @@ void CallStore::Pack(const Call& call, std::string& bytes) {
         PutNumber(bytes, static_cast<std::uint8_t>(problem.kind));
         PutText(bytes, problem.text);
         PutNumber(bytes, problem.frames.size());
-        for (const std::int32_t frame : problem.frames) PutNumber(bytes, static_cast<std::uint32_t>(frame));
+        for (const std::int32_t frame : problem.frames)
+            PutNumber(bytes, static_cast<std::uint32_t>(frame));
     }
     PutNumber(bytes, call.problemsLeftOut);
     PutNumber(bytes, call.ended ? 1 : 0);

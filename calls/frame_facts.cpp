@@ -9,9 +9,9 @@ FrameKind KindOf(std::string_view name) {
         FrameKind kind;
     };
     static constexpr Named kKinds[] = {
-        {"I", FrameKind::kI},       {"RR", FrameKind::kRR},       {"RNR", FrameKind::kRNR},
-        {"REJ", FrameKind::kREJ},   {"SREJ", FrameKind::kSREJ},   {"SABME", FrameKind::kSABME},
-        {"UA", FrameKind::kUA},     {"DM", FrameKind::kDM},       {"DISC", FrameKind::kDISC},
+        {"I", FrameKind::kI},       {"RR", FrameKind::kRR},     {"RNR", FrameKind::kRNR},
+        {"REJ", FrameKind::kREJ},   {"SREJ", FrameKind::kSREJ}, {"SABME", FrameKind::kSABME},
+        {"UA", FrameKind::kUA},     {"DM", FrameKind::kDM},     {"DISC", FrameKind::kDISC},
         {"FRMR", FrameKind::kFRMR}, {"UI", FrameKind::kUI},
     };
     for (const Named& known : kKinds) {

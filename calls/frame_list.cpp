@@ -18,7 +18,8 @@ void AppendDirection(std::string& line, const FrameRecord& frame) {
 }
 
 InterfaceId InterfaceOf(const FrameRecord& frame) {
-    return {static_cast<std::uint8_t>(frame.cardNumber), static_cast<std::uint8_t>(frame.portNumber)};
+    return {static_cast<std::uint8_t>(frame.cardNumber),
+            static_cast<std::uint8_t>(frame.portNumber)};
 }
 
 // The time of day in seconds, as precise as the text: "50562.76".
@@ -31,7 +32,8 @@ std::string TimeOfDaySeconds(std::string_view time) {
     std::string text = std::to_string(*ofDay / 1000000);
     if (digits > 0) {
         const std::string fraction = std::to_string(*ofDay % 1000000 / unit);
-        text += "." + std::string(static_cast<std::size_t>(digits) - fraction.size(), '0') + fraction;
+        text +=
+            "." + std::string(static_cast<std::size_t>(digits) - fraction.size(), '0') + fraction;
     }
     return text;
 }
@@ -104,9 +106,11 @@ std::string FrameJsonLine(const FrameRecord& frame, const TraceLabel& trace,
                           AppendHighByte highBytes) {
     JsonObject object(highBytes);
     object.Text("trace", trace.name).Number("frame", frame.number);
-    object.TextIf("time", frame.timeText).NumberOrText("time_of_day_s", TimeOfDaySeconds(frame.timeText));
+    object.TextIf("time", frame.timeText)
+        .NumberOrText("time_of_day_s", TimeOfDaySeconds(frame.timeText));
     object.TextIf("direction", frame.directionWord).TextIf("side", frame.Side());
-    if (trace.namedInterfaces) object.Number("card", frame.cardNumber).Number("port", frame.portNumber);
+    if (trace.namedInterfaces)
+        object.Number("card", frame.cardNumber).Number("port", frame.portNumber);
     object.NumberOrText("tei", frame.Field("tei"));
     object.NumberOrText("call_reference", frame.Field("call reference"));
     object.Text("summary", frame.summary->Text);

@@ -53,7 +53,7 @@ void LinkMonitor::ForgetLinks(InterfaceId interface, int tei) {
     for (auto link = links_.begin(); link != links_.end();) {
         const auto& [where, linkTei, sapi] = link->first;
         link = where == interface && (tei == kGroupTei || linkTei == tei) ? links_.erase(link)
-                                                                           : std::next(link);
+                                                                          : std::next(link);
     }
 }
 
@@ -77,8 +77,8 @@ void LinkMonitor::TakeSendNumber(Link& link, int side, const FrameFacts& frame,
     if (sender.sendState >= 0 && ns != sender.sendState) {
         // Sent and not yet acknowledged: V(A) <= N(S) < V(S); while V(A) is unknown, the
         // frame sent last.
-        const int oldest =
-            sender.acknowledged >= 0 ? sender.acknowledged : (sender.sendState + kModulus - 1) % kModulus;
+        const int oldest = sender.acknowledged >= 0 ? sender.acknowledged
+                                                    : (sender.sendState + kModulus - 1) % kModulus;
         const bool outstanding = Ahead(oldest, ns) < Ahead(oldest, sender.sendState);
         const std::uint32_t before = sender.contentOf[static_cast<std::size_t>(ns)];
         const std::int32_t earlier = sender.frameOf[static_cast<std::size_t>(ns)];
@@ -92,9 +92,9 @@ void LinkMonitor::TakeSendNumber(Link& link, int side, const FrameFacts& frame,
         }
         if (checkSequence_) {
             found.push_back(Made(ProblemKind::kSequenceError,
-                                 "N(S)=" + std::to_string(ns) + " " + From(frame) + " where N(S)=" +
-                                     std::to_string(sender.sendState) + " was due (" +
-                                     FrameText(frame.number) + ")",
+                                 "N(S)=" + std::to_string(ns) + " " + From(frame) +
+                                     " where N(S)=" + std::to_string(sender.sendState) +
+                                     " was due (" + FrameText(frame.number) + ")",
                                  {frame.number}));
         }
     }
@@ -111,13 +111,13 @@ void LinkMonitor::TakeReceiveNumber(Link& link, int side, const FrameFacts& fram
     if (peer.sendState >= 0 && peer.acknowledged >= 0 &&
         Ahead(peer.acknowledged, nr) > Ahead(peer.acknowledged, peer.sendState)) {
         if (checkSequence_) {
-            found.push_back(Made(ProblemKind::kSequenceError,
-                                 "N(R)=" + std::to_string(nr) + " " + From(frame) +
-                                     " acknowledges frames never sent, V(A)=" +
-                                     std::to_string(peer.acknowledged) +
-                                     " V(S)=" + std::to_string(peer.sendState) + " (" +
-                                     FrameText(frame.number) + ")",
-                                 {frame.number}));
+            found.push_back(Made(
+                ProblemKind::kSequenceError,
+                "N(R)=" + std::to_string(nr) + " " + From(frame) +
+                    " acknowledges frames never sent, V(A)=" + std::to_string(peer.acknowledged) +
+                    " V(S)=" + std::to_string(peer.sendState) + " (" + FrameText(frame.number) +
+                    ")",
+                {frame.number}));
         }
         peer.sendState = nr;
     }
@@ -133,8 +133,8 @@ void LinkMonitor::TakeTeiManagement(const FrameFacts& frame, std::vector<Problem
         if (!fresh) {
             found.push_back(Made(ProblemKind::kTeiAssignedTwice,
                                  "TEI " + std::to_string(frame.ai) + " assigned twice, to Ri " +
-                                     earlier->second.ri + " and Ri " + std::string(frame.ri) + " (" +
-                                     FramesText(earlier->second.frame, frame.number) + ")",
+                                     earlier->second.ri + " and Ri " + std::string(frame.ri) +
+                                     " (" + FramesText(earlier->second.frame, frame.number) + ")",
                                  {earlier->second.frame, frame.number}));
             earlier->second = {frame.number, std::string(frame.ri)};
         }
@@ -144,13 +144,14 @@ void LinkMonitor::TakeTeiManagement(const FrameFacts& frame, std::vector<Problem
         const std::string what = frame.ai >= 0 && frame.ai != kGroupTei
                                      ? "TEI " + std::to_string(frame.ai) + " denied"
                                      : "TEI request denied";
-        found.push_back(
-            Made(ProblemKind::kTeiDenied, what + " (" + ri + FrameText(frame.number) + ")", {frame.number}));
+        found.push_back(Made(ProblemKind::kTeiDenied,
+                             what + " (" + ri + FrameText(frame.number) + ")", {frame.number}));
     } else if (frame.teiMessage == "ID remove" && frame.ai >= 0) {
-        const std::string what =
-            frame.ai == kGroupTei ? "all TEIs removed" : "TEI " + std::to_string(frame.ai) + " removed";
-        found.push_back(
-            Made(ProblemKind::kTeiRemoved, what + " (" + FrameText(frame.number) + ")", {frame.number}));
+        const std::string what = frame.ai == kGroupTei
+                                     ? "all TEIs removed"
+                                     : "TEI " + std::to_string(frame.ai) + " removed";
+        found.push_back(Made(ProblemKind::kTeiRemoved, what + " (" + FrameText(frame.number) + ")",
+                             {frame.number}));
         if (frame.ai == kGroupTei) {
             table.assigned.clear();
         } else {
@@ -175,16 +176,20 @@ LinkVerdict LinkMonitor::Take(const FrameFacts& frame, std::uint32_t contentHash
     Learn(frame);
     std::vector<Problem>& problems = scratch_;
     problems.clear();
-    if (!frame.teiMessage.empty() && frame.sapi == kSapiTeiManagement) TakeTeiManagement(frame, problems);
+    if (!frame.teiMessage.empty() && frame.sapi == kSapiTeiManagement)
+        TakeTeiManagement(frame, problems);
     const int side = SideIndex(frame);
     if (frame.kind != FrameKind::kNone && frame.kind != FrameKind::kUI && frame.tei >= 0 &&
         frame.tei != kGroupTei && side >= 0) {
         Link& link = links_[{frame.interface, frame.tei, frame.sapi}];
         switch (frame.kind) {
             case FrameKind::kI:
-                if (link.state == State::kUnknown || link.state == State::kDown) link.state = State::kUp;
-                if (frame.ns >= 0) TakeSendNumber(link, side, frame, contentHash, verdict, problems);
-                if (frame.nr >= 0 && !verdict.repeated) TakeReceiveNumber(link, side, frame, problems);
+                if (link.state == State::kUnknown || link.state == State::kDown)
+                    link.state = State::kUp;
+                if (frame.ns >= 0)
+                    TakeSendNumber(link, side, frame, contentHash, verdict, problems);
+                if (frame.nr >= 0 && !verdict.repeated)
+                    TakeReceiveNumber(link, side, frame, problems);
                 break;
             case FrameKind::kRR:
             case FrameKind::kREJ:
@@ -197,19 +202,20 @@ LinkVerdict LinkMonitor::Take(const FrameFacts& frame, std::uint32_t contentHash
                 }
                 EndBusy(link, side, frame.number, problems);
                 if (frame.kind != FrameKind::kRR) {
-                    problems.push_back(Made(ProblemKind::kReject,
-                                            std::string(frame.kind == FrameKind::kREJ ? "REJ" : "SREJ") +
-                                                " N(R)=" + std::to_string(frame.nr) + " " + From(frame) +
-                                                " (" + FrameText(frame.number) + ")",
-                                            {frame.number}));
+                    problems.push_back(
+                        Made(ProblemKind::kReject,
+                             std::string(frame.kind == FrameKind::kREJ ? "REJ" : "SREJ") +
+                                 " N(R)=" + std::to_string(frame.nr) + " " + From(frame) + " (" +
+                                 FrameText(frame.number) + ")",
+                             {frame.number}));
                 }
                 break;
             case FrameKind::kSABME:
                 if (link.state == State::kUp) {
                     verdict.linkReset = true;
                     problems.push_back(Made(ProblemKind::kLinkReset,
-                                            "link re-established while up: SABME " + From(frame) + " (" +
-                                                FrameText(frame.number) + ")",
+                                            "link re-established while up: SABME " + From(frame) +
+                                                " (" + FrameText(frame.number) + ")",
                                             {frame.number}));
                 } else if (link.state == State::kEstablishing && link.sabmeSide == side) {
                     problems.push_back(Made(ProblemKind::kRetransmission,
@@ -240,13 +246,15 @@ LinkVerdict LinkMonitor::Take(const FrameFacts& frame, std::uint32_t contentHash
             case FrameKind::kDM: {
                 std::string what = "DM " + From(frame);
                 if (link.state == State::kEstablishing) {
-                    what += ": the SABME of frame " + std::to_string(link.pendingSabme) + " refused";
+                    what +=
+                        ": the SABME of frame " + std::to_string(link.pendingSabme) + " refused";
                 } else if (link.state != State::kReleasing) {
                     what += ": the link is not established";
                 }
                 if (link.state != State::kReleasing) {
                     problems.push_back(Made(ProblemKind::kDisconnectedMode,
-                                            what + " (" + FrameText(frame.number) + ")", {frame.number}));
+                                            what + " (" + FrameText(frame.number) + ")",
+                                            {frame.number}));
                 }
                 EndBusy(link, 0, frame.number, problems);
                 EndBusy(link, 1, frame.number, problems);
@@ -254,9 +262,9 @@ LinkVerdict LinkMonitor::Take(const FrameFacts& frame, std::uint32_t contentHash
                 break;
             }
             case FrameKind::kFRMR:
-                problems.push_back(Made(ProblemKind::kFrameReject,
-                                        "FRMR " + From(frame) + " (" + FrameText(frame.number) + ")",
-                                        {frame.number}));
+                problems.push_back(Made(
+                    ProblemKind::kFrameReject,
+                    "FRMR " + From(frame) + " (" + FrameText(frame.number) + ")", {frame.number}));
                 break;
             default:
                 break;

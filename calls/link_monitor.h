@@ -38,8 +38,8 @@ class LinkMonitor {
   private:
     static constexpr int kModulus = 128;  // Q.921 3.5.2.2: sequence numbers modulo 128
     struct Side {
-        int sendState = -1;     // V(S): the N(S) due next, -1 while unknown
-        int acknowledged = -1;  // V(A): the oldest N(S) not acknowledged, -1 while unknown
+        int sendState = -1;         // V(S): the N(S) due next, -1 while unknown
+        int acknowledged = -1;      // V(A): the oldest N(S) not acknowledged, -1 while unknown
         std::int32_t busyFrom = 0;  // the RNR that began a busy condition, 0: none
         std::array<std::int32_t, kModulus> frameOf{};
         std::array<std::uint32_t, kModulus> contentOf{};
@@ -79,7 +79,7 @@ class LinkMonitor {
     std::map<InterfaceId, TeiTable> teis_;
     // The side each direction word stands for, once a frame showed both.
     Party sideOfDirection_[2] = {Party::kUnknown, Party::kUnknown};
-    bool sawDirections_ = false;     // the sides are numbered by direction words
+    bool sawDirections_ = false;    // the sides are numbered by direction words
     std::vector<Problem> scratch_;  // the frame's problems, room kept from frame to frame
 };
 

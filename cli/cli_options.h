@@ -18,7 +18,7 @@ struct CliOptions {
     enum class Output { Decode, FrameList, Calls } output = Output::Decode;
     OutputFormat format = OutputFormat::Text;  // of --summary and --calls
     FilterSettings filters;
-    int jobs = 0;  // decoding threads; 0: one for each core
+    int jobs = 0;                     // decoding threads; 0: one for each core
     std::vector<std::string> traces;  // several only with --summary or --calls
 };
 

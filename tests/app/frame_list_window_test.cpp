@@ -45,9 +45,9 @@ class FrameListWindowTest : public WindowTest {
     // The row's cells as the list of frames of the command line writes them.
     static std::string RowLine(MainWindow& form, int row) {
         std::string line;
-        for (int column : {FrameListModel::kNumber, FrameListModel::kTime,
-                           FrameListModel::kDirection, FrameListModel::kInterface,
-                           FrameListModel::kTei, FrameListModel::kSummary}) {
+        for (int column :
+             {FrameListModel::kNumber, FrameListModel::kTime, FrameListModel::kDirection,
+              FrameListModel::kInterface, FrameListModel::kTei, FrameListModel::kSummary}) {
             std::string cell = Cell(form, row, column).toStdString();
             if (cell.empty()) continue;
             if (column == FrameListModel::kTei) cell = "TEI " + cell;
@@ -262,17 +262,19 @@ TEST_F(FrameListWindowTest, InterfacesAndProblemsInTheLists) {
     WaitForConversion(*form);
     ASSERT_EQ(calls.rowCount(), 3);  // the RR frames are dropped: no busy receiver is seen
     EXPECT_EQ(cell(1, CallListModel::kCall), "Interface");
-    const QString problems = calls.index(1, CallListModel::kProblems).data(Qt::ToolTipRole).toString();
-    EXPECT_TRUE(problems.startsWith("TEI 64 assigned twice, to Ri 4369 and Ri 8738 (frames 2, 4)\n"))
+    const QString problems =
+        calls.index(1, CallListModel::kProblems).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(
+        problems.startsWith("TEI 64 assigned twice, to Ri 4369 and Ri 8738 (frames 2, 4)\n"))
         << problems.toStdString();
     EXPECT_TRUE(cell(2, CallListModel::kProblems)
                     .contains("link re-established while up: SABME from the network side"))
         << cell(2, CallListModel::kProblems).toStdString();
 
     // A trace of another format has no card and port: no interface column.
-    const std::string capidog = traces.Write(
-        "incoming-call-capidog.log",
-        ReadFileBytes(LINKSCRIBE_SOURCE_DIR "/examples/incoming-call-capidog.log"));
+    const std::string capidog =
+        traces.Write("incoming-call-capidog.log",
+                     ReadFileBytes(LINKSCRIBE_SOURCE_DIR "/examples/incoming-call-capidog.log"));
     form->CurrentDocument().OpenAndConvert(capidog);
     WaitForConversion(*form);
     EXPECT_TRUE(form->FrameList()->FrameView()->isColumnHidden(FrameListModel::kInterface));
@@ -299,15 +301,17 @@ TEST_F(FrameListWindowTest, TheListsExportAsCsv) {
     EXPECT_TRUE(prompts.errors.empty());
     const std::string trace = traces.File("rejected-call-watchusb.log");
     EXPECT_EQ(ReadFileBytes(framesFile),
-              std::string(kFrameRowCsvHeader) + "\r\n" + trace + ",17,17:30:18.610,63018.610,send,"
-              "user->network,,,70,4,I N(S)=6 N(R)=6  CR 4 orig  SETUP  to 0691234567\r\n" +
-              trace + ",18,17:30:18.640,63018.640,receive,network->user,,,70,4,I N(S)=6 N(R)=7  "
-              "CR 4 dest  RELEASE COMPLETE  cause 57 bearer capability not authorized\r\n");
+              std::string(kFrameRowCsvHeader) + "\r\n" + trace +
+                  ",17,17:30:18.610,63018.610,send,"
+                  "user->network,,,70,4,I N(S)=6 N(R)=6  CR 4 orig  SETUP  to 0691234567\r\n" +
+                  trace +
+                  ",18,17:30:18.640,63018.640,receive,network->user,,,70,4,I N(S)=6 N(R)=7  "
+                  "CR 4 dest  RELEASE COMPLETE  cause 57 bearer capability not authorized\r\n");
     std::ostringstream cli;
     std::ostringstream err;
-    ASSERT_EQ(RunConvertCli({"--program-folder", LINKSCRIBE_SOURCE_DIR, "--calls", "--format",
-                             "csv", trace},
-                            cli, err, false),
+    ASSERT_EQ(RunConvertCli(
+                  {"--program-folder", LINKSCRIBE_SOURCE_DIR, "--calls", "--format", "csv", trace},
+                  cli, err, false),
               0);
     EXPECT_EQ(ReadFileBytes(callsFile), cli.str());
 

@@ -21,12 +21,12 @@ using test::Overview;
 // A call in one line: interface, TEI, reference, who chose it, messages with their frames,
 // the outcome.
 std::string Describe(const Call& call) {
-    std::string text = "c" + std::to_string(call.interface.card) + "p" +
-                       std::to_string(call.interface.port) + " TEI " + call.tei + " CR " +
-                       call.callReference + " " +
-                       (call.originator == Party::kUnknown ? std::string("flag ") + call.flag
-                                                           : std::string(PartyName(call.originator))) +
-                       ":";
+    std::string text =
+        "c" + std::to_string(call.interface.card) + "p" + std::to_string(call.interface.port) +
+        " TEI " + call.tei + " CR " + call.callReference + " " +
+        (call.originator == Party::kUnknown ? std::string("flag ") + call.flag
+                                            : std::string(PartyName(call.originator))) +
+        ":";
     for (const CallMessage& message : call.messages) {
         text += " " + message.message + " " + std::to_string(message.frame) +
                 (message.repeated ? " again" : "") + ",";
@@ -75,15 +75,15 @@ TEST(CallOverview, CallsOfMultiCallTraces) {
          {On(1, 1, Message("64", "1", "0", "SETUP", kUser)),
           On(1, 1, Message("65", "1", "0", "SETUP", kUser)),
           On(1, 1, Message("65", "1", "1", "CALL PROCEEDING", kNetwork)),
-          On(1, 1, Message("64", "1", "1", "RELEASE COMPLETE", kNetwork,
-                           {{"cause", "17 user busy"}})),
+          On(1, 1,
+             Message("64", "1", "1", "RELEASE COMPLETE", kNetwork, {{"cause", "17 user busy"}})),
           On(1, 1, Message("65", "1", "1", "CONNECT", kNetwork))},
          {"c1p1 TEI 64 CR 1 user: SETUP 1, RELEASE COMPLETE 4; busy",
           "c1p1 TEI 65 CR 1 user: SETUP 2, CALL PROCEEDING 3, CONNECT 5; answered (not ended)"}},
         {"both sides choose the same reference value",
          {On(1, 1, Message("64", "5", "0", "SETUP", kUser)),
           On(1, 1, Message("64", "5", "0", "SETUP", kNetwork)),
-          On(1, 1, Message("64", "5", "1", "ALERTING", kUser)),   // to the network's call
+          On(1, 1, Message("64", "5", "1", "ALERTING", kUser)),    // to the network's call
           On(1, 1, Message("64", "5", "1", "CONNECT", kNetwork)),  // to the user's call
           On(1, 1, Message("64", "5", "0", "RELEASE COMPLETE", kUser, cause16))},
          {"c1p1 TEI 64 CR 5 user: SETUP 1, CONNECT 4, RELEASE COMPLETE 5; answered",
@@ -93,8 +93,9 @@ TEST(CallOverview, CallsOfMultiCallTraces) {
           On(1, 1, Message("65", "5", "1", "ALERTING", kUser)),
           On(1, 1, Message("66", "5", "1", "ALERTING", kUser)),
           On(1, 1, Message("65", "5", "1", "CONNECT", kUser)),
-          On(1, 1, Message("66", "5", "0", "RELEASE", kNetwork,
-                           {{"cause", "26 non-selected user clearing"}})),
+          On(1, 1,
+             Message("66", "5", "0", "RELEASE", kNetwork,
+                     {{"cause", "26 non-selected user clearing"}})),
           On(1, 1, Message("66", "5", "1", "RELEASE COMPLETE", kUser)),
           On(1, 1, Message("65", "5", "0", "DISCONNECT", kNetwork, cause16)),
           On(1, 1, Message("65", "5", "1", "RELEASE", kUser)),
@@ -108,8 +109,9 @@ TEST(CallOverview, CallsOfMultiCallTraces) {
          {"c1p1 TEI 127 CR 7 network: SETUP 1; not ended (not ended)"}},
         {"a reference reused after RELEASE COMPLETE, and by a SETUP while open",
          {On(1, 1, Message("64", "3", "0", "SETUP", kUser)),
-          On(1, 1, Message("64", "3", "1", "RELEASE COMPLETE", kNetwork,
-                           {{"cause", "34 no circuit/channel available"}})),
+          On(1, 1,
+             Message("64", "3", "1", "RELEASE COMPLETE", kNetwork,
+                     {{"cause", "34 no circuit/channel available"}})),
           On(1, 1, Message("64", "3", "0", "SETUP", kUser)),
           On(1, 1, Message("64", "3", "1", "CALL PROCEEDING", kNetwork)),
           On(1, 1, Message("64", "3", "0", "SETUP", kUser))},
@@ -164,12 +166,15 @@ TEST(CallOverview, NumbersDigitsAndConnectedNumber) {
 TEST(CallOverview, TheCauseIsTheFirstClearingMessagesWithItsSideAndLocation) {
     const Collected found = Overview({
         {"", "", Message("70", "3", "0", "SETUP", kUser)},
-        {"", "", Message("70", "3", "1", "PROGRESS", kNetwork, {{"cause", "31 normal, unspecified"}})},
-        {"", "", Message("70", "3", "1", "DISCONNECT", kNetwork,
-                         {{"cause", "1 unallocated (unassigned) number"},
-                          {"cause location", "public network serving the local user"}})},
-        {"", "", Message("70", "3", "0", "RELEASE", kUser,
-                         {{"cause", "16 normal call clearing"}, {"cause location", "user"}})},
+        {"", "",
+         Message("70", "3", "1", "PROGRESS", kNetwork, {{"cause", "31 normal, unspecified"}})},
+        {"", "",
+         Message("70", "3", "1", "DISCONNECT", kNetwork,
+                 {{"cause", "1 unallocated (unassigned) number"},
+                  {"cause location", "public network serving the local user"}})},
+        {"", "",
+         Message("70", "3", "0", "RELEASE", kUser,
+                 {{"cause", "16 normal call clearing"}, {"cause location", "user"}})},
         {"", "", Message("70", "3", "1", "RELEASE COMPLETE", kNetwork)},
     });
     ASSERT_EQ(found.calls.size(), 1u);
@@ -178,10 +183,10 @@ TEST(CallOverview, TheCauseIsTheFirstClearingMessagesWithItsSideAndLocation) {
     EXPECT_EQ(*call.cause, (CallCause{"1 unallocated (unassigned) number",
                                       "public network serving the local user", "DISCONNECT", 3,
                                       Party::kNetwork}));
-    EXPECT_EQ(call.otherCauses,
-              (std::vector<CallCause>{
-                  {"31 normal, unspecified", "", "PROGRESS", 2, Party::kNetwork},
-                  {"16 normal call clearing", "user", "RELEASE", 4, Party::kUser}}));
+    EXPECT_EQ(
+        call.otherCauses,
+        (std::vector<CallCause>{{"31 normal, unspecified", "", "PROGRESS", 2, Party::kNetwork},
+                                {"16 normal call clearing", "user", "RELEASE", 4, Party::kUser}}));
     EXPECT_EQ(call.outcome, CallOutcome::kRejected);
     EXPECT_TRUE(call.problems.empty());  // causes 1, 16 and 31 are of the normal class
 }
@@ -204,17 +209,20 @@ TEST(CallOverview, Outcomes) {
          CallOutcome::kBusy},
         {"rejected by the called side",
          {{"", "", Message("64", "1", "0", "SETUP", kNetwork)},
-          {"", "", Message("64", "1", "1", "RELEASE COMPLETE", kUser, {{"cause", "21 call rejected"}})}},
+          {"", "",
+           Message("64", "1", "1", "RELEASE COMPLETE", kUser, {{"cause", "21 call rejected"}})}},
          CallOutcome::kRejected},
         {"abandoned by the calling side",
          {{"", "", Message("64", "1", "0", "SETUP", kUser)},
           {"", "", Message("64", "1", "1", "ALERTING", kNetwork)},
-          {"", "", Message("64", "1", "0", "DISCONNECT", kUser, {{"cause", "16 normal call clearing"}})}},
+          {"", "",
+           Message("64", "1", "0", "DISCONNECT", kUser, {{"cause", "16 normal call clearing"}})}},
          CallOutcome::kAbandoned},
         {"answered by another terminal",
          {{"", "", Message("64", "1", "0", "SETUP", kNetwork)},
-          {"", "", Message("64", "1", "0", "RELEASE", kNetwork,
-                           {{"cause", "26 non-selected user clearing"}})}},
+          {"", "",
+           Message("64", "1", "0", "RELEASE", kNetwork,
+                   {{"cause", "26 non-selected user clearing"}})}},
          CallOutcome::kAnsweredElsewhere},
         {"not ended",
          {{"", "", Message("64", "1", "0", "SETUP", kUser)},
@@ -236,7 +244,8 @@ TEST(CallOverview, TimingsFromTheTimeTexts) {
         CallTimings timings;
     };
     const Case cases[] = {
-        {"Capidog", {"14:02:42.76", "14:02:42.86", "14:02:44.00", "14:02:46.09", "14:03:51.27"},
+        {"Capidog",
+         {"14:02:42.76", "14:02:42.86", "14:02:44.00", "14:02:46.09", "14:03:51.27"},
          {10 * kSecond / 100, 124 * kSecond / 100, 333 * kSecond / 100, 6518 * kSecond / 100, 2}},
         {"Tevitel, over midnight",
          {"31.12 23:59:58", "31.12 23:59:59", "01.01 00:00:01", "01.01 00:00:02", "01.01 00:01:02"},
@@ -246,7 +255,8 @@ TEST(CallOverview, TimingsFromTheTimeTexts) {
          {-1, 390 * kSecond / 1000, 1890 * kSecond / 1000, 10 * kSecond, 3}},
         {"no times", {"", "", "", "", ""}, {-1, -1, -1, -1, 0}},
     };
-    const char* const messages[] = {"SETUP", "CALL PROCEEDING", "ALERTING", "CONNECT", "DISCONNECT"};
+    const char* const messages[] = {"SETUP", "CALL PROCEEDING", "ALERTING", "CONNECT",
+                                    "DISCONNECT"};
     for (const Case& c : cases) {
         std::vector<Frame> frames;
         for (int i = 0; i < 5; ++i) {
@@ -271,25 +281,30 @@ TEST(CallOverview, ChargesAsTheNetworkStatedThem) {
     };
     const Collected found = Overview({
         {"", "", Message("64", "1", "0", "SETUP", kUser)},
-        {"", "", Message("64", "1", "1", "CONNECT", kNetwork,
-                         aoc("AOC-S 0.10 EUR per 60 s", "AOC-S", {}))},
-        {"", "", Message("64", "1", "1", "FACILITY", kNetwork,
-                         aoc("AOC-D 2.75 EUR", "AOC-D",
-                             {{"charging amount", "2.75"}, {"charging currency", "EUR"}}))},
-        {"", "", Message("64", "1", "1", "RELEASE", kNetwork,
-                         aoc("AOC-E 3.25 EUR", "AOC-E",
-                             {{"charging amount", "3.25"}, {"charging currency", "EUR"}}))},
+        {"", "",
+         Message("64", "1", "1", "CONNECT", kNetwork, aoc("AOC-S 0.10 EUR per 60 s", "AOC-S", {}))},
+        {"", "",
+         Message("64", "1", "1", "FACILITY", kNetwork,
+                 aoc("AOC-D 2.75 EUR", "AOC-D",
+                     {{"charging amount", "2.75"}, {"charging currency", "EUR"}}))},
+        {"", "",
+         Message("64", "1", "1", "RELEASE", kNetwork,
+                 aoc("AOC-E 3.25 EUR", "AOC-E",
+                     {{"charging amount", "3.25"}, {"charging currency", "EUR"}}))},
         // A running charge after the final one does not replace it.
-        {"", "", Message("64", "1", "1", "FACILITY", kNetwork,
-                         aoc("AOC-D free of charge", "AOC-D", {{"charging state", "free of charge"}}))},
+        {"", "",
+         Message("64", "1", "1", "FACILITY", kNetwork,
+                 aoc("AOC-D free of charge", "AOC-D", {{"charging state", "free of charge"}}))},
         {"", "", Message("64", "2", "0", "SETUP", kUser)},
-        {"", "", Message("64", "2", "1", "DISCONNECT", kNetwork,
-                         aoc("AOC-E charging not available", "AOC-E",
-                             {{"charging state", "not available"}}))},
+        {"", "",
+         Message(
+             "64", "2", "1", "DISCONNECT", kNetwork,
+             aoc("AOC-E charging not available", "AOC-E", {{"charging state", "not available"}}))},
         // Scripts that name no kind: the kind is the text, the units come apart.
         {"", "", Message("64", "3", "0", "SETUP", kUser)},
-        {"", "", Message("64", "3", "1", "RELEASE", kNetwork,
-                         {{"charging", "AOC-E"}, {"charging units", "4"}, {"charging amount", "275"}})},
+        {"", "",
+         Message("64", "3", "1", "RELEASE", kNetwork,
+                 {{"charging", "AOC-E"}, {"charging units", "4"}, {"charging amount", "275"}})},
     });
     ASSERT_EQ(found.calls.size(), 3u);
     const Call& first = found.calls[0];
@@ -305,21 +320,24 @@ TEST(CallOverview, InterfaceEventsAreNoCalls) {
         On(1, 1, Message("0", "0", "0", "RESTART", kNetwork)),
         On(1, 1, Message("0", "0", "1", "RESTART ACKNOWLEDGE", kUser)),
         On(1, 2, Message("64", "dummy", "", "FACILITY", kNetwork)),
-        On(1, 2, Message("64", "0", "1", "STATUS", kUser, {{"cause", "30 response to STATUS ENQUIRY"}})),
+        On(1, 2,
+           Message("64", "0", "1", "STATUS", kUser, {{"cause", "30 response to STATUS ENQUIRY"}})),
     };
     const Collected found = Overview(frames);
     EXPECT_TRUE(found.calls.empty());
     ASSERT_EQ(found.interfaces.size(), 2u);
     EXPECT_EQ(found.interfaces[0].interface, (InterfaceId{1, 1}));
-    EXPECT_EQ(found.interfaces[0].events,
-              (std::vector<InterfaceEvent>{{1, "RESTART", "0", "0", Party::kNetwork, ""},
-                                           {2, "RESTART ACKNOWLEDGE", "0", "0", Party::kUser, ""}}));
+    EXPECT_EQ(
+        found.interfaces[0].events,
+        (std::vector<InterfaceEvent>{{1, "RESTART", "0", "0", Party::kNetwork, ""},
+                                     {2, "RESTART ACKNOWLEDGE", "0", "0", Party::kUser, ""}}));
     EXPECT_EQ(found.interfaces[1].events.size(), 2u);
     EXPECT_EQ(found.interfaces[1].events[0].callReference, "dummy");
     EXPECT_TRUE(found.interfaces[1].problems.empty());  // cause 30 answers a STATUS ENQUIRY
 
     // Beyond the most kept, events are counted.
-    frames.assign(InterfaceReport::kMostNotes + 5, On(1, 1, Message("0", "0", "0", "RESTART", kNetwork)));
+    frames.assign(InterfaceReport::kMostNotes + 5,
+                  On(1, 1, Message("0", "0", "0", "RESTART", kNetwork)));
     const Collected many = Overview(frames);
     ASSERT_EQ(many.interfaces.size(), 1u);
     EXPECT_EQ(many.interfaces[0].events.size(), InterfaceReport::kMostNotes);
@@ -341,8 +359,8 @@ TEST(CallOverview, EndedCallsAreHandedOnAndForgotten) {
     for (int i = 0; i < 3000; ++i) {
         const std::string reference = std::to_string(1 + i % 100);
         for (const char* message : {"SETUP", "RELEASE COMPLETE"}) {
-            summary.Fields = Message("64", reference.c_str(), message[0] == 'S' ? "0" : "1", message,
-                                     message[0] == 'S' ? kUser : kNetwork);
+            summary.Fields = Message("64", reference.c_str(), message[0] == 'S' ? "0" : "1",
+                                     message, message[0] == 'S' ? kUser : kNetwork);
             ++record.number;
             overview.FrameDecoded(record);
             EXPECT_LE(overview.OpenCalls(), 1u);

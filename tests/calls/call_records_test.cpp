@@ -28,19 +28,19 @@ Call RichCall() {
     call.calling = "4711";
     call.called = "0301234567";
     call.connected = "4832";
-    call.messages = {{5, "SETUP", Party::kUser, false},
-                     {6, "SETUP", Party::kUser, true},
-                     {8, "CONNECT", Party::kNetwork, false},
-                     {22, "DISCONNECT", Party::kUser, false},
-                     {24, "RELEASE", Party::kNetwork, false},
-                     {26, "RELEASE COMPLETE", Party::kUser, false}};
+    call.messages = {
+        {5, "SETUP", Party::kUser, false},       {6, "SETUP", Party::kUser, true},
+        {8, "CONNECT", Party::kNetwork, false},  {22, "DISCONNECT", Party::kUser, false},
+        {24, "RELEASE", Party::kNetwork, false}, {26, "RELEASE COMPLETE", Party::kUser, false}};
     call.cause = CallCause{"16 normal call clearing", "user", "DISCONNECT", 22, Party::kUser};
     call.otherCauses = {{"31 normal, unspecified", "", "RELEASE", 24, Party::kNetwork}};
     call.charge = {"AOC-E 2.75 EUR", "AOC-E", "2.75", "EUR", "", "", 24};
     call.tariff = "AOC-S 0.10 EUR per minute";
     call.outcome = CallOutcome::kAnswered;
     call.timings = {130000, -1, 5460000, 43050000, 2};
-    call.problems = {{ProblemKind::kRetransmission, "I frame N(S)=0 from the user side sent again (frames 5, 6)", {5, 6}}};
+    call.problems = {{ProblemKind::kRetransmission,
+                      "I frame N(S)=0 from the user side sent again (frames 5, 6)",
+                      {5, 6}}};
     call.ended = true;
     return call;
 }
@@ -52,35 +52,37 @@ TEST(CallRecords, ACallAsABlockOfText) {
     open.flag = '1';
     open.messages = {{19, "STATUS", Party::kUnknown, false}};
     open.outcome = CallOutcome::kNotEnded;
-    open.problems = {{ProblemKind::kNotEnded, "not ended: no RELEASE COMPLETE after frame 19", {19}}};
+    open.problems = {
+        {ProblemKind::kNotEnded, "not ended: no RELEASE COMPLETE after frame 19", {19}}};
     open.problemsLeftOut = 2;
     test::StringSink sink;
     TextFileWriter output(sink);
     WriteCallText(RichCall(), {"t.trc", true}, output);
     WriteCallText(open, {"t.trc", false}, output);
     output.Close();
-    EXPECT_EQ(sink.bytes,
-              "call 2  card 1 port 2  TEI 64  CR 1  chosen by the user side\r\n"
-              "  time 09:14:03.50 to 09:14:52.09\r\n"
-              "  calling 4711\r\n"
-              "  called 0301234567\r\n"
-              "  connected 4832\r\n"
-              "  outcome answered\r\n"
-              "  timing response 0.13 s, answer 5.46 s, duration 43.05 s\r\n"
-              "  messages SETUP (5), SETUP (6, again), CONNECT (8), DISCONNECT (22), RELEASE (24), "
-              "RELEASE COMPLETE (26)\r\n"
-              "  cause 16 normal call clearing, in DISCONNECT (22) from the user side, location user\r\n"
-              "  also cause 31 normal, unspecified, in RELEASE (24) from the network side\r\n"
-              "  charging AOC-E 2.75 EUR\r\n"
-              "  tariff AOC-S 0.10 EUR per minute\r\n"
-              "  problem I frame N(S)=0 from the user side sent again (frames 5, 6)\r\n"
-              "\r\n"
-              "call 3  CR 9  flag 1  (not ended)\r\n"
-              "  outcome not ended\r\n"
-              "  messages STATUS (19)\r\n"
-              "  problem not ended: no RELEASE COMPLETE after frame 19\r\n"
-              "  and 2 more problems\r\n"
-              "\r\n");
+    EXPECT_EQ(
+        sink.bytes,
+        "call 2  card 1 port 2  TEI 64  CR 1  chosen by the user side\r\n"
+        "  time 09:14:03.50 to 09:14:52.09\r\n"
+        "  calling 4711\r\n"
+        "  called 0301234567\r\n"
+        "  connected 4832\r\n"
+        "  outcome answered\r\n"
+        "  timing response 0.13 s, answer 5.46 s, duration 43.05 s\r\n"
+        "  messages SETUP (5), SETUP (6, again), CONNECT (8), DISCONNECT (22), RELEASE (24), "
+        "RELEASE COMPLETE (26)\r\n"
+        "  cause 16 normal call clearing, in DISCONNECT (22) from the user side, location user\r\n"
+        "  also cause 31 normal, unspecified, in RELEASE (24) from the network side\r\n"
+        "  charging AOC-E 2.75 EUR\r\n"
+        "  tariff AOC-S 0.10 EUR per minute\r\n"
+        "  problem I frame N(S)=0 from the user side sent again (frames 5, 6)\r\n"
+        "\r\n"
+        "call 3  CR 9  flag 1  (not ended)\r\n"
+        "  outcome not ended\r\n"
+        "  messages STATUS (19)\r\n"
+        "  problem not ended: no RELEASE COMPLETE after frame 19\r\n"
+        "  and 2 more problems\r\n"
+        "\r\n");
 }
 
 TEST(CallRecords, AnInterfaceAsABlockOfText) {
@@ -97,7 +99,8 @@ TEST(CallRecords, AnInterfaceAsABlockOfText) {
     output.Close();
     const std::string body =
         "  event RESTART (3), global call reference, TEI 0 from the network side\r\n"
-        "  event FACILITY (4), dummy call reference, TEI 64, sent, cause 16 normal call clearing\r\n"
+        "  event FACILITY (4), dummy call reference, TEI 64, sent, cause 16 normal call "
+        "clearing\r\n"
         "  and 7 more events\r\n"
         "  problem FRMR from the network side (frame 9)\r\n"
         "\r\n";
@@ -111,7 +114,8 @@ TEST(CallRecords, ACallAsJson) {
     call.callReference = "0x7f01";
     call.originator = Party::kNetwork;
     call.messages = {{5, "SETUP", Party::kNetwork, false}, {6, "SETUP", Party::kNetwork, true}};
-    call.cause = CallCause{"1 unallocated (unassigned) number", "", "DISCONNECT", 7, Party::kNetwork};
+    call.cause =
+        CallCause{"1 unallocated (unassigned) number", "", "DISCONNECT", 7, Party::kNetwork};
     call.outcome = CallOutcome::kRejected;
     call.timings = {30000, -1, -1, -1, 3};
     call.charge = {"AOC-D 12 units", "AOC-D", "", "", "12", "", 6};

@@ -34,8 +34,9 @@ TEST(FrameList, OneLineOfTheGivenParts) {
     EXPECT_EQ(FrameListLine(frame),
               "12  10:11:12.34  send  user->network  TEI 64  I N(S)=2 N(R)=1  SETUP");
     // Card and port where the trace names them.
-    EXPECT_EQ(FrameListLine(frame, true),
-              "12  10:11:12.34  send  user->network  card 1 port 2  TEI 64  I N(S)=2 N(R)=1  SETUP");
+    EXPECT_EQ(
+        FrameListLine(frame, true),
+        "12  10:11:12.34  send  user->network  card 1 port 2  TEI 64  I N(S)=2 N(R)=1  SETUP");
     // The side is the field that "frame" names; empty parts are left out.
     summary.Fields = {{"frame", "response"}, {"command", "user->network"}};
     frame.timeText = "";
@@ -47,10 +48,9 @@ TEST(FrameList, OneLineOfTheGivenParts) {
 TEST(FrameList, AFrameAsJsonAndAsCsv) {
     FrameSummary summary;
     summary.Text = "I N(S)=0 N(R)=0  CR 5 orig  SETUP  from 4711, \"Hans\" M\xfcller";
-    summary.Fields = {{"frame", "command"},        {"command", "user->network"},
-                      {"tei", "64"},               {"l2", "I"},
-                      {"call reference", "5"},     {"message", "SETUP"},
-                      {"calling", "4711"},         {"display", "M\xfcller\x01"}};
+    summary.Fields = {{"frame", "command"}, {"command", "user->network"}, {"tei", "64"},
+                      {"l2", "I"},          {"call reference", "5"},      {"message", "SETUP"},
+                      {"calling", "4711"},  {"display", "M\xfcller\x01"}};
     FrameRecord frame;
     frame.number = 5;
     frame.timeText = "22.12 09:14:03";
@@ -59,13 +59,14 @@ TEST(FrameList, AFrameAsJsonAndAsCsv) {
     frame.portNumber = 1;
     frame.summary = &summary;
     const TraceLabel trace{"a \"b\".trc", true};
-    EXPECT_EQ(FrameJsonLine(frame, trace, AppendLatin1),
-              "{\"trace\":\"a \\\"b\\\".trc\",\"frame\":5,\"time\":\"22.12 09:14:03\","
-              "\"time_of_day_s\":33243,\"direction\":\"send\",\"side\":\"user->network\",\"card\":1,"
-              "\"port\":1,\"tei\":64,\"call_reference\":5,\"summary\":\"I N(S)=0 N(R)=0  CR 5 orig  "
-              "SETUP  from 4711, \\\"Hans\\\" M\xc3\xbcller\",\"fields\":{\"frame\":\"command\","
-              "\"command\":\"user->network\",\"tei\":\"64\",\"l2\":\"I\",\"call reference\":\"5\","
-              "\"message\":\"SETUP\",\"calling\":\"4711\",\"display\":\"M\xc3\xbcller\\u0001\"}}");
+    EXPECT_EQ(
+        FrameJsonLine(frame, trace, AppendLatin1),
+        "{\"trace\":\"a \\\"b\\\".trc\",\"frame\":5,\"time\":\"22.12 09:14:03\","
+        "\"time_of_day_s\":33243,\"direction\":\"send\",\"side\":\"user->network\",\"card\":1,"
+        "\"port\":1,\"tei\":64,\"call_reference\":5,\"summary\":\"I N(S)=0 N(R)=0  CR 5 orig  "
+        "SETUP  from 4711, \\\"Hans\\\" M\xc3\xbcller\",\"fields\":{\"frame\":\"command\","
+        "\"command\":\"user->network\",\"tei\":\"64\",\"l2\":\"I\",\"call reference\":\"5\","
+        "\"message\":\"SETUP\",\"calling\":\"4711\",\"display\":\"M\xc3\xbcller\\u0001\"}}");
     EXPECT_EQ(FrameCsvLine(frame, trace, AppendLatin1),
               "\"a \"\"b\"\".trc\",5,22.12 09:14:03,33243,send,user->network,1,1,64,5,"
               "\"I N(S)=0 N(R)=0  CR 5 orig  SETUP  from 4711, \"\"Hans\"\" M\xc3\xbcller\",,I,,,,"

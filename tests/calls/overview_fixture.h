@@ -29,8 +29,8 @@ inline Fields Join(Fields fields, const Fields& more) {
 
 // A call control message in an I frame on a TEI; side makes the frame a command of that
 // side.
-inline Fields Message(const char* tei, const char* reference, const char* flag,
-                      const char* message, const char* side, Fields more = {}) {
+inline Fields Message(const char* tei, const char* reference, const char* flag, const char* message,
+                      const char* side, Fields more = {}) {
     return Join({{"tei", tei},
                  {"frame", "command"},
                  {"command", side},
@@ -50,8 +50,8 @@ inline Fields Link(const char* kind, const char* tei, int ns = -1, int nr = -1, 
 
 // A TEI management message on SAPI 63, TEI 127.
 inline Fields Tei(const char* message, const char* ri, const char* ai) {
-    return {{"sapi", "63"}, {"tei", "127"}, {"l2", "UI"},
-            {"tei message", message}, {"ri", ri}, {"ai", ai}};
+    return {{"sapi", "63"},           {"tei", "127"}, {"l2", "UI"},
+            {"tei message", message}, {"ri", ri},     {"ai", ai}};
 }
 
 struct Collected : CallSink {

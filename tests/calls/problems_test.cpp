@@ -26,7 +26,8 @@ const char* Direction(bool user) {
     return user ? "send" : "receive";
 }
 Frame Command(bool user, Fields fields) {
-    return {"", Direction(user), Join(fields, {{"frame", "command"}, {"command", user ? kUser : kNetwork}})};
+    return {"", Direction(user),
+            Join(fields, {{"frame", "command"}, {"command", user ? kUser : kNetwork}})};
 }
 Frame Response(bool user, Fields fields) {
     return {"", Direction(user),
@@ -132,9 +133,9 @@ TEST(Problems, OfLayerTwoAndTeiManagement) {
         {"a SABME refused",
          {Sabme(kFromUser), U(kFromNetwork, "DM")},
          {"DM: DM from the network side: the SABME of frame 1 refused (frame 2)"}},
-        {"a DM in answer to DISC is none", {Sabme(kFromUser), Ua(kFromNetwork),
-                                            Command(kFromUser, test::Link("DISC", "64")),
-                                            U(kFromNetwork, "DM")},
+        {"a DM in answer to DISC is none",
+         {Sabme(kFromUser), Ua(kFromNetwork), Command(kFromUser, test::Link("DISC", "64")),
+          U(kFromNetwork, "DM")},
          {}},
         {"N(S) skips a number",
          OnALink({I(kFromUser, 0, 0), I(kFromUser, 2, 0)}),
@@ -177,8 +178,9 @@ TEST(Problems, OfLayerThreeInTheirCalls) {
     const Frame setup{"", "", SetupMessage()};
     const Frame complete{"", "", Message("64", "1", "0", "RELEASE COMPLETE", kUser)};
     const Case cases[] = {
-        {"normal clearing", {setup, network("DISCONNECT", {{"cause", "16 normal call clearing"}}),
-                             network("RELEASE", {{"cause", "31 normal, unspecified"}}), complete},
+        {"normal clearing",
+         {setup, network("DISCONNECT", {{"cause", "16 normal call clearing"}}),
+          network("RELEASE", {{"cause", "31 normal, unspecified"}}), complete},
          {}},
         {"abnormal clearing",
          {setup, network("RELEASE COMPLETE", {{"cause", "57 bearer capability not authorized"}})},
@@ -189,8 +191,8 @@ TEST(Problems, OfLayerThreeInTheirCalls) {
          {"timer expiry: timer expiry: cause 102 recovery on timer expiry in DISCONNECT from the "
           "network side (frame 2)"}},
         {"no answer",
-         {setup, network("ALERTING"), network("DISCONNECT", {{"cause", "19 no answer from user (user alerted)"}}),
-          complete},
+         {setup, network("ALERTING"),
+          network("DISCONNECT", {{"cause", "19 no answer from user (user alerted)"}}), complete},
          {"timer expiry: timer expiry: cause 19 no answer from user (user alerted) in DISCONNECT "
           "from the network side (frame 3)"}},
         {"STATUS with a cause, and one that answers an enquiry",
@@ -198,9 +200,11 @@ TEST(Problems, OfLayerThreeInTheirCalls) {
           network("STATUS", {{"cause", "30 response to STATUS ENQUIRY"}}), complete},
          {"STATUS: STATUS with cause 98 message not compatible with call state from the network "
           "side (frame 2)"}},
-        {"never ended", {setup, network("CALL PROCEEDING")},
+        {"never ended",
+         {setup, network("CALL PROCEEDING")},
          {"not ended: not ended: no RELEASE COMPLETE after frame 2"}},
-        {"a SETUP without answer sent again", {setup, setup, complete},
+        {"a SETUP without answer sent again",
+         {setup, setup, complete},
          {"timer expiry: SETUP from the user side sent again without an answer (frames 1, 2)"}},
     };
     for (const Case& c : cases) {
@@ -213,7 +217,9 @@ TEST(Problems, AMessageAfterReleaseCompleteIsTheInterfaces) {
     const Collected found = Overview({
         {"", "", SetupMessage("4")},
         {"", "", Message("64", "4", "1", "RELEASE COMPLETE", kNetwork)},
-        {"", "", Message("64", "4", "1", "STATUS", kNetwork, {{"cause", "81 invalid call reference value"}})},
+        {"", "",
+         Message("64", "4", "1", "STATUS", kNetwork,
+                 {{"cause", "81 invalid call reference value"}})},
     });
     ASSERT_EQ(found.calls.size(), 1u);
     EXPECT_EQ(InterfaceProblems(found),
@@ -237,10 +243,11 @@ TEST(Problems, LayerTwoProblemsOfACallsFrames) {
     ASSERT_EQ(call.messages.size(), 4u);
     EXPECT_TRUE(call.messages[1].repeated);
     EXPECT_EQ(call.timings.response, -1);  // no times in these frames
-    EXPECT_EQ(CallProblems(found),
-              (std::vector<std::string>{
-                  "retransmission: I frame N(S)=0 from the user side sent again (frames 3, 4)",
-                  "link reset: link re-established while up: SABME from the network side (frame 6)"}));
+    EXPECT_EQ(
+        CallProblems(found),
+        (std::vector<std::string>{
+            "retransmission: I frame N(S)=0 from the user side sent again (frames 3, 4)",
+            "link reset: link re-established while up: SABME from the network side (frame 6)"}));
     EXPECT_EQ(call.outcome, CallOutcome::kAnswered);
 }
 

@@ -56,20 +56,30 @@ TEST(ShippedScripts, NameTheLayerTwoFactsAndTheCauseLocation) {
         FieldMap fields;
     };
     const Case cases[] = {
-        {"outgoing-call.trc", 1,
-         {{"sapi", "63"}, {"tei", "127"}, {"l2", "UI"}, {"tei message", "ID request"}, {"ri", "14940"}}},
+        {"outgoing-call.trc",
+         1,
+         {{"sapi", "63"},
+          {"tei", "127"},
+          {"l2", "UI"},
+          {"tei message", "ID request"},
+          {"ri", "14940"}}},
         {"outgoing-call.trc", 2, {{"tei message", "ID assigned"}, {"ri", "14940"}, {"ai", "64"}}},
         {"outgoing-call.trc", 3, {{"sapi", "0"}, {"tei", "64"}, {"l2", "SABME"}}},
         {"outgoing-call.trc", 4, {{"l2", "UA"}}},
         {"outgoing-call.trc", 5, {{"l2", "I"}, {"ns", "0"}, {"nr", "0"}, {"message", "SETUP"}}},
         {"outgoing-call.trc", 6, {{"l2", "RR"}, {"nr", "1"}, {"ns", "(none)"}}},
-        {"outgoing-call.trc", 22,
-         {{"l2", "I"}, {"ns", "2"}, {"nr", "5"}, {"cause", "16 normal call clearing"},
+        {"outgoing-call.trc",
+         22,
+         {{"l2", "I"},
+          {"ns", "2"},
+          {"nr", "5"},
+          {"cause", "16 normal call clearing"},
           {"cause location", "user"}}},
         {"outgoing-call.trc", 30, {{"l2", "DISC"}}},
         {"incoming-call.trc", 32, {{"tei message", "ID check request"}, {"ai", "127"}}},
         {"incoming-call.trc", 33, {{"tei message", "ID check response"}}},
-        {"rejected-call.trc", 23,
+        {"rejected-call.trc",
+         23,
          {{"cause", "1 unallocated (unassigned) number"},
           {"cause location", "public network serving the local user"}}},
     };
@@ -96,7 +106,8 @@ TEST(ShippedScripts, SoundSampleTracesShowNoLinkProblem) {
         CallOverview overview(found);
         Convert(example, overview);
         overview.Finish();
-        EXPECT_TRUE(found.interfaces.empty()) << example << ": " << found.interfaces.front().problems.front().text;
+        EXPECT_TRUE(found.interfaces.empty())
+            << example << ": " << found.interfaces.front().problems.front().text;
         EXPECT_FALSE(found.calls.empty()) << example;
     }
 }

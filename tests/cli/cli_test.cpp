@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "calls/frame_list.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/convert_cli.h"
-#include "calls/frame_list.h"
 #include "common/program_folder.h"
 #ifdef LINKSCRIBE_PCAP
 #include "support/capture_files.h"
@@ -65,7 +65,8 @@ TEST(CliOptions, Parsing) {
     const Case cases[] = {
         {{"t.trc"}, ""},
         {{}, "no trace file given"},
-        {{"a.trc", "b.trc"}, "one trace file at a time, not also 'b.trc' (several need --summary or --calls)"},
+        {{"a.trc", "b.trc"},
+         "one trace file at a time, not also 'b.trc' (several need --summary or --calls)"},
         {{"--card"}, "option '--card' needs a value"},
         {{"t.trc", "--pcap"}, "option '--pcap' needs a value"},
         {{"--cards", "1", "t.trc"}, "unknown option '--cards'"},
@@ -289,11 +290,14 @@ TEST_F(ConvertCliTest, SeveralTracesIntoOneOutput) {
     const std::string other = dir_.Write("traces/u.trc", "l2 #  2  3   X  :  05\r\n");
     CliRun text = RunCli(Args({"--summary", "--keep-rr", trace_, other}));
     EXPECT_EQ(text.exitCode, kExitSuccess) << text.err;
-    EXPECT_EQ(text.out, "trace " + trace_ + "\r\n\r\n"
-                        "1  receive  card 1 port 2  TEI 9  octet 2\r\n"
-                        "2  send  card 1 port 2  TEI 9  octet 2\r\n\r\n"
-                        "trace " + other + "\r\n\r\n"
-                        "1  send  card 2 port 3  TEI 9  octet 5\r\n\r\n");
+    EXPECT_EQ(text.out, "trace " + trace_ +
+                            "\r\n\r\n"
+                            "1  receive  card 1 port 2  TEI 9  octet 2\r\n"
+                            "2  send  card 1 port 2  TEI 9  octet 2\r\n\r\n"
+                            "trace " +
+                            other +
+                            "\r\n\r\n"
+                            "1  send  card 2 port 3  TEI 9  octet 5\r\n\r\n");
     CliRun csv = RunCli(Args({"--summary", "--format", "csv", trace_, other}));
     EXPECT_EQ(csv.out, std::string(kFrameCsvHeader) + "\r\n" + trace_ +
                            ",1,,,receive,,1,2,9,,octet 2,,,,,,,,,,,\r\n" + other +
@@ -305,8 +309,8 @@ TEST_F(ConvertCliTest, SeveralTracesIntoOneOutput) {
     const std::string missing = dir_.File("traces/missing.trc");
     CliRun failed = RunCli(Args({"--calls", "-o", outFile, trace_, missing, other}));
     EXPECT_EQ(failed.exitCode, kExitIoError);
-    EXPECT_EQ(failed.err,
-              "linkscribe-convert: Cannot open file '" + missing + "': No such file or directory\n");
+    EXPECT_EQ(failed.err, "linkscribe-convert: Cannot open file '" + missing +
+                              "': No such file or directory\n");
     EXPECT_EQ(ReadFileBytes(outFile), "earlier output");
     CliRun sameFile = RunCli(Args({"--calls", "-o", other, trace_, other}));
     EXPECT_EQ(sameFile.err,
