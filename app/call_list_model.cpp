@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "app/frame_list_model.h"
 #include "app/view_text.h"
 #include "calls/call_records.h"
 #include "calls/frame_list.h"
-#include "text/windows_1252.h"
 
 namespace linkscribe {
 
@@ -34,10 +34,6 @@ QString ProblemLines(const std::vector<Problem>& problems, std::uint64_t leftOut
     if (leftOut > 0)
         lines << QCoreApplication::translate("CallListModel", "and %1 more").arg(leftOut);
     return lines.join(QLatin1Char('\n'));
-}
-
-void AppendWindows1252(std::string& out, unsigned char byte) {
-    AppendUtf8(out, Cp1252ToUnicode(byte));
 }
 
 void AddFrames(std::vector<std::int32_t>& frames, const std::vector<Problem>& problems) {

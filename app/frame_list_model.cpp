@@ -33,10 +33,11 @@ FrameColumn TableColumn(int column) {
     }
 }
 
+}  // namespace
+
 void AppendWindows1252(std::string& out, unsigned char byte) {
     AppendUtf8(out, Cp1252ToUnicode(byte));
 }
-}  // namespace
 
 void FrameListModel::SetTable(std::shared_ptr<const SharedFrameTable> table) {
     beginResetModel();

@@ -10,6 +10,9 @@
 
 namespace linkscribe {
 
+// JSON and CSV in UTF-8: a byte above 127 as the character Windows-1252 shows for it.
+void AppendWindows1252(std::string& out, unsigned char byte);
+
 // The list of frames as a table view shows it: a model over a table of frames, all of its
 // rows or a chosen subset (the frames of one call). Rows the table gains come in through
 // Refresh(), in one insertion however many there are.

@@ -69,6 +69,8 @@ FrameListPanel::FrameListPanel(Prompts& prompts, QWidget* parent)
     exportCalls_->setStatusTip(tr("Write the calls and the interfaces' problems as a CSV file"));
     connect(exportFrames_, &QAction::triggered, this, &FrameListPanel::ExportFrames);
     connect(exportCalls_, &QAction::triggered, this, &FrameListPanel::ExportCalls);
+    exportFrames_->setEnabled(false);  // until a decode is shown
+    exportCalls_->setEnabled(false);
     for (QTableView* view : {calls_, frames_}) {
         view->setContextMenuPolicy(Qt::ActionsContextMenu);
         view->addAction(exportFrames_);
@@ -106,6 +108,8 @@ void FrameListPanel::ConversionStarted(const FilterSettings& filters) {
     feed_.Begin(OverviewOptionsFor(filters));
     converting_ = true;
     calls_->setEnabled(false);  // its calls are the shown document's, the list the new one's
+    exportFrames_->setEnabled(false);
+    exportCalls_->setEnabled(false);
 }
 
 void FrameListPanel::Refresh() {
@@ -122,6 +126,8 @@ void FrameListPanel::Refresh() {
 void FrameListPanel::ConversionEnded() {
     converting_ = false;
     calls_->setEnabled(true);
+    exportFrames_->setEnabled(!tracePath_.empty());
+    exportCalls_->setEnabled(!tracePath_.empty());
     // Until its decode is shown, the document's list is the one that fits the text.
     if (ShowsDocument()) return;
     frameModel_.SetTable(shown_);
@@ -138,6 +144,8 @@ void FrameListPanel::DecodeShown(const std::string& tracePath) {
     frameModel_.SetInterfacesNamed(named);
     callModel_.SetCalls(feed_.TakeCalls(), named);
     ShowInterfaceColumns();
+    exportFrames_->setEnabled(true);
+    exportCalls_->setEnabled(true);
 }
 
 void FrameListPanel::ShowInterfaceColumns() {

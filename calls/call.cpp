@@ -51,6 +51,21 @@ int CauseValue(std::string_view cause) {
     return digits == 0 ? -1 : value;
 }
 
+std::string FromSide(Party sender) {
+    switch (sender) {
+        case Party::kUser:
+        case Party::kNetwork:
+            return "from the " + std::string(PartyName(sender)) + " side";
+        case Party::kSend:
+            return "sent";
+        case Party::kReceive:
+            return "received";
+        case Party::kUnknown:
+            break;
+    }
+    return {};
+}
+
 std::string SecondsText(std::int64_t microseconds, int digits) {
     if (digits < 0) digits = 0;
     if (digits > 6) digits = 6;

@@ -160,6 +160,9 @@ class CallSink {
     virtual void InterfaceWritten(const InterfaceReport& report) = 0;
 };
 
+// Who sent a message, for the texts: "from the user side", "sent", "received", or empty.
+std::string FromSide(Party sender);
+
 // The text of a duration in seconds with digits fraction digits, rounded: "5.46".
 std::string SecondsText(std::int64_t microseconds, int digits);
 // The fraction digits a time text shows after its seconds (at most 6).

@@ -38,11 +38,10 @@ bool IsInterfaceReference(std::string_view reference) {
     return reference == "0" || reference == "dummy";
 }
 
+// " from the user side", " sent", or nothing.
 std::string From(Party sender) {
-    if (sender == Party::kUnknown) return {};
-    if (sender == Party::kSend) return " sent";
-    if (sender == Party::kReceive) return " received";
-    return " from the " + std::string(PartyName(sender)) + " side";
+    const std::string side = FromSide(sender);
+    return side.empty() ? side : " " + side;
 }
 
 std::string FrameText(std::int32_t frame) {

@@ -5,20 +5,10 @@
 namespace linkscribe {
 
 namespace {
-// " from the network side", ", sent", or nothing.
+// " from the network side", " sent", or nothing.
 std::string FromText(Party sender) {
-    switch (sender) {
-        case Party::kUser:
-        case Party::kNetwork:
-            return " from the " + std::string(PartyName(sender)) + " side";
-        case Party::kSend:
-            return ", sent";
-        case Party::kReceive:
-            return ", received";
-        case Party::kUnknown:
-            break;
-    }
-    return {};
+    const std::string side = FromSide(sender);
+    return side.empty() ? side : " " + side;
 }
 
 // The cause's words behind its number: "normal call clearing".
@@ -172,9 +162,11 @@ void WriteInterfaceText(const InterfaceReport& report, const TraceLabel& trace,
         std::string line = "  event " + event.message + " (" + std::to_string(event.frame) + "), " +
                            (event.callReference == "dummy" ? "dummy" : "global") +
                            " call reference";
-        if (!event.tei.empty()) line += ", TEI " + event.tei;
-        line += FromText(event.sender);
-        if (!event.cause.empty()) line += ", cause " + event.cause;
+        for (const std::string& part :
+             {event.tei.empty() ? std::string() : "TEI " + event.tei, FromSide(event.sender),
+              event.cause.empty() ? std::string() : "cause " + event.cause}) {
+            if (!part.empty()) line += ", " + part;
+        }
         output.WriteLine(line);
     }
     if (report.eventsLeftOut > 0)

@@ -25,17 +25,7 @@ InterfaceId InterfaceOf(const FrameRecord& frame) {
 // The time of day in seconds, as precise as the text: "50562.76".
 std::string TimeOfDaySeconds(std::string_view time) {
     const std::optional<std::int64_t> ofDay = TimeOfDayMicroseconds(time);
-    if (!ofDay) return {};
-    const int digits = FractionDigits(time);
-    std::int64_t unit = 1;
-    for (int i = digits; i < 6; ++i) unit *= 10;
-    std::string text = std::to_string(*ofDay / 1000000);
-    if (digits > 0) {
-        const std::string fraction = std::to_string(*ofDay % 1000000 / unit);
-        text +=
-            "." + std::string(static_cast<std::size_t>(digits) - fraction.size(), '0') + fraction;
-    }
-    return text;
+    return ofDay ? SecondsText(*ofDay, FractionDigits(time)) : std::string();
 }
 
 FrameRow RowOf(const FrameRecord& frame, bool namedInterface) {

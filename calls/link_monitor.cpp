@@ -37,16 +37,13 @@ void LinkMonitor::Learn(const FrameFacts& frame) {
 
 std::string LinkMonitor::FromIndex(int side) const {
     if (side < 0) return {};
-    if (!sawDirections_) return side == 0 ? "from the user side" : "from the network side";
+    if (!sawDirections_) return FromSide(side == 0 ? Party::kUser : Party::kNetwork);
     const Party known = sideOfDirection_[side];
-    if (known != Party::kUnknown) return "from the " + std::string(PartyName(known)) + " side";
-    return side == 0 ? "sent" : "received";
+    return FromSide(known != Party::kUnknown ? known : side == 0 ? Party::kSend : Party::kReceive);
 }
 
 std::string LinkMonitor::From(const FrameFacts& frame) const {
-    if (frame.side != Party::kUnknown)
-        return "from the " + std::string(PartyName(frame.side)) + " side";
-    return FromIndex(SideIndex(frame));
+    return frame.side != Party::kUnknown ? FromSide(frame.side) : FromIndex(SideIndex(frame));
 }
 
 void LinkMonitor::ForgetLinks(InterfaceId interface, int tei) {

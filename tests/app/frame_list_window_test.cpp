@@ -285,6 +285,9 @@ TEST_F(FrameListWindowTest, InterfacesAndProblemsInTheLists) {
 // Both lists go out as CSV, under the names the dialog proposes beside the trace; the frames
 // as the list shows them, the calls and interfaces as --calls --format csv writes them.
 TEST_F(FrameListWindowTest, TheListsExportAsCsv) {
+    // Nothing to export before a decode is shown.
+    EXPECT_FALSE(
+        StartInProgramFolder()->FrameList()->findChild<QAction*>("ExportCallsCsv")->isEnabled());
     auto form = StartWithExample("rejected-call-watchusb.log");
     FrameListPanel& panel = *form->FrameList();
     TempDir exports;

@@ -98,7 +98,7 @@ TEST(CallRecords, AnInterfaceAsABlockOfText) {
     WriteInterfaceText(report, {"t.log", false}, output);
     output.Close();
     const std::string body =
-        "  event RESTART (3), global call reference, TEI 0 from the network side\r\n"
+        "  event RESTART (3), global call reference, TEI 0, from the network side\r\n"
         "  event FACILITY (4), dummy call reference, TEI 64, sent, cause 16 normal call "
         "clearing\r\n"
         "  and 7 more events\r\n"
