@@ -141,16 +141,29 @@ void CallOverview::NoteLinkReset(const FrameFacts& frame, const Problem& problem
 }
 
 void CallOverview::TakeLinkResets(OpenCall& open) {
+    constexpr std::size_t kFramesNamed = 10;
     Call& call = open.call;
     const auto resets = resets_.find({call.interface, call.tei});
     if (resets == resets_.end() || resets->second.count == open.resetsBefore) return;
-    std::uint64_t missed = resets->second.count - open.resetsBefore;
-    for (const auto& [number, problem] : resets->second.recent) {
+    const std::uint64_t during = resets->second.count - open.resetsBefore;
+    // One problem however often the link was reset while the call was up.
+    Problem problem;
+    for (const auto& [number, reset] : resets->second.recent) {
         if (number <= open.resetsBefore) continue;
-        AddProblem(call, problem);
-        --missed;
+        if (problem.frames.empty()) problem = reset;
+        if (problem.frames.size() < kFramesNamed && problem.frames.back() != reset.frames.front())
+            problem.frames.push_back(reset.frames.front());
     }
-    call.problemsLeftOut += static_cast<std::uint32_t>(missed);  // beyond the recent ones kept
+    if (problem.frames.empty()) return;
+    if (during > 1) {
+        std::string frames;
+        for (const std::int32_t frame : problem.frames)
+            frames += (frames.empty() ? "" : ", ") + std::to_string(frame);
+        problem.text = "link re-established while up " + std::to_string(during) +
+                       " times during the call (frames " + frames +
+                       (during > problem.frames.size() ? ", ...)" : ")");
+    }
+    AddProblem(call, std::move(problem));
     std::stable_sort(call.problems.begin(), call.problems.end(),
                      [](const Problem& a, const Problem& b) {
                          return (a.frames.empty() ? 0 : a.frames.front()) <

@@ -249,6 +249,18 @@ TEST(Problems, LayerTwoProblemsOfACallsFrames) {
             "retransmission: I frame N(S)=0 from the user side sent again (frames 3, 4)",
             "link reset: link re-established while up: SABME from the network side (frame 6)"}));
     EXPECT_EQ(call.outcome, CallOutcome::kAnswered);
+
+    // However often the link is reset under a call, the call has one problem of it.
+    std::vector<Frame> resets = {I(kFromUser, 0, 0, SetupMessage())};
+    for (int i = 0; i < 12; ++i) resets.insert(resets.end(), {Sabme(kFromNetwork), Ua(kFromUser)});
+    resets.push_back(I(kFromUser, 0, 0, Message("64", "1", "0", "RELEASE COMPLETE", kUser)));
+    const Collected reset = Overview(OnALink(resets));
+    ASSERT_EQ(reset.calls.size(), 1u);
+    EXPECT_EQ(CallProblems(reset),
+              (std::vector<std::string>{"link reset: link re-established while up 12 times during "
+                                        "the call (frames 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, "
+                                        "...)"}));
+    EXPECT_EQ(reset.interfaces.at(0).problems.size(), 12u);
 }
 
 }  // namespace
