@@ -322,18 +322,6 @@ std::string InterfaceCsvLine(const InterfaceReport& report, const TraceLabel& tr
     return record.Text();
 }
 
-void CallWriter::StartTrace(TraceLabel trace) {
-    trace_ = std::move(trace);
-    if (style_.format == OutputFormat::Text && style_.traceHeadings) {
-        output_.WriteLine("trace " + trace_.name);
-        output_.WriteLineEnd();
-    }
-    if (style_.format == OutputFormat::Csv && !headerWritten_) {
-        output_.WriteLine(kCallCsvHeader);
-        headerWritten_ = true;
-    }
-}
-
 void CallWriter::CallWritten(const Call& call) {
     switch (style_.format) {
         case OutputFormat::Text:

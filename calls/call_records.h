@@ -34,19 +34,12 @@ std::string InterfaceCsvLine(const InterfaceReport& report, const TraceLabel& tr
                              AppendHighByte highBytes);
 
 // Writes what an overview hands it, trace after trace.
-class CallWriter : public CallSink {
+class CallWriter : public RecordOutput, public CallSink {
   public:
     explicit CallWriter(TextFileWriter& output, RecordStyle style = {})
-        : output_(output), style_(style) {}
-    void StartTrace(TraceLabel trace);
+        : RecordOutput(output, style, kCallCsvHeader) {}
     void CallWritten(const Call& call) override;
     void InterfaceWritten(const InterfaceReport& report) override;
-
-  private:
-    TextFileWriter& output_;
-    RecordStyle style_;
-    TraceLabel trace_;
-    bool headerWritten_ = false;
 };
 
 }  // namespace linkscribe

@@ -110,18 +110,6 @@ std::string FrameJsonLine(const FrameRecord& frame, const TraceLabel& trace,
     return object.Close();
 }
 
-void FrameListWriter::StartTrace(TraceLabel trace) {
-    trace_ = std::move(trace);
-    if (style_.format == OutputFormat::Text && style_.traceHeadings) {
-        output_.WriteLine("trace " + trace_.name);
-        output_.WriteLineEnd();
-    }
-    if (style_.format == OutputFormat::Csv && !headerWritten_) {
-        output_.WriteLine(kFrameCsvHeader);
-        headerWritten_ = true;
-    }
-}
-
 void FrameListWriter::FrameDecoded(const FrameRecord& frame) {
     switch (style_.format) {
         case OutputFormat::Text:

@@ -44,19 +44,13 @@ std::string FrameCsvLine(const FrameRecord& frame, const TraceLabel& trace,
                          AppendHighByte highBytes);
 
 // Writes the record of every frame it is told of, trace after trace.
-class FrameListWriter : public FrameObserver {
+class FrameListWriter : public RecordOutput, public FrameObserver {
   public:
     explicit FrameListWriter(TextFileWriter& output, RecordStyle style = {})
-        : output_(output), style_(style) {}
-    void StartTrace(TraceLabel trace);
+        : RecordOutput(output, style, kFrameCsvHeader) {}
     void FrameDecoded(const FrameRecord& frame) override;
+    // In text of several traces, an empty line behind each one's lines.
     void EndTrace();
-
-  private:
-    TextFileWriter& output_;
-    RecordStyle style_;
-    TraceLabel trace_;
-    bool headerWritten_ = false;
 };
 
 }  // namespace linkscribe

@@ -15,6 +15,18 @@ void AppendText(std::string& out, std::string_view text, AppendHighByte highByte
 }
 }  // namespace
 
+void RecordOutput::StartTrace(TraceLabel trace) {
+    trace_ = std::move(trace);
+    if (style_.format == OutputFormat::Text && style_.traceHeadings) {
+        output_.WriteLine("trace " + trace_.name);
+        output_.WriteLineEnd();
+    }
+    if (style_.format == OutputFormat::Csv && !headerWritten_) {
+        output_.WriteLine(csvHeader_);
+        headerWritten_ = true;
+    }
+}
+
 void AppendJsonString(std::string& out, std::string_view text, AppendHighByte highBytes) {
     static constexpr char kHex[] = "0123456789abcdef";
     out.push_back('"');

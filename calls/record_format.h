@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_file.h"
+
 namespace linkscribe {
 
 // How the frame list and the call overview are written: lines for people, JSON Lines (one
@@ -23,6 +25,24 @@ struct RecordStyle {
     OutputFormat format = OutputFormat::Text;
     AppendHighByte highBytes = nullptr;  // needed for JSON and CSV
     bool traceHeadings = false;          // text of several traces: a line naming each one
+};
+
+// Records of trace after trace into one output: in text a heading line for each trace where
+// several are written, in CSV the header line once.
+class RecordOutput {
+  public:
+    RecordOutput(TextFileWriter& output, RecordStyle style, const char* csvHeader)
+        : output_(output), style_(style), csvHeader_(csvHeader) {}
+    void StartTrace(TraceLabel trace);
+
+  protected:
+    TextFileWriter& output_;
+    RecordStyle style_;
+    TraceLabel trace_;
+
+  private:
+    const char* csvHeader_;
+    bool headerWritten_ = false;
 };
 
 // A text as a JSON string, quotes included.
