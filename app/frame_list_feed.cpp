@@ -2,9 +2,9 @@
 
 namespace linkscribe {
 
-void FrameListFeed::Begin() {
+void FrameListFeed::Begin(OverviewOptions options) {
     table_ = std::make_shared<SharedFrameTable>();
-    calls_ = std::make_unique<BackgroundCallOverview>();
+    calls_ = std::make_unique<BackgroundCallOverview>(options);
 }
 
 void FrameListFeed::FrameDecoded(const FrameRecord& frame) {

@@ -34,11 +34,11 @@ struct SharedFrameTable {
 class FrameListFeed : public FrameObserver {
   public:
     FrameListFeed() { Begin(); }
-    void Begin();
+    void Begin(OverviewOptions options = {});
     void FrameDecoded(const FrameRecord& frame) override;
 
     const std::shared_ptr<SharedFrameTable>& Table() const { return table_; }
-    std::vector<Call> TakeCalls() { return calls_->Finish(); }
+    CallStore TakeCalls() { return calls_->Finish(); }
 
   private:
     std::shared_ptr<SharedFrameTable> table_;

@@ -9,6 +9,9 @@
 
 #include "app/qt_colour.h"
 #include "app/view_text.h"
+#include "calls/frame_list.h"
+#include "common/byte_sink.h"
+#include "text/windows_1252.h"
 
 namespace linkscribe {
 
@@ -25,7 +28,28 @@ bool DarkPalette() {
     return IsDarkPalette(RgbOf(palette.color(QPalette::Base)),
                          RgbOf(palette.color(QPalette::Text)));
 }
+
+// The table's text of a column beside the number and the interface.
+FrameColumn TableColumn(int column) {
+    switch (column) {
+        case FrameListModel::kTime:
+            return FrameColumn::kTime;
+        case FrameListModel::kDirection:
+            return FrameColumn::kDirection;
+        case FrameListModel::kTei:
+            return FrameColumn::kTei;
+        case FrameListModel::kCallReference:
+            return FrameColumn::kCallReference;
+        default:
+            return FrameColumn::kSummary;
+    }
+}
+
 }  // namespace
+
+void AppendWindows1252(std::string& out, unsigned char byte) {
+    AppendUtf8(out, Cp1252ToUnicode(byte));
+}
 
 void FrameListModel::SetTable(std::shared_ptr<const SharedFrameTable> table) {
     beginResetModel();
@@ -33,6 +57,12 @@ void FrameListModel::SetTable(std::shared_ptr<const SharedFrameTable> table) {
     rows_ = RowsOf(table_.get());
     subset_.reset();
     endResetModel();
+}
+
+void FrameListModel::SetInterfacesNamed(bool named) {
+    if (named == interfacesNamed_) return;
+    interfacesNamed_ = named;
+    if (rowCount() > 0) emit dataChanged(index(0, kInterface), index(rowCount() - 1, kInterface));
 }
 
 void FrameListModel::Refresh() {
@@ -123,8 +153,42 @@ QVariant FrameListModel::data(const QModelIndex& index, int role) const {
     const std::size_t row = TableRow(index.row());
     const std::lock_guard<std::mutex> lock(table_->mutex);
     if (index.column() == kNumber) return table_->table.Number(row);
-    return ViewTextFromBytes(
-        table_->table.Text(row, static_cast<FrameColumn>(index.column() - kTime)));
+    if (index.column() == kInterface) {
+        if (!interfacesNamed_) return QString();
+        return QString::fromStdString(InterfaceName(table_->table.Interface(row)));
+    }
+    return ViewTextFromBytes(table_->table.Text(row, TableColumn(index.column())));
+}
+
+void FrameListModel::WriteCsv(const WriteBytes& write, std::string_view trace) const {
+    std::string line = std::string(kFrameRowCsvHeader) + std::string(kNativeLineEnd);
+    write(line);
+    if (!table_) return;
+    for (int row = 0; row < rowCount(); ++row) {
+        const std::size_t at = TableRow(row);
+        {
+            const std::lock_guard<std::mutex> lock(table_->mutex);
+            const FrameTable& table = table_->table;
+            // The direction column holds the word and the side, two blanks apart.
+            const std::string_view direction = table.Text(at, FrameColumn::kDirection);
+            const bool worded = direction.starts_with("send") || direction.starts_with("receive");
+            const std::size_t gap = worded ? direction.find("  ") : 0;
+            FrameRow shown;
+            shown.number = table.Number(at);
+            shown.time = table.Text(at, FrameColumn::kTime);
+            shown.direction = worded ? direction.substr(0, gap) : std::string_view();
+            shown.side = !worded                         ? direction
+                         : gap == std::string_view::npos ? std::string_view()
+                                                         : direction.substr(gap + 2);
+            if (interfacesNamed_) shown.interface = table.Interface(at);
+            shown.tei = table.Text(at, FrameColumn::kTei);
+            shown.callReference = table.Text(at, FrameColumn::kCallReference);
+            shown.summary = table.Text(at, FrameColumn::kSummary);
+            line =
+                FrameRowCsv(shown, trace, AppendWindows1252).Text() + std::string(kNativeLineEnd);
+        }
+        write(line);
+    }
 }
 
 QVariant FrameListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -133,6 +197,7 @@ QVariant FrameListModel::headerData(int section, Qt::Orientation orientation, in
         QT_TRANSLATE_NOOP("FrameListModel", "No."),
         QT_TRANSLATE_NOOP("FrameListModel", "Time"),
         QT_TRANSLATE_NOOP("FrameListModel", "Direction"),
+        QT_TRANSLATE_NOOP("FrameListModel", "Interface"),
         QT_TRANSLATE_NOOP("FrameListModel", "TEI"),
         QT_TRANSLATE_NOOP("FrameListModel", "CR"),
         QT_TRANSLATE_NOOP("FrameListModel", "Summary"),

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "app/frame_list_feed.h"
+#include "qt/atomic_file.h"
 
 namespace linkscribe {
+
+// JSON and CSV in UTF-8: a byte above 127 as the character Windows-1252 shows for it.
+void AppendWindows1252(std::string& out, unsigned char byte);
 
 // The list of frames as a table view shows it: a model over a table of frames, all of its
 // rows or a chosen subset (the frames of one call). Rows the table gains come in through
@@ -16,12 +20,24 @@ namespace linkscribe {
 class FrameListModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    enum Column { kNumber, kTime, kDirection, kTei, kCallReference, kSummary, kColumns };
+    enum Column {
+        kNumber,
+        kTime,
+        kDirection,
+        kInterface,
+        kTei,
+        kCallReference,
+        kSummary,
+        kColumns
+    };
 
     using QAbstractTableModel::QAbstractTableModel;
 
     // Shows all rows of table (none when null).
     void SetTable(std::shared_ptr<const SharedFrameTable> table);
+    // Whether the trace names card and port, which the interface column then shows.
+    void SetInterfacesNamed(bool named);
+    bool InterfacesNamed() const { return interfacesNamed_; }
     const std::shared_ptr<const SharedFrameTable>& Table() const { return table_; }
     // Takes in the rows the table has gained; a subset stays as it is.
     void Refresh();
@@ -38,6 +54,8 @@ class FrameListModel : public QAbstractTableModel {
     std::uint64_t HeaderOffset(int modelRow) const;
     // What the row's colours show.
     FrameRowRole RowRole(int modelRow) const;
+    // The rows shown, as CSV with a header line; the records name the trace as given.
+    void WriteCsv(const WriteBytes& write, std::string_view trace) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,6 +66,7 @@ class FrameListModel : public QAbstractTableModel {
     std::shared_ptr<const SharedFrameTable> table_;
     int rows_ = 0;  // of the table, as far as taken in
     std::unique_ptr<std::vector<std::uint32_t>> subset_;
+    bool interfacesNamed_ = false;
 };
 
 }  // namespace linkscribe

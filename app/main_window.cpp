@@ -240,7 +240,7 @@ void MainWindow::createView() {
         [this](const QString& message) { prompts_.CriticalError(this, message); },
         Qt::QueuedConnection);
 
-    frameList_ = new FrameListPanel;
+    frameList_ = new FrameListPanel(prompts_);
     frameList_->hide();
     frameList_->CallView()->setAccessibleName(tr("Call list"));
     frameList_->FrameView()->setAccessibleName(tr("Frame list"));
@@ -340,7 +340,7 @@ void MainWindow::createDocument() {
     connect(document_.get(), &Document::NameChanged, this, &MainWindow::ShowDocumentName);
     document_->SetDecodedFrames(&frameList_->Feed());
     connect(document_.get(), &Document::ConversionStarted, this, [this] {
-        frameList_->ConversionStarted();
+        frameList_->ConversionStarted(filterPanel_->Settings());
         SetConverting(true);
     });
     connect(document_.get(), &Document::ConversionEnded, this, [this] {
@@ -348,7 +348,8 @@ void MainWindow::createDocument() {
         frameList_->ConversionEnded();
         statusBar()->clearMessage();
     });
-    connect(document_.get(), &Document::DecodeShown, frameList_, &FrameListPanel::DecodeShown);
+    connect(document_.get(), &Document::DecodeShown, frameList_,
+            [this] { frameList_->DecodeShown(document_->TracePath()); });
     connect(document_.get(), &Document::DecodeShown, this,
             [this] { AddToStatus(ProgramFolderNotice()); });
     connect(progress_.get(), &ProgressPresenter::Shown, frameList_, &FrameListPanel::Refresh);

@@ -9,8 +9,8 @@ BackgroundCallOverview::Batch::Span BackgroundCallOverview::Batch::Add(std::stri
     return span;
 }
 
-BackgroundCallOverview::BackgroundCallOverview()
-    : current_(std::make_unique<Batch>()), thread_([this] { Run(); }) {}
+BackgroundCallOverview::BackgroundCallOverview(OverviewOptions options)
+    : current_(std::make_unique<Batch>()), overview_(calls_, options), thread_([this] { Run(); }) {}
 
 BackgroundCallOverview::~BackgroundCallOverview() {
     {
@@ -22,10 +22,12 @@ BackgroundCallOverview::~BackgroundCallOverview() {
 }
 
 void BackgroundCallOverview::FrameDecoded(const FrameRecord& frame) {
-    if (!CallOverview::CallFieldsOf(frame).Complete()) return;  // not worth a copy
+    if (!CallOverview::TakesIn(frame)) return;  // not worth a copy
     Batch& batch = *current_;
     Batch::Frame copy;
     copy.number = frame.number;
+    copy.card = static_cast<std::uint8_t>(frame.cardNumber);
+    copy.port = static_cast<std::uint8_t>(frame.portNumber);
     copy.time = batch.Add(frame.timeText);
     copy.direction = batch.Add(frame.directionWord);
     copy.firstField = static_cast<std::uint32_t>(batch.fields.size());
@@ -49,14 +51,15 @@ void BackgroundCallOverview::Hand(std::unique_ptr<Batch> batch) {
     changed_.notify_all();
 }
 
-std::vector<Call> BackgroundCallOverview::Finish() {
+CallStore BackgroundCallOverview::Finish() {
     if (!current_->frames.empty()) Hand(std::exchange(current_, std::make_unique<Batch>()));
     Hand(nullptr);
     {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this] { return finished_; });
     }
-    return overview_.TakeCalls();
+    overview_.Finish();
+    return std::move(calls_);
 }
 
 void BackgroundCallOverview::Run() {
@@ -87,6 +90,8 @@ void BackgroundCallOverview::TakeIn(const Batch& batch) {
             summary_.Fields[i].second = batch.Text(batch.fields[frame.firstField + 2 * i + 1]);
         }
         record.number = frame.number;
+        record.cardNumber = frame.card;
+        record.portNumber = frame.port;
         record.timeText = batch.Text(frame.time);
         record.directionWord = batch.Text(frame.direction);
         overview_.FrameDecoded(record);

@@ -35,6 +35,8 @@ void FrameTable::Append(const FrameRecord& frame) {
     Row row;
     row.headerOffset = frame.headerOffset;
     row.number = frame.number;
+    row.card = static_cast<std::uint8_t>(frame.cardNumber);
+    row.port = static_cast<std::uint8_t>(frame.portNumber);
     const auto known = std::find(directions_.begin(), directions_.end(), texts[1]);
     if (known != directions_.end()) {
         row.direction = static_cast<std::uint8_t>(known - directions_.begin() + 1);

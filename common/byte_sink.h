@@ -68,6 +68,13 @@ class StreamSink : public ByteSink {
     bool readerGone_ = false;
 };
 
+// How the platform ends a line of the tool's own texts (frame lists, calls, their CSV).
+#ifdef _WIN32
+inline constexpr std::string_view kNativeLineEnd = "\r\n";
+#else
+inline constexpr std::string_view kNativeLineEnd = "\n";
+#endif
+
 // A sink in front of another that ends lines as the platform does: CR LF becomes LF, except on
 // Windows, where the bytes pass unchanged. For the tool's own lines (--summary, --calls); the
 // decode keeps CR LF everywhere.

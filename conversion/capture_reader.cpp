@@ -182,7 +182,7 @@ void ReadCaptureTrace(ConversionContext& context) {
                               : frameLength - static_cast<std::uint32_t>(kLinuxLapdHeaderLength);
         }
         FillCellsFromOctets(cells, octets);
-        FrameFacts& facts = cells.Facts();
+        ReaderFacts& facts = cells.Facts();
         facts.capturedOctets = static_cast<std::uint32_t>(octets.size());
         facts.frameOctets = frameLength > facts.capturedOctets ? frameLength : facts.capturedOctets;
         if (packet.hasStamp) facts.stamp = packet.stamp;
@@ -192,7 +192,7 @@ void ReadCaptureTrace(ConversionContext& context) {
 }
 
 void WriteCutFrameNote(TextFileWriter& output, const FrameCells& cells) {
-    const FrameFacts& facts = cells.Facts();
+    const ReaderFacts& facts = cells.Facts();
     const auto shown = static_cast<std::uint32_t>(cells.OctetCount());
     if (facts.capturedOctets > shown) {
         output.Write("cut: the capture holds ");

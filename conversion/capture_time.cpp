@@ -61,7 +61,7 @@ std::optional<DayMonth> LeadingDayMonth(std::string_view text) {
     return date;
 }
 
-void SetLineDate(FrameFacts& facts, std::string_view line) {
+void SetLineDate(ReaderFacts& facts, std::string_view line) {
     if (const std::optional<DayMonth> date = LeadingDayMonth(line)) {
         facts.day = static_cast<std::uint8_t>(date->day);
         facts.month = static_cast<std::uint8_t>(date->month);
@@ -140,7 +140,7 @@ void TraceClock::Remember(const CaptureStamp& stamp, std::int64_t timeOfDay) {
     lastTimeOfDay_ = timeOfDay;
 }
 
-CaptureStamp TraceClock::Stamp(std::string_view timeText, const FrameFacts& facts) {
+CaptureStamp TraceClock::Stamp(std::string_view timeText, const ReaderFacts& facts) {
     if (facts.stamp) {
         const CaptureStamp stamp = *facts.stamp;
         if (const std::optional<CivilTime> local = LocalTime(stamp.seconds)) {

@@ -22,7 +22,7 @@ struct DayMonth {
 };
 std::optional<DayMonth> LeadingDayMonth(std::string_view text);
 // The date of a Capidog or W@tchUSB frame line (its first five columns) into the facts.
-void SetLineDate(FrameFacts& facts, std::string_view line);
+void SetLineDate(ReaderFacts& facts, std::string_view line);
 
 // When the trace file was last modified, in seconds since 1970; now for what has no such
 // time (standard input, a pipe that is gone).
@@ -37,7 +37,7 @@ std::int64_t TraceModificationTime(const std::string& path);
 class TraceClock {
   public:
     explicit TraceClock(std::int64_t traceModified);
-    CaptureStamp Stamp(std::string_view timeText, const FrameFacts& facts);
+    CaptureStamp Stamp(std::string_view timeText, const ReaderFacts& facts);
 
   private:
     struct Day {

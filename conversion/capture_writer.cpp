@@ -87,7 +87,7 @@ CaptureWriter::CaptureWriter(ByteSink& sink, std::int64_t traceModified)
 }
 
 void CaptureWriter::FrameKept(const KeptFrame& frame) {
-    const FrameFacts& facts = frame.cells.Facts();
+    const ReaderFacts& facts = frame.cells.Facts();
     const std::uint64_t stamp = MicrosecondsSince1970(clock_.Stamp(frame.timeText, facts));
     const int n = frame.cells.OctetCount();
     const auto captured = static_cast<std::uint32_t>(n);

@@ -22,7 +22,7 @@ struct CaptureStamp {
 };
 
 // What a reader knows of a frame beyond its octets and its header's texts.
-struct FrameFacts {
+struct ReaderFacts {
     std::optional<CaptureStamp> stamp;  // a capture's own time stamp
     // A capture's frame: the octets the capture holds of it and its length on the line, each
     // more than the cells hold when the frame was cut (0: no capture's frame).
@@ -57,8 +57,8 @@ class FrameCells {
     int OctetCount() const;
     // No cell above this index holds anything (it is the highest one set since Clear).
     int HighestSet() const { return highest_; }
-    FrameFacts& Facts() { return facts_; }
-    const FrameFacts& Facts() const { return facts_; }
+    ReaderFacts& Facts() { return facts_; }
+    const ReaderFacts& Facts() const { return facts_; }
 
   private:
     struct Cell {
@@ -67,7 +67,7 @@ class FrameCells {
     };
     std::array<Cell, kFrameCellCount> cells_{};
     int highest_ = 0;
-    FrameFacts facts_;
+    ReaderFacts facts_;
 };
 
 // Cells 1 to 260: letters 'A'-'Z' become lower case, a one-character cell gains a space as

@@ -110,7 +110,7 @@ TEST(TraceClock, TraceTimesAsTheTraceMeansThem) {
     for (const Case& c : cases) {
         TraceClock clock(c.modified);
         for (const Frame& frame : c.frames) {
-            FrameFacts facts;
+            ReaderFacts facts;
             facts.day = static_cast<std::uint8_t>(frame.day);
             facts.month = static_cast<std::uint8_t>(frame.month);
             EXPECT_EQ(UtcText(clock.Stamp(frame.time, facts)), frame.expected)
@@ -119,7 +119,7 @@ TEST(TraceClock, TraceTimesAsTheTraceMeansThem) {
     }
     // A capture's own stamp is kept as it is.
     TraceClock clock(kModified);
-    FrameFacts facts;
+    ReaderFacts facts;
     facts.stamp = CaptureStamp{-5, 999999};
     EXPECT_EQ(clock.Stamp("01.01.1970 00:59:54.999999", facts), (CaptureStamp{-5, 999999}));
 }

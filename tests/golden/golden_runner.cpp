@@ -165,17 +165,14 @@ CaseRun ConvertCase(const Settings& settings, const fs::path& caseDir,
     std::ostringstream err;
     const int exitCode = linkscribe::RunConvertCli(args, out, err, false);
     std::string stderrText = err.str();
-    // Paths back to their names, so expected files hold no machine's folders.
-    ReplaceAll(stderrText, work.Path(), "@TRACE_FOLDER@");
-    ReplaceAll(stderrText, caseText, "@CASE_DIR@");
-    ReplaceAll(stderrText, settings.sourceDir, "@SOURCE_DIR@");
     std::string output = fs::exists(actualOutput) ? ReadFileBytes(actualOutput) : "";
-#ifdef _WIN32
-    // The tool's own lines end in CR LF there; the expected files hold Linux's LF.
-    for (const std::string& arg : args) {
-        if (arg == "--summary" || arg == "--calls") ReplaceAll(output, "\r\n", "\n");
+    // Paths back to their names, so expected files hold no machine's folders (the records of
+    // --summary and --calls name their traces).
+    for (std::string* text : {&stderrText, &output}) {
+        ReplaceAll(*text, work.Path(), "@TRACE_FOLDER@");
+        ReplaceAll(*text, caseText, "@CASE_DIR@");
+        ReplaceAll(*text, settings.sourceDir, "@SOURCE_DIR@");
     }
-#endif
     return {exitCode, output, stderrText};
 }
 
@@ -289,6 +286,14 @@ int main(int argc, char** argv) {
     std::sort(cases.begin(), cases.end());
     int failed = 0;
     for (const fs::path& caseDir : cases) {
+#ifndef LINKSCRIBE_PCAP
+        if (FindTrace(caseDir).extension() == ".pcap" ||
+            FindTrace(caseDir).extension() == ".pcapng") {
+            std::cout << "SKIP " << caseDir.filename().string()
+                      << ": this build reads no captures\n";
+            continue;
+        }
+#endif
         try {
             if (!RunCase(settings, caseDir)) ++failed;
         } catch (const std::exception& error) {
