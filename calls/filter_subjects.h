@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "calls/call_overview.h"
+#include "calls/display_filter.h"
+#include "calls/frame_fields.h"
+#include "calls/frame_table.h"
+
+namespace linkscribe {
+
+// A row of a list of frames as the display filter sees it: its number, its summary, its
+// columns and its summary fields.
+class FrameRowSubject : public FilterSubject {
+  public:
+    FrameRowSubject(const FrameTable& table, const FrameFieldTable& fields)
+        : table_(table), fields_(fields) {}
+    void SetRow(std::size_t row) { row_ = row; }
+
+    std::int64_t Number() const override { return table_.Number(row_); }
+    std::string_view Text() const override { return table_.Text(row_, FrameColumn::kSummary); }
+    std::string_view FrameType() const override;
+    bool AnyValue(std::string_view field, const ValueTest& test) const override;
+
+  private:
+    const FrameTable& table_;
+    const FrameFieldTable& fields_;
+    std::size_t row_ = 0;
+};
+
+// A call as the display filter sees it: the facts of the overview; no frame number, and the
+// messages, numbers, cause and charging as its text.
+class CallSubject : public FilterSubject {
+  public:
+    explicit CallSubject(const Call& call);
+
+    std::int64_t Number() const override { return -1; }
+    std::string_view Text() const override { return text_; }
+    std::string_view FrameType() const override { return {}; }
+    bool AnyValue(std::string_view field, const ValueTest& test) const override;
+
+  private:
+    const Call& call_;
+    std::string text_;
+};
+
+}  // namespace linkscribe

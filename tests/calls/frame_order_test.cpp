@@ -1,0 +1,76 @@
+#include "calls/frame_order.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace linkscribe {
+namespace {
+
+FrameTable TableOf(const std::vector<std::pair<std::string, std::string>>& teiAndSummary) {
+    FrameTable table;
+    std::int32_t number = 0;
+    for (const auto& [tei, text] : teiAndSummary) {
+        FrameSummary summary;
+        summary.Text = text;
+        summary.Fields = {{"tei", tei}};
+        FrameRecord frame;
+        frame.number = ++number;
+        frame.headerOffset = static_cast<std::uint64_t>(number);
+        frame.timeText = number % 2 ? "b" : "a";
+        frame.summary = &summary;
+        table.Append(frame);
+    }
+    return table;
+}
+
+std::vector<std::uint32_t> Sorted(const FrameTable& table, FrameSortKey key, bool descending) {
+    return SortedFrameRows(table, table.Size(), key, descending);
+}
+
+TEST(SortedFrameRows, TextsByTheirBytesNumbersAsNumbersTiesInFrameOrder) {
+    const FrameTable table = TableOf({{"65", "I N(S)=1 N(R)=2  CR 5 orig  SETUP"},
+                                      {"127", "UI  P=0"},
+                                      {"", "I N(S)=1 N(R)=2  CR 5 orig  ALERTING"},
+                                      {"9", "UI  P=0"},
+                                      {"x", "RR"},
+                                      {"65", "I N(S)=1 N(R)=2  CR 5 orig  SETUP"}});
+    using K = FrameSortKey;
+    const struct Case {
+        FrameSortKey key;
+        bool descending;
+        std::vector<std::uint32_t> rows;
+    } cases[] = {
+        {K::kNumber, false, {0, 1, 2, 3, 4, 5}},
+        {K::kNumber, true, {5, 4, 3, 2, 1, 0}},
+        // The words decide nothing: the rest of the text does, then the frame order.
+        {K::kSummary, false, {2, 0, 5, 4, 1, 3}},
+        {K::kSummary, true, {1, 3, 4, 0, 5, 2}},
+        {K::kTei, false, {2, 3, 0, 5, 1, 4}},
+        {K::kTei, true, {4, 1, 0, 5, 3, 2}},
+        {K::kTime, false, {1, 3, 5, 0, 2, 4}},
+        {K::kCallReference, false, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sorted(table, c.key, c.descending), c.rows)
+            << static_cast<int>(c.key) << " " << c.descending;
+    }
+    EXPECT_EQ(SortedFrameRows(table, 3, K::kTei, false), (std::vector<std::uint32_t>{2, 0, 1}));
+}
+
+// Texts alike in their first 16 bytes, and shorter and longer than that.
+TEST(SortedFrameRows, LongCommonStartsAreOrderedByTheirRest) {
+    const std::string start = "I N(S)=12 N(R)=4";  // 16 bytes
+    const FrameTable table = TableOf({{"1", start + "5 b"},
+                                      {"1", start},
+                                      {"1", start + "5 a"},
+                                      {"1", start + "\x01"},
+                                      {"1", start.substr(0, 10)},
+                                      {"1", start + "5 a"}});
+    EXPECT_EQ(Sorted(table, FrameSortKey::kSummary, false),
+              (std::vector<std::uint32_t>{4, 1, 3, 2, 5, 0}));
+}
+
+}  // namespace
+}  // namespace linkscribe
