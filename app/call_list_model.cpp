@@ -1,8 +1,10 @@
 #include "app/call_list_model.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "app/view_text.h"
+#include "calls/filter_subjects.h"
 
 namespace linkscribe {
 
@@ -42,16 +44,56 @@ void CallListModel::SetCalls(std::vector<Call> calls) {
     beginResetModel();
     std::erase_if(calls, [](const Call& call) { return call.answered; });
     calls_ = std::move(calls);
+    filtered_ = false;
+    shown_.clear();
     endResetModel();
 }
 
 const Call* CallListModel::CallOf(int row) const {
-    if (row <= 0 || row > static_cast<int>(calls_.size())) return nullptr;
-    return &calls_[static_cast<std::size_t>(row - 1)];
+    if (row <= 0 || row >= rowCount()) return nullptr;
+    const auto at = static_cast<std::size_t>(row - 1);
+    return &calls_[filtered_ ? shown_[at] : at];
+}
+
+int CallListModel::CallNumber(int row) const {
+    return filtered_ ? static_cast<int>(shown_[static_cast<std::size_t>(row - 1)]) + 1 : row;
+}
+
+int CallListModel::NumberOf(const Call* call) const {
+    if (call == nullptr || calls_.empty() || call < &calls_.front() || call > &calls_.back()) {
+        return 0;
+    }
+    return static_cast<int>(call - calls_.data()) + 1;
+}
+
+int CallListModel::RowOf(const Call* call) const {
+    const int number = NumberOf(call);
+    if (number == 0) return 0;
+    const auto index = static_cast<std::uint32_t>(number - 1);
+    if (!filtered_) return number;
+    const auto at = std::lower_bound(shown_.begin(), shown_.end(), index);
+    return at != shown_.end() && *at == index ? static_cast<int>(at - shown_.begin()) + 1 : 0;
+}
+
+void CallListModel::SetFilter(const DisplayFilter* filter,
+                              const std::function<bool(std::int32_t frame)>& passesFrame) {
+    beginResetModel();
+    filtered_ = filter != nullptr && !filter->IsEmpty();
+    shown_.clear();
+    if (filtered_) {
+        for (std::size_t i = 0; i < calls_.size(); ++i) {
+            const Call& call = calls_[i];
+            const bool passes = filter->Matches(CallSubject(call)) ||
+                                std::any_of(call.frames.begin(), call.frames.end(), passesFrame);
+            if (passes) shown_.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    endResetModel();
 }
 
 int CallListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(calls_.size()) + 1;
+    if (parent.isValid()) return 0;
+    return static_cast<int>(filtered_ ? shown_.size() : calls_.size()) + 1;
 }
 
 int CallListModel::columnCount(const QModelIndex& parent) const {
@@ -67,7 +109,7 @@ QVariant CallListModel::data(const QModelIndex& index, int role) const {
     }
     switch (index.column()) {
         case kCall: {
-            QString text = QString::number(index.row());
+            QString text = QString::number(CallNumber(index.row()));
             if (!call->ended) text += QStringLiteral(" (not ended)");
             return text;
         }

@@ -11,6 +11,7 @@ void FrameListFeed::FrameDecoded(const FrameRecord& frame) {
     {
         const std::lock_guard<std::mutex> lock(table_->mutex);
         table_->table.Append(frame);
+        table_->fields.Append(*frame.summary);
     }
     calls_->FrameDecoded(frame);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calls/background_call_overview.h"
+#include "calls/frame_fields.h"
 #include "calls/frame_table.h"
 #include "conversion/frame_record.h"
 
@@ -15,6 +16,7 @@ namespace linkscribe {
 struct SharedFrameTable {
     mutable std::mutex mutex;
     FrameTable table;
+    FrameFieldTable fields;  // row by row with the table
 
     std::size_t Size() const {
         const std::lock_guard<std::mutex> lock(mutex);

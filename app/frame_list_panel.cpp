@@ -1,11 +1,20 @@
 #include "app/frame_list_panel.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
+
+#include "app/view_text.h"
+#include "calls/filter_subjects.h"
 
 namespace linkscribe {
 
@@ -18,6 +27,7 @@ QTableView* MakeTable(const char* name, QAbstractItemModel& model) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideRight);
     view->setShowGrid(false);
     view->setAlternatingRowColors(true);
     // One height for every row, so that a million rows cost nothing to lay out.
@@ -26,7 +36,30 @@ QTableView* MakeTable(const char* name, QAbstractItemModel& model) {
     view->verticalHeader()->hide();
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setSectionsMovable(true);
     return view;
+}
+
+// The filter's syntax, as the box's tool tip tells it.
+QString FilterHelp() {
+    return QCoreApplication::translate(
+        "FrameListPanel",
+        "<p>Shows the frames, and the calls, that every term passes; terms are separated by "
+        "blanks.</p>"
+        "<table>"
+        "<tr><td><b>word</b></td><td>the summary holds it, in any case; \"two words\" in "
+        "quotes</td></tr>"
+        "<tr><td><b>SETUP</b>, <b>RR</b></td><td>in capitals: the message, or the frame type, is "
+        "exactly that (\"RELEASE COMPLETE\")</td></tr>"
+        "<tr><td><b>12</b>, <b>10-20</b></td><td>the frame number, a range of them</td></tr>"
+        "<tr><td><b>tei:65</b>, <b>cr:5</b></td><td>TEI, call reference</td></tr>"
+        "<tr><td><b>cause:34</b>, <b>msg:setup</b></td><td>any field of the scripts: cause, "
+        "message, calling, called, connected, charging, flag ...; a number takes a cause by its "
+        "value, 0301* every text that begins so</td></tr>"
+        "<tr><td><b>time:14:02</b>, <b>dir:send</b></td><td>any part of the time or the "
+        "direction</td></tr>"
+        "<tr><td><b>!term</b></td><td>the term does not hold</td></tr>"
+        "</table>");
 }
 }  // namespace
 
@@ -45,6 +78,28 @@ FrameListPanel::FrameListPanel(QWidget* parent) : QWidget(parent) {
     frames_->setColumnWidth(FrameListModel::kCallReference, 7 * digit);
     calls_->setColumnWidth(CallListModel::kCall, 14 * digit);
     calls_->setColumnWidth(CallListModel::kTime, 26 * digit);
+    calls_->setColumnWidth(CallListModel::kTei, 5 * digit);
+    calls_->setColumnWidth(CallListModel::kCallReference, 14 * digit);
+    calls_->setColumnWidth(CallListModel::kNumbers, 26 * digit);
+    calls_->setColumnWidth(CallListModel::kMessages, 30 * digit);
+    calls_->setColumnWidth(CallListModel::kCause, 20 * digit);
+    // No. ascending is frame order; a click on a header sorts by its column.
+    QHeaderView* header = frames_->horizontalHeader();
+    header->setSortIndicator(FrameListModel::kNumber, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    frames_->setSortingEnabled(true);
+
+    filterBox_ = new QLineEdit;
+    filterBox_->setObjectName(QStringLiteral("FrameFilter"));
+    filterBox_->setClearButtonEnabled(true);
+    filterBox_->setPlaceholderText(tr("Filter: words, SETUP, 12, tei:65, cr:5, cause:34, !RR"));
+    filterBox_->setToolTip(FilterHelp());
+    filterCount_ = new QLabel;
+    filterCount_->setObjectName(QStringLiteral("FrameFilterCount"));
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setContentsMargins(0, 0, 0, 2);
+    filterRow->addWidget(filterBox_, 1);
+    filterRow->addWidget(filterCount_);
 
     splitter_ = new QSplitter(Qt::Vertical, this);
     splitter_->setObjectName(QStringLiteral("FrameListSplitter"));
@@ -54,12 +109,22 @@ FrameListPanel::FrameListPanel(QWidget* parent) : QWidget(parent) {
     splitter_->setStretchFactor(1, 3);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(filterRow);
     layout->addWidget(splitter_);
 
     connect(frames_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { FrameRowChanged(current.row()); });
     connect(calls_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { CallRowChanged(current.row()); });
+    // After the view's own reset: the chosen frame again.
+    connect(&frameModel_, &QAbstractItemModel::modelAboutToBeReset, this,
+            &FrameListPanel::NoteChosenFrame);
+    connect(&frameModel_, &QAbstractItemModel::modelReset, this, &FrameListPanel::ChooseNotedFrame);
+    connect(frames_, &QAbstractItemView::activated, this, &FrameListPanel::textWanted);
+    connect(calls_, &QAbstractItemView::activated, this, &FrameListPanel::callFlowWanted);
+    connect(filterBox_, &QLineEdit::textChanged, this, &FrameListPanel::SetFilterText);
+    ShowFilterCount();
 }
 
 void FrameListPanel::ConversionStarted() {
@@ -74,9 +139,11 @@ void FrameListPanel::Refresh() {
         // The new list replaces the shown one from its first row on.
         if (feed_.Table()->Size() == 0) return;
         frameModel_.SetTable(feed_.Table());
+        ShowFilterCount();
         return;
     }
     frameModel_.Refresh();
+    ShowFilterCount();
 }
 
 void FrameListPanel::ConversionEnded() {
@@ -86,17 +153,19 @@ void FrameListPanel::ConversionEnded() {
     if (ShowsDocument()) return;
     frameModel_.SetTable(shown_);
     if (calls_->currentIndex().row() > 0) calls_->setCurrentIndex(callModel_.index(0, 0));
+    ShowFilterCount();
 }
 
 void FrameListPanel::DecodeShown() {
     shown_ = feed_.Table();
     frameModel_.SetTable(shown_);
     callModel_.SetCalls(feed_.TakeCalls());
+    if (filter_) ApplyFilter(filter_);
+    ShowFilterCount();
+    emit callChanged();
 }
 
-void FrameListPanel::FollowTextPosition(std::uint64_t offset) {
-    if (converting_ || !ShowsDocument()) return;
-    const int row = frameModel_.RowAtOffset(offset);
+void FrameListPanel::SelectRowQuietly(int row) {
     following_ = true;
     if (row < 0) {
         frames_->selectionModel()->clear();
@@ -109,6 +178,84 @@ void FrameListPanel::FollowTextPosition(std::uint64_t offset) {
     following_ = false;
 }
 
+void FrameListPanel::FollowTextPosition(std::uint64_t offset) {
+    if (converting_ || !ShowsDocument()) return;
+    const int row = frameModel_.RowAtOffset(offset);
+    const QModelIndex current = frames_->currentIndex();
+    // Every caret move asks: nothing to do while it stays in the same frame.
+    if (row >= 0 && current.isValid() && current.row() == row &&
+        frames_->selectionModel()->isRowSelected(row, {})) {
+        return;
+    }
+    if (row < 0 && !current.isValid()) return;
+    SelectRowQuietly(row);
+}
+
+std::optional<std::int32_t> FrameListPanel::GoToFrame(std::int32_t number) {
+    std::size_t row = 0;
+    std::int32_t found = 0;
+    std::uint64_t offset = 0;
+    {
+        const std::lock_guard<std::mutex> lock(shown_->mutex);
+        const FrameTable& table = shown_->table;
+        std::size_t low = 0;
+        std::size_t high = table.Size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (table.Number(middle) < number) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        if (low == table.Size()) return std::nullopt;
+        row = low;
+        found = table.Number(row);
+        offset = table.HeaderOffset(row);
+    }
+    if (!converting_ && ShowsDocument()) {
+        SelectRowQuietly(frameModel_.ModelRow(row));
+        if (frames_->currentIndex().isValid()) {
+            frames_->scrollTo(frames_->currentIndex(), QAbstractItemView::PositionAtCenter);
+        }
+    }
+    emit frameChosen(offset);
+    return found;
+}
+
+std::int32_t FrameListPanel::LastFrameNumber() const {
+    const std::lock_guard<std::mutex> lock(shown_->mutex);
+    const FrameTable& table = shown_->table;
+    return table.Size() == 0 ? 0 : table.Number(table.Size() - 1);
+}
+
+std::optional<std::vector<std::pair<std::uint64_t, std::uint64_t>>>
+FrameListPanel::ShownFrameOffsets() const {
+    if (converting_ || !ShowsDocument()) return std::nullopt;
+    const std::vector<std::uint32_t> rows = frameModel_.ShownTableRows();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+    const std::lock_guard<std::mutex> lock(shown_->mutex);
+    const FrameTable& table = shown_->table;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t last = i;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+        const std::size_t behind = rows[last] + std::size_t{1};
+        ranges.emplace_back(table.HeaderOffset(rows[i]),
+                            behind < table.Size() ? table.HeaderOffset(behind) : UINT64_MAX);
+        i = last + 1;
+    }
+    return ranges;
+}
+
+const Call* FrameListPanel::CurrentCall() const {
+    return callModel_.CallOf(calls_->currentIndex().row());
+}
+
+CallFlow FrameListPanel::FlowOf(const Call& call) const {
+    const std::lock_guard<std::mutex> lock(shown_->mutex);
+    return BuildCallFlow(call, callModel_.NumberOf(&call), shown_->table, shown_->fields);
+}
+
 void FrameListPanel::FrameRowChanged(int row) {
     if (following_ || converting_ || row < 0 || !ShowsDocument()) return;
     emit frameChosen(frameModel_.HeaderOffset(row));
@@ -119,6 +266,8 @@ void FrameListPanel::CallRowChanged(int row) {
     const Call* call = callModel_.CallOf(row);
     if (call == nullptr) {
         frameModel_.ShowAll();
+        ShowFilterCount();
+        emit callChanged();
         return;
     }
     std::vector<std::uint32_t> rows;
@@ -131,7 +280,82 @@ void FrameListPanel::CallRowChanged(int row) {
         }
     }
     frameModel_.ShowOnly(std::move(rows));
+    ShowFilterCount();
+    emit callChanged();
 }
+
+void FrameListPanel::NoteChosenFrame() {
+    notedRow_.reset();
+    notedTable_ = frameModel_.Table().get();
+    const QModelIndex current = frames_->currentIndex();
+    if (current.isValid() && frames_->selectionModel()->isRowSelected(current.row(), {})) {
+        notedRow_ = frameModel_.TableRow(current.row());
+    }
+}
+
+void FrameListPanel::ChooseNotedFrame() {
+    const std::optional<std::size_t> row = std::exchange(notedRow_, std::nullopt);
+    if (!row || notedTable_ != frameModel_.Table().get()) return;
+    const int modelRow = frameModel_.ModelRow(*row);
+    if (modelRow < 0) return;
+    SelectRowQuietly(modelRow);
+    frames_->scrollTo(frames_->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+// The filter ---------------------------------------------------------------------------------
+
+void FrameListPanel::SetFilterText(const QString& text) {
+    std::string error;
+    const std::optional<DisplayFilter> parsed =
+        DisplayFilter::Parse(BytesFromViewText(text), error);
+    if (!parsed) {
+        filterBox_->setProperty("filterError", true);
+        filterBox_->setStyleSheet(QStringLiteral("QLineEdit { background: #ffd7d7; }"));
+        filterBox_->setToolTip(QString::fromStdString(error));
+        return;
+    }
+    filterBox_->setProperty("filterError", false);
+    filterBox_->setStyleSheet(QString());
+    filterBox_->setToolTip(FilterHelp());
+    ApplyFilter(parsed->IsEmpty() ? nullptr : std::make_shared<DisplayFilter>(*parsed));
+}
+
+void FrameListPanel::ApplyFilter(std::shared_ptr<const DisplayFilter> filter) {
+    const Call* call = CurrentCall();
+    filter_ = std::move(filter);
+    frameModel_.SetFilter(filter_);
+    {
+        // The calls are the shown document's, also while the list shows a conversion's.
+        const std::lock_guard<std::mutex> lock(shown_->mutex);
+        const FrameTable& table = shown_->table;
+        FrameRowSubject subject(table, shown_->fields);
+        const bool known = ShowsDocument();
+        callModel_.SetFilter(filter_.get(), [&](std::int32_t number) {
+            const std::size_t row = table.RowOfNumber(number);
+            if (row >= table.Size()) return false;
+            if (known) return frameModel_.PassesFilter(row);
+            subject.SetRow(row);
+            return filter_->Matches(subject);
+        });
+    }
+    const int callRow = callModel_.RowOf(call);
+    calls_->setCurrentIndex(callModel_.index(callRow, 0));
+    ShowFilterCount();
+}
+
+void FrameListPanel::ShowFilterCount() {
+    const int shown = frameModel_.rowCount();
+    const int all = frameModel_.Table() ? static_cast<int>(frameModel_.Table()->Size()) : 0;
+    QString text = shown == all ? tr("%n frame(s)", nullptr, all)
+                                : tr("%1 of %n frame(s)", nullptr, all).arg(shown);
+    if (filter_) {
+        text += tr(", %1 of %n call(s)", nullptr, callModel_.CallCount())
+                    .arg(callModel_.ShownCallCount());
+    }
+    filterCount_->setText(text);
+}
+
+// Layout -------------------------------------------------------------------------------------
 
 QByteArray FrameListPanel::SaveLayout() const {
     return splitter_->saveState();
@@ -139,6 +363,25 @@ QByteArray FrameListPanel::SaveLayout() const {
 
 void FrameListPanel::RestoreLayout(const QByteArray& layout) {
     splitter_->restoreState(layout);
+}
+
+QByteArray FrameListPanel::SaveColumns() const {
+    QByteArray columns;
+    QDataStream out(&columns, QIODevice::WriteOnly);
+    out << frames_->horizontalHeader()->saveState() << calls_->horizontalHeader()->saveState();
+    return columns;
+}
+
+void FrameListPanel::RestoreColumns(const QByteArray& columns) {
+    QDataStream in(columns);
+    QByteArray frames;
+    QByteArray calls;
+    in >> frames >> calls;
+    if (in.status() != QDataStream::Ok) return;
+    frames_->horizontalHeader()->restoreState(frames);
+    calls_->horizontalHeader()->restoreState(calls);
+    // Widths and order are kept; every start shows the frames in frame order.
+    frames_->horizontalHeader()->setSortIndicator(FrameListModel::kNumber, Qt::AscendingOrder);
 }
 
 }  // namespace linkscribe

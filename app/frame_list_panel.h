@@ -3,21 +3,28 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/call_list_model.h"
 #include "app/frame_list_feed.h"
 #include "app/frame_list_model.h"
+#include "calls/call_flow.h"
 
+class QLabel;
+class QLineEdit;
 class QSplitter;
 class QTableView;
 
 namespace linkscribe {
 
-// The list of frames beside the decoded text, under the calls of the trace. A conversion fills
-// a fresh list through Feed() while it runs (the rows come in on Refresh()); the list of the
-// shown document comes back when the conversion is cancelled or fails, and the new one, with
-// its calls, stays once its decode is shown. Choosing a row tells which frame to show;
-// choosing a call shows only its frames.
+// The list of frames beside the decoded text, under the calls of the trace, with the display
+// filter's box over both. A conversion fills a fresh list through Feed() while it runs (the
+// rows come in on Refresh()); the list of the shown document comes back when the conversion is
+// cancelled or fails, and the new one, with its calls, stays once its decode is shown.
+// Choosing a row tells which frame to show; choosing a call shows only its frames. A click on
+// a column's header sorts by it; the chosen frame stays chosen through sorts and filters.
 class FrameListPanel : public QWidget {
     Q_OBJECT
   public:
@@ -35,24 +42,56 @@ class FrameListPanel : public QWidget {
     // Selects the row of the frame that holds offset in the decode as converted, and no row when
     // the list does not show it; frameChosen does not come.
     void FollowTextPosition(std::uint64_t offset);
+    // Goes to the first frame numbered number or later: its row chosen when the list shows it,
+    // and frameChosen in any case. The number gone to, nullopt when there is none.
+    std::optional<std::int32_t> GoToFrame(std::int32_t number);
+    // The highest frame number of the shown document, 0 for none.
+    std::int32_t LastFrameNumber() const;
 
-    // The heights of calls and frames, kept with the window's.
+    // Where the frames the list shows stand in the decode as converted: file offsets [begin,
+    // end), one range for each run of frames that follow each other; nullopt while the list
+    // is not the shown document's.
+    std::optional<std::vector<std::pair<std::uint64_t, std::uint64_t>>> ShownFrameOffsets() const;
+
+    // The call chosen in the call list, null for all frames, and its flow.
+    const Call* CurrentCall() const;
+    CallFlow FlowOf(const Call& call) const;
+
+    // The heights of calls and frames, and the columns of both lists (widths and order), kept
+    // with the window's.
     QByteArray SaveLayout() const;
     void RestoreLayout(const QByteArray& layout);
+    QByteArray SaveColumns() const;
+    void RestoreColumns(const QByteArray& columns);
 
     QTableView* FrameView() const { return frames_; }
     QTableView* CallView() const { return calls_; }
+    QLineEdit* FilterBox() const { return filterBox_; }
     const FrameListModel& Frames() const { return frameModel_; }
     const CallListModel& Calls() const { return callModel_; }
+    // The filter box's text, parsed: the list and the calls show what it passes, at once. A
+    // text that is no filter leaves the last good one at work and says what is wrong.
+    void SetFilterText(const QString& text);
 
   signals:
     // A row was chosen: the output offset of its frame's header line.
     void frameChosen(std::uint64_t headerOffset);
+    // Enter on a frame's row: the text is wanted, at that frame.
+    void textWanted();
+    // Another call was chosen; or Enter or a double click on a call: its flow is wanted.
+    void callChanged();
+    void callFlowWanted();
 
   private:
     void FrameRowChanged(int row);
     void CallRowChanged(int row);
     bool ShowsDocument() const { return frameModel_.Table() == shown_; }
+    // The frame chosen before the list is rearranged, chosen again after it.
+    void NoteChosenFrame();
+    void ChooseNotedFrame();
+    void SelectRowQuietly(int row);
+    void ApplyFilter(std::shared_ptr<const DisplayFilter> filter);
+    void ShowFilterCount();
 
     FrameListFeed feed_;
     FrameListModel frameModel_;
@@ -61,6 +100,12 @@ class FrameListPanel : public QWidget {
     std::shared_ptr<const SharedFrameTable> shown_;
     bool converting_ = false;
     bool following_ = false;  // a row selected from the text: nothing to show
+    // The frame chosen before a rearrangement, and in which table.
+    const SharedFrameTable* notedTable_ = nullptr;
+    std::optional<std::size_t> notedRow_;
+    std::shared_ptr<const DisplayFilter> filter_;
+    QLineEdit* filterBox_ = nullptr;
+    QLabel* filterCount_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QTableView* calls_ = nullptr;
     QTableView* frames_ = nullptr;

@@ -25,6 +25,15 @@ bool FrameRowSubject::AnyValue(std::string_view field, const ValueTest& test) co
     return !value.empty() && test.Passes(value);
 }
 
+void MatchFrameRows(const DisplayFilter& filter, const FrameTable& table,
+                    const FrameFieldTable& fields, std::size_t first, std::vector<bool>& matches) {
+    FrameRowSubject subject(table, fields);
+    for (std::size_t row = first; row < table.Size(); ++row) {
+        subject.SetRow(row);
+        matches.push_back(filter.Matches(subject));
+    }
+}
+
 CallSubject::CallSubject(const Call& call) : call_(call) {
     for (const std::string* part : {&call.calling, &call.called, &call.connected}) {
         text_.append(*part).append(" ");

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calls/call_overview.h"
 #include "calls/display_filter.h"
@@ -29,6 +30,10 @@ class FrameRowSubject : public FilterSubject {
     const FrameFieldTable& fields_;
     std::size_t row_ = 0;
 };
+
+// Appends to matches whether each row from first to the table's end passes filter.
+void MatchFrameRows(const DisplayFilter& filter, const FrameTable& table,
+                    const FrameFieldTable& fields, std::size_t first, std::vector<bool>& matches);
 
 // A call as the display filter sees it: the facts of the overview; no frame number, and the
 // messages, numbers, cause and charging as its text.

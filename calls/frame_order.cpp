@@ -65,19 +65,29 @@ Keyed KeyOf(std::string_view text, std::uint32_t row, bool numbers) {
 
 std::vector<std::uint32_t> SortedFrameRows(const FrameTable& table, std::size_t rows,
                                            FrameSortKey key, bool descending) {
-    rows = std::min(rows, table.Size());
-    std::vector<std::uint32_t> order(rows);
+    std::vector<std::uint32_t> order(std::min(rows, table.Size()));
+    std::iota(order.begin(), order.end(), 0u);
     if (key == FrameSortKey::kNumber) {
         // Rows are in the order of their numbers already.
-        std::iota(order.begin(), order.end(), 0u);
         if (descending) std::reverse(order.begin(), order.end());
         return order;
     }
+    SortFrameRows(table, order, key, descending);
+    return order;
+}
+
+void SortFrameRows(const FrameTable& table, std::vector<std::uint32_t>& rows, FrameSortKey key,
+                   bool descending) {
+    if (key == FrameSortKey::kNumber) {
+        std::sort(rows.begin(), rows.end());
+        if (descending) std::reverse(rows.begin(), rows.end());
+        return;
+    }
     const auto column = static_cast<FrameColumn>(static_cast<int>(key) - 1);
     const bool numbers = key == FrameSortKey::kTei || key == FrameSortKey::kCallReference;
-    std::vector<Keyed> keyed(rows);
-    for (std::size_t row = 0; row < rows; ++row) {
-        keyed[row] = KeyOf(table.Text(row, column), static_cast<std::uint32_t>(row), numbers);
+    std::vector<Keyed> keyed(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        keyed[i] = KeyOf(table.Text(rows[i], column), rows[i], numbers);
     }
     // What the words leave open: the whole texts (numbers: the texts that are no numbers).
     const auto rest = [&](const Keyed& a, const Keyed& b) {
@@ -96,8 +106,7 @@ std::vector<std::uint32_t> SortedFrameRows(const FrameTable& table, std::size_t 
         }
         return a.row < b.row;
     });
-    for (std::size_t i = 0; i < rows; ++i) order[i] = keyed[i].row;
-    return order;
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].row;
 }
 
 }  // namespace linkscribe

@@ -23,5 +23,8 @@ enum class FrameSortKey : std::uint8_t {
 // reference as numbers where they are (an empty one first, a text after the numbers).
 std::vector<std::uint32_t> SortedFrameRows(const FrameTable& table, std::size_t rows,
                                            FrameSortKey key, bool descending);
+// The same order over the given rows of table, in place.
+void SortFrameRows(const FrameTable& table, std::vector<std::uint32_t>& rows, FrameSortKey key,
+                   bool descending);
 
 }  // namespace linkscribe
