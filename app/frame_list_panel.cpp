@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -221,6 +222,14 @@ std::optional<std::int32_t> FrameListPanel::GoToFrame(std::int32_t number) {
     }
     emit frameChosen(offset);
     return found;
+}
+
+int FrameListPanel::PreferredWidth() const {
+    int width = 2 * frames_->frameWidth() + frames_->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < FrameListModel::kSummary; ++column) {
+        width += frames_->columnWidth(column);
+    }
+    return width + 30 * frames_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
 }
 
 std::int32_t FrameListPanel::LastFrameNumber() const {

@@ -45,6 +45,8 @@ class FrameListPanel : public QWidget {
     // Goes to the first frame numbered number or later: its row chosen when the list shows it,
     // and frameChosen in any case. The number gone to, nullopt when there is none.
     std::optional<std::int32_t> GoToFrame(std::int32_t number);
+    // Room for the fixed columns and some of the summary, in pixels.
+    int PreferredWidth() const;
     // The highest frame number of the shown document, 0 for none.
     std::int32_t LastFrameNumber() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,7 +12,9 @@
 #include "script/script_engine.h"
 
 class QAction;
+class QDockWidget;
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QPrinter;
 class QProgressBar;
@@ -22,6 +25,7 @@ class QToolBar;
 namespace linkscribe {
 
 class AboutBox;
+class CallFlowView;
 class DecodeView;
 class Document;
 class FilterPanel;
@@ -53,6 +57,10 @@ class MainWindow : public QMainWindow {
     linkscribe::Document& CurrentDocument() { return *document_; }
     DecodeView* View() const { return view_; }
     FrameListPanel* FrameList() const { return frameList_; }
+    CallFlowView* FlowView() const { return callFlowView_; }
+    // How long after a conversion has ended Esc does not close the window: the Esc meant for
+    // Cancel that came too late (1 s unless set).
+    void SetEscapeGrace(int milliseconds) { escapeGraceMs_ = milliseconds; }
 
   public slots:
     void FileOpen();
@@ -65,8 +73,18 @@ class MainWindow : public QMainWindow {
     void FilePrint();
     void FilePrinterSetup();
     void ShowFind();
+    // The find dialog's Find Next (in its direction); Find Next and Previous of the keys.
     void FindNext();
+    void FindForward();
+    void FindBackward();
     void ShowFrameList(bool shown);
+    void GoToFrame();
+    // F6: from the frame list to the text and back.
+    void SwitchListAndText();
+    void FocusFrameFilter();
+    void ShowCallFlow();
+    void SaveCallFlow(bool png);
+    void PrintCallFlow();
     void StartUpSet();
     void CallHelp();
     void AboutClick();
@@ -87,6 +105,7 @@ class MainWindow : public QMainWindow {
     void createView();
     void createFilterPanel();
     void createBottomPanel();
+    void createCallFlow();
     void createDocument();
     void placeWindow();
     // Scrolls the frame's header line (at offset) to the top of the text, the caret on it.
@@ -105,6 +124,16 @@ class MainWindow : public QMainWindow {
     void ShowError(const std::string& message);
     // What may be used while a conversion runs, and Esc as Cancel instead of Exit.
     void SetConverting(bool converting);
+    // One Find step with the find dialog's text and options.
+    void Find(bool backward);
+    // The text and the list's share of the split, from the share last left, within bounds.
+    void ApplyFrameListShare();
+    double CurrentFrameListShare() const;
+    // The status bar's words for the end of a conversion or export, and for a file written.
+    void ShowJobEnd();
+    void ShowConversionFigures();
+    void ShowWritten(const std::string& path);
+    void UpdateCallFlow();
 
     Prompts& prompts_;
     std::vector<std::string> arguments_;
@@ -117,6 +146,12 @@ class MainWindow : public QMainWindow {
     FrameListPanel* frameList_ = nullptr;
     QSplitter* textSplitter_ = nullptr;  // the text beside the frame list
     bool frameListSized_ = false;        // the split was given or restored
+    double frameListShare_ = 0.4;        // of the split's width
+    QDockWidget* callFlowDock_ = nullptr;
+    CallFlowView* callFlowView_ = nullptr;
+    QLabel* conversionFigures_ = nullptr;  // the shown decode's frames and calls
+    int escapeGraceMs_ = 1000;
+    QTimer escapeGrace_;
     FilterPanel* filterPanel_ = nullptr;
     QGroupBox* status_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
@@ -147,7 +182,13 @@ class MainWindow : public QMainWindow {
     QAction* exitAction_ = nullptr;
     QAction* customizeAction_ = nullptr;
     QAction* findAction_ = nullptr;
+    QAction* findNextAction_ = nullptr;
+    QAction* findPreviousAction_ = nullptr;
     QAction* frameListAction_ = nullptr;
+    QAction* callFlowAction_ = nullptr;
+    QAction* goToFrameAction_ = nullptr;
+    QAction* switchFocusAction_ = nullptr;
+    QAction* frameFilterAction_ = nullptr;
     QAction* helpAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* cancelAction_ = nullptr;  // Esc while a conversion runs

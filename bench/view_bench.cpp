@@ -100,6 +100,9 @@ class NoPrompts : public Prompts {
     void PrinterSetupDialog(QWidget*, QPrinter&) override {}
     void ShowModal(QDialog&) override {}
     QString ExistingFileName(QWidget*) override { return {}; }
+    std::optional<int> AskNumber(QWidget*, const QString&, int, int, int) override {
+        return std::nullopt;
+    }
     bool failed = false;
 };
 
