@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -355,11 +356,14 @@ void FrameListPanel::ApplyFilter(std::shared_ptr<const DisplayFilter> filter) {
 void FrameListPanel::ShowFilterCount() {
     const int shown = frameModel_.rowCount();
     const int all = frameModel_.Table() ? static_cast<int>(frameModel_.Table()->Size()) : 0;
-    QString text = shown == all ? tr("%n frame(s)", nullptr, all)
-                                : tr("%1 of %n frame(s)", nullptr, all).arg(shown);
+    const QLocale locale;
+    QString text = all == 1 ? tr("1 frame") : tr("%1 frames").arg(locale.toString(all));
+    if (shown != all) text = tr("%1 of %2").arg(locale.toString(shown), text);
     if (filter_) {
-        text += tr(", %1 of %n call(s)", nullptr, callModel_.CallCount())
-                    .arg(callModel_.ShownCallCount());
+        const int calls = callModel_.CallCount();
+        const QString callText =
+            calls == 1 ? tr("1 call") : tr("%1 calls").arg(locale.toString(calls));
+        text += tr(", %1 of %2").arg(locale.toString(callModel_.ShownCallCount()), callText);
     }
     filterCount_->setText(text);
 }

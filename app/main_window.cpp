@@ -689,7 +689,11 @@ void MainWindow::Find(bool backward) {
         }
         return;
     }
-    const QString notFound = TextToQString(languageTexts_[LanguageText::FindNotFoundEnd]);
+    // Down to the end the language file's words; up, or all around, our own.
+    const QString notFound = request.wrap ? tr("was not found.")
+                             : backward
+                                 ? tr("was not found between the start of the text and the cursor.")
+                                 : TextToQString(languageTexts_[LanguageText::FindNotFoundEnd]);
     QWidget* parent = findDialog_->isVisible() ? static_cast<QWidget*>(findDialog_) : this;
     prompts_.Information(parent, QStringLiteral(" '") + findText + QStringLiteral("' ") + notFound);
 }
@@ -741,14 +745,7 @@ void MainWindow::GoToFrame() {
             : 1;
     const std::optional<int> number =
         prompts_.AskNumber(this, tr("Go to frame number:"), proposed, 1, last);
-    if (!number) return;
-    const std::optional<std::int32_t> shown = frameList_->GoToFrame(*number);
-    if (shown && *shown != *number) {
-        statusBar()->showMessage(
-            tr("Frame %1 is not in the decode (the filters dropped it): frame %2 shown")
-                .arg(*number)
-                .arg(*shown));
-    }
+    if (number) frameList_->GoToFrame(*number);
 }
 
 void MainWindow::SwitchListAndText() {
@@ -832,9 +829,11 @@ void MainWindow::ShowConversionFigures() {
     const std::int64_t found = document_->LastJob().framesFound;
     const int kept = static_cast<int>(frameList_->Frames().Table()->Size());
     const int calls = frameList_->Calls().CallCount();
-    conversionFigures_->setText(tr("%1 frames read, %2 kept, %3 calls")
-                                    .arg(locale.toString(static_cast<qlonglong>(found)),
-                                         locale.toString(kept), locale.toString(calls)));
+    const QString read =
+        found == 1 ? tr("1 frame read")
+                   : tr("%1 frames read").arg(locale.toString(static_cast<qlonglong>(found)));
+    const QString callText = calls == 1 ? tr("1 call") : tr("%1 calls").arg(locale.toString(calls));
+    conversionFigures_->setText(tr("%1, %2 kept, %3").arg(read, locale.toString(kept), callText));
 }
 
 void MainWindow::ShowWritten(const std::string& path) {
