@@ -52,13 +52,16 @@ void FrameFieldTable::Append(const FrameSummary& summary) {
         const std::string_view text = Cut(fullText);
         record_.push_back(static_cast<unsigned char>(name));
         Dictionary& dictionary = dictionaries_[static_cast<std::size_t>(name)];
-        auto kept = dictionary.index.find(text);
-        if (kept == dictionary.index.end() && dictionary.values.size() < 256) {
-            kept =
-                dictionary.index
-                    .emplace(std::string(text), static_cast<std::uint8_t>(dictionary.values.size()))
-                    .first;
-            dictionary.values.emplace_back(text);
+        // A full dictionary belongs to a field whose values seldom repeat (a number): no more
+        // looking up.
+        auto kept = dictionary.index.end();
+        if (dictionary.values.size() < 256) {
+            kept = dictionary.index.find(text);
+            if (kept == dictionary.index.end()) {
+                const auto index = static_cast<std::uint8_t>(dictionary.values.size());
+                kept = dictionary.index.emplace(std::string(text), index).first;
+                dictionary.values.emplace_back(text);
+            }
         }
         if (kept != dictionary.index.end()) {
             record_.push_back(kInterned);

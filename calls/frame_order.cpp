@@ -1,31 +1,33 @@
 #include "calls/frame_order.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 #include <string_view>
+#include <utility>
 
 namespace linkscribe {
 
 namespace {
 
-// A row and the start of its sort key: two words compared as numbers, equal words decided by
-// the rest of the text, then by the row.
+// A row and eight bytes of its text from some offset on, as a number; how many bytes of the
+// text are left from that offset (9 for more than the word holds), then the row decide ties.
 struct Keyed {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
+    std::uint64_t word = 0;
     std::uint32_t row = 0;
+    std::uint8_t left = 0;
 };
 
-constexpr std::size_t kKeyBytes = 16;
+constexpr std::uint8_t kMore = 9;
 
-std::uint64_t BigEndian(std::string_view text, std::size_t from) {
+void Fill(Keyed& keyed, std::string_view text, std::size_t from) {
     std::uint64_t word = 0;
     for (std::size_t i = 0; i < 8; ++i) {
         const std::size_t at = from + i;
         word = word << 8 | (at < text.size() ? static_cast<unsigned char>(text[at]) : 0u);
     }
-    return word;
+    keyed.word = word;
+    keyed.left = static_cast<std::uint8_t>(
+        std::min<std::size_t>(text.size() > from ? text.size() - from : 0, kMore));
 }
 
 // Digits only, and few enough for a word.
@@ -39,26 +41,53 @@ bool AsNumber(std::string_view text, std::uint64_t& value) {
     return true;
 }
 
-Keyed KeyOf(std::string_view text, std::uint32_t row, bool numbers) {
-    Keyed keyed;
-    keyed.row = row;
-    if (numbers) {
-        // An empty text first, then the numbers, then the other texts by their first bytes.
-        std::uint64_t value = 0;
-        if (text.empty()) {
-            keyed.high = 0;
-        } else if (AsNumber(text, value)) {
-            keyed.high = 1;
-            keyed.low = value;
-        } else {
-            keyed.high = 2;
-            keyed.low = BigEndian(text, 0);
+using Iterator = std::vector<Keyed>::iterator;
+
+// Texts by their bytes, eight at a time: a run of rows alike so far is sorted by its next eight
+// bytes, and so on while rows are alike (no recursion: a long common start is a long loop).
+void SortTexts(const FrameTable& table, FrameColumn column, Iterator first, Iterator last,
+               bool descending) {
+    const auto before = [descending](const Keyed& a, const Keyed& b) {
+        if (a.word != b.word) return descending ? a.word > b.word : a.word < b.word;
+        if (a.left != b.left) return descending ? a.left > b.left : a.left < b.left;
+        return a.row < b.row;
+    };
+    for (Iterator at = first; at != last; ++at) Fill(*at, table.Text(at->row, column), 0);
+    std::vector<std::pair<std::pair<Iterator, Iterator>, std::size_t>> runs{{{first, last}, 0}};
+    while (!runs.empty()) {
+        const auto [range, offset] = runs.back();
+        runs.pop_back();
+        std::sort(range.first, range.second, before);
+        for (Iterator run = range.first; run != range.second;) {
+            Iterator end = run + 1;
+            while (end != range.second && end->word == run->word && end->left == run->left) ++end;
+            if (end - run > 1 && run->left == kMore) {
+                for (Iterator at = run; at != end; ++at) {
+                    Fill(*at, table.Text(at->row, column), offset + 8);
+                }
+                runs.push_back({{run, end}, offset + 8});
+            }
+            run = end;
         }
-        return keyed;
     }
-    keyed.high = BigEndian(text, 0);
-    keyed.low = BigEndian(text, 8);
-    return keyed;
+}
+
+// An empty text first, then the numbers by their values, then the other texts.
+void SortNumbers(const FrameTable& table, FrameColumn column, Iterator first, Iterator last,
+                 bool descending) {
+    for (Iterator at = first; at != last; ++at) {
+        const std::string_view text = table.Text(at->row, column);
+        at->word = 0;
+        at->left = text.empty() ? 0 : AsNumber(text, at->word) ? 1 : 2;
+    }
+    std::sort(first, last, [descending](const Keyed& a, const Keyed& b) {
+        if (a.left != b.left) return descending ? a.left > b.left : a.left < b.left;
+        if (a.word != b.word) return descending ? a.word > b.word : a.word < b.word;
+        return a.row < b.row;
+    });
+    const auto texts = std::find_if(first, last, [](const Keyed& k) { return k.left == 2; });
+    const auto textsEnd = std::find_if(texts, last, [](const Keyed& k) { return k.left != 2; });
+    SortTexts(table, column, texts, textsEnd, descending);
 }
 
 }  // namespace
@@ -84,28 +113,13 @@ void SortFrameRows(const FrameTable& table, std::vector<std::uint32_t>& rows, Fr
         return;
     }
     const auto column = static_cast<FrameColumn>(static_cast<int>(key) - 1);
-    const bool numbers = key == FrameSortKey::kTei || key == FrameSortKey::kCallReference;
     std::vector<Keyed> keyed(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        keyed[i] = KeyOf(table.Text(rows[i], column), rows[i], numbers);
+    for (std::size_t i = 0; i < rows.size(); ++i) keyed[i].row = rows[i];
+    if (key == FrameSortKey::kTei || key == FrameSortKey::kCallReference) {
+        SortNumbers(table, column, keyed.begin(), keyed.end(), descending);
+    } else {
+        SortTexts(table, column, keyed.begin(), keyed.end(), descending);
     }
-    // What the words leave open: the whole texts (numbers: the texts that are no numbers).
-    const auto rest = [&](const Keyed& a, const Keyed& b) {
-        const std::string_view x = table.Text(a.row, column);
-        const std::string_view y = table.Text(b.row, column);
-        const std::size_t from = numbers ? 0 : kKeyBytes;
-        if (x.size() <= from && y.size() <= from) return 0;
-        return x.substr(std::min(from, x.size())).compare(y.substr(std::min(from, y.size())));
-    };
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (a.high != b.high) return descending ? a.high > b.high : a.high < b.high;
-        if (a.low != b.low) return descending ? a.low > b.low : a.low < b.low;
-        if (!numbers || a.high == 2) {
-            const int order = rest(a, b);
-            if (order != 0) return descending ? order > 0 : order < 0;
-        }
-        return a.row < b.row;
-    });
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].row;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,45 @@ TEST(SortedFrameRows, LongCommonStartsAreOrderedByTheirRest) {
                                       {"1", start + "5 a"}});
     EXPECT_EQ(Sorted(table, FrameSortKey::kSummary, false),
               (std::vector<std::uint32_t>{4, 1, 3, 2, 5, 0}));
+}
+
+// Many texts alike for 0 to 40 bytes, and numbers mixed with texts: the order a plain stable sort
+// of the texts gives.
+TEST(SortedFrameRows, AgreesWithAStableSortOfTheTexts) {
+    std::uint32_t seed = 7;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    std::vector<std::pair<std::string, std::string>> rows;
+    const std::string common = "I N(S)=12 N(R)=45  CR 5 orig  RELEASE COMPLETE";
+    for (int i = 0; i < 3000; ++i) {
+        std::string summary = common.substr(0, next() % 41);
+        for (unsigned k = next() % 4; k > 0; --k) summary += static_cast<char>('A' + next() % 3);
+        std::string tei =
+            next() % 5 == 0 ? "x" + std::to_string(next() % 3) : std::to_string(next() % 130);
+        if (next() % 11 == 0) tei.clear();
+        rows.emplace_back(tei, summary);
+    }
+    const FrameTable table = TableOf(rows);
+    for (const bool descending : {false, true}) {
+        std::vector<std::uint32_t> expected(rows.size());
+        std::iota(expected.begin(), expected.end(), 0u);
+        std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return descending ? rows[a].second > rows[b].second : rows[a].second < rows[b].second;
+        });
+        EXPECT_EQ(Sorted(table, FrameSortKey::kSummary, descending), expected) << descending;
+        // Numbers as numbers, empty first, the other texts behind them in byte order.
+        const auto rank = [&](const std::string& tei) {
+            if (tei.empty()) return std::pair<int, long>{0, 0};
+            if (tei[0] == 'x') return std::pair<int, long>{2, tei[1]};
+            return std::pair<int, long>{1, std::stol(tei)};
+        };
+        std::vector<std::uint32_t> byTei(rows.size());
+        std::iota(byTei.begin(), byTei.end(), 0u);
+        std::stable_sort(byTei.begin(), byTei.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return descending ? rank(rows[a].first) > rank(rows[b].first)
+                              : rank(rows[a].first) < rank(rows[b].first);
+        });
+        EXPECT_EQ(Sorted(table, FrameSortKey::kTei, descending), byTei) << descending;
+    }
 }
 
 }  // namespace
