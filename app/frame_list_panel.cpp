@@ -162,7 +162,7 @@ void FrameListPanel::DecodeShown() {
     shown_ = feed_.Table();
     frameModel_.SetTable(shown_);
     callModel_.SetCalls(feed_.TakeCalls());
-    if (filter_) ApplyFilter(filter_);
+    if (filter_) FilterCalls();
     ShowFilterCount();
     emit callChanged();
 }
@@ -331,9 +331,14 @@ void FrameListPanel::SetFilterText(const QString& text) {
 }
 
 void FrameListPanel::ApplyFilter(std::shared_ptr<const DisplayFilter> filter) {
-    const Call* call = CurrentCall();
     filter_ = std::move(filter);
     frameModel_.SetFilter(filter_);
+    FilterCalls();
+    ShowFilterCount();
+}
+
+void FrameListPanel::FilterCalls() {
+    const Call* call = CurrentCall();
     {
         // The calls are the shown document's, also while the list shows a conversion's.
         const std::lock_guard<std::mutex> lock(shown_->mutex);
@@ -350,7 +355,6 @@ void FrameListPanel::ApplyFilter(std::shared_ptr<const DisplayFilter> filter) {
     }
     const int callRow = callModel_.RowOf(call);
     calls_->setCurrentIndex(callModel_.index(callRow, 0));
-    ShowFilterCount();
 }
 
 void FrameListPanel::ShowFilterCount() {

@@ -93,6 +93,8 @@ class FrameListPanel : public QWidget {
     void ChooseNotedFrame();
     void SelectRowQuietly(int row);
     void ApplyFilter(std::shared_ptr<const DisplayFilter> filter);
+    // The calls the filter passes, the chosen one kept chosen while it passes.
+    void FilterCalls();
     void ShowFilterCount();
 
     FrameListFeed feed_;

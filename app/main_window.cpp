@@ -820,7 +820,7 @@ void MainWindow::ShowJobEnd() {
         statusBar()->showMessage(job.exported ? tr("Export cancelled")
                                               : tr("Conversion cancelled"));
     } else if (job.exported && job.outcome == ConversionJob::Outcome::kDone) {
-        ShowWritten(job.exportPath);
+        ShowWritten(job.exportPath, tr("Exported '%1' (%2)"));
     }
 }
 
@@ -836,11 +836,10 @@ void MainWindow::ShowConversionFigures() {
     conversionFigures_->setText(tr("%1, %2 kept, %3").arg(read, locale.toString(kept), callText));
 }
 
-void MainWindow::ShowWritten(const std::string& path) {
-    const QString name = PathToQString(path);
-    const qint64 size = QFileInfo(name).size();
+void MainWindow::ShowWritten(const std::string& path, const QString& words) {
+    const qint64 size = QFileInfo(PathToQString(path)).size();
     statusBar()->showMessage(
-        tr("Saved '%1' (%2)")
+        (words.isEmpty() ? tr("Saved '%1' (%2)") : words)
             .arg(PathToQString(FileNamePart(path)),
                  QLocale().formattedDataSize(size, 1, QLocale::DataSizeSIFormat)));
 }

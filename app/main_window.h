@@ -132,7 +132,8 @@ class MainWindow : public QMainWindow {
     // The status bar's words for the end of a conversion or export, and for a file written.
     void ShowJobEnd();
     void ShowConversionFigures();
-    void ShowWritten(const std::string& path);
+    // words: "Saved '%1' (%2)" unless given, %1 the file's name, %2 its size.
+    void ShowWritten(const std::string& path, const QString& words = {});
     void UpdateCallFlow();
 
     Prompts& prompts_;

@@ -175,6 +175,10 @@ TEST_F(PacketListWindowTest, TheFilterBoxNarrowsFramesAndCallsAtOnce) {
         }
         EXPECT_EQ(callNumbers(), c.calls) << c.filter;
     }
+    // A call's cell cut short is read whole by hovering.
+    const QModelIndex messages = calls.index(1, CallListModel::kMessages);
+    EXPECT_EQ(messages.data(Qt::ToolTipRole).toString(), messages.data().toString());
+    EXPECT_EQ(form->FrameList()->CallView()->textElideMode(), Qt::ElideRight);
     // What the box shows, and a text that is no filter: said, and the last good one stays.
     Filter(*form, "cause:16");
     EXPECT_EQ(form->FrameList()->findChild<QLabel*>("FrameFilterCount")->text(),
@@ -362,7 +366,7 @@ TEST_F(PacketListWindowTest, TheStatusBarSaysWhatHappened) {
     WaitForConversion(*form);
     const QString captureSize = QLocale().formattedDataSize(
         static_cast<qint64>(std::filesystem::file_size(capture)), 1, QLocale::DataSizeSIFormat);
-    EXPECT_EQ(form->statusBar()->currentMessage(), "Saved 'out.pcap' (" + captureSize + ")");
+    EXPECT_EQ(form->statusBar()->currentMessage(), "Exported 'out.pcap' (" + captureSize + ")");
     EXPECT_EQ(form->findChild<QLabel*>("ConversionFigures")->text(),
               "33 frames read, 22 kept, 2 calls");
 }
