@@ -85,6 +85,21 @@ std::int64_t FindLastInWindow(SearchOptions options, std::string_view findText, 
     return -1;
 }
 
+// The first (or, backward, the last) hit beginning in [first, last], 0-based, read into window.
+std::int64_t SearchChunk(SearchOptions options, std::string_view findText, std::int64_t textSize,
+                         const ReadSearchedText& read, std::int64_t first, std::int64_t last,
+                         bool backward, std::vector<char>& window) {
+    // One byte before for the left word boundary, the find text and one more behind.
+    const std::int64_t from = first > 0 ? first - 1 : 0;
+    const std::int64_t to =
+        std::min(textSize, last + static_cast<std::int64_t>(findText.size()) + 1);
+    window.resize(static_cast<size_t>(to - from));
+    read(from, window.size(), window.data());
+    return backward
+               ? FindLastInWindow(options, findText, window.data(), from, textSize, first, last)
+               : FindInWindow(options, findText, window.data(), from, textSize, first, last);
+}
+
 }  // namespace
 
 bool IsWordChar(char c) {
@@ -145,13 +160,8 @@ LongSearchHit SearchTextInChunks(SearchOptions options, std::string_view findTex
     for (std::int64_t first = start - 1; first + l <= textSize && first <= lastFirst;
          first += chunk) {
         const std::int64_t last = std::min(first + chunk - 1, lastFirst);
-        // One byte before for the left word boundary, the find text and one more behind.
-        const std::int64_t from = first > 0 ? first - 1 : 0;
-        const std::int64_t to = std::min(textSize, last + l + 1);
-        window.resize(static_cast<size_t>(to - from));
-        read(from, window.size(), window.data());
         const std::int64_t p =
-            FindInWindow(options, findText, window.data(), from, textSize, first, last);
+            SearchChunk(options, findText, textSize, read, first, last, false, window);
         if (p >= 0) return {p + 1, static_cast<std::uint16_t>(l)};
     }
     return {};
@@ -169,12 +179,8 @@ LongSearchHit SearchTextBackwardInChunks(SearchOptions options, std::string_view
     for (std::int64_t last = std::min(lastStart, textSize - l + 1) - 1; last >= lowest;
          last -= chunk) {
         const std::int64_t first = std::max(lowest, last - chunk + 1);
-        const std::int64_t from = first > 0 ? first - 1 : 0;
-        const std::int64_t to = std::min(textSize, last + l + 1);
-        window.resize(static_cast<size_t>(to - from));
-        read(from, window.size(), window.data());
         const std::int64_t p =
-            FindLastInWindow(options, findText, window.data(), from, textSize, first, last);
+            SearchChunk(options, findText, textSize, read, first, last, true, window);
         if (p >= 0) return {p + 1, static_cast<std::uint16_t>(l)};
     }
     return {};

@@ -126,16 +126,15 @@ int FuzzSearchText(const std::uint8_t* data, std::size_t size) {
     }
     // The view's search reads its text in chunks; bits 3-6 choose a chunk of 1 to 16 bytes.
     const std::size_t chunk = 1 + ((data[0] >> 2) & 15);
+    const ReadSearchedText read = [&](std::int64_t offset, std::size_t n, char* out) {
+        if (offset < 0 ||
+            offset + static_cast<std::int64_t>(n) > static_cast<std::int64_t>(text.size())) {
+            Fail("a chunk read outside the text");
+        }
+        text.copy(out, n, static_cast<std::size_t>(offset));
+    };
     const LongSearchHit chunked = SearchTextInChunks(
-        options, find, static_cast<std::int64_t>(text.size()),
-        [&](std::int64_t offset, std::size_t n, char* out) {
-            if (offset < 0 ||
-                offset + static_cast<std::int64_t>(n) > static_cast<std::int64_t>(text.size())) {
-                Fail("a chunk read outside the text");
-            }
-            text.copy(out, n, static_cast<std::size_t>(offset));
-        },
-        start, chunk);
+        options, find, static_cast<std::int64_t>(text.size()), read, start, chunk);
     if (chunked.position != hit.position || chunked.length != hit.length) {
         Fail("SearchTextInChunks differs from SearchText");
     }
@@ -149,15 +148,7 @@ int FuzzSearchText(const std::uint8_t* data, std::size_t size) {
     }
     if (!(back == scanned)) Fail("SearchTextBackward differs from the search rule");
     const LongSearchHit backChunked = SearchTextBackwardInChunks(
-        options, find, static_cast<std::int64_t>(text.size()),
-        [&](std::int64_t offset, std::size_t n, char* out) {
-            if (offset < 0 ||
-                offset + static_cast<std::int64_t>(n) > static_cast<std::int64_t>(text.size())) {
-                Fail("a chunk read outside the text");
-            }
-            text.copy(out, n, static_cast<std::size_t>(offset));
-        },
-        start, 1, chunk);
+        options, find, static_cast<std::int64_t>(text.size()), read, start, 1, chunk);
     if (backChunked.position != back.position || backChunked.length != back.length) {
         Fail("SearchTextBackwardInChunks differs from SearchTextBackward");
     }

@@ -68,47 +68,36 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"SecondLine", kPlain, "cd", "ab\r\ncd", 1, {5, 2}}),
     [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
-// Backward steps: each from the hit before, to a hit that ends before it (as Find Previous
-// asks, lastStart = the previous hit's start - length).
-struct BackwardCase {
-    const char* name;
-    SearchOptions options;
-    std::string find;
-    std::string text;
-    int lastStart;
-    SearchHit hit;
-    friend void PrintTo(const BackwardCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class SearchBackwardTest : public testing::TestWithParam<BackwardCase> {};
+// Backward steps, start the last position a hit may begin at: each from the hit before, to a
+// hit that ends before it (as Find Previous asks, the previous hit's start - the length).
+class SearchBackwardTest : public testing::TestWithParam<SearchCase> {};
 
 TEST_P(SearchBackwardTest, FindsTheLastHitUpToLastStart) {
-    const BackwardCase& c = GetParam();
-    EXPECT_EQ(SearchTextBackward(c.options, c.find, c.text, c.lastStart), c.hit);
+    const SearchCase& c = GetParam();
+    EXPECT_EQ(SearchTextBackward(c.options, c.find, c.text, c.start), c.hit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchBackwardTest,
-    testing::Values(BackwardCase{"FromTheEnd", kPlain, "aa", "aaaa", 3, {3, 2}},
-                    BackwardCase{"StepTwo", kPlain, "aa", "aaaa", 1, {1, 2}},
-                    BackwardCase{"StepThreeNone", kPlain, "aa", "aaaa", 0, {0, 0}},
-                    BackwardCase{"OverlapWhenAsked", kPlain, "aa", "aaaa", 2, {2, 2}},
-                    BackwardCase{"LastStartBeyondEnd", kPlain, "ab", "xabx", 99, {2, 2}},
-                    BackwardCase{"HitAtTheVeryStart", kPlain, "ab", "abxx", 3, {1, 2}},
-                    BackwardCase{"HitAtTheVeryEnd", kPlain, "ab", "xxab", 3, {3, 2}},
-                    BackwardCase{"EmptyFind", kPlain, "", "abc", 3, {0, 0}},
-                    BackwardCase{"EmptyText", kPlain, "a", "", 1, {0, 0}},
-                    BackwardCase{"FindLongerThanText", kPlain, "abcd", "abc", 1, {0, 0}},
-                    BackwardCase{"FoldsAscii", kPlain, "isdn", "ISDN x isdn", 4, {1, 4}},
-                    BackwardCase{"MatchCase", kCase, "ISDN", "ISDN x isdn", 8, {1, 4}},
-                    BackwardCase{"UmlautNotFolded", kPlain, "\xE4", "\xC4", 1, {0, 0}},
-                    BackwardCase{"NoWrap", kPlain, "ab", "x ab", 2, {0, 0}},
-                    BackwardCase{"WholeWordSkipsUnbounded", kWhole, "ab", "ab xab abc", 9, {1, 2}},
-                    BackwardCase{
-                        "WholeWordBoundedByLineBreak", kWhole, "cd", "ab\r\ncd", 5, {5, 2}},
-                    BackwardCase{"RepeatedPatternSkips", kPlain, "aba", "abababa", 5, {5, 3}},
-                    BackwardCase{"SkipUsesLeftmostByte", kPlain, "xyz", "xyzzzyz", 5, {1, 3}}),
-    [](const testing::TestParamInfo<BackwardCase>& info) { return info.param.name; });
+    testing::Values(SearchCase{"FromTheEnd", kPlain, "aa", "aaaa", 3, {3, 2}},
+                    SearchCase{"StepTwo", kPlain, "aa", "aaaa", 1, {1, 2}},
+                    SearchCase{"StepThreeNone", kPlain, "aa", "aaaa", 0, {0, 0}},
+                    SearchCase{"OverlapWhenAsked", kPlain, "aa", "aaaa", 2, {2, 2}},
+                    SearchCase{"LastStartBeyondEnd", kPlain, "ab", "xabx", 99, {2, 2}},
+                    SearchCase{"HitAtTheVeryStart", kPlain, "ab", "abxx", 3, {1, 2}},
+                    SearchCase{"HitAtTheVeryEnd", kPlain, "ab", "xxab", 3, {3, 2}},
+                    SearchCase{"EmptyFind", kPlain, "", "abc", 3, {0, 0}},
+                    SearchCase{"EmptyText", kPlain, "a", "", 1, {0, 0}},
+                    SearchCase{"FindLongerThanText", kPlain, "abcd", "abc", 1, {0, 0}},
+                    SearchCase{"FoldsAscii", kPlain, "isdn", "ISDN x isdn", 4, {1, 4}},
+                    SearchCase{"MatchCase", kCase, "ISDN", "ISDN x isdn", 8, {1, 4}},
+                    SearchCase{"UmlautNotFolded", kPlain, "\xE4", "\xC4", 1, {0, 0}},
+                    SearchCase{"NoWrap", kPlain, "ab", "x ab", 2, {0, 0}},
+                    SearchCase{"WholeWordSkipsUnbounded", kWhole, "ab", "ab xab abc", 9, {1, 2}},
+                    SearchCase{"WholeWordBoundedByLineBreak", kWhole, "cd", "ab\r\ncd", 5, {5, 2}},
+                    SearchCase{"RepeatedPatternSkips", kPlain, "aba", "abababa", 5, {5, 3}},
+                    SearchCase{"SkipUsesLeftmostByte", kPlain, "xyz", "xyzzzyz", 5, {1, 3}}),
+    [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
 // Chunked searches, both ways and limited, give the hits a position-by-position scan gives.
 TEST(SearchInChunksTest, AgreesWithAScanInBothDirectionsForEveryChunkSize) {
