@@ -19,6 +19,7 @@ class CallFlowCanvas : public QWidget {
   public:
     explicit CallFlowCanvas(CallFlowView& view) : view_(view) {
         setObjectName(QStringLiteral("CallFlowCanvas"));
+        setAccessibleName(tr("Call flow"));
         setMouseTracking(true);
     }
 

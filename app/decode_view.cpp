@@ -1,17 +1,21 @@
 #include "app/decode_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "app/busy_cursor.h"
+#include "app/decode_view_accessible.h"
+#include "app/qt_colour.h"
 #include "app/view_text.h"
 #include "common/io_error.h"
 #include "dialogs/printing.h"
@@ -50,6 +54,7 @@ std::string BytesFromTypedText(const QString& text) {
 }  // namespace
 
 DecodeView::DecodeView(QWidget* parent) : QAbstractScrollArea(parent) {
+    MakeAccessible(*this);  // first: Qt keeps the first interface it makes for the view
     setObjectName(QStringLiteral("Memo1"));
     QFont font(QStringLiteral("Courier New"), 9);
     font.setStyleHint(QFont::TypeWriter);
@@ -69,6 +74,7 @@ DecodeView::DecodeView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     UpdateMetrics();
+    setAccessibleName(tr("Decoded text"));
 }
 
 DecodeView::~DecodeView() = default;
@@ -88,20 +94,24 @@ void DecodeView::Load(const std::string& path, FileBlocks::Options options) {
     SetText(PieceTable(path, options));
 }
 
-void DecodeView::Load(const std::string& path, LineIndex index, FileBlocks::Options options) {
-    SetText(PieceTable(path, std::move(index), options));
+void DecodeView::Load(const std::string& path, LineIndex index, FileBlocks::Options options,
+                      FileId expected) {
+    SetText(PieceTable(path, std::move(index), options, expected));
 }
 
-void DecodeView::LoadDecodedFile(const std::string& path, LineIndex index) {
-    Load(path, std::move(index));
+void DecodeView::LoadDecodedFile(const std::string& path, LineIndex index, FileId made) {
+    Load(path, std::move(index), {}, made);  // opened and checked on one descriptor, kept
 }
 
 void DecodeView::SaveAsRtf(const std::string& path) const {
-    const RtfFont rtfFont{QStringToText(font().family()), font().pointSize()};
     const BusyCursor busy;
     // A read of a file cut short fails the save, which leaves the earlier file.
-    WriteFileAtomically(path,
-                        [&](const WriteBytes& write) { WritePiecesAsRtf(text_, rtfFont, write); });
+    WriteFileAtomically(path, [&](const WriteBytes& write) { WriteRtf(write); });
+}
+
+void DecodeView::WriteRtf(const std::function<void(std::string_view)>& write) const {
+    const RtfFont rtfFont{QStringToText(font().family()), font().pointSize()};
+    WritePiecesAsRtf(text_, rtfFont, write);
 }
 
 void DecodeView::Print(QPrinter& printer, const QString& jobTitle) const {
@@ -116,8 +126,13 @@ void DecodeView::Print(QPrinter& printer, const QString& jobTitle) const {
 }
 
 void DecodeView::SetReadOnly(bool readOnly) {
-    readOnly_ = readOnly;
     text_.BreakUndoGroup();
+    if (readOnly == readOnly_) return;
+    readOnly_ = readOnly;
+    QAccessible::State changed;
+    changed.readOnly = changed.editable = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void DecodeView::ScrollToLine(std::uint64_t line) {
@@ -269,6 +284,12 @@ void DecodeView::AfterCaretMove() {
     emit selectionChanged();
 }
 
+void DecodeView::AfterReplace() {
+    const Caret::Change& change = caret_.LastChange();
+    emit textReplaced(change.position, change.removed, change.inserted);
+    AfterEdit();
+}
+
 void DecodeView::AfterEdit() {
     NoteLineWidth(text_.LineOf(caret_.Position()));
     UpdateScrollBars();
@@ -281,7 +302,7 @@ void DecodeView::AfterEdit() {
 void DecodeView::InsertText(const QString& text) {
     if (readOnly_) return;
     Guarded([&] {
-        if (caret_.ReplaceSelection(BytesFromTypedText(text), Kind::kTyping)) AfterEdit();
+        if (caret_.ReplaceSelection(BytesFromTypedText(text), Kind::kTyping)) AfterReplace();
     });
 }
 
@@ -305,7 +326,7 @@ void DecodeView::Cut() {
     if (readOnly_) return;
     Copy();
     Guarded([&] {
-        if (caret_.ReplaceSelection({}, Kind::kOther)) AfterEdit();
+        if (caret_.ReplaceSelection({}, Kind::kOther)) AfterReplace();
     });
 }
 
@@ -313,7 +334,7 @@ void DecodeView::Paste() {
     if (readOnly_) return;
     const QString text = QApplication::clipboard()->text();
     Guarded([&] {
-        if (caret_.ReplaceSelection(BytesFromTypedText(text), Kind::kOther)) AfterEdit();
+        if (caret_.ReplaceSelection(BytesFromTypedText(text), Kind::kOther)) AfterReplace();
     });
 }
 
@@ -397,15 +418,15 @@ bool DecodeView::Edit(QKeyEvent* event) {
     }
     switch (event->key()) {
         case Qt::Key_Backspace:
-            if (caret_.Backspace()) AfterEdit();
+            if (caret_.Backspace()) AfterReplace();
             return true;
         case Qt::Key_Delete:
             if (event->modifiers() & Qt::ShiftModifier) return Cut(), true;
-            if (caret_.Delete()) AfterEdit();
+            if (caret_.Delete()) AfterReplace();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (caret_.ReplaceSelection("\r\n", Kind::kTyping)) AfterEdit();
+            if (caret_.ReplaceSelection("\r\n", Kind::kTyping)) AfterReplace();
             return true;
         case Qt::Key_Insert:
             if (event->modifiers() & Qt::ShiftModifier) return Paste(), true;
@@ -415,11 +436,12 @@ bool DecodeView::Edit(QKeyEvent* event) {
             break;
     }
     const QString text = event->text();
-    if (text.isEmpty() || (ctrl && !(event->modifiers() & Qt::AltModifier))) return false;
+    // Alt with a letter is a mnemonic of the menus and controls; Ctrl+Alt is AltGr on Windows.
+    if (text.isEmpty() || ctrl != bool(event->modifiers() & Qt::AltModifier)) return false;
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return c < u' ' && c != u'\t'; })) {
         return false;
     }
-    if (caret_.ReplaceSelection(BytesFromTypedText(text), Kind::kTyping)) AfterEdit();
+    if (caret_.ReplaceSelection(BytesFromTypedText(text), Kind::kTyping)) AfterReplace();
     return true;
 }
 
@@ -464,11 +486,22 @@ bool DecodeView::IsEditingKey(const QKeyEvent* event) {
     if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     const QString text = event->text();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    return !text.isEmpty() && (!ctrl || (event->modifiers() & Qt::AltModifier)) &&
+    return !text.isEmpty() && ctrl == bool(event->modifiers() & Qt::AltModifier) &&
            std::none_of(text.begin(), text.end(), [](QChar c) { return c < u' ' && c != u'\t'; });
 }
 
 bool DecodeView::event(QEvent* event) {
+    // Tab is typed into the text; Ctrl+Tab and Ctrl+Shift+Tab leave it, as in other editors.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            QAbstractScrollArea::focusNextPrevChild(!back);
+            return true;
+        }
+    }
     // Keys the view edits or moves with are its own, before any shortcut of the window.
     if (event->type() == QEvent::ShortcutOverride && IsEditingKey(static_cast<QKeyEvent*>(event))) {
         event->accept();
@@ -503,7 +536,7 @@ void DecodeView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(tr("&Paste"), this, &DecodeView::Paste)
         ->setEnabled(editable && !QApplication::clipboard()->text().isEmpty());
     menu.addSeparator();
-    menu.addAction(tr("Select All"), this, &DecodeView::SelectAll);
+    menu.addAction(tr("Select &All"), this, &DecodeView::SelectAll);
     menu.exec(event->globalPos());
 }
 
@@ -560,6 +593,23 @@ void DecodeView::paintEvent(QPaintEvent*) {
     painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
     painter.setFont(font());
     Guarded([&] { PaintLines(painter); });
+    if (hasFocus()) PaintFocusFrame(painter);
+}
+
+void DecodeView::PaintFocusFrame(QPainter& painter) {
+    // The highlight colour, or the text colour where the highlight is too faint on the base.
+    constexpr double kMinimumFrameContrast = 3.0;  // WCAG 2's for parts of controls
+    const QColor base = palette().color(QPalette::Active, QPalette::Base);
+    QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
+    if (ContrastRatio(RgbOf(colour), RgbOf(base)) < kMinimumFrameContrast) {
+        colour = palette().color(QPalette::Active, QPalette::Text);
+    }
+    QPen pen(colour, kFocusFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = kFocusFrameWidth / 2.0;
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
 }
 
 void DecodeView::PaintLines(QPainter& painter) {

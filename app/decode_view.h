@@ -16,12 +16,16 @@ namespace linkscribe {
 // The view of the decoded text: shows a file through its line index, painting only the
 // visible lines, and keeps the user's edits as pieces over it. One character per byte
 // (Windows-1252, control bytes as visible symbols), positions are byte positions with CR LF
-// as the line break, which the caret never splits. Fixed-pitch font, no wrapping.
+// as the line break, which the caret never splits. Fixed-pitch font, no wrapping. Tab is
+// typed into the text; Ctrl+Tab and Ctrl+Shift+Tab move the focus on. Screen readers read it
+// through its accessible interface (decode_view_accessible.h).
 class DecodeView : public QAbstractScrollArea, public DocumentView {
     Q_OBJECT
   public:
     // Room left of the first column, in pixels.
     static constexpr int kLeftMargin = 2;
+    // The frame drawn inside the view's edge while it has the focus, in pixels.
+    static constexpr int kFocusFrameWidth = 2;
 
     explicit DecodeView(QWidget* parent = nullptr);
     ~DecodeView() override;
@@ -30,7 +34,8 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     // and then keeps what it showed.
     void Load(const std::string& path, FileBlocks::Options options = {});
     // The same with the line starts fed while the file was written.
-    void Load(const std::string& path, LineIndex index, FileBlocks::Options options = {});
+    void Load(const std::string& path, LineIndex index, FileBlocks::Options options = {},
+              FileId expected = {});
     // The same with a table indexed elsewhere (a worker thread, with progress).
     void SetText(PieceTable text);
     void Clear();
@@ -39,13 +44,14 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
 
     // The document's view. Find Next selects its hit (caret at the end) and scrolls it to the
     // middle of the view; save and print stream from the pieces.
-    void LoadDecodedFile(const std::string& path, LineIndex index) override;
+    void LoadDecodedFile(const std::string& path, LineIndex index, FileId made) override;
     bool IsModified() const override { return text_.IsModified(); }
     void SetModified(bool modified) override;
     // Edited by the user since the load or the last save; a fresh decode is modified, not
     // edited.
     bool IsEdited() const override { return text_.IsEdited(); }
     void SaveAsRtf(const std::string& path) const override;
+    void WriteRtf(const std::function<void(std::string_view)>& write) const override;
     bool FindNext(SearchOptions options, const QString& findText) override;
     void Print(QPrinter& printer, const QString& jobTitle) const override;
 
@@ -68,6 +74,9 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     void ScrollToLine(std::uint64_t line);
     std::uint64_t FirstVisibleLine() const;
     int VisibleLineCount() const;  // lines that fit completely
+    // The size of a character cell, in pixels.
+    qreal CharWidth() const { return charWidth_; }
+    int LineHeight() const { return lineHeight_; }
 
   public slots:
     void SelectAll();
@@ -82,6 +91,9 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
   signals:
     void modificationChanged(bool modified);
     void selectionChanged();
+    // An edit replaced `removed` bytes at position by `inserted` others; selectionChanged
+    // follows.
+    void textReplaced(std::uint64_t position, std::uint64_t removed, std::uint64_t inserted);
     // A read of the shown file failed, or the view found it cut short by another program when
     // it took the focus: once per load.
     void readFailed(const QString& message);
@@ -116,10 +128,12 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     bool Edit(QKeyEvent* event);
     void MoveCaret(std::uint64_t position, bool extend);
     void AfterCaretMove();  // scrolled to, blinking, shown
+    void AfterReplace();    // AfterEdit, told as the text change it was
     void AfterEdit();
     std::uint64_t PositionAt(QPoint point) const;
     void NoteLineWidth(std::uint64_t line);
     void RestartBlink();
+    void PaintFocusFrame(QPainter& painter);
 
     PieceTable text_;
     Caret caret_{text_};

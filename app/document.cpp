@@ -1,5 +1,6 @@
 #include "app/document.h"
 
+#include <QCursor>  // for the busy cursor
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -7,7 +8,9 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
+#include "app/busy_cursor.h"
 #include "app/conversion_job.h"
 #include "app/document_view.h"
 #include "app/file_io.h"
@@ -16,6 +19,7 @@
 #include "common/file_kind.h"
 #include "common/io_error.h"
 #include "common/paths.h"
+#include "common/signal_cleanup.h"
 #include "conversion/capture_file.h"
 #include "conversion/convert_trace.h"
 #include "qt/qt_text.h"
@@ -86,6 +90,7 @@ Document::~Document() {
         job_.reset();
     }
     DropCacheFolder();  // nothing else would ever find it
+    UnregisterDisplayFile();
 }
 
 std::string Document::OutputPathFor(const std::string& tracePath) {
@@ -149,7 +154,12 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
         if (!RefusesWriting(error.ErrorNumber())) throw;
         const std::string root = CacheFolderOfThisProcess();
         if (root.empty()) throw;  // no cache folder to fall back on
-        if (KindAt(cacheFolder_) != FileKind::kFolder) cacheFolder_ = MakePrivateCacheFolder(root);
+        if (KindAt(cacheFolder_) != FileKind::kFolder) {
+            cacheFolder_ = MakePrivateCacheFolder(root);
+            UnregisterRemovalOnSignal(std::exchange(cacheSignalSlot_, -1));
+            cacheSignalSlot_ =
+                RegisterFolderForRemovalOnSignal(cacheFolder_.substr(0, cacheFolder_.size() - 1));
+        }
         // Its messages name the place where the file really is.
         outputName = cacheFolder_ + baseName + kOutputExtension;
         transientOutput_.emplace(cacheFolder_, baseName + "-", kOutputExtension, outputName,
@@ -223,6 +233,9 @@ void Document::ShowConversion(const std::string& tracePath, LineIndex index,
                               std::int64_t framesFound, bool inCache) {
     tracePath_ = tracePath;
     displayPath_ = (inCache ? cacheFolder_ : FolderPart(tracePath)) + kDisplayFileName;
+    const FileId made = transientOutput_->Id();
+    // Only the current temp.dat is deleted at close; an earlier one in another folder stays.
+    UnregisterDisplayFile();
     try {
         RefuseForeignDisplayFile(displayPath_);  // one may have appeared while converting
         // The rename replaces an earlier temp.dat in one step.
@@ -234,13 +247,15 @@ void Document::ShowConversion(const std::string& tracePath, LineIndex index,
         throw;
     }
     transientOutput_.reset();
+    RegisterDisplayFile(made);
     // The decode of a trace in a writable folder leaves no earlier one in the cache.
     if (!inCache) DropCacheFolder();
     const std::string outputName = OutputPathFor(tracePath);
     savePath_ = outputName.substr(0, outputName.size() - 3) + "sup";
     saveNameChosen_ = false;
     SetDocumentName(savePath_);
-    view_.LoadDecodedFile(displayPath_, std::move(index));
+    // Opened as the file made: whatever may have been renamed onto temp.dat since is refused.
+    view_.LoadDecodedFile(displayPath_, std::move(index), made);
     emit DecodeShown();
     view_.SetModified(true);
     if (inCache) emit DecodeKeptInCache(KeptInCacheMessage(tracePath_, cacheFolder_));
@@ -306,10 +321,17 @@ bool Document::FileSave() {
     if (DisplayInCache() && !saveNameChosen_) {
         return FileSaveAs(FileNamePart(savePath_), WritableSaveFolder(saveDialogFolder_));
     }
-    // The name formed from the trace's could be a link planted beside it, and the save would
-    // write wherever it points. A name the user chose in Save As is taken as chosen.
-    if (!saveNameChosen_) RefuseIfNotRegular(savePath_);
-    view_.SaveAsRtf(savePath_);
+    // The name formed from the trace's could be a link planted beside it, before or during
+    // the save, and the save would write wherever it points. A name the user chose in Save As
+    // is taken as chosen.
+    if (saveNameChosen_) {
+        view_.SaveAsRtf(savePath_);
+    } else {
+        const BusyCursor busy;
+        ReplaceCheckedFile(savePath_, [this](ByteSink& sink) {
+            view_.WriteRtf([&sink](std::string_view bytes) { sink.Write(bytes); });
+        });
+    }
     view_.SetModified(false);
     return true;
 }
@@ -392,13 +414,26 @@ void Document::OpenStartupTrace(const std::string& programFolder, bool anyArgume
                              QStringLiteral("' ") + TextToQString(texts_[TraceFileNotFoundEnd]));
 }
 
+bool Document::DisplayFileIsOwn() const {
+    if (displayId_.Known() && IdAt(displayPath_) != displayId_) return false;
+    // Still a decode: text the user wrote into it stays as well.
+    return KindAt(displayPath_) == FileKind::kRegular && IsDecodedTextFile(displayPath_);
+}
+
 void Document::DeleteDisplayFile() {
-    // A file put there under our name since the conversion is the user's: it stays.
-    if (!displayPath_.empty() && KindAt(displayPath_) == FileKind::kRegular &&
-        IsDecodedTextFile(displayPath_)) {
-        DeleteFileOrThrow(displayPath_);
-    }
+    // Another window's decode, or a file the user put there under our name, stays.
+    if (!displayPath_.empty() && DisplayFileIsOwn()) DeleteFileOrThrow(displayPath_);
+    UnregisterDisplayFile();
     DropCacheFolder();
+}
+
+void Document::RegisterDisplayFile(FileId made) {
+    displayId_ = made;
+    displaySignalSlot_ = RegisterForRemovalOnSignal(displayPath_, made);
+}
+
+void Document::UnregisterDisplayFile() {
+    UnregisterRemovalOnSignal(std::exchange(displaySignalSlot_, -1));
 }
 
 void Document::DropCacheFolder() noexcept {
@@ -408,6 +443,7 @@ void Document::DropCacheFolder() noexcept {
     const std::string display = cacheFolder_ + kDisplayFileName;
     if (KindAt(display) == FileKind::kRegular) std::filesystem::remove(display, ignored);
     std::filesystem::remove(cacheFolder_, ignored);  // only when nothing else is in it
+    UnregisterRemovalOnSignal(std::exchange(cacheSignalSlot_, -1));
     cacheFolder_.clear();
 }
 

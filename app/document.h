@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/conversion_job.h"
+#include "common/file_kind.h"
 #include "common/language_file.h"
 #include "common/transient_file.h"
 #include "qt/prompts.h"
@@ -78,7 +79,9 @@ class Document : public QObject {
     // The first paint: the startup settings' default folder for Open and, unless the program
     // got arguments, their default trace file.
     void OpenStartupTrace(const std::string& programFolder, bool anyArguments);
-    // At close: deletes temp.dat when it still holds the decode, and the private cache folder.
+    // At close: deletes temp.dat while it is still the file this document made (another
+    // window's conversion in the same folder may have replaced it since), and the private
+    // cache folder.
     void DeleteDisplayFile();
 
     // Stops the running conversion before its next frame: its output is deleted, and the
@@ -157,6 +160,11 @@ class Document : public QObject {
     void DropCacheFolder() noexcept;
     // The save prompt's answer: Cancel, or whether the text may be given up now.
     Prompts::SaveAnswer AskSave();
+    // temp.dat is the file this document made (where files have an identity) and a decode.
+    bool DisplayFileIsOwn() const;
+    // temp.dat as the last resort of a fatal signal removes it, while it is this one.
+    void RegisterDisplayFile(FileId made);
+    void UnregisterDisplayFile();
 
     ScriptEngine& engine_;
     ConversionHost& host_;
@@ -167,6 +175,9 @@ class Document : public QObject {
     FrameObserver* decodedFrames_ = nullptr;
 
     std::string displayPath_;
+    FileId displayId_;            // of the temp.dat this document made
+    int displaySignalSlot_ = -1;  // temp.dat, for the clean-up on a fatal signal
+    int cacheSignalSlot_ = -1;    // the cache folder, the same
     std::string documentName_;
     std::string tracePath_;
     std::string savePath_;

@@ -16,6 +16,7 @@ namespace linkscribe {
 // order or sorted by a column. The shown rows are an index of row numbers over the table, no
 // copy of it. Rows the table gains come in through Refresh(), in one insertion however many
 // there are (behind the others while the list is sorted; the next sort puts them in place).
+// Rows are coloured by their role, in colours that suit the palette, light or dark.
 class FrameListModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -48,6 +49,8 @@ class FrameListModel : public QAbstractTableModel {
     // shown frame does.
     int RowAtOffset(std::uint64_t offset) const;
     std::uint64_t HeaderOffset(int modelRow) const;
+    // What the row's colours show.
+    FrameRowRole RowRole(int modelRow) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

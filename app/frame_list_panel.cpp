@@ -96,6 +96,7 @@ FrameListPanel::FrameListPanel(QWidget* parent) : QWidget(parent) {
     filterBox_->setClearButtonEnabled(true);
     filterBox_->setPlaceholderText(tr("Filter: words, SETUP, 12, tei:65, cr:5, cause:34, !RR"));
     filterBox_->setToolTip(FilterHelp());
+    filterBox_->setAccessibleName(tr("Frame filter"));
     filterCount_ = new QLabel;
     filterCount_->setObjectName(QStringLiteral("FrameFilterCount"));
     auto* filterRow = new QHBoxLayout;
@@ -115,8 +116,12 @@ FrameListPanel::FrameListPanel(QWidget* parent) : QWidget(parent) {
     layout->addLayout(filterRow);
     layout->addWidget(splitter_);
 
-    connect(frames_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { FrameRowChanged(current.row()); });
+    // A row the user chooses is selected; the current row a list takes with the focus (Tab)
+    // selects nothing and leaves the text where it is.
+    connect(frames_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (!selected.isEmpty()) FrameRowChanged(selected.indexes().first().row());
+            });
     connect(calls_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { CallRowChanged(current.row()); });
     // After the view's own reset: the chosen frame again.

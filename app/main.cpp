@@ -2,15 +2,19 @@
 // then the About box, the help window and the Customize dialog.
 #include <QApplication>
 #include <QIcon>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/document.h"
 #include "app/main_window.h"
 #include "app/qt_prompts.h"
+#include "common/native_path.h"
 #include "common/signal_cleanup.h"
+#include "common/terminal.h"
 #include "dialogs/about_box.h"
 #include "dialogs/help_window.h"
 #include "dialogs/startup_dialog.h"
@@ -25,22 +29,51 @@ void PrintAndQuit(linkscribe::MainWindow& window) {
         const linkscribe::Document& document = window.CurrentDocument();
         if (document.Converting()) return;
         timer->stop();
+        linkscribe::SetBinaryMode(stdout);  // the decoded text's CR LF as they are
         std::cout << "program folder: " << window.ProgramFolder() << "\n";
-        std::ifstream decoded(document.DisplayPath(), std::ios::binary);
+        if (!window.InstalledFolder().empty()) {
+            std::cout << "installed folder: " << window.InstalledFolder() << "\n";
+        }
+        std::ifstream decoded(linkscribe::NativePath(document.DisplayPath()), std::ios::binary);
         std::cout << decoded.rdbuf();
         std::cout.flush();
         const bool shown = decoded.is_open() && !document.DisplayPath().empty();
+        decoded.close();  // Windows deletes no temp.dat at the close while it is open
         window.close();
         QApplication::exit(shown ? 0 : 1);
     });
     timer->start(10);
 }
+
+// A fatal signal (a logout, kill, Ctrl+C in the terminal) ends every event loop, modal boxes'
+// too, so that the program cleans up as at a normal exit; the signal handler itself only tells.
+class QuitOnFatalSignal {
+  public:
+    QuitOnFatalSignal() : descriptor_(linkscribe::TellFatalSignals()) {
+        if (descriptor_ < 0) {
+            linkscribe::RemoveFilesOnFatalSignals();  // no orderly end here: the files at least
+            return;
+        }
+        notifier_ = std::make_unique<QSocketNotifier>(descriptor_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            if (signal_ == 0) signal_ = linkscribe::ReadToldSignal(descriptor_);
+            QCoreApplication::exit(128 + signal_);
+        });
+    }
+    int Signal() const { return signal_; }  // 0 while none came
+
+  private:
+    int descriptor_;
+    int signal_ = 0;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    // A logout or kill while converting leaves no half-written output beside the trace.
-    linkscribe::RemoveFilesOnFatalSignals();
+    // A logout or kill while converting leaves no half-written output beside the trace, and
+    // no temp.dat or cache folder.
+    const QuitOnFatalSignal quit;
     linkscribe::ReportFileSizeLimitAsError();
     QApplication::setApplicationName(QStringLiteral("LinkScribe"));
     QApplication::setApplicationDisplayName(QStringLiteral("LinkScribe"));
@@ -49,9 +82,15 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("linkscribe"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("linkscribe")));
 
-    // Arguments as the bytes the process got, so file names reach the core unchanged.
+    // Arguments as the bytes the process got, so file names reach the core unchanged; on
+    // Windows, where those are of the ANSI code page, as the UTF-8 of Qt's wide ones.
     std::vector<std::string> arguments;
+#ifdef Q_OS_WIN
+    for (const QString& argument : QApplication::arguments().mid(1))
+        arguments.push_back(argument.toStdString());
+#else
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+#endif
 
     linkscribe::QtPrompts prompts;
     linkscribe::MainWindow mainWindow(prompts, std::move(arguments));
@@ -64,5 +103,10 @@ int main(int argc, char* argv[]) {
     } else {
         mainWindow.show();
     }
-    return application.exec();
+    const int status = application.exec();
+    if (quit.Signal() != 0) {
+        mainWindow.CloseAfterSignal();
+        linkscribe::EndAfterSignal(quit.Signal());  // ends as the signal would have
+    }
+    return status;
 }

@@ -33,10 +33,12 @@
 #include "app/decode_view.h"
 #include "app/document.h"
 #include "app/filter_panel.h"
+#include "app/font_scale.h"
 #include "app/frame_list_panel.h"
 #include "app/program_icons.h"
 #include "app/progress_presenter.h"
 #include "app/view_text.h"
+#include "common/file_kind.h"
 #include "common/io_error.h"
 #include "common/paths.h"
 #include "common/program_folder.h"
@@ -111,6 +113,7 @@ MainWindow::MainWindow(Prompts& prompts, std::vector<std::string> arguments, QWi
     createFilterPanel();
     createBottomPanel();
     createCallFlow();
+    createTabOrder();
     createDocument();
     placeWindow();
     FormCreate();
@@ -133,7 +136,7 @@ void MainWindow::createActions() {
                              ProgramIcon("save"));
     saveAsAction_ = MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4,
                                tr("Save File As"), ProgramIcon("save-as"));
-    exportCaptureAction_ = MakeAction(this, "ExportCapture", tr("&Export to Capture..."), {},
+    exportCaptureAction_ = MakeAction(this, "ExportCapture", tr("E&xport to Capture..."), {},
                                       tr("The kept frames as a pcap capture, for Wireshark"));
     printAction_ = MakeAction(this, "Drucken1", tr("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
                               tr("Print File"), ProgramIcon("print"));
@@ -163,7 +166,7 @@ void MainWindow::createActions() {
     switchFocusAction_ = MakeAction(this, "SwitchFocusAction", tr("&Switch between List and Text"),
                                     Qt::Key_F6, tr("From the frame list to the text and back"));
     frameFilterAction_ =
-        MakeAction(this, "FrameFilterAction", tr("Fi&lter Frames"),
+        MakeAction(this, "FrameFilterAction", tr("Filte&r Frames"),
                    QKeySequence(Qt::CTRL | Qt::Key_Slash), tr("The frame list's filter box"));
     // Takes Esc from Exit while a conversion runs; the Start group's Cancel button says so.
     cancelAction_ = MakeAction(this, "CancelConversion", tr("Cancel"), {}, QString());
@@ -172,6 +175,9 @@ void MainWindow::createActions() {
     escapeGrace_.setSingleShot(true);
     connect(&escapeGrace_, &QTimer::timeout, this,
             [this] { exitAction_->setShortcut(QKeySequence(Qt::Key_Escape)); });
+    // The Start button's key: its mnemonic is shared with the Start and Status groups.
+    startAction_ = MakeAction(this, "StartAction", tr("&Start"), Qt::Key_F5, QString());
+    addAction(startAction_);
 
     connect(openAction_, &QAction::triggered, this, &MainWindow::FileOpen);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::FileSave);
@@ -191,6 +197,7 @@ void MainWindow::createActions() {
     connect(switchFocusAction_, &QAction::triggered, this, &MainWindow::SwitchListAndText);
     connect(frameFilterAction_, &QAction::triggered, this, &MainWindow::FocusFrameFilter);
     connect(cancelAction_, &QAction::triggered, this, &MainWindow::CancelClick);
+    connect(startAction_, &QAction::triggered, this, &MainWindow::StartButtonClick);
 }
 
 void MainWindow::createMenus() {
@@ -236,16 +243,17 @@ void MainWindow::createToolBar() {
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    toolBar_->setFixedHeight(30);
-    toolBar_->setIconSize(QSize(16, 16));
+    const qreal scale = FontScale(font());
+    toolBar_->setFixedHeight(Scaled(30, scale));
+    toolBar_->setIconSize(QSize(Scaled(16, scale), Scaled(16, scale)));
     toolBar_->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);  // no menu that hides the tool bar
 
-    auto button = [this](QAction* action, const char* name) {
+    auto button = [this, scale](QAction* action, const char* name) {
         toolBar_->addAction(action);
         QWidget* widget = toolBar_->widgetForAction(action);
         widget->setObjectName(QString::fromLatin1(name));
-        widget->setFixedHeight(23);
+        widget->setFixedHeight(Scaled(23, scale));
     };
     AddSeparator(toolBar_, "ToolButton1");
     button(openAction_, "ToolButton3");
@@ -278,6 +286,16 @@ void MainWindow::createView() {
 
     frameList_ = new FrameListPanel;
     frameList_->hide();
+    frameList_->CallView()->setAccessibleName(tr("Call list"));
+    frameList_->FrameView()->setAccessibleName(tr("Frame list"));
+    for (QTableView* list : {frameList_->CallView(), frameList_->FrameView()}) {
+        // Arrows move from row to row; Tab goes on to the next control, not through the cells.
+        list->setTabKeyNavigation(false);
+        // Where the keyboard is, seen at a glance, as in the decoded text.
+        list->setStyleSheet(
+            QStringLiteral("QTableView:focus { border: %1px solid palette(highlight); }")
+                .arg(DecodeView::kFocusFrameWidth));
+    }
     connect(frameList_, &FrameListPanel::frameChosen, this, &MainWindow::ShowFrameAt);
     connect(frameList_, &FrameListPanel::textWanted, this, [this] { view_->setFocus(); });
     // The list's row follows the caret wherever it goes: a binary search a move.
@@ -301,16 +319,18 @@ void MainWindow::createFilterPanel() {
 }
 
 void MainWindow::createBottomPanel() {
+    const qreal scale = FontScale(font());
     auto* startPanel = new QGroupBox(tr("&Start"));
     startPanel->setObjectName(QStringLiteral("Start_Panel"));
-    startPanel->setFixedWidth(96);
+    startPanel->setFixedWidth(Scaled(96, scale));
     startButton_ = new QPushButton(tr("&Start"), startPanel);
     startButton_->setObjectName(QStringLiteral("StartButton"));
-    startButton_->setFixedSize(39, 41);
+    startButton_->setFixedSize(Scaled(39, scale), Scaled(41, scale));
+    startButton_->setToolTip(tr("Convert the trace again with these filters (F5)"));
     cancelButton_ = new QPushButton(tr("Cancel"), startPanel);
     cancelButton_->setObjectName(QStringLiteral("CancelConversionButton"));
     cancelButton_->setToolTip(tr("Stop the conversion (Esc)"));
-    cancelButton_->setFixedHeight(41);
+    cancelButton_->setFixedHeight(Scaled(41, scale));
     cancelButton_->setEnabled(false);
     auto* startLayout = new QHBoxLayout(startPanel);
     startLayout->setContentsMargins(2, 4, 2, 4);
@@ -322,13 +342,14 @@ void MainWindow::createBottomPanel() {
 
     status_ = new QGroupBox(tr("&Status"));
     status_->setObjectName(QStringLiteral("Progress"));
-    status_->setFixedHeight(44);
+    status_->setFixedHeight(Scaled(44, scale));
     progressBar_ = new QProgressBar(status_);
     progressBar_->setObjectName(QStringLiteral("ProgressBar"));
     progressBar_->setRange(0, 100);
     progressBar_->setValue(0);
     progressBar_->setTextVisible(false);
-    progressBar_->setFixedHeight(20);
+    progressBar_->setFixedHeight(Scaled(20, scale));
+    progressBar_->setAccessibleName(tr("Conversion progress"));
     auto* statusLayout = new QVBoxLayout(status_);
     statusLayout->setContentsMargins(6, 2, 6, 2);
     statusLayout->addWidget(progressBar_);
@@ -336,7 +357,7 @@ void MainWindow::createBottomPanel() {
 
     auto* bottom = new QWidget;
     bottom->setObjectName(QStringLiteral("Panel2"));
-    bottom->setFixedHeight(125);
+    bottom->setFixedHeight(Scaled(125, scale));
     auto* topRow = new QHBoxLayout;
     topRow->addWidget(filterPanel_);
     topRow->addStretch();
@@ -389,6 +410,16 @@ void MainWindow::createCallFlow() {
     connect(callFlowView_, &CallFlowView::printWanted, this, &MainWindow::PrintCallFlow);
 }
 
+void MainWindow::createTabOrder() {
+    // Tab goes round the text, the lists beside it, the filters and the Start group; the text
+    // takes Tab itself and is left with Ctrl+Tab.
+    QList<QWidget*> order = {view_, frameList_->FilterBox(), frameList_->CallView(),
+                             frameList_->FrameView()};
+    order += filterPanel_->Controls();
+    order += {startButton_, cancelButton_};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
 void MainWindow::createDocument() {
     progress_ = std::make_unique<ProgressPresenter>(*progressBar_, *this, *filterPanel_);
     document_ = std::make_unique<linkscribe::Document>(engine_, *progress_, *view_, prompts_, this);
@@ -405,6 +436,8 @@ void MainWindow::createDocument() {
     });
     connect(document_.get(), &Document::DecodeShown, frameList_, &FrameListPanel::DecodeShown);
     connect(document_.get(), &Document::DecodeShown, this, &MainWindow::ShowConversionFigures);
+    connect(document_.get(), &Document::DecodeShown, this,
+            [this] { AddToStatus(ProgramFolderNotice()); });
     connect(progress_.get(), &ProgressPresenter::Shown, frameList_, &FrameListPanel::Refresh);
     connect(document_.get(), &Document::Failed, this, &MainWindow::ShowError);
     // Said in the status bar, not in a box: the empty view is no error.
@@ -412,10 +445,29 @@ void MainWindow::createDocument() {
             [this](const std::string& text) { statusBar()->showMessage(PathToQString(text)); });
     connect(document_.get(), &Document::NoFramesFound, this, [this](const std::string& trace) {
         // Behind the cache notice, when the same decode had one.
-        const QString before = statusBar()->currentMessage();
-        const QString text = PathToQString(NoFramesMessage(FileNamePart(trace)));
-        statusBar()->showMessage(before.isEmpty() ? text : before + QStringLiteral("; ") + text);
+        AddToStatus(PathToQString(NoFramesMessage(FileNamePart(trace))));
     });
+}
+
+void MainWindow::AddToStatus(const QString& text) {
+    if (text.isEmpty()) return;
+    const QString before = statusBar()->currentMessage();
+    statusBar()->showMessage(before.isEmpty() ? text : before + QStringLiteral("; ") + text);
+}
+
+QString MainWindow::ProgramFolderNotice() const {
+    const std::string& folder = programFolders_.folder;
+    const FileKind kind = folder.empty() ? FileKind::kFolder : KindOf(folder);
+    if (kind == FileKind::kMissing) {
+        return PathToQString("The program folder '" + folder + "' does not exist");
+    }
+    if (kind != FileKind::kFolder) {
+        return PathToQString("The program folder '" + folder + "' is not a folder");
+    }
+    if (const auto missing = MissingStartScript(programFolders_)) {
+        return PathToQString("No decoding scripts: '" + *missing + "' does not exist");
+    }
+    return {};
 }
 
 void MainWindow::placeWindow() {
@@ -436,38 +488,44 @@ void MainWindow::placeWindow() {
         QFontMetrics(view_->font()).horizontalAdvance(QString(kFirstColumns, '0'));
     const int viewChrome = 2 * view_->frameWidth() + DecodeView::kLeftMargin +
                            view_->verticalScrollBar()->sizeHint().width();
-    resize(std::max(kFirstWidth, textWidth + viewChrome), kFirstHeight);
+    const qreal scale = FontScale(font());
+    resize(std::max(Scaled(kFirstWidth, scale), textWidth + viewChrome),
+           Scaled(kFirstHeight, scale));
     KeepOnScreen(*this);
     CenterOnScreen(*this);
 }
 
 void MainWindow::FormCreate() {
     firstPaint_ = true;
-    programFolder_ = ProgramFolderFromArguments(
+    // A folder argument stands alone; without one, the user's folder may lie over the
+    // installed one.
+    programFolders_.folder = ProgramFolderFromArguments(
         [this] {
             try {
-                return DefaultProgramFolder(ProgramFolderPlacesOfThisProcess());
+                programFolders_ = DefaultProgramFolders(ProgramFolderPlacesOfThisProcess());
             } catch (const IoError& error) {
                 // Without scripts anywhere: the current directory, as an uninstalled
                 // program has it, and the reason why no other folder was found.
                 ShowError(error.what());
-                return CurrentDirectory();
+                programFolders_ = {CurrentDirectory(), {}};
             }
+            return programFolders_.folder;
         },
         arguments_);
+    statusBar()->showMessage(ProgramFolderNotice());
     setWindowTitle(ApplicationTitle());
     // An unreadable language file ends the creation sequence here.
     if (!RunGuarded([this] { ReadLanguage(); }, [this](const std::string& m) { ShowError(m); })) {
         return;
     }
-    engine_.SetUpScriptEngine(programFolder_, languageTexts_);
+    engine_.SetUpScriptEngine(programFolders_.folder, languageTexts_, programFolders_.installed);
     document_->SetLanguageTexts(languageTexts_);
     document_->SetDocumentName("Untitled");
     Guarded([this] { document_->OpenCommandLineTrace(arguments_); });
 }
 
 void MainWindow::ReadLanguage() {
-    languageTexts_ = LoadLanguageTexts(programFolder_);
+    languageTexts_ = LoadLanguageFile(programFolders_.FileToRead(kLanguageFileName));
     ApplyLanguageTexts();
 }
 
@@ -506,6 +564,7 @@ void MainWindow::ApplyLanguageTexts() {
 }
 
 void MainWindow::ShowDocumentName(const std::string& name) {
+    view_->setAccessibleDescription(PathToQString(name));
     setWindowTitle(PathToQString(FileNamePart(name)) + QStringLiteral("  -  ") +
                    ApplicationTitle());
 }
@@ -555,6 +614,7 @@ void MainWindow::SetConverting(bool converting) {
         action->setEnabled(!converting);
     }
     startButton_->setEnabled(!converting);
+    startAction_->setEnabled(!converting);
     filterPanel_->setEnabled(!converting);
     view_->SetReadOnly(converting);
     cancelButton_->setEnabled(converting);
@@ -569,6 +629,15 @@ void MainWindow::SetConverting(bool converting) {
 
 void MainWindow::FileExit() {
     close();
+}
+
+void MainWindow::CloseAfterSignal() {
+    document_->CancelAndWait();
+    try {
+        document_->DeleteDisplayFile();
+    } catch (const IoError&) {
+        // Nobody is left to be told: the process ends now.
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -610,7 +679,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 void MainWindow::FormPaint() {
     if (!firstPaint_) return;
     firstPaint_ = false;  // first of all: a failure or a box must not bring the step back
-    Guarded([this] { document_->OpenStartupTrace(programFolder_, !arguments_.empty()); });
+    Guarded([this] { document_->OpenStartupTrace(programFolders_.folder, !arguments_.empty()); });
 }
 
 // Printing, find, settings, help ---------------------------------------------------------
@@ -854,19 +923,19 @@ void MainWindow::ShowFrameAt(std::uint64_t headerOffset) {
 
 void MainWindow::StartUpSet() {
     if (startupDialog_ == nullptr) return;
-    startupDialog_->SetUp(programFolder_, languageTexts_);
+    startupDialog_->SetUp(programFolders_.folder, languageTexts_);
     prompts_.ShowModal(*startupDialog_);
 }
 
 void MainWindow::CallHelp() {
     if (helpWindow_ == nullptr) return;
-    helpWindow_->SetProgramFolder(programFolder_);
+    helpWindow_->SetProgramFolder(programFolders_.FolderHolding(kHelpFileName));
     prompts_.ShowModal(*helpWindow_);
 }
 
 void MainWindow::AboutClick() {
     if (aboutBox_ == nullptr) return;
-    aboutBox_->SetProgramFolder(programFolder_);
+    aboutBox_->SetProgramFolder(programFolders_.folder, programFolders_.installed);
     prompts_.ShowModal(*aboutBox_);
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/qt_script_notifier.h"
 #include "common/language_file.h"
+#include "common/program_folder.h"
 #include "script/script_engine.h"
 
 class QAction;
@@ -51,8 +52,13 @@ class MainWindow : public QMainWindow {
 
     // The windows created after this one; the tools handlers open them.
     void SetToolWindows(AboutBox* about, HelpWindow* help, StartupDialog* startup);
+    // After a fatal signal ended the event loop: the conversion stopped, temp.dat and the
+    // cache folder removed as at a normal exit; nothing is asked, nothing else saved.
+    void CloseAfterSignal();
 
-    const std::string& ProgramFolder() const { return programFolder_; }
+    const std::string& ProgramFolder() const { return programFolders_.folder; }
+    // Where the files the program folder lacks come from; empty when it stands alone.
+    const std::string& InstalledFolder() const { return programFolders_.installed; }
     const language& LanguageTexts() const { return languageTexts_; }
     linkscribe::Document& CurrentDocument() { return *document_; }
     DecodeView* View() const { return view_; }
@@ -106,6 +112,7 @@ class MainWindow : public QMainWindow {
     void createFilterPanel();
     void createBottomPanel();
     void createCallFlow();
+    void createTabOrder();
     void createDocument();
     void placeWindow();
     // Scrolls the frame's header line (at offset) to the top of the text, the caret on it.
@@ -122,6 +129,10 @@ class MainWindow : public QMainWindow {
     template <typename Action>
     void Guarded(Action action);
     void ShowError(const std::string& message);
+    // Adds text to what the status bar says (after a cache or no-frames notice).
+    void AddToStatus(const QString& text);
+    // That the program folder does not exist, or holds no decoding scripts; empty when it does.
+    QString ProgramFolderNotice() const;
     // What may be used while a conversion runs, and Esc as Cancel instead of Exit.
     void SetConverting(bool converting);
     // One Find step with the find dialog's text and options.
@@ -138,7 +149,7 @@ class MainWindow : public QMainWindow {
 
     Prompts& prompts_;
     std::vector<std::string> arguments_;
-    std::string programFolder_;
+    ProgramFolders programFolders_;
     bool firstPaint_ = true;
     bool firstPaintQueued_ = false;
     language languageTexts_ = BuiltInLanguageTexts();  // also when the file cannot be read
@@ -193,6 +204,7 @@ class MainWindow : public QMainWindow {
     QAction* helpAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* cancelAction_ = nullptr;  // Esc while a conversion runs
+    QAction* startAction_ = nullptr;   // F5, as the Start button
     QToolBar* toolBar_ = nullptr;
 };
 

@@ -8,12 +8,23 @@
 //                    [--jobs 1,2,4,8,all] [--jobs-frames 1000000] [--memory-frames 10000000]
 //                    [--repeat N]   (each figure the best of N runs, 3 by default)
 //   linkscribe-bench generate FORMAT FRAMES TRACE [HEXDUMP]
+// Every file of a run is made in a folder of its own inside the work folder, removed however
+// the run ends: finished, failed, stopped by a signal or cut off by a closed pipe.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -28,7 +39,80 @@
 namespace linkscribe::bench {
 namespace {
 
+constexpr char kUsage[] =
+    "Usage: linkscribe-bench [OPTION]...\n"
+    "       linkscribe-bench generate FORMAT FRAMES TRACE [HEXDUMP]\n"
+    "Times linkscribe-convert on generated traces: against reading the trace once, against\n"
+    "tshark -V, on 1 to all cores, with its peak memory; then the desktop program's view.\n"
+    "\n"
+    "  --frames N,N,...         trace sizes (10000,100000,1000000)\n"
+    "  --formats F,F,...        tevitel, capidog, watchusb (all three)\n"
+    "  --cli PATH               the linkscribe-convert to time (this build's)\n"
+    "  --program-folder DIR     where ScriptFiles/ is (the source tree)\n"
+    "  --work DIR               where the run's folder is made ($TMPDIR/linkscribe-bench)\n"
+    "  --no-tshark              no comparison with tshark -V\n"
+    "  --jobs N,N,...|all       thread counts for the scaling figures (1,2,4,8,all)\n"
+    "  --jobs-frames N          frames of the scaling traces (1000000)\n"
+    "  --memory-frames N        frames of the peak-memory trace (10000000)\n"
+    "  --repeat N               each figure the best of N runs (3)\n"
+    "  --help                   this text\n"
+    "\n"
+    "generate writes one generated trace of FORMAT with FRAMES frames, and with HEXDUMP the\n"
+    "same frames as a text2pcap hex dump.\n";
+
 constexpr std::uint64_t kSeed = 20261222;
+
+// The run's own process group, to which the supervisor hands on a signal it receives.
+volatile sig_atomic_t runGroup = 0;
+
+extern "C" void HandOnSignal(int signal) {
+    if (runGroup > 0) ::kill(-runGroup, signal);
+}
+
+// Runs the rest of the benchmark in a child process, in a fresh folder inside work (work then
+// names it, and so does TMPDIR, for the tools it starts). The supervisor waits for the run,
+// stops whatever of it is left, removes the folder and ends as the run ended: returns its exit
+// status, or ends by its signal. Returns nothing in the child.
+std::optional<int> RunInOwnFolder(std::string& work) {
+    std::string pattern = work + "/run-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::fprintf(stderr, "bench: cannot make a folder in %s: %s\n", work.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    // The run's tools (linkscribe-convert, the view benchmark) become ours once it is gone.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setpgid(0, 0);
+        work = pattern;
+        ::setenv("TMPDIR", pattern.c_str(), 1);
+        return std::nullopt;
+    }
+    if (child < 0) {
+        std::fprintf(stderr, "bench: cannot start the run: %s\n", std::strerror(errno));
+        std::filesystem::remove_all(pattern);
+        return 1;
+    }
+    ::setpgid(child, child);
+    runGroup = child;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, HandOnSignal);
+    std::signal(SIGPIPE, SIG_IGN);  // the run writes the figures; a closed pipe ends it
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::kill(-child, SIGTERM);
+    while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    if (WIFSIGNALED(status)) {
+        std::signal(WTERMSIG(status), SIG_DFL);
+        ::raise(WTERMSIG(status));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
 constexpr std::uint64_t kTsharkFrames = 100000;
 
 // The floor: the trace read once, line by line, by the reader the conversion uses.
@@ -229,7 +313,10 @@ int Main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (arg == "--frames") {
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--frames") {
             frameCounts = SplitList(value());
         } else if (arg == "--formats") {
             formatNames = SplitList(value());
@@ -253,7 +340,10 @@ int Main(int argc, char** argv) {
         } else if (arg == "--memory-frames") {
             jobs.memoryFrames = std::stoull(value());
         } else {
-            std::fprintf(stderr, "bench: unknown argument %s\n", arg.c_str());
+            std::fprintf(stderr,
+                         "bench: unknown argument %s\nTry 'linkscribe-bench --help' for more "
+                         "information.\n",
+                         arg.c_str());
             return 2;
         }
     }
@@ -263,6 +353,7 @@ int Main(int argc, char** argv) {
         return 1;
     }
     std::filesystem::create_directories(work);
+    if (const std::optional<int> supervised = RunInOwnFolder(work)) return *supervised;
     std::printf(
         "linkscribe-convert %s --keep-rr (every frame decoded, on all cores), scripts from "
         "%s/ScriptFiles, output into %s; load average %.1f\n",
@@ -289,12 +380,16 @@ int Main(int argc, char** argv) {
                 r.floorSeconds = std::min(r.floorSeconds, ReadOnceSeconds(trace));
             }
             const std::string output = work + "/decoded-" + name + "-" + count + ".txt";
+            const std::string errors = work + "/convert.stderr";
             r.convert = BestOf(
                 repeat, {cli, "--program-folder", programFolder, "--keep-rr", "-o", output, trace},
-                "/dev/null", work + "/convert.stderr");
+                "/dev/null", errors);
             if (!r.convert.ok) {
-                std::fprintf(stderr, "bench: linkscribe-convert failed (exit %d) on %s, see %s\n",
-                             r.convert.exitCode, trace.c_str(), (work + "/convert.stderr").c_str());
+                // Said here: the run's folder goes with everything in it.
+                std::ifstream said(errors);
+                std::fprintf(stderr, "bench: linkscribe-convert failed (exit %d) on %s:\n%s",
+                             r.convert.exitCode, trace.c_str(),
+                             std::string(std::istreambuf_iterator<char>(said), {}).c_str());
                 return 1;
             }
             r.outputMegabytes = std::filesystem::file_size(output) / 1e6;

@@ -16,6 +16,7 @@
 #include "common/deferred_output_file.h"
 #include "common/io_error.h"
 #include "common/language_file.h"
+#include "common/native_path.h"
 #include "common/paths.h"
 #include "common/program_folder.h"
 #include "conversion/capture_file.h"
@@ -75,14 +76,15 @@ ConversionResult ConvertOutput(const CliOptions& options, const std::string& tra
     return result;
 }
 
-// A folder given is taken as it is; otherwise the current directory when it holds the
-// scripts, else the user's own program folder (made on first use).
-std::string ProgramFolder(const CliOptions& options) {
-    std::string folder = options.programFolder
-                             ? *options.programFolder
-                             : DefaultProgramFolder(ProgramFolderPlacesOfThisProcess());
+// A folder given is taken as it is, alone; otherwise the current directory when it holds the
+// scripts, else the user's own program folder (made on first use) over the installed one.
+ProgramFolders ChosenProgramFolders(const CliOptions& options) {
+    ProgramFolders folders = options.programFolder
+                                 ? ProgramFolders{*options.programFolder, {}}
+                                 : DefaultProgramFolders(ProgramFolderPlacesOfThisProcess());
+    std::string& folder = folders.folder;
     while (folder.size() > 1 && IsFolderSeparator(folder.back())) folder.pop_back();
-    return folder;
+    return folders;
 }
 
 // Runs the conversion of trace into standard output, a device or pipe, or the file that -o
@@ -123,32 +125,42 @@ ConversionResult ConvertInto(const CliOptions& options, const std::string& trace
 }
 
 void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
-    const std::string programFolder = ProgramFolder(options);
-    const language texts = LoadLanguageTexts(programFolder);
+    const ProgramFolders folders = ChosenProgramFolders(options);
+    const language texts = LoadLanguageFile(folders.FileToRead(kLanguageFileName));
 
     const std::string& tracePath = options.trace;
     const bool toFile = options.outputFile && *options.outputFile != "-";
     const std::string outputFile = toFile ? *options.outputFile : "";
     if (toFile) {
         std::error_code error;
-        if (fs::equivalent(outputFile, tracePath, error)) {
+        if (fs::equivalent(NativePath(outputFile), NativePath(tracePath), error)) {
             ThrowIoError("create file", outputFile, "it is the trace file");
         }
     }
     // Opened (or copied, when it is a pipe) before anything else happens.
     const TraceInput trace(tracePath);
+    // Converts all the same, as the frames' blocks and the engine's messages show it.
+    if (const auto missing = MissingStartScript(folders)) {
+        err << kProgramName << ": warning: no decoding scripts: '" << *missing
+            << "' does not exist\n";
+    }
 
     TerminalProgress progress(err, showProgress);
     CliNotifier notifier(err, progress);
     ScriptEngine engine(notifier);
-    engine.SetUpScriptEngine(programFolder, texts);
+    engine.SetUpScriptEngine(folders.folder, texts, folders.installed);
     CliHost host(options.filters, progress);
     // --pcap FILE: written as the frames are kept, in place only when the run succeeds.
     std::optional<CaptureFile> capture;
     if (options.captureFile) capture.emplace(*options.captureFile, tracePath);
 
-    const ConversionResult result = ConvertInto(options, trace.Path(), host, engine, progress, out,
-                                                err, capture ? &capture->Observer() : nullptr);
+    ConversionResult result;
+    try {
+        result = ConvertInto(options, trace.Path(), host, engine, progress, out, err,
+                             capture ? &capture->Observer() : nullptr);
+    } catch (const IoError& error) {
+        throw trace.NamingTheTrace(error);
+    }
     if (capture) capture->Finish();
     progress.Clear();
     // Exit 0 all the same: the conversion did what it was asked.
@@ -173,10 +185,14 @@ int RunConvertCli(const std::vector<std::string>& args, std::ostream& out, std::
     if (options.version) {
         out << kProgramName << " " << LINKSCRIBE_VERSION << "\n";
         try {
-            const std::string folder =
-                options.programFolder ? *options.programFolder
-                                      : ChooseProgramFolder(ProgramFolderPlacesOfThisProcess());
-            out << "program folder: " << folder << "\n";
+            const ProgramFolders folders =
+                options.programFolder ? ProgramFolders{*options.programFolder, {}}
+                                      : ChooseProgramFolders(ProgramFolderPlacesOfThisProcess());
+            out << "program folder: " << folders.folder << "\n";
+            if (!folders.installed.empty()) {
+                out << "installed folder: " << folders.installed
+                    << " (files the program folder lacks)\n";
+            }
         } catch (const IoError& error) {
             out << "program folder: none (" << error.what() << ")\n";
         }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/io_error.h"
 #include "common/transient_file.h"
 
 namespace linkscribe {
@@ -16,11 +17,15 @@ class TraceInput {
   public:
     // Throws IoError naming the trace ("Cannot open file '<trace>': not a regular file" for a
     // device, CopyPipe's message for a pipe without a writer) or, when the copy cannot be
-    // written, the copy.
+    // made, the temporary folder ("Cannot copy '<trace>' into TMPDIR '/x': <reason>").
     explicit TraceInput(const std::string& trace);
     const std::string& Path() const { return path_; }
+    // An error of the conversion as the user should read it: the private copy named as the
+    // trace was given.
+    IoError NamingTheTrace(const IoError& error) const;
 
   private:
+    std::string trace_;
     std::optional<TransientFile> copy_;
     std::string path_;
 };

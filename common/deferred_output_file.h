@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,18 +29,26 @@ class DeferredOutputFile {
     // Puts the bytes in place: the work file is renamed over FILE, with FILE's owner and
     // permissions; where a rename would not keep FILE as it is known (it has further hard
     // links, it belongs to another user, its folder is not writable), the bytes are copied
-    // into FILE itself. Throws IoError.
+    // into FILE itself: with a copy of the earlier bytes kept first, the room reserved, the
+    // fatal signals held while FILE is rewritten, and the earlier bytes put back when the
+    // rewrite fails. Throws IoError.
     void Commit();
 
   private:
     void CopyIntoFile();
+    // The earlier bytes of FILE in a work file of their own; none when FILE is empty or
+    // cannot be read.
+    void KeepEarlierBytes(std::uint64_t size, std::optional<TransientFile>& kept);
+    // Throws, with FILE untouched, when its new size would not fit.
+    void ReserveRoom(std::uint64_t oldSize, std::uint64_t newSize);
 
     std::string name_;    // FILE as given
     std::string target_;  // the file FILE names, links followed
     std::optional<FileSink> direct_;
     std::optional<TransientFile> work_;
     bool copyInPlace_ = false;
-    int fileHandle_ = -1;  // FILE opened for writing, for a copy in place
+    int fileHandle_ = -1;        // FILE opened for writing, for a copy in place
+    bool fileReadable_ = false;  // and for reading: its bytes can be kept for a failure
 };
 
 }  // namespace linkscribe

@@ -14,6 +14,7 @@
 #endif
 
 #include "common/io_error.h"
+#include "common/native_path.h"
 
 namespace linkscribe {
 
@@ -26,27 +27,14 @@ struct FileBlocks::Handle {
     ~Handle() {
         if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     }
-    static int ErrnoOf(DWORD error) {
-        switch (error) {
-            case ERROR_FILE_NOT_FOUND:
-            case ERROR_PATH_NOT_FOUND:
-                return ENOENT;
-            case ERROR_ACCESS_DENIED:
-            case ERROR_SHARING_VIOLATION:
-                return EACCES;
-            default:
-                return EIO;
-        }
-    }
-    bool Open(const std::string& path) {
-        file = CreateFileA(path.c_str(), GENERIC_READ,
+    static int ErrnoOf(DWORD error) { return ErrnoOfWindowsError(error); }
+    void Open(const std::string& path, FileId) {
+        file = CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &identity)) {
-            errno = ErrnoOf(GetLastError());
-            return false;
+            ThrowIoError("open file", path, ErrnoOf(GetLastError()));
         }
-        return true;
     }
     std::int64_t SizeNow() const {
         LARGE_INTEGER size{};
@@ -78,7 +66,7 @@ struct FileBlocks::Handle {
         return static_cast<std::int64_t>(done);
     }
     bool SameAsPath(const std::string& path) const {
-        const HANDLE other = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+        const HANDLE other = CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (other == INVALID_HANDLE_VALUE) return false;
@@ -99,14 +87,26 @@ struct FileBlocks::Handle {
     ~Handle() {
         if (fd >= 0) ::close(fd);
     }
-    bool Open(const std::string& path) {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
+    // What was opened is what was checked: the same descriptor, opened without waiting and,
+    // for an expected file, without following a link.
+    void Open(const std::string& path, FileId expected) {
+        const int follow = expected.Known() ? O_NOFOLLOW : 0;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | follow);
+        if (fd < 0) {
+            if (errno == ELOOP && expected.Known()) {
+                ThrowIoError("open file", path, NotRegularReason(FileKind::kLink));
+            }
+            ThrowIoError("open file", path, errno);
+        }
         struct stat st {};
-        if (::fstat(fd, &st) != 0) return false;
+        if (::fstat(fd, &st) != 0) ThrowIoError("open file", path, errno);
+        if (!S_ISREG(st.st_mode)) ThrowIoError("open file", path, "not a regular file");
         device = st.st_dev;
         inode = st.st_ino;
-        return true;
+        if (expected.Known() && FileId{static_cast<std::uint64_t>(device),
+                                       static_cast<std::uint64_t>(inode)} != expected) {
+            ThrowIoError("open file", path, "another file was put in its place");
+        }
     }
     std::int64_t SizeNow() const {
         struct stat st {};
@@ -135,11 +135,11 @@ struct FileBlocks::Handle {
 
 FileBlocks::FileBlocks(const std::string& path) : FileBlocks(path, Options{}) {}
 
-FileBlocks::FileBlocks(const std::string& path, Options options)
+FileBlocks::FileBlocks(const std::string& path, Options options, FileId expected)
     : path_(path), options_(options), handle_(std::make_unique<Handle>()) {
     if (options_.blockSize == 0) options_.blockSize = 1;
     if (options_.cachedBlocks == 0) options_.cachedBlocks = 1;
-    if (!handle_->Open(path)) ThrowIoError("open file", path, errno);
+    handle_->Open(path, expected);
     const std::int64_t size = handle_->SizeNow();
     if (size < 0) ThrowIoError("open file", path, errno);
     size_ = static_cast<std::uint64_t>(size);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_kind.h"
+
 namespace linkscribe {
 
 // A file that is read, never written, in blocks at byte offsets: the decode the view shows.
@@ -21,9 +23,11 @@ class FileBlocks {
         std::size_t cachedBlocks = 8;
     };
 
-    // Opens path and notes its size; everything later reads within that size. Throws IoError.
+    // Opens path and notes its size; everything later reads within that size. Only a regular
+    // file is opened, never waiting (a FIFO there is refused); with expected known, only that
+    // file: not a link, nor another file put under its name since it was made. Throws IoError.
     explicit FileBlocks(const std::string& path);
-    FileBlocks(const std::string& path, Options options);
+    FileBlocks(const std::string& path, Options options, FileId expected = {});
     ~FileBlocks();
     FileBlocks(const FileBlocks&) = delete;
     FileBlocks& operator=(const FileBlocks&) = delete;

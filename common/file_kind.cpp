@@ -3,6 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "common/native_path.h"
+
 namespace linkscribe {
 
 namespace fs = std::filesystem;
@@ -19,12 +25,12 @@ FileKind KindOfStatus(const fs::file_status& status) {
 
 FileKind KindAt(const std::string& path) {
     std::error_code error;
-    return KindOfStatus(fs::symlink_status(path, error));
+    return KindOfStatus(fs::symlink_status(NativePath(path), error));
 }
 
 FileKind KindOf(const std::string& path) {
     std::error_code error;
-    return KindOfStatus(fs::status(path, error));
+    return KindOfStatus(fs::status(NativePath(path), error));
 }
 
 std::string_view NotRegularReason(FileKind kind) {
@@ -37,5 +43,26 @@ std::string_view NotRegularReason(FileKind kind) {
             return "it is not a regular file";
     }
 }
+
+#ifdef _WIN32
+FileId IdAt(const std::string&) {
+    return {};
+}
+FileId IdOfDescriptor(int) {
+    return {};
+}
+#else
+FileId IdAt(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+FileId IdOfDescriptor(int descriptor) {
+    struct stat info;
+    if (::fstat(descriptor, &info) != 0) return {};
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+#endif
 
 }  // namespace linkscribe

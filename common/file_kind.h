@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,18 @@ FileKind KindOf(const std::string& path);
 // Why a file of this kind is no file to read or replace: "it is a symbolic link", "it is a
 // folder", "it is not a regular file".
 std::string_view NotRegularReason(FileKind kind);
+
+// Which file it is: device and inode. Unknown (all zero) for a missing file, and where the
+// platform does not say.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool Known() const { return device != 0 || inode != 0; }
+    bool operator==(const FileId&) const = default;
+};
+// The file at path itself, a link not followed.
+FileId IdAt(const std::string& path);
+// The file an open descriptor refers to.
+FileId IdOfDescriptor(int descriptor);
 
 }  // namespace linkscribe

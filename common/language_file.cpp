@@ -82,10 +82,13 @@ const language& BuiltInLanguageTexts() {
     return builtIn;
 }
 
-language LoadLanguageTexts(const std::string& programFolder) {
-    const std::string path = SupportFilePath(programFolder, kLanguageFileName);
+language LoadLanguageFile(const std::string& path) {
     if (!FileExists(path)) return BuiltInLanguageTexts();
     return ReadLanguageFile(path);
+}
+
+language LoadLanguageTexts(const std::string& programFolder) {
+    return LoadLanguageFile(SupportFilePath(programFolder, kLanguageFileName));
 }
 
 }  // namespace linkscribe

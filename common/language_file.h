@@ -90,5 +90,7 @@ const language& BuiltInLanguageTexts();
 // The texts of the language file in programFolder, or the built-in ones when there is no such
 // file. Throws IoError when the file is there but cannot be opened or read.
 language LoadLanguageTexts(const std::string& programFolder);
+// The same for the language file at path, wherever it was looked up.
+language LoadLanguageFile(const std::string& path);
 
 }  // namespace linkscribe

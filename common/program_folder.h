@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace linkscribe {
 
@@ -9,6 +11,21 @@ struct ProgramFolderPlaces {
     std::string currentDirectory;
     std::string userFolder;     // the user's own program folder; empty when none can be named
     std::string installedData;  // the installed data folder; empty when unknown
+};
+
+// The folders support files come from. Files in folder win, and every write goes there.
+// With installed set (the user's own folder over the installed data folder), a file that
+// folder lacks is read from installed, so package updates reach the files the user never
+// changed. A folder named by path:, --program-folder or the current directory stands alone.
+struct ProgramFolders {
+    std::string folder;
+    std::string installed;  // empty: folder alone
+
+    // The path a support file (a name, or a path below the folder) is read from: folder's
+    // own when there is one, else the installed one when there is one, else folder's.
+    std::string FileToRead(std::string_view name) const;
+    // The folder that path lies in, for readers that take a folder and a name.
+    std::string FolderHolding(std::string_view name) const;
 };
 
 // This process's places: the current directory; the user's folder (below); the installed
@@ -22,11 +39,17 @@ std::string ExecutableFolder();
 // <prefix>/share/linkscribe for an executable in <prefix>/bin.
 std::string InstalledDataFolder(const std::string& executableFolder);
 
-// The current directory when it holds ScriptFiles/, else the user's folder. Decides only;
-// throws IoError when the user's folder is missing and cannot be made.
-std::string ChooseProgramFolder(const ProgramFolderPlaces& places);
-// The chosen folder; a missing user's folder is made first, as a copy of the installed data
-// folder (complete or not at all). Throws IoError naming the folder and the reason.
-std::string DefaultProgramFolder(const ProgramFolderPlaces& places);
+// The current directory when it holds ScriptFiles/, else the user's folder over the installed
+// data folder (when that holds ScriptFiles/). Decides only; throws IoError when there is
+// neither a user's folder nor installed data.
+ProgramFolders ChooseProgramFolders(const ProgramFolderPlaces& places);
+// The same, with a missing user's folder made (empty: it receives what the user changes)
+// and the leftovers of an interrupted copy of earlier versions beside it removed. Throws
+// IoError naming the folder and the reason.
+ProgramFolders DefaultProgramFolders(const ProgramFolderPlaces& places);
+
+// The StartScript.txt the scripts would start from, when there is none: the path a warning
+// names (the installed one when the user's folder lies over it).
+std::optional<std::string> MissingStartScript(const ProgramFolders& folders);
 
 }  // namespace linkscribe

@@ -2,9 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "common/io_error.h"
+#include "common/native_path.h"
+#include "common/paths.h"
 #include "common/random_name.h"
 #include "common/signal_cleanup.h"
 
@@ -23,7 +28,7 @@ std::FILE* CreateExclusively(const std::string& path, unsigned mode) {
     errno = 0;
 #ifdef _WIN32
     (void)mode;
-    return std::fopen(path.c_str(), "wbx");
+    return OpenFile(path, "wbx");
 #else
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
@@ -47,13 +52,15 @@ TransientFile::TransientFile(const std::string& folder, std::string_view prefix,
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = folder;
         candidate.append(prefix).append(RandomNamePart()).append(suffix);
-        // Registered before it exists: holding the signals covers this thread only, and a
-        // signal taken by another thread (the folder watch, a worker) in between would
-        // otherwise leave the file behind.
+        // Registered before it exists, both in one held section: no signal, on whatever
+        // thread it is taken, can come in between and leave the file behind.
         FatalSignalsHeld held;
         const int slot = RegisterForRemovalOnSignal(candidate);
         if (std::FILE* file = CreateExclusively(candidate, mode)) {
             path_ = std::move(candidate);
+#ifndef _WIN32
+            id_ = IdOfDescriptor(::fileno(file));
+#endif
             sink_.emplace(file, name.empty() ? path_ : std::move(name));
             signalSlot_ = slot;
             return;
@@ -63,6 +70,20 @@ TransientFile::TransientFile(const std::string& folder, std::string_view prefix,
         if (error != EEXIST) ThrowIoError("create file", name.empty() ? candidate : name, error);
     }
     ThrowIoError("create file", name.empty() ? folder : name, "no free name found");
+}
+
+void TransientFile::EmplaceInTemporaryFolder(std::optional<TransientFile>& file,
+                                             std::string_view prefix, std::string name,
+                                             unsigned mode) {
+    const std::string folder = TemporaryFolder();
+    try {
+        file.emplace(folder, prefix, "", std::move(name), mode);
+    } catch (const IoError& error) {
+        std::string shown = folder;
+        if (shown.size() > 1 && IsFolderSeparator(shown.back())) shown.pop_back();
+        const int reason = error.ErrorNumber() != 0 ? error.ErrorNumber() : EIO;
+        ThrowIoError("create file in " + TemporaryFolderLabel(), shown, reason);
+    }
 }
 
 bool TransientFile::TakeOwnerAndPermissions(const std::string& model) {
@@ -87,24 +108,49 @@ bool TransientFile::TakeOwnerAndPermissions(const std::string& model) {
 
 int TransientFile::MoveTo(const std::string& target) {
     FatalSignalsHeld held;  // renamed and unregistered together
-    errno = 0;
-#ifdef _WIN32
-    std::remove(target.c_str());
-#endif
-    if (std::rename(path_.c_str(), target.c_str()) != 0) return errno != 0 ? errno : EIO;
+    if (RenameFile(path_, target) != 0) return errno != 0 ? errno : EIO;
     UnregisterRemovalOnSignal(std::exchange(signalSlot_, -1));
     path_.clear();
     sink_.reset();
     return 0;
 }
 
+std::string TransientFile::Keep() {
+    FatalSignalsHeld held;
+    sink_.reset();
+    UnregisterRemovalOnSignal(std::exchange(signalSlot_, -1));
+    return std::exchange(path_, std::string());
+}
+
 void TransientFile::Discard() noexcept {
     sink_.reset();  // closes
     if (path_.empty()) return;
     FatalSignalsHeld held;
-    std::remove(path_.c_str());
+    RemoveFile(path_.c_str());
     UnregisterRemovalOnSignal(std::exchange(signalSlot_, -1));
     path_.clear();
+}
+
+std::string TemporaryFolder() {
+    std::string folder;
+#ifdef _WIN32
+    std::error_code error;
+    folder = std::filesystem::temp_directory_path(error).string();
+#else
+    const char* tmpdir = std::getenv("TMPDIR");
+    folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+#endif
+    if (!folder.empty() && !IsFolderSeparator(folder.back())) folder.push_back(kNativeSeparator);
+    return folder;
+}
+
+std::string TemporaryFolderLabel() {
+#ifdef _WIN32
+    return "the temporary folder";
+#else
+    const char* tmpdir = std::getenv("TMPDIR");
+    return tmpdir != nullptr && *tmpdir != '\0' ? "TMPDIR" : "the temporary folder";
+#endif
 }
 
 }  // namespace linkscribe

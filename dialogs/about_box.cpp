@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 #include "qt/qt_text.h"
 #include "qt/window_placement.h"
@@ -44,6 +45,10 @@ AboutBox::AboutBox(QWidget* parent)
     PlaceLabel(this, "Label10", "Capidog, W@tchUSB, Tevitel", 96, 120);
     PlaceLabel(this, "FolderCaption", "program folder", 16, 148);
     programFolder_ = PlaceLabel(this, "ProgramFolder", "", 96, 148);
+    installedCaption_ = PlaceLabel(this, "InstalledCaption", "installed", 16, 164);
+    installedFolder_ = PlaceLabel(this, "InstalledFolder", "", 96, 164);
+    installedCaption_->hide();
+    installedFolder_->hide();
 
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("Button1");
@@ -52,13 +57,17 @@ AboutBox::AboutBox(QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void AboutBox::SetProgramFolder(const std::string& folder) {
+void AboutBox::SetProgramFolder(const std::string& folder, const std::string& installed) {
     constexpr int kWidth = 150;
-    const QString text = PathToQString(folder);
-    programFolder_->setText(
-        programFolder_->fontMetrics().elidedText(text, Qt::ElideMiddle, kWidth));
-    programFolder_->setToolTip(text);
-    programFolder_->adjustSize();
+    for (auto [label, path] :
+         {std::pair{programFolder_, &folder}, {installedFolder_, &installed}}) {
+        const QString text = PathToQString(*path);
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, kWidth));
+        label->setToolTip(text);
+        label->adjustSize();
+    }
+    installedCaption_->setVisible(!installed.empty());
+    installedFolder_->setVisible(!installed.empty());
 }
 
 void AboutBox::showEvent(QShowEvent* event) {

@@ -13,8 +13,9 @@ class AboutBox : public QDialog {
     Q_OBJECT
   public:
     explicit AboutBox(QWidget* parent = nullptr);
-    // Shown in full as its tooltip, shortened in the middle to fit the box.
-    void SetProgramFolder(const std::string& folder);
+    // The program folder, and the installed one beneath it when there is one; each shown in
+    // full as its tooltip, shortened in the middle to fit the box.
+    void SetProgramFolder(const std::string& folder, const std::string& installed = {});
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -22,6 +23,8 @@ class AboutBox : public QDialog {
 
   private:
     QLabel* programFolder_;
+    QLabel* installedCaption_;
+    QLabel* installedFolder_;
 };
 
 }  // namespace linkscribe

@@ -1,5 +1,7 @@
 #include "script/script_cache.h"
 
+#include <utility>
+
 #include "common/io_error.h"
 #include "common/paths.h"
 #include "script/script_runner.h"
@@ -19,27 +21,39 @@ bool HasControlCharacter(std::string_view name) {
 
 ScriptCache::ScriptCache() : current_(std::make_shared<ScriptSet>(1)) {}
 
-void ScriptCache::SetProgramFolder(const std::string& programFolder, Detection detection) {
+void ScriptCache::SetProgramFolder(const std::string& programFolder, Detection detection,
+                                   const std::string& installedFolder) {
     std::lock_guard lock(mutex_);
     programFolder_ = programFolder;
+    installedFolder_ = installedFolder;
     DropAll();
     watch_.Stop();
-    std::string scripts(programFolder);
-    scripts.push_back(kNativeSeparator);
-    scripts.append(kScriptFolder);
-    if (detection == Detection::Notification) watch_.Start(scripts);
+    installedWatch_.Stop();
+    if (detection == Detection::Notification) {
+        watch_.Start(SupportFilePath(programFolder, kScriptFolder));
+        if (!installedFolder.empty()) {
+            installedWatch_.Start(SupportFilePath(installedFolder, kScriptFolder));
+        }
+    }
+}
+
+bool ScriptCache::WatchesChanged() {
+    const bool own = watch_.Changed();  // both looked at: each takes its events
+    const bool installed = installedWatch_.Changed();
+    return own || installed;
 }
 
 void ScriptCache::BeginConversion() {
     std::lock_guard lock(mutex_);
-    if (watch_.Changed() || AnyIdentityChanged(*current_)) DropAll();
+    if (WatchesChanged() || AnyIdentityChanged(*current_)) DropAll();
 }
 
 void ScriptCache::BeginFrame() {
-    if (!watch_.ChangeNoticed() && !anyChecked_.load(std::memory_order_relaxed)) return;
+    const bool noticed = watch_.ChangeNoticed() || installedWatch_.ChangeNoticed();
+    if (!noticed && !anyChecked_.load(std::memory_order_relaxed)) return;
     std::lock_guard lock(mutex_);
-    if (watch_.ChangeNoticed()) {
-        watch_.Changed();  // takes the events, and watches folders made meanwhile
+    if (watch_.ChangeNoticed() || installedWatch_.ChangeNoticed()) {
+        WatchesChanged();  // takes the events, and watches folders made meanwhile
         DropAll();
     } else if (IdentityChanged(current_->checked)) {
         DropAll();
@@ -48,11 +62,11 @@ void ScriptCache::BeginFrame() {
 
 void ScriptCache::Refresh() {
     std::lock_guard lock(mutex_);
-    if (watch_.Changed() || IdentityChanged(current_->checked)) DropAll();
+    if (WatchesChanged() || IdentityChanged(current_->checked)) DropAll();
 }
 
 bool ScriptCache::ChangeNoticed() {
-    if (watch_.ChangeNoticed()) return true;
+    if (watch_.ChangeNoticed() || installedWatch_.ChangeNoticed()) return true;
     if (!anyChecked_.load(std::memory_order_relaxed)) return false;
     std::lock_guard lock(mutex_);
     return IdentityChanged(current_->checked);
@@ -89,19 +103,28 @@ void ScriptCache::DropAll() {
     anyChecked_ = false;
 }
 
+bool ScriptCache::EntryChanged(const CachedScript& entry) {
+    if (ReadFileIdentity(entry.fullPath) != entry.identity) return true;
+    return !entry.userPath.empty() && ReadFileIdentity(entry.userPath).exists;
+}
+
 bool ScriptCache::IdentityChanged(const std::vector<const CachedScript*>& entries) const {
     for (const CachedScript* entry : entries) {
-        if (ReadFileIdentity(entry->fullPath) != entry->identity) return true;
+        if (EntryChanged(*entry)) return true;
     }
     return false;
 }
 
 bool ScriptCache::AnyIdentityChanged(const ScriptSet& set) const {
     for (const auto& [name, entry] : set.entries) {
-        if (!entry->unusableName && ReadFileIdentity(entry->fullPath) != entry->identity)
-            return true;
+        if (!entry->unusableName && EntryChanged(*entry)) return true;
     }
     return false;
+}
+
+bool ScriptCache::Covered(const std::string& path) const {
+    return (watch_.Active() && watch_.Covers(path)) ||
+           (installedWatch_.Active() && installedWatch_.Covers(path));
 }
 
 std::unique_ptr<CachedScript> ScriptCache::Load(std::string_view scriptName,
@@ -117,9 +140,18 @@ std::unique_ptr<CachedScript> ScriptCache::Load(std::string_view scriptName,
         ThrowIoError("read file", entry->fullPath, kScriptsTooLarge);
     entry->unusableName = HasControlCharacter(scriptName);
     if (entry->unusableName) return entry;
+    // The user's file wins; one the user never made comes from the installed folder.
+    if (!installedFolder_.empty() && !FileExists(entry->fullPath)) {
+        std::string installed = ScriptPath(installedFolder_, scriptName);
+        if (FileExists(installed)) {
+            entry->userPath = std::exchange(entry->fullPath, std::move(installed));
+            entry->bytes += entry->userPath.capacity();
+        }
+    }
     // The identity is taken before the file is read, so that a change while reading shows.
     entry->identity = ReadFileIdentity(entry->fullPath);
-    entry->checkIdentity = !watch_.Active() || !watch_.Covers(entry->fullPath);
+    entry->checkIdentity =
+        !Covered(entry->fullPath) || (!entry->userPath.empty() && !Covered(entry->userPath));
     if (FileExists(entry->fullPath)) {
         entry->script = LoadCompiledScript(
             entry->fullPath, kMaxCompiledScriptBytes - set.compiledBytes - entry->bytes);

@@ -24,7 +24,9 @@ struct CachedScript {
     bool unusableName = false;
     // Change notification does not cover this file: its identity is compared every frame.
     bool checkIdentity = false;
-    FileIdentity identity;    // as the file was before it was read
+    FileIdentity identity;  // as the file was before it was read
+    // Read from the installed folder: a file of the user's own appearing here replaces it.
+    std::string userPath;
     std::uint64_t bytes = 0;  // the memory the entry takes, compiled script included
 };
 
@@ -41,20 +43,23 @@ struct ScriptSet {
 };
 
 // The script files of <program folder>/ScriptFiles, each read once and kept until a script
-// may have changed. Change notification on the folder tree tells when; without it (or for
-// files it cannot cover) every kept file's identity is compared once per frame, and every
-// kept file's at the start of a conversion, since notification misses edits through a hard
-// link or on a shared folder. Any change starts a new set, so an edited, added or removed
-// script takes effect from the next frame that starts after the change is noticed. The
-// files of a set take at most kMaxCompiledScriptBytes together. Find may be called from any
-// thread; everything else from the thread that runs the conversion.
+// may have changed; with an installed folder under it, a file the program folder lacks is
+// read from <installed folder>/ScriptFiles, and both trees are watched. Change notification on the
+// folder tree tells when; without it (or for files it cannot cover) every kept file's identity is
+// compared once per frame, and every kept file's at the start of a conversion, since notification
+// misses edits through a hard link or on a shared folder. Any change starts a new set, so an
+// edited, added or removed script takes effect from the next frame that starts after the change is
+// noticed. The files of a set take at most kMaxCompiledScriptBytes together. Find may be called
+// from any thread; everything else from the thread that runs the conversion.
 class ScriptCache {
   public:
     enum class Detection { Notification, IdentityOnly };
     ScriptCache();
-    // Starts over on a program folder; IdentityOnly is what happens without notification.
+    // Starts over on a program folder (over an installed folder, when one is given);
+    // IdentityOnly is what happens without notification.
     void SetProgramFolder(const std::string& programFolder,
-                          Detection detection = Detection::Notification);
+                          Detection detection = Detection::Notification,
+                          const std::string& installedFolder = {});
 
     // Before a conversion: looks for changes now (the events so far, every kept file's
     // identity), so a change made before the conversion shows in its first frame.
@@ -82,12 +87,18 @@ class ScriptCache {
   private:
     void DropAll();
     bool IdentityChanged(const std::vector<const CachedScript*>& entries) const;
+    static bool EntryChanged(const CachedScript& entry);
+    bool Covered(const std::string& path) const;
+    // Takes the events of both watches; true when either saw a change.
+    bool WatchesChanged();
     bool AnyIdentityChanged(const ScriptSet& set) const;
     std::unique_ptr<CachedScript> Load(std::string_view scriptName, const ScriptSet& set) const;
 
     std::string programFolder_;
+    std::string installedFolder_;
     mutable std::mutex mutex_;  // the sets' entries, the current set, the watch's folders
     FolderWatch watch_;
+    FolderWatch installedWatch_;  // active only with an installed folder
     std::shared_ptr<ScriptSet> current_;
     std::atomic<bool> anyChecked_ = false;  // the current set has entries compared by identity
     std::string key_;                       // lookup key, reused under the lock

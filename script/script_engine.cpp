@@ -19,11 +19,12 @@ ScriptEngine::ScriptEngine(ScriptNotifier& notifier)
     : notifier_(notifier), cache_(std::make_unique<ScriptCache>()) {}
 ScriptEngine::~ScriptEngine() = default;
 
-void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const language& texts) {
+void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const language& texts,
+                                     const std::string& installedFolder) {
     setUp_.ProgramFolder = programFolder;
     setUp_.Texts = texts;
     setUp_.Missing = {};
-    cache_->SetProgramFolder(programFolder);
+    cache_->SetProgramFolder(programFolder, ScriptCache::Detection::Notification, installedFolder);
 }
 
 void ScriptEngine::BeginConversion() {

@@ -71,7 +71,9 @@ class ScriptEngine {
     ScriptEngine& operator=(const ScriptEngine&) = delete;
 
     // Stores the program folder and a copy of the language texts; forgets missing scripts.
-    void SetUpScriptEngine(const std::string& programFolder, const language& texts);
+    // Scripts the program folder lacks come from installedFolder's, when one is given.
+    void SetUpScriptEngine(const std::string& programFolder, const language& texts,
+                           const std::string& installedFolder = {});
     // Before the first frame of a conversion: looks for changes now, also at every kept
     // script file, so that edits that change notification misses (through a hard link, on a
     // shared folder) and those it has not told of yet show in the first frame.

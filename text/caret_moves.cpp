@@ -132,6 +132,7 @@ bool Caret::ReplaceSelection(std::string_view bytes, Kind kind) {
     text_->Replace(start, size, bytes, size == 0 ? kind : Kind::kOther, {anchor_, caret_});
     anchor_ = caret_ = start + bytes.size();
     haveGoal_ = false;
+    lastChange_ = {start, size, bytes.size()};
     return true;
 }
 
@@ -157,6 +158,7 @@ void Caret::Erase(std::uint64_t position, std::uint64_t size, Kind kind) {
     text_->Erase(position, size, kind, {anchor_, caret_});
     anchor_ = caret_ = position;
     haveGoal_ = false;
+    lastChange_ = {position, size, 0};
 }
 
 bool Caret::Undo() {

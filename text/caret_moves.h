@@ -63,6 +63,14 @@ class Caret {
     bool Undo();
     bool Redo();
 
+    // Where the last successful ReplaceSelection, Backspace or Delete changed the text.
+    struct Change {
+        std::uint64_t position = 0;
+        std::uint64_t removed = 0;
+        std::uint64_t inserted = 0;
+    };
+    const Change& LastChange() const { return lastChange_; }
+
   private:
     void MoveTo(std::uint64_t position, bool extend, bool keepGoal);
     std::uint64_t AtGoalColumn(std::uint64_t line);
@@ -74,6 +82,7 @@ class Caret {
     std::uint64_t caret_ = 0;
     std::uint64_t goalColumn_ = 0;
     bool haveGoal_ = false;
+    Change lastChange_;
 };
 
 }  // namespace linkscribe

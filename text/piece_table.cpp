@@ -17,8 +17,9 @@ PieceTable::PieceTable(const std::string& path, FileBlocks::Options options,
     if (file_->Size() > 0) pieces_.push_back(MakePiece(false, 0, file_->Size()));
 }
 
-PieceTable::PieceTable(const std::string& path, LineIndex index, FileBlocks::Options options)
-    : file_(std::make_unique<FileBlocks>(path, options)), fileIndex_(std::move(index)) {
+PieceTable::PieceTable(const std::string& path, LineIndex index, FileBlocks::Options options,
+                       FileId expected)
+    : file_(std::make_unique<FileBlocks>(path, options, expected)), fileIndex_(std::move(index)) {
     if (fileIndex_.Size() != file_->Size()) fileIndex_ = IndexFileLines(*file_);
     if (file_->Size() > 0) pieces_.push_back(MakePiece(false, 0, file_->Size()));
 }

@@ -32,7 +32,9 @@ class PieceTable {
     explicit PieceTable(const std::string& path, FileBlocks::Options options = {},
                         const IndexProgress& progress = {});
     // The same with the index fed while the file was written; a pass when it does not fit.
-    PieceTable(const std::string& path, LineIndex index, FileBlocks::Options options = {});
+    // With expected known, only that file is opened (FileBlocks).
+    PieceTable(const std::string& path, LineIndex index, FileBlocks::Options options = {},
+               FileId expected = {});
     ~PieceTable();
     PieceTable(PieceTable&&) noexcept;
     PieceTable& operator=(PieceTable&&) noexcept;

@@ -118,7 +118,7 @@ TEST_F(DocumentSteps, OpenAndConvertShowsTheDecodeFromTempDat) {
 
     // Save writes the save path and clears the flag; Start converts the same trace again.
     document.FileSave();
-    EXPECT_EQ(view.saves, std::vector<std::string>{traces.File("Trace.sup")});
+    EXPECT_EQ(ReadFileBytes(traces.File("Trace.sup")), FakeDocumentView::kRtf);
     EXPECT_FALSE(view.modified);
     document.ConvertAgain();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !document.Converting(); }, 60000));

@@ -9,6 +9,7 @@
 
 #include "app/view_text.h"
 #include "app/window_fixture.h"
+#include "common/file_kind.h"
 #include "dialogs/find_dialog.h"
 #include "qt/qt_text.h"
 #include "text/rtf_writer.h"
@@ -50,7 +51,8 @@ class LoadedViewTest : public WindowTest {
     void Load(const std::string& bytes) {
         LineIndex index;
         index.Append(bytes);
-        form->View()->LoadDecodedFile(program.Write("temp.dat", bytes), std::move(index));
+        const std::string path = program.Write("temp.dat", bytes);
+        form->View()->LoadDecodedFile(path, std::move(index), IdAt(path));
     }
     std::string SavedAs(const std::string& name) {
         prompts.saveAnswers = {QString::fromStdString(program.File(name))};

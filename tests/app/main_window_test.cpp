@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
@@ -61,7 +62,7 @@ TEST_F(MainWindowTest, MenusCarryCaptionsShortcutsAndOrder) {
          {{"ffnen1", "&Open...", Qt::Key_F2},
           {"Speichern1", "&Save", Qt::Key_F3},
           {"Speichernunter1", "Save &As...", Qt::Key_F4},
-          {"ExportCapture", "&Export to Capture...", {}},
+          {"ExportCapture", "E&xport to Capture...", {}},
           {"N2", "", {}},
           {"Drucken1", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
           {"Druckereinrichtung1", "Prin&ter Setup...", {}},
@@ -78,7 +79,7 @@ TEST_F(MainWindowTest, MenusCarryCaptionsShortcutsAndOrder) {
           {"CallFlowAction", "Call F&low", QKeySequence(Qt::CTRL | Qt::Key_K)},
           {"ViewSeparator", "", {}},
           {"GoToFrameAction", "&Go to Frame...", QKeySequence(Qt::CTRL | Qt::Key_G)},
-          {"FrameFilterAction", "Fi&lter Frames", QKeySequence(Qt::CTRL | Qt::Key_Slash)},
+          {"FrameFilterAction", "Filte&r Frames", QKeySequence(Qt::CTRL | Qt::Key_Slash)},
           {"SwitchFocusAction", "&Switch between List and Text", Qt::Key_F6}}},
         {"Hilfe1", {{"Hilfe", "&Help", Qt::Key_F1}, {"N3", "", {}}, {"About", "&Info...", {}}}},
     };
@@ -290,9 +291,10 @@ TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
     // folder and no installed data (the test environment has neither): the current
     // directory, and why.
     const std::vector<QString> noFolder = {QString::fromStdString(
-        "Cannot create program folder '" +
+        "Cannot find a program folder '" +
         UserProgramFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")) +
-        "': no installed data folder '" + InstalledDataFolder(ExecutableFolder()) + "' to copy")};
+        "': it does not exist, and there is no installed data folder '" +
+        InstalledDataFolder(ExecutableFolder()) + "'")};
     const Case cases[] = {
         {{}, CurrentDirectory(), false, {}, noFolder},
         {{"path:" + folder}, folder, false, {}, {}},
@@ -326,6 +328,35 @@ TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
     }
 }
 
+// A program folder that cannot decode is said in the status bar, at start and with every
+// decode shown; the conversion goes on as without scripts.
+TEST_F(MainWindowTest, TheStatusBarSaysWhenThereAreNoDecodingScripts) {
+    TempDir bare;
+    TempDir traces;
+    const std::string trace = traces.Write("x.trc", kTwoFrameTrace);
+    const std::string noScripts =
+        "No decoding scripts: '" + bare.File("ScriptFiles/StartScript.txt") + "' does not exist";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string status;
+    };
+    const Case cases[] = {
+        {{"path:" + bare.Path(), trace}, noScripts},
+        {{"path:" + bare.File("gone"), trace},
+         "The program folder '" + bare.File("gone") + "' does not exist"},
+        {{"path:" + program.Path(), trace}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        prompts = FakePrompts();
+        auto form = Start(c.arguments);
+        EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
+        EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), c.status);
+        form->close();
+    }
+}
+
+#ifndef _WIN32  // there the user's program folder is the executable's, not XDG_DATA_HOME's
 // Started without a folder argument outside a program folder: the user's own program folder,
 // with its language file.
 TEST_F(MainWindowTest, ElsewhereTheUsersProgramFolder) {
@@ -342,6 +373,7 @@ TEST_F(MainWindowTest, ElsewhereTheUsersProgramFolder) {
     EXPECT_EQ(form->windowTitle(), "Untitled  -  T2");
     EXPECT_TRUE(prompts.NothingAsked());
 }
+#endif
 
 }  // namespace
 }  // namespace linkscribe::test

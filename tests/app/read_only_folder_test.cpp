@@ -154,7 +154,7 @@ TEST_F(ReadOnlyDocument, AConversionBesideItsTraceRemovesTheDecodeFromTheCache) 
     EXPECT_EQ(Names(CacheRoot()), std::vector<std::string>{});
     // Save writes the ".sup" beside a writable trace again, without asking.
     document.FileSave();
-    EXPECT_EQ(view.saves, std::vector<std::string>{writable.File("other.sup")});
+    EXPECT_EQ(ReadFileBytes(writable.File("other.sup")), FakeDocumentView::kRtf);
     EXPECT_TRUE(prompts.saveRequests.empty());
 }
 
@@ -181,7 +181,7 @@ TEST_F(ReadOnlyDocument, ACacheFolderThatCannotBeMadeIsNamedInTheError) {
     const std::string aFile = user.Write("a-file", "");
     const Case cases[] = {
         {"under a file", aFile.c_str(),
-         "Cannot create folder '" + aFile + "/linkscribe': Not a directory"},
+         "Cannot create folder '" + aFile + "/linkscribe': the file '" + aFile + "' is in the way"},
         {"none named", nullptr,
          "Cannot create file '" + archive.File("cd/Trace.##s") + "': Permission denied"},
     };

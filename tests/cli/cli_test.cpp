@@ -13,6 +13,7 @@
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/convert_cli.h"
+#include "common/paths.h"
 #include "common/program_folder.h"
 #ifdef LINKSCRIBE_PCAP
 #include "support/capture_files.h"
@@ -376,8 +377,12 @@ TEST_F(ConvertCliTest, LanguageFileAndEngineMessages) {
     CliRun run = RunCli({"--program-folder", dir_.File("bare") + "/", trace_});
     EXPECT_EQ(run.exitCode, kExitSuccess);
     EXPECT_EQ(run.out, kFrameBlock);
-    // Missing-script message: language texts 36 and 37, its CR written as a line break.
-    EXPECT_EQ(run.err, "L44 'StartScript.txt'\nL45\n");
+    // Said once at the start; then the missing-script message of the engine: language texts
+    // 36 and 37, its CR written as a line break.
+    EXPECT_EQ(run.err, "linkscribe-convert: warning: no decoding scripts: '" +
+                           SupportFilePath(dir_.File("bare"),
+                                           ToNativeSeparators("ScriptFiles\\StartScript.txt")) +
+                           "' does not exist\nL44 'StartScript.txt'\nL45\n");
 }
 
 TEST_F(ConvertCliTest, ProgramFolderDefaultsToTheCurrentDirectory) {
@@ -404,8 +409,9 @@ TEST_F(ConvertCliTest, ProgramFolderFallsBackToTheUsersFolder) {
 #else
     const std::string user = dir_.File("data/linkscribe");
     const std::string installed = InstalledDataFolder(ExecutableFolder());
-    const std::string message = "Cannot create program folder '" + user +
-                                "': no installed data folder '" + installed + "' to copy";
+    const std::string message = "Cannot find a program folder '" + user +
+                                "': it does not exist, and there is no installed data folder '" +
+                                installed + "'";
     CliRun missing = RunCli({trace_});
     EXPECT_EQ(missing.exitCode, kExitIoError);
     EXPECT_EQ(missing.err, "linkscribe-convert: " + message + "\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "common/io_error.h"
 #include "common/paths.h"
@@ -57,13 +58,20 @@ TEST(MakePrivateCacheFolder, AFreshFolderEachTimeWithTheMissingOnesAbove) {
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all)
             << folder;
     }
+    // A file where a folder should be is named, whether it is the folder or one above it.
     const std::string aFile = dir.Write("a-file", "");
-    try {
-        MakePrivateCacheFolder(aFile + "/linkscribe");
-        ADD_FAILURE() << "no error";
-    } catch (const IoError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot create folder '" + aFile + "/linkscribe': Not a directory");
+    const std::pair<std::string, std::string> blocked[] = {
+        {aFile + "/linkscribe", "the file '" + aFile + "' is in the way"},
+        {aFile, "a file of that name is in the way"},
+    };
+    for (const auto& [folder, reason] : blocked) {
+        try {
+            MakePrivateCacheFolder(folder);
+            ADD_FAILURE() << "no error for " << folder;
+        } catch (const IoError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot create folder '" + folder + "': " + reason);
+        }
     }
 #endif
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/io_error.h"
+#include "common/paths.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe::test {
@@ -52,19 +53,28 @@ class DefaultProgramFolderTest : public ::testing::Test {
     ProgramFolderPlaces places;
 };
 
-TEST_F(DefaultProgramFolderTest, CurrentDirectoryWithScriptsElseTheUsersFolder) {
+// The user's files over the installed ones: what the user has wins, the rest comes from the
+// installed folder; nothing is copied.
+TEST_F(DefaultProgramFolderTest, CurrentDirectoryWithScriptsElseTheUsersFolderOverTheInstalled) {
     struct Case {
         const char* name;
         bool cwdHasScripts;
         bool userFolderExists;
+        bool installed;
         std::string folder;
-        std::string startScript;  // in the chosen folder afterwards
+        std::string installedFolder;
+        std::string startScript;  // as read through the folders
+        std::string setup;
     };
     const Case cases[] = {
-        {"CwdWithScripts", true, false, "cwd", "cwd\r\n"},
-        {"CwdWithScriptsBeatsUserFolder", true, true, "cwd", "cwd\r\n"},
-        {"UserFolderKeptAsEdited", false, true, "data/linkscribe", "edited\r\n"},
-        {"UserFolderMadeFromInstalled", false, false, "data/linkscribe", "installed\r\n"},
+        {"CwdWithScripts", true, false, true, "cwd", "", "cwd\r\n", ""},
+        {"CwdWithScriptsBeatsUserFolder", true, true, true, "cwd", "", "cwd\r\n", ""},
+        {"UserFilesWinTheRestIsInstalled", false, true, true, "data/linkscribe", "installed",
+         "edited\r\n", "setup\r\n"},
+        {"NewUserFolderReadsTheInstalledFiles", false, false, true, "data/linkscribe", "installed",
+         "installed\r\n", "setup\r\n"},
+        {"UserFolderAloneWithoutInstalledData", false, true, false, "data/linkscribe", "",
+         "edited\r\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,21 +83,50 @@ TEST_F(DefaultProgramFolderTest, CurrentDirectoryWithScriptsElseTheUsersFolder) 
         if (c.cwdHasScripts) dir.Write("cwd/ScriptFiles/StartScript.txt", "cwd\r\n");
         if (c.userFolderExists)
             dir.Write("data/linkscribe/ScriptFiles/StartScript.txt", "edited\r\n");
-        const std::string folder = DefaultProgramFolder(places);
-        EXPECT_EQ(folder, dir.File(c.folder));
-        EXPECT_EQ(ReadFileBytes(folder + "/ScriptFiles/StartScript.txt"), c.startScript);
-        EXPECT_EQ(fs::exists(dir.File("data/linkscribe")), c.userFolderExists || !c.cwdHasScripts);
+        ProgramFolderPlaces at = places;
+        if (!c.installed) at.installedData = dir.File("gone");
+        const ProgramFolders folders = DefaultProgramFolders(at);
+        EXPECT_EQ(folders.folder, dir.File(c.folder));
+        EXPECT_EQ(folders.installed, c.installedFolder.empty() ? "" : dir.File(c.installedFolder));
+        EXPECT_EQ(ReadFileBytes(folders.FileToRead("ScriptFiles/StartScript.txt")), c.startScript);
+        const std::string setup = folders.FileToRead("ScriptFiles/q931/setup.txt");
+        EXPECT_EQ(fs::exists(setup) ? ReadFileBytes(setup) : "", c.setup);
+        EXPECT_EQ(folders.FolderHolding("ScriptFiles/q931/setup.txt"),
+                  c.setup.empty() ? folders.folder : dir.File("installed"));
+        // A file nobody has is read, and written, in the program folder itself.
+        EXPECT_EQ(folders.FileToRead("ISDNsetup2.txt"),
+                  SupportFilePath(folders.folder, "ISDNsetup2.txt"));
+        EXPECT_EQ(fs::is_directory(dir.File("data/linkscribe")),
+                  c.userFolderExists || !c.cwdHasScripts);
     }
-    // The copy is whole: sub-folders and the language file, and nothing left beside it.
-    EXPECT_EQ(ReadFileBytes(dir.File("data/linkscribe/ScriptFiles/q931/setup.txt")), "setup\r\n");
-    EXPECT_EQ(ReadFileBytes(dir.File("data/linkscribe/ISDNlanguage.txt")), "texts\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("data")), fs::directory_iterator()), 1);
+    // The user's folder is made empty: it receives only what the user changes.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("data/linkscribe/ScriptFiles")),
+                            fs::directory_iterator()),
+              1);
 }
 
 TEST_F(DefaultProgramFolderTest, ChoosingMakesNothing) {
-    EXPECT_EQ(ChooseProgramFolder(places), dir.File("data/linkscribe"));
+    const ProgramFolders folders = ChooseProgramFolders(places);
+    EXPECT_EQ(folders.folder, dir.File("data/linkscribe"));
+    EXPECT_EQ(folders.installed, dir.File("installed"));
     EXPECT_FALSE(fs::exists(dir.File("data")));
 }
+
+#ifndef _WIN32
+// Earlier versions copied the installed data into "linkscribe.new-<number>" first; a copy
+// cut short left that folder behind.
+TEST_F(DefaultProgramFolderTest, LeftoversOfAnInterruptedCopyGo) {
+    dir.Write("data/linkscribe.new-1234567/ScriptFiles/StartScript.txt", "half\r\n");
+    dir.Write("data/linkscribe.new-notours/keep.txt", "");
+    dir.Write("data/linkscribe.new-/keep.txt", "");
+    dir.Write("data/other/keep.txt", "");
+    DefaultProgramFolders(places);
+    EXPECT_FALSE(fs::exists(dir.File("data/linkscribe.new-1234567")));
+    for (const char* kept : {"linkscribe", "linkscribe.new-notours", "linkscribe.new-", "other"}) {
+        EXPECT_TRUE(fs::exists(dir.File("data/") + kept)) << kept;
+    }
+}
+#endif
 
 TEST_F(DefaultProgramFolderTest, ErrorsNameWhatIsMissing) {
     const std::string user = dir.File("data/linkscribe");
@@ -97,21 +136,24 @@ TEST_F(DefaultProgramFolderTest, ErrorsNameWhatIsMissing) {
     };
     const Case cases[] = {
         {{dir.File("cwd"), user, dir.File("gone")},
-         "Cannot create program folder '" + user + "': no installed data folder '" +
-             dir.File("gone") + "' to copy"},
+         "Cannot find a program folder '" + user +
+             "': it does not exist, and there is no installed data folder '" + dir.File("gone") +
+             "'"},
         // An installed data folder without scripts is no installed data folder.
         {{dir.File("cwd"), user, dir.File("cwd")},
-         "Cannot create program folder '" + user + "': no installed data folder '" +
-             dir.File("cwd") + "' to copy"},
+         "Cannot find a program folder '" + user +
+             "': it does not exist, and there is no installed data folder '" + dir.File("cwd") +
+             "'"},
         {{dir.File("cwd"), user, ""},
-         "Cannot create program folder '" + user + "': no installed data folder to copy"},
+         "Cannot find a program folder '" + user +
+             "': it does not exist, and no installed data folder is known"},
         {{dir.File("cwd"), "", dir.File("installed")},
          "Cannot find a program folder '" + dir.File("cwd") +
              "': it holds no ScriptFiles, and neither XDG_DATA_HOME nor HOME is set"},
     };
     for (const Case& c : cases) {
         try {
-            DefaultProgramFolder(c.places);
+            DefaultProgramFolders(c.places);
             ADD_FAILURE() << "no error for " << c.message;
         } catch (const IoError& error) {
             EXPECT_EQ(error.what(), c.message);
@@ -120,18 +162,40 @@ TEST_F(DefaultProgramFolderTest, ErrorsNameWhatIsMissing) {
     EXPECT_FALSE(fs::exists(dir.File("data")));
 }
 
-TEST_F(DefaultProgramFolderTest, UncreatableUserFolderIsAnError) {
-    dir.Write("data", "a file where the folder should be");
-    try {
-        DefaultProgramFolder(places);
-        ADD_FAILURE() << "no error";
-    } catch (const IoError& error) {
-        EXPECT_EQ(
-            std::string(error.what())
-                .rfind("Cannot create program folder '" + dir.File("data/linkscribe") + "': ", 0),
-            0u)
-            << error.what();
+TEST_F(DefaultProgramFolderTest, AFileInTheUsersFolderPlaceIsNamed) {
+    const std::string user = dir.File("data/linkscribe");
+    struct Case {
+        const char* file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"data", "Cannot create program folder '" + user + "': the file '" + dir.File("data") +
+                     "' is in the way"},
+        {"data/linkscribe",
+         "Cannot create program folder '" + user + "': a file of that name is in the way"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir.File("data"));
+        dir.Write(c.file, "a file where the folder should be");
+        try {
+            DefaultProgramFolders(places);
+            ADD_FAILURE() << "no error for " << c.file;
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
     }
+}
+
+// Converting without StartScript.txt is allowed; this is what the warning names.
+TEST_F(DefaultProgramFolderTest, MissingStartScriptNamesWhereItShouldBe) {
+    fs::create_directories(dir.File("bare/ScriptFiles"));
+    dir.Write("user/ISDNlanguage.txt", "");
+    const std::string bareStart =
+        SupportFilePath(dir.File("bare"), ToNativeSeparators("ScriptFiles\\StartScript.txt"));
+    EXPECT_EQ(MissingStartScript({dir.File("bare"), {}}), bareStart);
+    EXPECT_EQ(MissingStartScript({dir.File("user"), dir.File("installed")}), std::nullopt);
+    EXPECT_EQ(MissingStartScript({dir.File("user"), dir.File("bare")}), bareStart);
+    EXPECT_EQ(MissingStartScript({dir.File("installed"), {}}), std::nullopt);
 }
 
 }  // namespace

@@ -143,6 +143,17 @@ TEST(AboutBoxTest, FixedTextsAtTheirPlacesAndEnterCloses) {
     EXPECT_EQ(ok->geometry(), QRect(96, 184, 73, 25));
     EXPECT_FALSE(about.windowFlags() & Qt::WindowCloseButtonHint);
 
+    // The installed folder only where the program folder lies over one.
+    about.SetProgramFolder("/home/u/.local/share/linkscribe");
+    EXPECT_TRUE(Child<QLabel>(about, "InstalledFolder")->isHidden());
+    about.SetProgramFolder("/home/u/.local/share/linkscribe", "/usr/share/linkscribe");
+    for (const char* name : {"InstalledCaption", "InstalledFolder"}) {
+        EXPECT_FALSE(Child<QLabel>(about, name)->isHidden()) << name;
+    }
+    EXPECT_EQ(Child<QLabel>(about, "InstalledCaption")->pos(), QPoint(16, 164));
+    EXPECT_EQ(Child<QLabel>(about, "InstalledFolder")->toolTip(), "/usr/share/linkscribe");
+    EXPECT_EQ(Child<QLabel>(about, "ProgramFolder")->toolTip(), "/home/u/.local/share/linkscribe");
+
     about.show();
     QTest::keyClick(&about, Qt::Key_Escape);
     EXPECT_TRUE(about.isVisible());

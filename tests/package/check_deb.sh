@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package, unpacked into a scratch root: its dependencies, desktop entry and man
 # page; the unpacked linkscribe-convert, started in an empty folder, makes the user's program
-# folder from the packed data and converts every example to the bytes of the build's
-# converter run on the repository; the unpacked linkscribe opens a trace the same way.
+# folder (empty: the packed data lie beneath it) and converts every example to the bytes of
+# the build's converter run on the repository, and a script the user puts there wins; the
+# unpacked linkscribe opens a trace the same way.
 #   check_deb.sh SOURCE_DIR BUILD_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1 build_dir=$2 work=$3
@@ -40,8 +41,16 @@ for example in "$source_dir"/examples/*.trc "$source_dir"/examples/*.log; do
     "$usr/bin/linkscribe-convert" "$example" > "$work/installed"
     cmp "$work/expected" "$work/installed"
 done
-[ -f "$XDG_DATA_HOME/linkscribe/ScriptFiles/StartScript.txt" ]
+[ -d "$XDG_DATA_HOME/linkscribe" ] && [ -z "$(ls -A "$XDG_DATA_HOME/linkscribe")" ]
 [ -z "$(ls -A "$work/empty")" ]
+"$usr/bin/linkscribe-convert" --version | tail -n 2 > "$work/version"
+printf 'program folder: %s\ninstalled folder: %s (files the program folder lacks)\n' \
+    "$XDG_DATA_HOME/linkscribe" "$(cd "$usr/share/linkscribe" && pwd -P)" | cmp - "$work/version"
+mkdir -p "$XDG_DATA_HOME/linkscribe/ScriptFiles"
+printf '#edited\r\n' > "$XDG_DATA_HOME/linkscribe/ScriptFiles/StartScript.txt"
+"$usr/bin/linkscribe-convert" "$source_dir/examples/outgoing-call.trc" > "$work/edited"
+grep -q '^edited' "$work/edited"
+rm -r "$XDG_DATA_HOME/linkscribe/ScriptFiles"
 
 if [ -x "$usr/bin/linkscribe" ]; then
     trace=$work/traces/outgoing-call.trc
@@ -50,6 +59,7 @@ if [ -x "$usr/bin/linkscribe" ]; then
     LINKSCRIBE_PRINT_AND_QUIT=1 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work \
         "$usr/bin/linkscribe" "$trace" > "$work/shown"
     [ "$(head -n 1 "$work/shown")" = "program folder: $XDG_DATA_HOME/linkscribe" ]
-    tail -n +2 "$work/shown" | cmp "$work/expected" -
+    [ "$(sed -n 2p "$work/shown")" = "installed folder: $(cd "$usr/share/linkscribe" && pwd -P)" ]
+    tail -n +3 "$work/shown" | cmp "$work/expected" -
 fi
 echo "check_deb: $(basename "$deb") installs and runs"

@@ -6,7 +6,6 @@
 // run as root, the converter runs as "nobody", so that permissions hold.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,10 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "robustness/child_process.h"
 #include "robustness/robustness_support.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace linkscribe::test {
 namespace {
@@ -307,78 +305,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileOutput, testing::ValuesIn(kOutputCases),
                              return std::string(info.param.name);
                          });
 
-// Starts the converter with its output thrown away; the signals of the test start out with
-// their default action, as from a shell.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& tmp) {
-    std::vector<std::string> env = {"TMPDIR=" + tmp};
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (!std::string_view(*e).starts_with("TMPDIR=")) env.emplace_back(*e);
-    }
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&defaults, signal);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    EXPECT_EQ(error, 0);
-    return pid;
-}
-
-// Waits (at most 30 s) until a name with prefix appears in folder.
-bool AppearsIn(const std::string& folder, const std::string& prefix) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end) {
-        if (!NamesStartingWith(folder, prefix).empty()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-// A started converter; one that a failed check left running is killed.
-struct Child {
-    explicit Child(pid_t pid) : pid(pid) {}
-    ~Child() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    // Waits for the child's end; its exit status, or -1 when a signal ended it.
-    int Exit() {
-        int status = 0;
-        const pid_t waited = std::exchange(pid, -1);
-        if (::waitpid(waited, &status, 0) != waited || !WIFEXITED(status)) return -1;
-        return WEXITSTATUS(status);
-    }
-    // Ends the child by signal and expects it to die of that signal.
-    void StopWith(int signal) {
-        ASSERT_EQ(::kill(pid, signal), 0);
-        int status = 0;
-        const pid_t waited = std::exchange(pid, -1);
-        ASSERT_EQ(::waitpid(waited, &status, 0), waited);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-        EXPECT_EQ(WTERMSIG(status), signal);
-    }
-    pid_t pid;
-};
-
 // A FIFO the test writes into. Opened for reading and writing at once (Linux never waits
 // for that), it has a writer before the converter opens it, and keeps what was written until
 // the converter has taken it.
@@ -458,14 +384,68 @@ TEST_F(HostileCli, PipedTraceCutOffOrTooLargeLeavesNothing) {
               1);
     EXPECT_EQ(stderrBytes, "");
     ExpectNothingLeft();
-    // The copy meets the file size limit.
+    // The copy meets the file size limit: named as what it is, not by the copy's own name.
     EXPECT_EQ(RunScript("ulimit -f 64; cat {dir}/traces/big.trc | {cli} /dev/stdin"), 1);
-    const std::string start =
-        "linkscribe-convert: Cannot write file '" + dir.File("tmp") + "/" + kCopyPrefix;
-    EXPECT_TRUE(stderrBytes.starts_with(start)) << stderrBytes;
-    EXPECT_TRUE(stderrBytes.ends_with("': File too large\n")) << stderrBytes;
-    EXPECT_EQ(stderrBytes.size(), start.size() + 8 + std::string("': File too large\n").size());
+    EXPECT_EQ(stderrBytes, "linkscribe-convert: Cannot copy '/dev/stdin' into TMPDIR '" +
+                               dir.File("tmp") + "': File too large\n");
     EXPECT_EQ(stdoutBytes, "");
+    ExpectNothingLeft();
+}
+
+#ifdef LINKSCRIBE_HAVE_PCAP
+// A piped capture cut short: the error names the trace as given, not the private copy.
+TEST_F(HostileCli, PipedTraceErrorsNameTheTraceAsGiven) {
+    // A LAPD capture header, then a packet header that promises 24 octets and 20 of them.
+    std::string capture("\xd4\xc3\xb2\xa1\x02\x00\x04\x00", 8);
+    capture += std::string(8, '\0') + std::string("\xff\xff\x00\x00\xcb\x00\x00\x00", 8);
+    capture += std::string(8, '\0') + std::string("\x18\0\0\0\x18\0\0\0", 8);
+    capture += std::string(20, '\x02');
+    dir.Write("traces/cut.pcap", capture);
+    EXPECT_EQ(RunScript("cat {dir}/traces/cut.pcap | {cli} /dev/stdin"), 1);
+    EXPECT_EQ(stderrBytes,
+              "linkscribe-convert: Cannot read file '/dev/stdin': truncated dump file; tried to "
+              "read 24 captured bytes, only got 20\n");
+    ExpectNothingLeft();
+}
+#endif
+
+// TMPDIR that takes no file is named, for the copy of a piped trace and for the work file of a
+// FILE written in place.
+TEST_F(HostileCli, AnUnusableTmpdirIsNamed) {
+    const std::string tmp = dir.File("tmp");
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"Missing", [&] { fs::remove_all(tmp); }, "No such file or directory"},
+        {"AFile",
+         [&] {
+             fs::remove_all(tmp);
+             dir.Write("tmp", "");
+         },
+         "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        const std::string error =
+            "linkscribe-convert: Cannot create file in TMPDIR '" + tmp + "': " + c.reason + "\n";
+        EXPECT_EQ(RunScript("cat {dir}/traces/t.trc | {cli} /dev/stdin"), 1);
+        EXPECT_EQ(stderrBytes, error);
+        // FILE in a folder that takes no new file is written in place, from a work file there.
+        dir.Write("out/out.txt", "earlier");
+        GiveToRunner(file);
+        ::chmod(dir.File("out").c_str(), 0555);
+        EXPECT_EQ(RunScript("{cli} -o {dir}/out/out.txt {dir}/traces/t.trc"), 1);
+        EXPECT_EQ(stderrBytes, error);
+        EXPECT_EQ(ReadFileBytes(file), "earlier");
+        ::chmod(dir.File("out").c_str(), 0777);
+        fs::remove_all(tmp);
+        fs::create_directories(tmp);
+        fs::permissions(tmp, fs::perms::all);
+    }
     ExpectNothingLeft();
 }
 

@@ -19,8 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/decode_view.h"
 #include "app/document.h"
 #include "app/window_fixture.h"
+#include "common/file_kind.h"
 #include "common/io_error.h"
 #include "robustness/robustness_support.h"
 #include "script/script_engine.h"
@@ -187,13 +189,18 @@ TEST_P(PlantedInTheFolder, IsLeftAloneOrRefusedByName) {
         EXPECT_EQ(view.shown, kDecode);
         EXPECT_EQ(ReadFileBytes(Traces("temp.dat")), kDecode);
         EXPECT_EQ(fs::symlink_status(Traces("temp.dat")).type(), fs::file_type::regular);
+        EXPECT_EQ(view.shownId, IdAt(Traces("temp.dat")));  // the view opens only this file
     } else {
         EXPECT_EQ(document.TracePath(), "");
     }
+    bool saved = false;
     if (c.save) {
         const std::string saveError = ErrorOf([&] { document.FileSave(); });
         EXPECT_EQ(saveError, Replace(c.saveError, "{dir}", folder));
-        EXPECT_EQ(view.saves.size(), saveError.empty() ? 1u : 0u);
+        saved = saveError.empty();
+        if (saved) {
+            EXPECT_EQ(ReadFileBytes(Traces("trace.sup")), FakeDocumentView::kRtf);
+        }
     }
 
     EXPECT_EQ(TakeFolderSnapshot(dir.File("outside")), outside);
@@ -202,7 +209,11 @@ TEST_P(PlantedInTheFolder, IsLeftAloneOrRefusedByName) {
         EXPECT_EQ(traces.count("temp.dat"), 0u);
         after.erase("temp.dat");
     }
-    EXPECT_EQ(after, traces) << "the trace folder changed beyond temp.dat";
+    if (saved) {
+        after.erase("trace.sup");
+        traces.erase("trace.sup");
+    }
+    EXPECT_EQ(after, traces) << "the trace folder changed beyond temp.dat and the .sup";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlantedInTheFolder, testing::ValuesIn(kPlantedCases),
@@ -309,6 +320,93 @@ TEST_F(HostileFolder, TwoDocumentsOneFolderOneBaseName) {
     std::vector<std::string> names;
     for (const auto& [name, entry] : TakeFolderSnapshot(dir.File("traces"))) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"call.log", "call.trc", "temp.dat", "trace.trc"}));
+}
+
+// Two windows, one folder: the one that closes first leaves the other's temp.dat alone.
+TEST_F(HostileFolder, TheFirstToCloseLeavesTheOtherWindowsTempDat) {
+    const std::string other = dir.Write("traces/other.trc", TevitelLine("02 01 04 00") + "\r\n");
+    FakeDocumentView otherView;
+    Document otherDocument(engine, host, otherView, prompts, nullptr);
+    EXPECT_EQ(Convert(trace), "");
+    EXPECT_EQ(Convert(otherDocument, other), "");  // replaces temp.dat
+    document.DeleteDisplayFile();
+    EXPECT_EQ(ReadFileBytes(Traces("temp.dat")), otherView.shown);
+    otherDocument.DeleteDisplayFile();
+    EXPECT_FALSE(fs::exists(Traces("temp.dat")));
+}
+
+// A link or another file put in place of the .sup while Save writes: the save is refused,
+// nothing is written through the link, and the work file goes.
+TEST_F(HostileFolder, WhatIsPutInPlaceOfTheSupWhileSavingIsLeftAlone) {
+    struct Case {
+        const char* name;
+        bool supBefore;
+        std::function<void()> plant;
+    };
+    const std::string sup = Traces("trace.sup");
+    const Case cases[] = {
+        {"LinkWhereNoneWas", false, [&] { fs::create_symlink("../outside/victim.txt", sup); }},
+        {"LinkOverTheEarlierSave", true,
+         [&] {
+             fs::remove(sup);
+             fs::create_symlink("../outside/victim.txt", sup);
+         }},
+        {"AnotherFileRenamedOntoIt", true,
+         [&] { fs::rename(dir.Write("traces/planted", "planted\r\n"), sup); }},
+    };
+    EXPECT_EQ(Convert(trace), "");
+    const FolderSnapshot outside = TakeFolderSnapshot(dir.File("outside"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(sup);
+        if (c.supBefore) dir.Write("traces/trace.sup", "an earlier save");
+        view.whileWriting = c.plant;
+        EXPECT_EQ(ErrorOf([&] { document.FileSave(); }),
+                  "Cannot replace file '" + sup +
+                      "': another file was put in its place while saving; move or rename it "
+                      "first");
+        view.whileWriting = nullptr;
+        EXPECT_EQ(TakeFolderSnapshot(dir.File("outside")), outside);
+        EXPECT_EQ(NamesStartingWith(dir.File("traces"), ".trace.sup"), std::vector<std::string>{});
+    }
+    // Nothing planted: saved.
+    fs::remove(sup);
+    EXPECT_EQ(ErrorOf([&] { document.FileSave(); }), "");
+    EXPECT_EQ(ReadFileBytes(sup), FakeDocumentView::kRtf);
+}
+
+// The view opens temp.dat without waiting and without following a link, and shows it only
+// when it is the file the conversion made: a FIFO renamed onto it cannot hang the window.
+TEST(DecodedFileSwapped, IsRefusedWithoutBeingWaitedFor) {
+    TempDir dir;
+    const std::string made = dir.Write("made", kDecode);
+    const FileId madeId = IdAt(made);
+    struct Case {
+        const char* name;
+        std::function<std::string()> putAtTempDat;  // its path
+        std::string reason;                         // "": shown
+    };
+    const Case cases[] = {
+        {"TheFileMade", [&] { return made; }, ""},
+        {"Fifo", [&] { return dir.MakeFifo("fifo"); }, "not a regular file"},
+        {"Link", [&] { return dir.MakeLink("link", made); }, "it is a symbolic link"},
+        {"AnotherFile", [&] { return dir.Write("other", kDecode); },
+         "another file was put in its place"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string temp = dir.File("temp.dat");
+        fs::rename(c.putAtTempDat(), temp);
+        DecodeView view;
+        LineIndex index;
+        index.Append(kDecode);
+        const std::string error =
+            HostileFolder::ErrorOf([&] { view.LoadDecodedFile(temp, std::move(index), madeId); });
+        EXPECT_EQ(error, c.reason.empty() ? "" : "Cannot open file '" + temp + "': " + c.reason);
+        EXPECT_EQ(view.Text().Size(), c.reason.empty() ? kDecode.size() : 0u);
+        if (c.reason.empty()) fs::rename(temp, made);
+        fs::remove(temp);
+    }
 }
 
 // The window's edge ---------------------------------------------------------------------

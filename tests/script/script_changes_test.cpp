@@ -230,6 +230,49 @@ TEST(ScriptCache, BeginConversionFindsEditsThroughAHardLink) {
     EXPECT_EQ(cache.Generation(), generation) << "nothing changed";
 }
 
+// The user's folder over the installed one: the user's file wins from the frame after it
+// appears, and the installed one comes back when it goes.
+class UserOverInstalled : public testing::TestWithParam<ScriptCache::Detection> {};
+
+TEST_P(UserOverInstalled, TheUsersFileWinsWhileItIsThere) {
+    test::TempDir dir;
+    const std::string installed = dir.Write("installed/ScriptFiles/a.txt", "#installed\r\n");
+    fs::create_directories(dir.File("user"));
+    ScriptCache cache;
+    cache.SetProgramFolder(dir.File("user"), GetParam(), dir.File("installed"));
+    // Each frame looks only at what it looks at during a conversion: the watches' news, or
+    // the files' identities.
+    auto firstLine = [&](const std::string& expected, const std::string& name = "a.txt") {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::string line;
+        do {
+            cache.BeginFrame();
+            const CachedScript& entry = cache.Find(name);
+            line =
+                entry.script == nullptr ? "missing " + entry.fileName : entry.script->lines[0].text;
+        } while (line != expected && std::chrono::steady_clock::now() < end);
+        return line;
+    };
+    EXPECT_EQ(firstLine("#installed"), "#installed");
+    dir.Write("user/ScriptFiles/a.txt", "#user\r\n");
+    EXPECT_EQ(firstLine("#user"), "#user");
+    fs::remove(dir.File("user/ScriptFiles/a.txt"));
+    EXPECT_EQ(firstLine("#installed"), "#installed");
+    dir.Write("installed/ScriptFiles/a.txt", "#installed, updated\r\n");
+    EXPECT_EQ(firstLine("#installed, updated"), "#installed, updated");
+    EXPECT_EQ(firstLine("missing b.txt", "b.txt"), "missing b.txt");
+    EXPECT_EQ(fs::path(cache.Find("a.txt").fullPath), fs::path(installed).make_preferred());
+}
+
+INSTANTIATE_TEST_SUITE_P(Detection, UserOverInstalled,
+                         testing::Values(ScriptCache::Detection::Notification,
+                                         ScriptCache::Detection::IdentityOnly),
+                         [](const testing::TestParamInfo<ScriptCache::Detection>& info) {
+                             return info.param == ScriptCache::Detection::Notification
+                                        ? std::string("Notification")
+                                        : std::string("IdentityOnly");
+                         });
+
 TEST(ScriptCache, KeepsFilesCompiledWhileNothingChanges) {
     test::TempDir dir;
     ScriptCache cache;
