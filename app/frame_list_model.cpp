@@ -203,8 +203,8 @@ void FrameListModel::sort(int column, Qt::SortOrder order) {
     const bool known = column >= kNumber && column <= kSummary;
     const FrameSortKey key = known ? static_cast<FrameSortKey>(column) : FrameSortKey::kNumber;
     const bool descending = known && order == Qt::DescendingOrder;
-    if (key == sortKey_ && descending == descending_ && sorted_.size() == std::size_t(rows_))
-        return;
+    const bool same = key == sortKey_ && descending == descending_;
+    if (same && (InFrameOrder() || sorted_.size() == std::size_t(rows_))) return;
     beginResetModel();
     if (key != sortKey_ || descending != descending_) sorted_.clear();
     sortKey_ = key;
