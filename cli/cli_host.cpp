@@ -1,5 +1,7 @@
 #include "cli/cli_host.h"
 
+#include "cli/terminal_output.h"
+
 namespace linkscribe {
 
 namespace {
@@ -46,7 +48,7 @@ void CliNotifier::ShowInformation(const std::string& message) {
             if (i + 1 < message.size() && message[i + 1] == '\n') ++i;
         }
     }
-    err_ << text << '\n';
+    err_ << (terminal_ ? ForTerminal(text, utf8_, true) : text) << '\n';
     err_.flush();
 }
 

@@ -48,15 +48,21 @@ class CliHost : public ConversionHost {
     ProgressModel bar_;
 };
 
-// The engine's information messages on standard error, one line each, CR as a line break.
+// The engine's information messages on standard error, one line each, CR as a line break;
+// on a terminal (terminal set) made safe to read there, their Windows-1252 text as UTF-8 where
+// the terminal takes it (utf8).
 class CliNotifier : public ScriptNotifier {
   public:
-    CliNotifier(std::ostream& err, TerminalProgress& progress) : err_(err), progress_(progress) {}
+    CliNotifier(std::ostream& err, TerminalProgress& progress, bool terminal = false,
+                bool utf8 = false)
+        : err_(err), progress_(progress), terminal_(terminal), utf8_(utf8) {}
     void ShowInformation(const std::string& message) override;
 
   private:
     std::ostream& err_;
     TerminalProgress& progress_;
+    bool terminal_;
+    bool utf8_;
 };
 
 }  // namespace linkscribe

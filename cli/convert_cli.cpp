@@ -13,6 +13,7 @@
 #include "cli/cli_options.h"
 #include "cli/trace_input.h"
 #include "common/byte_sink.h"
+#include "common/civil_time.h"
 #include "common/deferred_output_file.h"
 #include "common/io_error.h"
 #include "common/language_file.h"
@@ -53,6 +54,13 @@ class DiscardSink : public ByteSink {
     void Write(std::string_view) override {}
 };
 
+// The tool's own lines on standard error (errors, warnings): text in the system's encoding,
+// made safe on a terminal.
+void WriteMessage(std::ostream& err, const TerminalStreams& terminals, const std::string& text) {
+    err << kProgramName << ": " << (terminals.err ? ForTerminal(text, terminals.utf8, false) : text)
+        << "\n";
+}
+
 // The conversion into sink, as the options ask: frame blocks, a frame list or the calls.
 ConversionResult ConvertOutput(const CliOptions& options, const std::string& trace,
                                ConversionHost& host, ScriptEngine& engine, ByteSink& sink,
@@ -60,7 +68,8 @@ ConversionResult ConvertOutput(const CliOptions& options, const std::string& tra
     if (options.output == CliOptions::Output::Decode)
         return ConvertTrace(host, engine, trace, sink, conversion);
     DiscardSink blocks;
-    TextFileWriter lines(sink);
+    NativeLineEndSink native(sink);
+    TextFileWriter lines(native);
     ConversionResult result;
     if (options.output == CliOptions::Output::FrameList) {
         FrameListWriter list(lines);
@@ -73,6 +82,7 @@ ConversionResult ConvertOutput(const CliOptions& options, const std::string& tra
         WriteCallOverview(calls.Calls(), lines);
     }
     lines.Close();
+    native.Finish();
     return result;
 }
 
@@ -87,12 +97,73 @@ ProgramFolders ChosenProgramFolders(const CliOptions& options) {
     return folders;
 }
 
+// The file a path names in the end: absolute, its links followed (also one that names a file
+// not made yet), its folders' links resolved.
+fs::path ResolvedPath(const std::string& path) {
+    std::error_code error;
+    fs::path resolved = fs::absolute(NativePath(path), error);
+    for (int links = 0; links < 40 && fs::is_symlink(fs::symlink_status(resolved, error));
+         ++links) {
+        const fs::path target = fs::read_symlink(resolved, error);
+        if (error) break;
+        resolved = target.is_absolute() ? target : resolved.parent_path() / target;
+    }
+    return fs::weakly_canonical(resolved, error).lexically_normal();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return fs::equivalent(NativePath(a), NativePath(b), error) ||
+           ResolvedPath(a) == ResolvedPath(b);
+}
+
+// What the options ask that cannot be done: the usage error's message, or nothing.
+std::optional<std::string> RefusedCombination(const CliOptions& options,
+                                              const TerminalStreams& terminals) {
+    if (options.traces.size() > 1) {
+        return "one trace file at a time, not also '" + options.traces[1] + "'";
+    }
+    if (options.format != OutputFormat::Text) {
+        return std::string("option '--format': this build writes text only");
+    }
+    if (options.captureFile) {
+        const std::string& capture = *options.captureFile;
+        // Without -o, --summary and --calls write to standard output, the decode nowhere.
+        const bool textToStandardOutput = options.outputFile
+                                              ? *options.outputFile == "-"
+                                              : options.output != CliOptions::Output::Decode;
+        if (capture == "-" && textToStandardOutput) {
+            return std::string(
+                "the capture and the text cannot both go to standard output: give -o FILE");
+        }
+        // Its bytes would be shown as text there, and useless.
+        if (capture == "-" && terminals.out) {
+            return std::string("a capture is not written to a terminal: redirect standard output");
+        }
+        if (capture != "-" && options.outputFile && *options.outputFile != "-" &&
+            SameFile(*options.outputFile, capture)) {
+            return "-o and --pcap name the same file '" + capture + "'";
+        }
+    }
+    if (options.programFolder) {
+        std::error_code error;
+        const fs::file_status status = fs::status(NativePath(*options.programFolder), error);
+        if (!fs::exists(status)) {
+            return "program folder '" + *options.programFolder + "' does not exist";
+        }
+        if (!fs::is_directory(status)) {
+            return "program folder '" + *options.programFolder + "' is not a folder";
+        }
+    }
+    return std::nullopt;
+}
+
 // Runs the conversion of trace into standard output, a device or pipe, or the file that -o
 // names; with --pcap and no -o (and no --summary or --calls) the frames are only filtered,
 // nobody asked for the decode.
 ConversionResult ConvertInto(const CliOptions& options, const std::string& trace, CliHost& host,
                              ScriptEngine& engine, TerminalProgress& progress, std::ostream& out,
-                             std::ostream& err, KeptFrameObserver* keptFrames) {
+                             const TerminalStreams& terminals, KeptFrameObserver* keptFrames) {
     if (keptFrames != nullptr && !options.outputFile &&
         options.output == CliOptions::Output::Decode) {
         return ReadKeptFrames(host, engine, trace, *keptFrames);
@@ -102,13 +173,17 @@ ConversionResult ConvertInto(const CliOptions& options, const std::string& trace
     conversion.keptFrames = keptFrames;
     const bool toFile = options.outputFile && *options.outputFile != "-";
     if (!toFile) {
-        // Streamed as it is written: the output can be gigabytes. Another thread writes it,
-        // so the messages must not flush it first, as standard error tied to it would.
-        const Untied untied(err);
+        // Streamed as it is written: the output can be gigabytes.
         StreamSink sink(out);
         try {
-            const ConversionResult result =
-                ConvertOutput(options, trace, host, engine, sink, conversion);
+            ConversionResult result;
+            if (terminals.out) {
+                TerminalSink terminal(sink, terminals.utf8);
+                result = ConvertOutput(options, trace, host, engine, terminal, conversion);
+                terminal.Finish();
+            } else {
+                result = ConvertOutput(options, trace, host, engine, sink, conversion);
+            }
             sink.Flush();
             return result;
         } catch (const IoError&) {
@@ -124,7 +199,9 @@ ConversionResult ConvertInto(const CliOptions& options, const std::string& trace
     return result;
 }
 
-void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
+void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress,
+             const TerminalStreams& terminals) {
+    if (options.utc) UseUniversalTime();
     const ProgramFolders folders = ChosenProgramFolders(options);
     const language texts = LoadLanguageFile(folders.FileToRead(kLanguageFileName));
 
@@ -137,45 +214,64 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
             ThrowIoError("create file", outputFile, "it is the trace file");
         }
     }
-    // Opened (or copied, when it is a pipe) before anything else happens.
+    // Opened (or copied, when it is a pipe or standard input) before anything else happens.
     const TraceInput trace(tracePath);
     // Converts all the same, as the frames' blocks and the engine's messages show it.
     if (const auto missing = MissingStartScript(folders)) {
-        err << kProgramName << ": warning: no decoding scripts: '" << *missing
-            << "' does not exist\n";
+        WriteMessage(err, terminals,
+                     "warning: no decoding scripts: '" + *missing + "' does not exist");
     }
 
+    // Another thread may write standard output: the messages must not flush it first, as
+    // standard error tied to it would.
+    const Untied untied(err);
     TerminalProgress progress(err, showProgress);
-    CliNotifier notifier(err, progress);
+    CliNotifier notifier(err, progress, terminals.err, terminals.utf8);
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(folders.folder, texts, folders.installed);
     CliHost host(options.filters, progress);
-    // --pcap FILE: written as the frames are kept, in place only when the run succeeds.
+    // --pcap FILE: written as the frames are kept, in place only when the run succeeds;
+    // --pcap -: streamed into standard output.
+    std::optional<StreamSink> captureOut;
     std::optional<CaptureFile> capture;
-    if (options.captureFile) capture.emplace(*options.captureFile, tracePath);
+    if (options.captureFile && *options.captureFile == "-") {
+        captureOut.emplace(out);
+        capture.emplace(*captureOut, tracePath);
+    } else if (options.captureFile) {
+        capture.emplace(*options.captureFile, tracePath);
+    }
 
     ConversionResult result;
     try {
-        result = ConvertInto(options, trace.Path(), host, engine, progress, out, err,
+        result = ConvertInto(options, trace.Path(), host, engine, progress, out, terminals,
                              capture ? &capture->Observer() : nullptr);
+        if (capture) capture->Finish();
+        if (captureOut) captureOut->Flush();
     } catch (const IoError& error) {
+        if (captureOut && captureOut->ReaderGone()) throw ReaderGone{};
         throw trace.NamingTheTrace(error);
     }
-    if (capture) capture->Finish();
     progress.Clear();
+    for (const std::string& note : result.notes) {
+        WriteMessage(err, terminals, "warning: '" + tracePath + "': " + note);
+    }
     // Exit 0 all the same: the conversion did what it was asked.
     if (result.framesFound == 0) {
-        err << kProgramName << ": warning: " << NoFramesMessage(tracePath) << "\n";
+        WriteMessage(err, terminals, "warning: " + NoFramesMessage(tracePath));
     }
 }
 }  // namespace
 
 int RunConvertCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                  bool showProgress) {
+                  bool showProgress, const TerminalStreams& terminals) {
     CliOptions options;
-    if (auto usageError = ParseCliOptions(args, options)) {
-        err << kProgramName << ": " << *usageError << "\nTry '" << kProgramName
-            << " --help' for more information.\n";
+    std::optional<std::string> usageError = ParseCliOptions(args, options);
+    if (!usageError && !options.help && !options.version) {
+        usageError = RefusedCombination(options, terminals);
+    }
+    if (usageError) {
+        WriteMessage(err, terminals, *usageError);
+        err << "Try '" << kProgramName << " --help' for more information.\n";
         return kExitUsage;
     }
     if (options.help) {
@@ -199,14 +295,14 @@ int RunConvertCli(const std::vector<std::string>& args, std::ostream& out, std::
         return kExitSuccess;
     }
     try {
-        Convert(options, out, err, showProgress);
+        Convert(options, out, err, showProgress, terminals);
         return kExitSuccess;
     } catch (const ReaderGone&) {
         return kExitIoError;
     } catch (const IoError& error) {
-        err << kProgramName << ": " << error.what() << "\n";
+        WriteMessage(err, terminals, error.what());
     } catch (const std::bad_alloc&) {
-        err << kProgramName << ": out of memory\n";
+        WriteMessage(err, terminals, "out of memory");
     }
     return kExitIoError;
 }

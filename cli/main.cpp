@@ -9,6 +9,7 @@
 #include "common/terminal.h"
 
 int main(int argc, char** argv) {
+    linkscribe::SetBinaryMode(stdin);  // a trace read from standard input keeps its bytes
     linkscribe::SetBinaryMode(stdout);
     // The conversion writes in large blocks of its own: each one goes out in one write.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -16,5 +17,8 @@ int main(int argc, char** argv) {
     linkscribe::ReportFileSizeLimitAsError();
     linkscribe::RemoveFilesOnFatalSignals();  // no work file outlives Ctrl+C or a kill
     const std::vector<std::string> args = linkscribe::CommandLineArguments(argc, argv);
-    return linkscribe::RunConvertCli(args, std::cout, std::cerr, linkscribe::IsTerminal(stderr));
+    const bool errIsTerminal = linkscribe::IsTerminal(stderr);
+    const linkscribe::TerminalStreams terminals{linkscribe::IsTerminal(stdout), errIsTerminal,
+                                                linkscribe::TerminalTakesUtf8()};
+    return linkscribe::RunConvertCli(args, std::cout, std::cerr, errIsTerminal, terminals);
 }

@@ -1,7 +1,11 @@
 #include "cli/trace_input.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "common/byte_sink.h"
 #include "common/file_reading.h"
@@ -60,9 +64,33 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// Standard input, whatever it is (a pipe, a file, a terminal), read to its end.
+void CopyStandardInput(ByteSink& sink) {
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (;;) {
+        errno = 0;
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), stdin);
+        if (got > 0) sink.Write(std::string_view(buffer.data(), got));
+        if (got < buffer.size()) {
+            if (std::ferror(stdin)) {
+                ThrowIoError("read file", kStandardInputName, errno != 0 ? errno : EIO);
+            }
+            return;
+        }
+    }
+}
+
 }  // namespace
 
-TraceInput::TraceInput(const std::string& trace) : trace_(trace), path_(trace) {
+TraceInput::TraceInput(const std::string& trace)
+    : trace_(trace == kStandardInput ? std::string(kStandardInputName) : trace), path_(trace) {
+    if (trace == kStandardInput) {
+        TransientFile::EmplaceInTemporaryFolder(copy_, "linkscribe-trace-", std::string(), 0600);
+        CopyStandardInput(copy_->Sink());
+        copy_->Close();
+        path_ = copy_->Path();
+        return;
+    }
     std::error_code error;
     const fs::file_status status = fs::status(NativePath(trace), error);
     if (!fs::exists(status) || fs::is_regular_file(status) || fs::is_directory(status)) {

@@ -8,9 +8,13 @@
 
 namespace linkscribe {
 
+inline constexpr char kStandardInput[] = "-";
+inline constexpr char kStandardInputName[] = "standard input";
+
 // The trace as the conversion reads it, several times over: the file itself when it is a
-// regular file; a pipe (a FIFO, /dev/stdin fed by a pipe) is read once, to its end, into a
-// private copy in the temporary folder, removed again with this object. A device is refused,
+// regular file; a pipe (a FIFO, /dev/stdin fed by a pipe) and standard input ("-") are read
+// once, to their end, into a private copy in the temporary folder, removed again with this
+// object. A device is refused,
 // since it may never end, and so is a pipe that nothing writes into, which would never end
 // either.
 class TraceInput {

@@ -47,18 +47,45 @@ void StreamSink::Write(std::string_view bytes) {
     errno = 0;
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (out_) return;
-    Fail();
+    Fail(errno);
 }
 
 void StreamSink::Flush() {
     errno = 0;
     out_.flush();
-    if (!out_) Fail();
+    if (!out_) Fail(errno);
 }
 
-void StreamSink::Fail() {
-    readerGone_ = errno == EPIPE;
+void StreamSink::Fail(int error) {
+    readerGone_ = error == EPIPE;
+    // The system's reason where the stream's write had one (a file size limit, a full disk).
+    if (error != 0) ThrowIoError("write to", Name(), error);
     ThrowIoError("write to", Name(), "the output stream failed");
+}
+
+void NativeLineEndSink::Write(std::string_view bytes) {
+#ifdef _WIN32
+    out_.Write(bytes);
+#else
+    buffer_.clear();
+    for (const char c : bytes) {
+        if (pendingCr_) {
+            pendingCr_ = false;
+            if (c != '\n') buffer_.push_back('\r');
+        }
+        if (c == '\r') {
+            pendingCr_ = true;
+        } else {
+            buffer_.push_back(c);
+        }
+    }
+    if (!buffer_.empty()) out_.Write(buffer_);
+#endif
+}
+
+void NativeLineEndSink::Finish() {
+    if (pendingCr_) out_.Write("\r");
+    pendingCr_ = false;
 }
 
 }  // namespace linkscribe

@@ -63,9 +63,25 @@ class StreamSink : public ByteSink {
     bool ReaderGone() const { return readerGone_; }
 
   private:
-    [[noreturn]] void Fail();
+    [[noreturn]] void Fail(int error);
     std::ostream& out_;
     bool readerGone_ = false;
+};
+
+// A sink in front of another that ends lines as the platform does: CR LF becomes LF, except on
+// Windows, where the bytes pass unchanged. For the tool's own lines (--summary, --calls); the
+// decode keeps CR LF everywhere.
+class NativeLineEndSink : public ByteSink {
+  public:
+    explicit NativeLineEndSink(ByteSink& out) : ByteSink(out.Name()), out_(out) {}
+    void Write(std::string_view bytes) override;
+    // Passes on a CR that ended the last bytes.
+    void Finish();
+
+  private:
+    ByteSink& out_;
+    std::string buffer_;
+    bool pendingCr_ = false;
 };
 
 }  // namespace linkscribe

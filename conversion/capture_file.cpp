@@ -5,6 +5,7 @@
 
 #include "common/io_error.h"
 #include "common/native_path.h"
+#include "conversion/capture_time.h"
 
 namespace linkscribe {
 
@@ -18,15 +19,19 @@ const std::string& RefuseTrace(const std::string& path, const std::string& trace
 }
 }  // namespace
 
-CaptureFile::CaptureFile(const std::string& path, const std::string& tracePath)
-    : output_(RefuseTrace(path, tracePath)) {
-    writer_.emplace(output_.ReleaseFile(), ModificationDayStart(tracePath), path);
+CaptureFile::CaptureFile(const std::string& path, const std::string& tracePath) {
+    output_.emplace(RefuseTrace(path, tracePath));
+    writer_.emplace(output_->Sink(), TraceModificationTime(tracePath));
+}
+
+CaptureFile::CaptureFile(ByteSink& sink, const std::string& tracePath) {
+    writer_.emplace(sink, TraceModificationTime(tracePath));
 }
 
 void CaptureFile::Finish() {
     writer_->Close();
     writer_.reset();
-    output_.Commit();
+    if (output_) output_->Commit();
 }
 
 }  // namespace linkscribe

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/byte_sink.h"
 #include "common/deferred_output_file.h"
 #include "conversion/capture_writer.h"
 
@@ -12,8 +13,11 @@ namespace linkscribe {
 // when the pass has succeeded: a failed or cancelled pass leaves the earlier file as it was.
 class CaptureFile {
   public:
-    // Refuses the trace itself as the capture; times of day go on the trace file's day.
+    // Refuses the trace itself as the capture; the trace file's modification time dates the
+    // frames whose times have no year.
     CaptureFile(const std::string& path, const std::string& tracePath);
+    // Streams the capture into sink (standard output), which the caller keeps.
+    CaptureFile(ByteSink& sink, const std::string& tracePath);
     CaptureFile(const CaptureFile&) = delete;
     CaptureFile& operator=(const CaptureFile&) = delete;
 
@@ -22,7 +26,7 @@ class CaptureFile {
     void Finish();
 
   private:
-    DeferredOutputFile output_;
+    std::optional<DeferredOutputFile> output_;
     std::optional<CaptureWriter> writer_;  // closed before output_ goes
 };
 

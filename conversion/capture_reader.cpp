@@ -5,22 +5,26 @@
 #endif
 
 #include <array>
-#include <cstdio>
+#include <vector>
 
+#include "common/decimal_text.h"
 #include "common/file_reading.h"
 #include "common/io_error.h"
-#include "conversion/frame_cells.h"
+#include "conversion/capture_packets.h"
+#include "conversion/capture_time.h"
 #include "conversion/frame_writer.h"
 #include "conversion/progress.h"
 
 namespace linkscribe {
 
 namespace {
-constexpr std::array<std::string_view, 4> kPcapMagics = {
+constexpr std::array<std::string_view, 6> kPcapMagics = {
     std::string_view("\xa1\xb2\xc3\xd4", 4),  // microseconds, big-endian
     std::string_view("\xd4\xc3\xb2\xa1", 4),  // little-endian
     std::string_view("\xa1\xb2\x3c\x4d", 4),  // nanoseconds
     std::string_view("\x4d\x3c\xb2\xa1", 4),
+    std::string_view("\xa1\xb2\xcd\x34", 4),  // modified pcap
+    std::string_view("\x34\xcd\xb2\xa1", 4),
 };
 // A pcapng file starts with a section header block: its type, its length, then the
 // byte-order magic in the section's byte order. The type alone (LF CR CR LF) could start a
@@ -30,50 +34,27 @@ constexpr std::array<std::string_view, 2> kPcapngByteOrderMagics = {
     std::string_view("\x1a\x2b\x3c\x4d", 4),
     std::string_view("\x4d\x3c\x2b\x1a", 4),
 };
+
+bool IsLapd(int linkType) {
+    return linkType == kLinkTypeLapd || linkType == kLinkTypeLinuxLapd;
+}
+
+// "link type 1 (EN10MB)", with libpcap's name where the build has libpcap and it has one.
+std::string LinkTypeText(int linkType) {
+    std::string text = "link type " + std::to_string(linkType);
 #ifdef LINKSCRIBE_PCAP
-
-class Capture {
-  public:
-    explicit Capture(const std::string& path) : path_(path) {
-        char error[PCAP_ERRBUF_SIZE] = "";
-        // Opened by the one reader that refuses devices and FIFOs; libpcap closes it.
-        std::FILE* file = OpenFileForReading(path).file;
-        pcap_ = pcap_fopen_offline_with_tstamp_precision(file, PCAP_TSTAMP_PRECISION_MICRO, error);
-        if (pcap_ == nullptr) {
-            std::fclose(file);
-            ThrowIoError("read file", path, error);
-        }
-    }
-    ~Capture() { pcap_close(pcap_); }
-    Capture(const Capture&) = delete;
-    Capture& operator=(const Capture&) = delete;
-
-    int LinkType() const { return pcap_datalink(pcap_); }
-    // False at the end of the capture; a damaged packet gives the reason in error.
-    bool Next(pcap_pkthdr*& header, const u_char*& data, std::string& error) {
-        const int result = pcap_next_ex(pcap_, &header, &data);
-        if (result == -1) error = pcap_geterr(pcap_);
-        return result == 1;
-    }
-
-  private:
-    std::string path_;
-    pcap_t* pcap_ = nullptr;
-};
-
-void RefuseOtherLinkTypes(int linkType, const std::string& path) {
-    if (linkType == kLinkTypeLapd || linkType == kLinkTypeLinuxLapd) return;
-    std::string reason = "link type " + std::to_string(linkType);
     if (const char* name = pcap_datalink_val_to_name(linkType)) {
-        reason += " (" + std::string(name) + ")";
+        text += " (" + std::string(name) + ")";
     }
-    ThrowIoError("read file", path, reason + " is not LAPD");
+#endif
+    return text;
 }
 
 // Who sent the frame, from the pseudo-header's packet type and side: network to user is
 // "receive", as in the text traces. A packet seen but meant for another host says nothing.
-std::string_view LinuxLapdDirection(const u_char* header) {
-    const int packetType = header[0] << 8 | header[1];
+std::string_view LinuxLapdDirection(std::string_view header) {
+    const int packetType =
+        static_cast<unsigned char>(header[0]) << 8 | static_cast<unsigned char>(header[1]);
     const bool weAreNetwork = header[kWeNetworkOffset] != 0;
     bool outgoing;
     if (packetType == kPacketOutgoing) {
@@ -86,15 +67,35 @@ std::string_view LinuxLapdDirection(const u_char* header) {
     return outgoing != weAreNetwork ? kSendWord : kReceiveWord;
 }
 
-void FillCellsFromOctets(FrameCells& cells, const u_char* octets, std::size_t count) {
+// The pcapng flags tell what the capturing side got and sent; that side is the user's, as in
+// the text traces (and as Wireshark shows LAPD: inbound is network to user).
+std::string_view FlagsDirection(PacketDirection direction) {
+    switch (direction) {
+        case PacketDirection::Inbound:
+            return kReceiveWord;
+        case PacketDirection::Outbound:
+            return kSendWord;
+        case PacketDirection::Unknown:
+            break;
+    }
+    return {};
+}
+
+void FillCellsFromOctets(FrameCells& cells, std::string_view octets) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    if (count > static_cast<std::size_t>(kMaxFrameOctets)) count = kMaxFrameOctets;
+    const std::size_t count = octets.size() < static_cast<std::size_t>(kMaxCapturedFrameOctets)
+                                  ? octets.size()
+                                  : kMaxCapturedFrameOctets;
     for (std::size_t i = 0; i < count; ++i) {
-        const char pair[2] = {kDigits[octets[i] >> 4], kDigits[octets[i] & 0x0F]};
+        const auto octet = static_cast<unsigned char>(octets[i]);
+        const char pair[2] = {kDigits[octet >> 4], kDigits[octet & 0x0F]};
         cells.Set(static_cast<int>(i + 1), std::string_view(pair, 2));
     }
 }
-#endif
+
+std::string PacketCount(std::int64_t count) {
+    return std::to_string(count) + (count == 1 ? " packet" : " packets");
+}
 }  // namespace
 
 bool IsCaptureStart(std::string_view firstBytes) {
@@ -113,25 +114,36 @@ std::string ReadFileStart(const std::string& path, std::size_t count) {
     return ReadWholeFile(path, count);
 }
 
-std::string CaptureTimeText(std::int64_t seconds, std::int64_t microseconds) {
-    constexpr std::int64_t kDay = 86400;
-    const std::int64_t ofDay = (seconds % kDay + kDay) % kDay;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", static_cast<int>(ofDay / 3600),
-                  static_cast<int>(ofDay / 60 % 60), static_cast<int>(ofDay % 60),
-                  static_cast<int>(microseconds / 1000 % 1000));
-    return text;
-}
-
-#ifdef LINKSCRIBE_PCAP
 void CountCapturePackets(ConversionContext& context) {
     std::int64_t packetCount = 0;
-    {
-        Capture capture(context.tracePath);
-        pcap_pkthdr* header = nullptr;
-        const u_char* data = nullptr;
-        std::string error;
-        while (capture.Next(header, data, error)) ++packetCount;
+    std::vector<std::pair<int, std::int64_t>> skipped;  // by link type, as they come
+    CapturePacketReader capture(context.tracePath);
+    bool damaged = false;
+    try {
+        CapturePacket packet;
+        while (capture.Next(packet)) {
+            if (IsLapd(packet.linkType)) {
+                ++packetCount;
+                continue;
+            }
+            auto kind = skipped.begin();
+            while (kind != skipped.end() && kind->first != packet.linkType) ++kind;
+            if (kind == skipped.end()) kind = skipped.insert(kind, {packet.linkType, 0});
+            ++kind->second;
+        }
+    } catch (const IoError&) {
+        damaged = true;  // the reader meets it again, after the frames before it
+    }
+    const std::vector<int>& linkTypes = capture.LinkTypes();
+    bool anyLapd = false;
+    for (const int linkType : linkTypes) anyLapd = anyLapd || IsLapd(linkType);
+    if (!anyLapd && !damaged && !linkTypes.empty()) {
+        ThrowIoError("read file", context.tracePath,
+                     LinkTypeText(linkTypes.front()) + " is not LAPD");
+    }
+    for (const auto& [linkType, count] : skipped) {
+        context.notes.push_back(PacketCount(count) + " of " + LinkTypeText(linkType) +
+                                " skipped: not LAPD");
     }
     context.host.SetProgressRange(0, ClampToProgressRange(packetCount));
     context.host.SetProgressPosition(0);
@@ -139,53 +151,66 @@ void CountCapturePackets(ConversionContext& context) {
 }
 
 void ReadCaptureTrace(ConversionContext& context) {
-    Capture capture(context.tracePath);
-    const int linkType = capture.LinkType();
-    RefuseOtherLinkTypes(linkType, context.tracePath);
+    CapturePacketReader capture(context.tracePath);
     FrameCells cells;
     std::string timeText;
-    pcap_pkthdr* header = nullptr;
-    const u_char* data = nullptr;
-    std::string error;
-    while (capture.Next(header, data, error)) {
+    CapturePacket packet;
+    for (;;) {
+        try {
+            if (!capture.Next(packet)) break;
+        } catch (const IoError&) {
+            // The frames before the damage stay in the output.
+            context.output.Flush();
+            throw;
+        }
+        if (!IsLapd(packet.linkType)) continue;
         cells.Clear();
         AdvanceFrameProgress(context);
-        const u_char* octets = data;
-        std::size_t count = header->caplen;
-        std::string_view directionWord;
-        if (linkType == kLinkTypeLinuxLapd) {
+        std::string_view octets = packet.data;
+        std::uint32_t frameLength = packet.originalLength;
+        std::string_view directionWord = FlagsDirection(packet.direction);
+        if (packet.linkType == kLinkTypeLinuxLapd) {
             // A packet too short for its pseudo-header carries neither direction nor frame.
-            if (count >= kLinuxLapdHeaderLength) directionWord = LinuxLapdDirection(data);
-            const std::size_t skipped =
-                count < kLinuxLapdHeaderLength ? count : kLinuxLapdHeaderLength;
-            octets += skipped;
-            count -= skipped;
+            if (octets.size() >= kLinuxLapdHeaderLength) {
+                const std::string_view fromHeader = LinuxLapdDirection(octets);
+                if (!fromHeader.empty()) directionWord = fromHeader;
+            }
+            octets.remove_prefix(octets.size() < kLinuxLapdHeaderLength ? octets.size()
+                                                                        : kLinuxLapdHeaderLength);
+            frameLength = frameLength < kLinuxLapdHeaderLength
+                              ? 0
+                              : frameLength - static_cast<std::uint32_t>(kLinuxLapdHeaderLength);
         }
-        FillCellsFromOctets(cells, octets, count);
-        timeText = CaptureTimeText(header->ts.tv_sec, header->ts.tv_usec);
+        FillCellsFromOctets(cells, octets);
+        FrameFacts& facts = cells.Facts();
+        facts.capturedOctets = static_cast<std::uint32_t>(octets.size());
+        facts.frameOctets = frameLength > facts.capturedOctets ? frameLength : facts.capturedOctets;
+        if (packet.hasStamp) facts.stamp = packet.stamp;
+        timeText = packet.hasStamp ? CaptureTimeText(packet.stamp) : std::string();
         FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, TraceFormat::kCapture, context);
     }
-    if (!error.empty()) {
-        // The frames before the damage stay in the output.
-        context.output.Flush();
-        ThrowIoError("read file", context.tracePath, error);
+}
+
+void WriteCutFrameNote(TextFileWriter& output, const FrameCells& cells) {
+    const FrameFacts& facts = cells.Facts();
+    const auto shown = static_cast<std::uint32_t>(cells.OctetCount());
+    if (facts.capturedOctets > shown) {
+        output.Write("cut: the capture holds ");
+        WriteDecimal(output, facts.capturedOctets);
+        output.Write(" octets, a Q.921 frame at most ");
+        WriteDecimal(output, kMaxCapturedFrameOctets);
+        output.Write("; the first ");
+        WriteDecimal(output, shown);
+        output.Write(" are decoded");
+        output.WriteLineEnd();
+    } else if (facts.frameOctets > shown) {
+        output.Write("cut: the capture holds ");
+        WriteDecimal(output, shown);
+        output.Write(" of the frame's ");
+        WriteDecimal(output, facts.frameOctets);
+        output.Write(" octets");
+        output.WriteLineEnd();
     }
 }
-
-#else
-namespace {
-[[noreturn]] void RefuseCapture(const std::string& path) {
-    ThrowIoError("read file", path, "it is a capture, and this build reads no captures");
-}
-}  // namespace
-
-void CountCapturePackets(ConversionContext& context) {
-    RefuseCapture(context.tracePath);
-}
-
-void ReadCaptureTrace(ConversionContext& context) {
-    RefuseCapture(context.tracePath);
-}
-#endif
 
 }  // namespace linkscribe

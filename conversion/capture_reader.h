@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_file.h"
 #include "conversion/conversion_context.h"
+#include "conversion/frame_cells.h"
 
 namespace linkscribe {
 
@@ -21,9 +23,9 @@ inline constexpr int kPacketOutgoing = 4;
 inline constexpr std::size_t kWeNetworkOffset = 6;
 
 // The first octets of a file (kCaptureStartLength of them) are a pcap magic number (either
-// byte order, micro- or nanosecond stamps) or the start of a pcapng section header block. No
-// text trace starts so: its first line would begin with bytes such as a1 b2 or d4 c3, or
-// hold the pcapng byte-order magic behind LF CR CR LF.
+// byte order, micro- or nanosecond stamps, the modified pcap's) or the start of a pcapng
+// section header block. No text trace starts so: its first line would begin with bytes such
+// as a1 b2 or d4 c3, or hold the pcapng byte-order magic behind LF CR CR LF.
 inline constexpr std::size_t kCaptureStartLength = 12;
 bool IsCaptureStart(std::string_view firstBytes);
 
@@ -31,17 +33,21 @@ bool IsCaptureStart(std::string_view firstBytes);
 // for what is no regular file: a FIFO would block here, before the trace's first line.
 std::string ReadFileStart(const std::string& path, std::size_t count);
 
-// A capture stamp as the time text of a frame header: the time of day in UTC, the zone in
-// which captures keep their stamps, as HH:MM:SS.mmm.
-std::string CaptureTimeText(std::int64_t seconds, std::int64_t microseconds);
-
-// The first pass over a capture: its packets counted for the progress bar. A damaged packet
-// ends the count; the reader reports it.
+// The first pass over a capture: its LAPD packets counted for the progress bar, a note in
+// context.notes for the packets of other link types, which are skipped. A capture without any
+// LAPD interface is refused ("link type 1 (EN10MB) is not LAPD"). A damaged packet ends the
+// count; the reader reports it.
 void CountCapturePackets(ConversionContext& context);
 
-// Reads the capture context.tracePath with libpcap and hands every packet to
-// FilterAndWriteFrame as a frame. A damaged capture throws IoError after the frames before
-// the damage are written and flushed.
+// Reads the capture context.tracePath and hands every packet of a LAPD interface to
+// FilterAndWriteFrame as a frame: its first 264 octets, its direction from the LINUX_LAPD
+// pseudo-header or the pcapng flags, its stamp as the time text (CaptureTimeText) and in the
+// frame's facts with the lengths a cut frame's note names. A damaged capture throws IoError
+// after the frames before the damage are written and flushed.
 void ReadCaptureTrace(ConversionContext& context);
+
+// The line under the dump of a frame that the capture (its snap length) or the reader (more
+// than a Q.921 frame holds) cut; nothing for a whole frame.
+void WriteCutFrameNote(TextFileWriter& output, const FrameCells& cells);
 
 }  // namespace linkscribe

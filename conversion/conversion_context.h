@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/text_file.h"
 #include "conversion/conversion_host.h"
@@ -33,6 +34,7 @@ struct ConversionContext {
     bool decode = true;                       // false: the kept frames only reach keptFrames
     FrameObserver* decodedFrames = nullptr;   // told of every frame after its decode, when set
     std::string bitString;                    // reused for every frame
+    std::vector<std::string> notes;           // what the reader skipped, for the user
     // Set when the kept frames are decoded on several threads.
     ParallelConversion* parallel = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <thread>
+#include <utility>
 
 #include "common/text_file.h"
 #include "conversion/capidog_reader.h"
@@ -98,7 +99,7 @@ ConversionResult RunConversion(ConversionContext& context, const ConversionOptio
     }
     context.host.SetProgressPosition(0);
     context.output.Close();
-    return {.framesFound = context.framesFound};
+    return {.framesFound = context.framesFound, .notes = std::move(context.notes)};
 }
 
 class DiscardSink : public ByteSink {

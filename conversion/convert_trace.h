@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/byte_sink.h"
 #include "conversion/conversion_context.h"
@@ -40,6 +41,8 @@ struct ConversionResult {
     // Frame-start lines the reader found, before any filter: none means the file is no
     // trace of the three formats (frames that the filters drop still count).
     std::int64_t framesFound = 0;
+    // What the reader skipped, one sentence each (packets of a capture that are no LAPD).
+    std::vector<std::string> notes;
 };
 
 // Converts the trace file at tracePath into output: for every frame the filters keep, its

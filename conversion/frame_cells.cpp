@@ -12,7 +12,7 @@ void FrameCells::Set(int index, std::string_view text) {
 
 int FrameCells::OctetCount() const {
     int n = 0;
-    while (n < kMaxFrameOctets && !IsEmpty(n + 1)) ++n;
+    while (n < kMaxCapturedFrameOctets && !IsEmpty(n + 1)) ++n;
     return n;
 }
 

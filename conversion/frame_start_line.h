@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/capture_time.h"
 #include "conversion/conversion_context.h"
 #include "conversion/frame_cells.h"
 #include "conversion/frame_writer.h"
@@ -27,6 +28,7 @@ inline void StartFrameLine(std::string_view line, char receiveMark, char sendMar
         directionWord = kSendWord;
     }
     timeText.assign(Columns(line, 10, timeLength));
+    SetLineDate(cells.Facts(), line);  // the date in front of the time text, for captures
 }
 
 }  // namespace linkscribe

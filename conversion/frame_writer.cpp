@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/decimal_text.h"
+#include "conversion/capture_reader.h"
 #include "conversion/frame_filter.h"
 #include "conversion/hex_octets.h"
 #include "conversion/parallel_conversion.h"
@@ -58,6 +59,7 @@ void WriteFrameBlock(TextFileWriter& output, std::int32_t frameNumber, const Fra
         if (i % 16 == 0) output.WriteLineEnd();
     }
     output.WriteLineEnd();
+    WriteCutFrameNote(output, cells);
     bitString.clear();
     for (int i = 1; i <= n; ++i) AppendHexBits(bitString, cells[i]);
     output.WriteLineEnd();

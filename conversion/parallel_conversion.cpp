@@ -30,6 +30,8 @@ struct BatchedFrame {
     std::uint32_t directionLength;
     std::uint32_t timeAt;
     std::uint32_t timeLength;
+    std::uint32_t capturedOctets;  // a capture's lengths, for the note of a cut frame
+    std::uint32_t frameOctets;
 };
 
 struct FrameBatch {
@@ -65,6 +67,8 @@ void WriteRecordBlock(TextFileWriter& output, const FrameBatch& batch, const Bat
         cells.Set(static_cast<int>(i),
                   std::string_view(cell + 1, static_cast<std::uint8_t>(*cell)));
     }
+    cells.Facts().capturedOctets = frame.capturedOctets;
+    cells.Facts().frameOctets = frame.frameOctets;
     WriteFrameBlock(output, frame.number, cells,
                     batch.Text(frame.directionAt, frame.directionLength),
                     batch.Text(frame.timeAt, frame.timeLength), frame.cardNumber, frame.portNumber,
@@ -160,6 +164,8 @@ void ParallelConversion::AddFrame(std::int32_t number, const FrameCells& cells,
     frame.format = format;
     frame.cardNumber = cardNumber;
     frame.portNumber = portNumber;
+    frame.capturedOctets = cells.Facts().capturedOctets;
+    frame.frameOctets = cells.Facts().frameOctets;
     const int n = cells.OctetCount();
     const size_t at = input.size();
     input.resize(at + 3 * static_cast<size_t>(n) + directionWord.size() + timeText.size());

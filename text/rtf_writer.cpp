@@ -1,15 +1,46 @@
 #include "text/rtf_writer.h"
 
+#include <cstdlib>
+
 namespace linkscribe {
 
 namespace {
 constexpr std::size_t kFlushAt = std::size_t{1} << 16;
 }
 
-RtfWriter::RtfWriter(const RtfFont& font, Sink sink) : sink_(std::move(sink)) {
-    out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 ";
+RtfPage PaperOfLocale() {
+    // The countries whose locales glibc gives Letter paper.
+    static constexpr std::string_view kLetterTerritories[] = {
+        "US", "CA", "MX", "PR", "CL", "CO", "CR", "GT", "NI", "PA", "PH", "SV", "VE", "DO"};
+    for (const char* variable : {"LC_ALL", "LC_PAPER", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        // language_TERRITORY.codeset@modifier
+        std::string_view locale(value);
+        const std::size_t underscore = locale.find('_');
+        if (underscore == std::string_view::npos) return kA4Page;
+        const std::string_view territory = locale.substr(underscore + 1, 2);
+        for (std::string_view letter : kLetterTerritories) {
+            if (territory == letter) return kLetterPage;
+        }
+        return kA4Page;
+    }
+    return kA4Page;
+}
+
+RtfWriter::RtfWriter(const RtfFont& font, Sink sink, const RtfPage& page) : sink_(std::move(sink)) {
+    // \fprq1: a fixed-pitch font, so that a reader without the family keeps the columns.
+    out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 ";
     Escape(font.family);
-    out_ += ";}}\r\n\\uc1\\pard\\plain\\f0\\fs";
+    out_ += ";}}\r\n\\paperw";
+    out_ += std::to_string(page.width);
+    out_ += "\\paperh";
+    out_ += std::to_string(page.height);
+    for (const char* side : {"\\margl", "\\margr", "\\margt", "\\margb"}) {
+        out_ += side;
+        out_ += std::to_string(page.margin);
+    }
+    out_ += "\r\n\\uc1\\pard\\plain\\f0\\fs";
     out_ += std::to_string(font.pointSize * 2);  // half-points
     out_ += ' ';
 }
@@ -79,10 +110,11 @@ void RtfWriter::Flush() {
     out_.clear();
 }
 
-std::string WriteRtf(std::string_view text, const RtfFont& font) {
+std::string WriteRtf(std::string_view text, const RtfFont& font, const RtfPage& page) {
     std::string out;
     out.reserve(text.size() + text.size() / 8 + 256);
-    RtfWriter writer(font, [&](std::string_view bytes) { out += bytes; });
+    RtfWriter writer(
+        font, [&](std::string_view bytes) { out += bytes; }, page);
     writer.Write(text);
     writer.Finish();
     return out;

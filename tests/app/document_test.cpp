@@ -104,8 +104,8 @@ TEST_F(DocumentTest, ExportCaptureWritesTheFramesTheFiltersKeepNow) {
     int linkType = 0;
     const std::vector<CapturedPacket> packets = ReadCapture(capture, linkType);
     ASSERT_EQ(packets.size(), 2u);
-    EXPECT_EQ(packets[0].bytes, LinuxLapdPacket(0, false, Octets("00 01 00 00 08 01 05 05")));
-    EXPECT_EQ(packets[1].bytes, LinuxLapdPacket(4, false, Octets("00 01 01 03")));
+    EXPECT_EQ(packets[0].bytes, Octets("00 01 00 00 08 01 05 05"));
+    EXPECT_EQ(packets[1].bytes, Octets("00 01 01 03"));
     EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
     EXPECT_TRUE(Modified());  // the decode shown is untouched
 

@@ -4,7 +4,9 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -13,11 +15,13 @@
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/convert_cli.h"
+#include "cli/terminal_output.h"
 #include "common/paths.h"
 #include "common/program_folder.h"
 #ifdef LINKSCRIBE_PCAP
 #include "support/capture_files.h"
 #endif
+#include "support/environment.h"
 #include "support/temp_dir.h"
 
 namespace linkscribe {
@@ -38,18 +42,6 @@ struct CliRun {
     std::string err;
 };
 
-void SetEnvironment(const char* name, const std::string& value, bool set = true) {
-#ifdef _WIN32
-    _putenv_s(name, set ? value.c_str() : "");  // an empty value unsets it there
-#else
-    if (set) {
-        setenv(name, value.c_str(), 1);
-    } else {
-        unsetenv(name);
-    }
-#endif
-}
-
 CliRun RunCli(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
@@ -65,14 +57,22 @@ TEST(CliOptions, Parsing) {
     const Case cases[] = {
         {{"t.trc"}, ""},
         {{}, "no trace file given"},
-        {{"a.trc", "b.trc"}, "one trace file at a time, not also 'b.trc'"},
+        {{"a.trc", "b.trc"}, ""},  // several traces are parsed; the run takes one
         {{"--card"}, "option '--card' needs a value"},
         {{"t.trc", "--pcap"}, "option '--pcap' needs a value"},
+        {{"t.trc", "-o"}, "option '-o' needs a value"},
         {{"--cards", "1", "t.trc"}, "unknown option '--cards'"},
         {{"--colour=red", "t.trc"}, "unknown option '--colour'"},
         {{"-x", "t.trc"}, "unknown option '-x'"},
+        {{"--keep-rr=yes", "t.trc"}, "option '--keep-rr' takes no value"},
+        {{"--ca", "t.trc"}, "option '--ca' is ambiguous"},
+        {{"--summ", "--keep", "t.trc"}, ""},  // unambiguous abbreviations
         {{"--", "-t.trc"}, ""},
         {{"-"}, ""},
+        {{"--format", "csv", "--calls", "t.trc"}, ""},
+        {{"--format=json", "t.trc"}, "option '--format' needs --summary or --calls"},
+        {{"--summary", "--format", "xml", "t.trc"},
+         "option '--format' needs text, json or csv, not 'xml'"},
         {{"--jobs", "1024", "t.trc"}, ""},
         {{"--jobs", "0", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not '0'"},
         {{"--jobs=1025", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not '1025'"},
@@ -101,12 +101,39 @@ TEST(CliOptions, SummaryAndCallsReplaceTheFrameBlocks) {
     }
 }
 
+TEST(CliOptions, OutputInEveryUsualForm) {
+    const std::vector<std::string> cases[] = {
+        {"-oout.txt", "t.trc"},           {"-o", "out.txt", "t.trc"},
+        {"--output", "out.txt", "t.trc"}, {"--output=out.txt", "t.trc"},
+        {"t.trc", "--out=out.txt"},       {"--keep-rr", "t.trc", "-o", "out.txt"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        CliOptions options;
+        EXPECT_FALSE(ParseCliOptions(args, options)) << testing::PrintToString(args);
+        EXPECT_EQ(options.outputFile.value_or("?"), "out.txt") << testing::PrintToString(args);
+        EXPECT_EQ(options.traces, std::vector<std::string>{"t.trc"});
+    }
+    CliOptions help;
+    EXPECT_FALSE(ParseCliOptions({"-h", "--unknown"}, help));
+    EXPECT_TRUE(help.help);
+    // Parsed afresh every time: getopt_long's state does not carry over.
+    CliOptions again;
+    EXPECT_FALSE(ParseCliOptions({"b.trc", "-", "--", "--c.trc"}, again));
+    EXPECT_EQ(again.traces, (std::vector<std::string>{"b.trc", "-", "--c.trc"}));
+    EXPECT_EQ(again.trace, "b.trc");
+    EXPECT_EQ(again.format, OutputFormat::Text);
+    CliOptions csv;
+    EXPECT_FALSE(ParseCliOptions({"--calls", "--format", "csv", "--utc", "t.trc"}, csv));
+    EXPECT_EQ(csv.format, OutputFormat::Csv);
+    EXPECT_TRUE(csv.utc);
+}
+
 TEST(CliOptions, ValuesTakenAsGiven) {
     CliOptions options;
-    ASSERT_FALSE(
-        ParseCliOptions({"--card", "-3 ", "--port=--help", "--tei", "", "--call-ref", "-1",
-                         "--keep-rr", "-o", "-", "--program-folder", "/p", "--jobs", "08", "t.trc"},
-                        options));
+    ASSERT_FALSE(ParseCliOptions(
+        {"--card", "-3 ", "--port=--help", "--tei", "", "--call-ref", "-1", "--keep-rr", "-o", "-",
+         "--program-folder", "/p", "--jobs", "08", "--pcap", "-x", "t.trc"},
+        options));
     const FilterSettings& f = options.filters;
     EXPECT_TRUE(f.cardNumberOn && f.portNumberOn && f.teiOn && f.callReferenceOn);
     EXPECT_FALSE(f.noReceiverReady);
@@ -117,6 +144,7 @@ TEST(CliOptions, ValuesTakenAsGiven) {
     EXPECT_EQ(options.outputFile.value_or("?"), "-");
     EXPECT_EQ(options.programFolder.value_or("?"), "/p");
     EXPECT_EQ(options.trace, "t.trc");
+    EXPECT_EQ(options.captureFile.value_or("?"), "-x");
     EXPECT_EQ(options.jobs, 8);
 
     CliOptions defaults;
@@ -256,20 +284,24 @@ TEST_F(ConvertCliTest, IoErrorsExitOneWithTheMessage) {
     EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"t.trc", "x.##s"}));
 }
 
-#ifdef LINKSCRIBE_PCAP  // a build without libpcap writes and reads no captures
+#ifdef LINKSCRIBE_PCAP  // the test support reads captures through libpcap
 // --pcap FILE: the kept frames as a capture, the decode only with -o; a capture is a trace.
 TEST_F(ConvertCliTest, PcapWritesTheKeptFramesAndCapturesConvert) {
-    const std::string capture = dir_.File("t.pcap");
+    const test::ScopedTimeZone utc("UTC0");
+    const std::string capture = dir_.File("t.pcapng");
     CliRun run = RunCli(Args({"--keep-rr", "--pcap", capture, trace_}));
     EXPECT_EQ(run.exitCode, kExitSuccess);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     int linkType = 0;
     std::vector<test::CapturedPacket> packets = test::ReadCapture(capture, linkType);
-    EXPECT_EQ(linkType, 177);
+    EXPECT_EQ(linkType, 203);
     ASSERT_EQ(packets.size(), 2u);
-    EXPECT_EQ(packets[0].bytes, test::LinuxLapdPacket(0, false, test::Octets("02 01 7f 08")));
-    EXPECT_EQ(packets[1].bytes, test::LinuxLapdPacket(4, false, test::Octets("02 01 01 08")));
+    EXPECT_EQ(packets[0].bytes, test::Octets("02 01 7f 08"));
+    EXPECT_EQ(packets[1].bytes, test::Octets("02 01 01 08"));
+    const std::vector<test::PcapngPacket> flags = test::ReadPackets(capture);
+    EXPECT_EQ(flags[0].direction, 1);  // receive: inbound
+    EXPECT_EQ(flags[1].direction, 2);
     // A trace without time stamps: every frame at the start of the trace's day.
     EXPECT_EQ(packets[0].seconds % 86400, 0);
     EXPECT_EQ(packets[0].microseconds, 0);
@@ -280,9 +312,72 @@ TEST_F(ConvertCliTest, PcapWritesTheKeptFramesAndCapturesConvert) {
 
     run = RunCli(Args({capture}));
     EXPECT_EQ(run.exitCode, kExitSuccess);
-    EXPECT_EQ(run.out, "\r\n_____[ 1 ]___[ 00:00:00.000 ]___[ receive ]" + std::string(43, '_') +
+    const std::time_t day = static_cast<std::time_t>(packets[0].seconds);
+    char date[16];
+    std::strftime(date, sizeof date, "%d.%m.%Y", std::gmtime(&day));
+    EXPECT_EQ(run.out, "\r\n_____[ 1 ]___[ " + std::string(date) +
+                           " 00:00:00.000000 ]___[ receive ]" + std::string(43, '_') +
                            "\r\n\r\n02 01 7f 08  \r\n\r\n");
     EXPECT_EQ(TraceFolderListing(), std::vector<std::string>{"t.trc"});
+}
+
+// The trace's times are local times, unless --utc says they are UTC, on the date of the
+// trace in the year before its modification; a capture's times are shown in the same zone,
+// so that a round trip keeps them.
+TEST_F(ConvertCliTest, PcapTimesInTheLocalZoneOrUtc) {
+    const std::string timed =
+        dir_.Write("traces/timed.trc", "22.12 14:02:41 l2 #  1  2   R  :  02 01 7f 08\r\n\r\n");
+    fs::last_write_time(timed, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(
+                                   std::chrono::seconds(1799053200))));  // 2027-01-04 09:00 UTC
+    const std::string capture = dir_.File("t.pcapng");
+    struct Case {
+        std::vector<std::string> options;
+        std::int64_t seconds;
+    };
+    const Case cases[] = {
+        {{}, 1797944561},         // 14:02:41 in Berlin is 13:02:41 UTC
+        {{"--utc"}, 1797948161},  // 14:02:41 UTC
+    };
+    for (const Case& c : cases) {
+        const test::ScopedTimeZone berlin("Europe/Berlin");  // --utc changes the process's
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--pcap", capture, timed});
+        CliRun run = RunCli(Args(args));
+        EXPECT_EQ(run.exitCode, kExitSuccess) << run.err;
+        int linkType = 0;
+        const std::vector<test::CapturedPacket> packets = test::ReadCapture(capture, linkType);
+        ASSERT_EQ(packets.size(), 1u);
+        EXPECT_EQ(packets[0].seconds, c.seconds);
+        std::vector<std::string> back = c.options;
+        back.push_back(capture);
+        const std::string out = RunCli(Args(back)).out;
+        EXPECT_NE(out.find("[ 22.12.2026 14:02:41.000000 ]"), std::string::npos) << out;
+    }
+}
+
+TEST_F(ConvertCliTest, PcapToStandardOutputAndSkippedLinkTypes) {
+    const test::ScopedTimeZone utc("UTC0");
+    CliRun run = RunCli(Args({"--keep-rr", "--pcap", "-", trace_}));
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.err, "");
+    const std::string capture = dir_.Write("out.pcapng", run.out);
+    int linkType = 0;
+    EXPECT_EQ(test::ReadCapture(capture, linkType).size(), 2u);
+    // With the decode into a file.
+    const std::string decode = dir_.File("decode.txt");
+    run = RunCli(Args({"--pcap", "-", "-o", decode, trace_}));
+    EXPECT_EQ(test::ReadFileBytes(decode), kFrameBlock);
+    EXPECT_EQ(test::ReadCapture(dir_.Write("one.pcapng", run.out), linkType).size(), 1u);
+
+    test::PcapngBuilder ng;
+    ng.Section().Interface(1).Interface(203).Packet(0, 0, std::string(14, '\0'));
+    ng.Packet(1, 0, test::Octets("02 01 7f"));
+    const std::string mixed = dir_.Write("mixed.pcapng", ng.Bytes());
+    run = RunCli(Args({mixed}));
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_NE(run.out.find("02 01 7f"), std::string::npos);
+    EXPECT_EQ(run.err, "linkscribe-convert: warning: '" + mixed +
+                           "': 1 packet of link type 1 (EN10MB) skipped: not LAPD\n");
 }
 
 TEST_F(ConvertCliTest, PcapErrors) {
@@ -298,6 +393,7 @@ TEST_F(ConvertCliTest, PcapErrors) {
         std::string err;
         std::string out;
     };
+    const test::ScopedTimeZone utc("UTC0");
     const Case cases[] = {
         {{"--pcap", trace_, trace_},
          "linkscribe-convert: Cannot create file '" + trace_ + "': it is the trace file\n",
@@ -309,7 +405,7 @@ TEST_F(ConvertCliTest, PcapErrors) {
         {{"--pcap", earlier, "-o", "-", cut},
          "linkscribe-convert: Cannot read file '" + cut +
              "': truncated dump file; tried to read 3 captured bytes, only got 2\n",
-         "\r\n_____[ 1 ]___[ 00:00:00.000 ]___[  ]" + std::string(43, '_') +
+         "\r\n_____[ 1 ]___[ 01.01.1970 00:00:00.000000 ]___[  ]" + std::string(43, '_') +
              "\r\n\r\n02 01 7f \r\n\r\n"},
     };
     for (const Case& c : cases) {
@@ -326,6 +422,81 @@ TEST_F(ConvertCliTest, PcapErrors) {
     EXPECT_EQ(TraceFolderListing(), std::vector<std::string>{"t.trc"});
 }
 #endif
+
+// What cannot be done is a usage error before anything is read or written.
+TEST_F(ConvertCliTest, UsageErrorsOfCombinedOptions) {
+    const std::string out = dir_.File("out.txt");
+    const std::string link = dir_.File("link.txt");
+    const std::string program = dir_.File("program");
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{trace_, trace_}, "one trace file at a time, not also '" + trace_ + "'"},
+        {{"-o", out, "--pcap", out, trace_}, "-o and --pcap name the same file '" + out + "'"},
+        {{"-o", out, "--pcap", program + "/../out.txt", trace_},
+         "-o and --pcap name the same file '" + program + "/../out.txt'"},
+        {{"-o", link, "--pcap", out, trace_}, "-o and --pcap name the same file '" + out + "'"},
+        {{"-o", "-", "--pcap", "-", trace_},
+         "the capture and the text cannot both go to standard output: give -o FILE"},
+        {{"--summary", "--pcap", "-", trace_},
+         "the capture and the text cannot both go to standard output: give -o FILE"},
+        {{"--summary", "--format", "json", trace_},
+         "option '--format': this build writes text only"},
+    };
+#ifndef _WIN32
+    fs::create_symlink(out, link);  // to a file not made yet
+#endif
+    for (const Case& c : cases) {
+#ifdef _WIN32
+        if (c.args[1] == link) continue;
+#endif
+        CliRun run = RunCli(Args(c.args));
+        EXPECT_EQ(run.exitCode, kExitUsage) << c.error;
+        EXPECT_EQ(run.err, "linkscribe-convert: " + c.error +
+                               "\nTry 'linkscribe-convert --help' for more information.\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(out));
+    const std::string missing = dir_.File("nowhere");
+    const std::pair<std::string, std::string> folders[] = {
+        {missing, "program folder '" + missing + "' does not exist"},
+        {trace_, "program folder '" + trace_ + "' is not a folder"},
+    };
+    for (const auto& [folder, error] : folders) {
+        CliRun run = RunCli({"--program-folder", folder, trace_});
+        EXPECT_EQ(run.exitCode, kExitUsage);
+        EXPECT_EQ(run.err, "linkscribe-convert: " + error +
+                               "\nTry 'linkscribe-convert --help' for more information.\n");
+    }
+    std::ostringstream terminalOut;
+    std::ostringstream terminalErr;
+    EXPECT_EQ(RunConvertCli(Args({"--pcap", "-", trace_}), terminalOut, terminalErr, false,
+                            {.out = true, .err = false, .utf8 = true}),
+              kExitUsage);
+    EXPECT_EQ(terminalErr.str(),
+              "linkscribe-convert: a capture is not written to a terminal: redirect standard "
+              "output\nTry 'linkscribe-convert --help' for more information.\n");
+    EXPECT_EQ(terminalOut.str(), "");
+}
+
+// The tool's own lines end as the platform ends them; the decode keeps CR LF everywhere.
+TEST_F(ConvertCliTest, SummaryAndCallsEndLinesAsThePlatformDoes) {
+    for (const char* option : {"--summary", "--calls"}) {
+        const std::string out = RunCli({"--program-folder", LINKSCRIBE_SOURCE_DIR, option,
+                                        LINKSCRIBE_SOURCE_DIR "/examples/incoming-call.trc"})
+                                    .out;
+        ASSERT_FALSE(out.empty()) << option;
+#ifdef _WIN32
+        EXPECT_NE(out.find("\r\n"), std::string::npos) << option;
+#else
+        EXPECT_EQ(out.find('\r'), std::string::npos) << option;
+        EXPECT_EQ(out.back(), '\n') << option;
+#endif
+    }
+    EXPECT_EQ(RunCli(Args({trace_})).out, kFrameBlock);
+}
 
 // -o FILE replaces FILE in one step: a failure leaves the earlier FILE as it was, and nothing
 // of the conversion's own is left beside it either way.
@@ -396,9 +567,7 @@ TEST_F(ConvertCliTest, ProgramFolderDefaultsToTheCurrentDirectory) {
 
 // Without --program-folder, from a folder without scripts: the user's own program folder.
 TEST_F(ConvertCliTest, ProgramFolderFallsBackToTheUsersFolder) {
-    const char* const before = std::getenv("XDG_DATA_HOME");
-    const std::string saved = before ? before : "";
-    SetEnvironment("XDG_DATA_HOME", dir_.File("data"));
+    const test::ScopedEnvironment dataHome("XDG_DATA_HOME", dir_.File("data").c_str());
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_.File("traces"));
 
@@ -428,7 +597,6 @@ TEST_F(ConvertCliTest, ProgramFolderFallsBackToTheUsersFolder) {
 #endif
 
     fs::current_path(cwd);
-    SetEnvironment("XDG_DATA_HOME", saved, before != nullptr);
 }
 
 TEST(CliNotifier, EachMessageOnItsOwnLineWithCrAsLineBreak) {
@@ -447,6 +615,34 @@ TEST(CliNotifier, EachMessageOnItsOwnLineWithCrAsLineBreak) {
         progress.Show("12");  // no terminal: no progress line
         EXPECT_EQ(err.str(), c.written) << c.message;
     }
+}
+
+TEST(TerminalText, ControlBytesShownAndWindows1252AsUtf8) {
+    struct Case {
+        std::vector<std::string> pieces;
+        bool utf8;
+        bool windows1252;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{"a\tb\r\nc\n"}, true, true, "a\tb\r\nc\n"},    // line ends and tabs stay
+        {{"a\r", "\nb\r"}, true, true, "a\r\nb\u240d"},  // CR LF across pieces; a lone CR
+        {{std::string("\x1b[2J\x7f\x00", 6)}, true, true, "\u241b[2J\u2421\u2400"},
+        {{"\x1b[2J\x7f", std::string(1, '\0')}, false, true, "^[[2J^?^@"},
+        {{"\xe4\x80\x9d\xff"}, true, true, "\u00e4\u20ac\\x9d\u00ff"},
+        {{"\xe4\xc3\xa4"}, true, false, "\xe4\xc3\xa4"},  // the system's own text: as it is
+        {{"\xc3\xa4\x1b"}, false, false, "\xc3\xa4^["},
+    };
+    for (const Case& c : cases) {
+        TerminalText text(c.utf8, c.windows1252);
+        std::string shown;
+        for (const std::string& piece : c.pieces) text.Append(piece, shown);
+        text.Finish(shown);
+        EXPECT_EQ(shown, c.shown) << testing::PrintToString(c.pieces);
+    }
+#ifndef _WIN32  // where an ISO 8859 terminal would take them as controls
+    EXPECT_EQ(ForTerminal("\x9b\xe4", false, true), "\\x9b\xe4");
+#endif
 }
 
 #ifndef _WIN32  // the executable through a POSIX shell
@@ -477,6 +673,80 @@ TEST_F(ConvertCliTest, Executable) {
     EXPECT_EQ(ReadFileBytes(dir_.File("stderr.txt")), "linkscribe-convert: Cannot open file '" +
                                                           dir_.File("missing.trc") +
                                                           "': No such file or directory\n");
+}
+
+// "-" is standard input, whatever feeds it; --pcap - writes the capture into a pipe that
+// tshark reads; a file size limit on standard output is named as its reason.
+TEST_F(ConvertCliTest, StandardInputAndOutputThroughTheShell) {
+    const std::string binary = LINKSCRIBE_BINARY_DIR "/cli/linkscribe-convert";
+    const std::string run = "\"" + binary + "\" --program-folder \"" + dir_.File("program") + "\" ";
+    const std::string out = dir_.File("out.txt");
+    const std::string err = dir_.File("err.txt");
+    for (const std::string& feed :
+         {run + "- < \"" + trace_ + "\"", "cat \"" + trace_ + "\" | " + run + "-"}) {
+        EXPECT_EQ(std::system((feed + " > \"" + out + "\"").c_str()), 0) << feed;
+        EXPECT_EQ(ReadFileBytes(out), kFrameBlock) << feed;
+    }
+    EXPECT_EQ(TraceFolderListing(), std::vector<std::string>{"t.trc"});
+    if (std::system("command -v tshark > /dev/null 2>&1") == 0) {
+        const std::string tshark = run + "--keep-rr --pcap - \"" + trace_ +
+                                   "\" | tshark -r - -T fields -e lapd.direction > \"" + out +
+                                   "\" 2> /dev/null";
+        EXPECT_EQ(std::system(tshark.c_str()), 0);
+        EXPECT_EQ(ReadFileBytes(out), "1\n0\n");  // network to user, user to network
+    }
+    std::string frames;
+    for (int i = 0; i < 2000; ++i) frames += kTrace;
+    const std::string big = dir_.Write("traces/big.trc", frames);
+    const std::string limited =
+        "bash -c 'ulimit -f 1; " + run + "\"" + big + "\" > \"" + out + "\" 2> \"" + err + "\"'";
+    const int status = std::system(limited.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitIoError);
+    EXPECT_EQ(ReadFileBytes(err),
+              "linkscribe-convert: Cannot write to 'standard output': File too large\n");
+}
+
+// On a terminal the bytes are safe to read: control bytes shown, Windows-1252 in UTF-8 where
+// the locale is UTF-8; into a pipe or file the same run writes its exact bytes.
+TEST_F(ConvertCliTest, TerminalsGetTextSafeToRead) {
+    if (std::system("command -v python3 > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "python3 is not installed: no terminal to run in";
+    }
+    dir_.Write("program/ScriptFiles/StartScript.txt",
+               "#Gr\xfc\xdf \x1b[31mred\x07\x7f\x80\x81\r\n");
+    std::string languageFile;
+    for (int line = 1; line <= 48; ++line) languageFile += "L" + std::to_string(line) + "\r\n";
+    languageFile.replace(languageFile.find("L44"), 3, "Datei f\xe4hlt:");
+    dir_.Write("bare/ISDNlanguage.txt", languageFile);
+    const std::string binary = LINKSCRIBE_BINARY_DIR "/cli/linkscribe-convert";
+    const std::string out = dir_.File("out.txt");
+    const std::string err = dir_.File("err.txt");
+    const auto inTerminal = [&](const std::string& locale, const std::string& folder) {
+        const std::string command =
+            "env LC_ALL=" + locale +
+            " python3 \"" LINKSCRIBE_SOURCE_DIR "/tests/cli/pty_run.py\" \"" + out + "\" \"" + err +
+            "\" \"" + binary + "\" --program-folder \"" + dir_.File(folder) + "\" \"" + trace_ +
+            "\"";
+        return std::system(command.c_str());
+    };
+    const std::string decoded = "Gr\xfc\xdf \x1b[31mred\x07\x7f\x80\x81\r\n";
+    ASSERT_EQ(inTerminal("C.UTF-8", "program"), 0);
+    EXPECT_EQ(ReadFileBytes(out),
+              kFrameBlock + "Gr\u00fc\u00df \u241b[31mred\u2407\u2421\u20ac\\x81\r\n");
+    EXPECT_EQ(ReadFileBytes(err), "");
+    ASSERT_EQ(inTerminal("C", "program"), 0);
+    EXPECT_EQ(ReadFileBytes(out), kFrameBlock + "Gr\xfc\xdf ^[[31mred^G^?\\x80\\x81\r\n");
+    ASSERT_EQ(inTerminal("C.UTF-8", "bare"), 0);
+    EXPECT_EQ(ReadFileBytes(err),
+              "linkscribe-convert: warning: no decoding scripts: '" +
+                  dir_.File("bare/ScriptFiles/StartScript.txt") +
+                  "' does not exist\nDatei f\u00e4hlt: 'StartScript.txt'\nL45\n");
+    // Not a terminal: the exact bytes.
+    const std::string piped = "\"" + binary + "\" --program-folder \"" + dir_.File("program") +
+                              "\" \"" + trace_ + "\" | cat > \"" + out + "\"";
+    ASSERT_EQ(std::system(piped.c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(out), kFrameBlock + decoded);
 }
 
 // Standard output is streamed as it is written; a reader that goes away early ends the run

@@ -90,15 +90,40 @@ TEST(StreamSink, WritesEachBlockAsItComes) {
     EXPECT_EQ(out.str(), "abcd");
 }
 
-TEST(StreamSink, AFailureIsAnErrorAndAClosedPipeIsTold) {
-    for (int error : {EPIPE, ENOSPC}) {
-        FailingBuffer buffer(error);
+// The failure's reason is the system's where the write left one (a file size limit, a full
+// disk); a closed pipe is told apart.
+TEST(StreamSink, AFailureIsAnErrorWithItsReasonAndAClosedPipeIsTold) {
+    struct Case {
+        int error;
+        std::string message;
+    };
+    const Case cases[] = {
+        {EPIPE, "Cannot write to 'standard output': Broken pipe"},
+        {ENOSPC, "Cannot write to 'standard output': No space left on device"},
+        {EFBIG, "Cannot write to 'standard output': File too large"},
+        {0, "Cannot write to 'standard output': the output stream failed"},
+    };
+    for (const Case& c : cases) {
+        FailingBuffer buffer(c.error);
         std::ostream out(&buffer);
         StreamSink sink(out);
-        EXPECT_EQ(ErrorOf([&] { sink.Write("data"); }),
-                  "Cannot write to 'standard output': the output stream failed");
-        EXPECT_EQ(sink.ReaderGone(), error == EPIPE) << error;
+        EXPECT_EQ(ErrorOf([&] { sink.Write("data"); }), c.message);
+        EXPECT_EQ(sink.ReaderGone(), c.error == EPIPE) << c.error;
     }
+}
+
+// CR LF ends a line as LF on Linux, also when a write ends between the two; a CR alone stays.
+TEST(NativeLineEndSink, EndsLinesAsThePlatformDoes) {
+    test::StringSink out;
+    NativeLineEndSink lines(out);
+    for (const char* piece : {"a\r\nb\r", "\nc\rd\r\r\n", "e\r"}) lines.Write(piece);
+    lines.Finish();
+#ifdef _WIN32
+    EXPECT_EQ(out.bytes, "a\r\nb\r\nc\rd\r\r\ne\r");
+#else
+    EXPECT_EQ(out.bytes, "a\nb\nc\rd\r\ne\r");
+#endif
+    EXPECT_EQ(lines.Name(), out.Name());
 }
 
 // The writer hands its buffer to the sink when it is full, on Flush and on Close, never

@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "common/io_error.h"
+#include "common/byte_sink.h"
 #include "conversion/capture_reader.h"
+#include "conversion/capture_time.h"
 #include "conversion/convert_trace.h"
 #include "conversion/frame_cells.h"
 #include "support/capture_files.h"
+#include "support/environment.h"
 #include "support/fake_conversion_host.h"
 #include "support/recording_notifier.h"
 #include "support/string_sink.h"
@@ -22,8 +26,20 @@
 namespace linkscribe {
 namespace {
 
-constexpr std::int64_t kDay = 86400;
-constexpr std::int64_t kBaseDay = 20809 * kDay;  // 2026-12-22
+constexpr std::int64_t kModified = 1797951600;         // 2026-12-22 15:00:00 UTC
+constexpr std::int64_t kAfterTheSamples = 1799053200;  // 2027-01-04 09:00:00 UTC
+
+// A stamp as "2026-12-22 13:02:41.500000", in UTC.
+std::string UtcText(const CaptureStamp& stamp) {
+    const std::time_t seconds = static_cast<std::time_t>(stamp.seconds);
+    std::tm fields{};
+    gmtime_r(&seconds, &fields);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%06d", fields.tm_year + 1900,
+                  fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec,
+                  static_cast<int>(stamp.microseconds));
+    return text;
+}
 
 TEST(CaptureWriter, TimeOfDayFromTheHeadersTimeText) {
     struct Case {
@@ -34,7 +50,7 @@ TEST(CaptureWriter, TimeOfDayFromTheHeadersTimeText) {
         {"22.12 14:02:41", (14 * 3600 + 2 * 60 + 41) * 1000000ll},         // Tevitel
         {"14:02:41.50", (14 * 3600 + 2 * 60 + 41) * 1000000ll + 500000},   // Capidog
         {"14:02:41.500", (14 * 3600 + 2 * 60 + 41) * 1000000ll + 500000},  // W@tchUSB
-        {"23:59:59.1234567", (kDay - 1) * 1000000 + 123456},
+        {"23:59:59.1234567", (86400ll - 1) * 1000000 + 123456},
         {"12.03.04 10:11", (10 * 3600 + 11 * 60) * 1000000ll},
         {"", std::nullopt},
         {"12.03.04", std::nullopt},
@@ -43,63 +59,133 @@ TEST(CaptureWriter, TimeOfDayFromTheHeadersTimeText) {
     for (const Case& c : cases) EXPECT_EQ(TimeOfDayMicroseconds(c.text), c.microseconds) << c.text;
 }
 
-TEST(CaptureWriter, DirectionStampsAndOctetsOfKeptFrames) {
+// The trace's times in the local zone, on their own date or the modification day.
+TEST(TraceClock, TraceTimesAsTheTraceMeansThem) {
+    test::ScopedTimeZone berlin("Europe/Berlin");  // UTC+1, in summer UTC+2
+    struct Frame {
+        std::string_view time;
+        std::string expected;  // UTC
+        int day = 0;           // the line's date, for Capidog and W@tchUSB
+        int month = 0;
+    };
+    struct Case {
+        const char* name;
+        std::int64_t modified;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"Tevitel's date, in the year before the modification",
+         kAfterTheSamples,
+         {{"22.12 14:02:41", "2026-12-22 13:02:41.000000"},
+          {"22.12 14:02:42", "2026-12-22 13:02:42.000000"}}},
+        {"a date after the modification's is of the year before",
+         1780272000,  // 2026-06-01
+         {{"22.12 14:02:41", "2025-12-22 13:02:41.000000"}}},
+        {"New Year within a trace",
+         1798804800,  // 2027-01-01 12:00 UTC
+         {{"31.12 23:59:59", "2026-12-31 22:59:59.000000"},
+          {"01.01 00:00:01", "2026-12-31 23:00:01.000000"}}},
+        {"29 February: the last leap year",
+         1803888000,  // 2027-03-01
+         {{"29.02 10:00:00", "2024-02-29 09:00:00.000000"}}},
+        {"summer time", 1782864000, {{"21.06 12:00:00", "2026-06-21 10:00:00.000000"}}},
+        {"Capidog's date from its line",
+         kAfterTheSamples,
+         {{"14:02:41.50", "2026-12-22 13:02:41.500000", 22, 12},
+          {"14:02:41.60", "2026-12-22 13:02:41.600000", 22, 12}}},
+        {"undated times on the modification day; back by 12 hours or less is the same day",
+         kModified,
+         {{"14:02:41.50", "2026-12-22 13:02:41.500000"},
+          {"14:02:41.49", "2026-12-22 13:02:41.490000"},
+          {"", "2026-12-22 13:02:41.490000"},  // no time: the one before
+          {"23:59:59", "2026-12-22 22:59:59.000000"},
+          {"12:00:00", "2026-12-22 11:00:00.000000"},
+          {"00:00:00", "2026-12-21 23:00:00.000000"},
+          {"23:00:00", "2026-12-22 22:00:00.000000"},
+          {"10:59:59", "2026-12-23 09:59:59.000000"}}},
+        {"no time at all: the start of the modification day",
+         kModified,
+         {{"", "2026-12-21 23:00:00.000000"}, {"", "2026-12-21 23:00:00.000000"}}},
+    };
+    for (const Case& c : cases) {
+        TraceClock clock(c.modified);
+        for (const Frame& frame : c.frames) {
+            FrameFacts facts;
+            facts.day = static_cast<std::uint8_t>(frame.day);
+            facts.month = static_cast<std::uint8_t>(frame.month);
+            EXPECT_EQ(UtcText(clock.Stamp(frame.time, facts)), frame.expected)
+                << c.name << ": " << frame.time;
+        }
+    }
+    // A capture's own stamp is kept as it is.
+    TraceClock clock(kModified);
+    FrameFacts facts;
+    facts.stamp = CaptureStamp{-5, 999999};
+    EXPECT_EQ(clock.Stamp("01.01.1970 00:59:54.999999", facts), (CaptureStamp{-5, 999999}));
+}
+
+TEST(CaptureWriter, PcapngOfLapdFramesWithFlagsStampsAndLengths) {
+    test::ScopedTimeZone utc("UTC0");
     test::TempDir dir;
-    const std::string path = dir.File("out.pcap");
+    const std::string path = dir.File("out.pcapng");
     FrameCells cells;
     cells.Set(1, "02");
     cells.Set(2, "0A");  // W@tchUSB keeps the trace's case
     cells.Set(3, "5 ");  // a one-digit Capidog octet, lower-cased and padded
-    struct Frame {
-        std::string_view time;
-        std::string_view direction;
-    };
-    // Past midnight the next day; a frame without time keeps the stamp before it.
-    const Frame frames[] = {{"23:59:59.900", "send"}, {"", "receive"}, {"00:00:00.100", ""}};
+    FrameCells longest;
+    std::string octets;
+    for (int i = 1; i <= kMaxCapturedFrameOctets; ++i) {
+        longest.Set(i, "a5");
+        octets += '\xa5';
+    }
+    FrameCells cut = cells;
+    cut.Facts().stamp = CaptureStamp{1797944561, 7};
+    cut.Facts().capturedOctets = 3;
+    cut.Facts().frameOctets = 40;
     {
-        CaptureWriter writer(path, kBaseDay);
-        int number = 0;
-        for (const Frame& frame : frames) {
-            writer.FrameKept({cells, ++number, frame.time, frame.direction});
-        }
+        FileSink sink = FileSink::Create(path);
+        CaptureWriter writer(sink, kModified);
+        writer.FrameKept({cells, 1, "14:02:41.500", "send"});
+        writer.FrameKept({cells, 2, "", "receive"});
+        writer.FrameKept({longest, 3, "14:02:41.600", ""});
+        writer.FrameKept({cut, 4, "22.12.2026 13:02:41.000007", "receive"});
         writer.Close();
+        sink.Close();
     }
-    int linkType = 0;
-    const std::vector<test::CapturedPacket> packets = test::ReadCapture(path, linkType);
-    EXPECT_EQ(linkType, kLinkTypeLinuxLapd);
-    ASSERT_EQ(packets.size(), 3u);
     const std::string frame("\x02\x0a\x50", 3);
-    EXPECT_EQ(packets[0].bytes, test::LinuxLapdPacket(4, false, frame));
-    EXPECT_EQ(packets[1].bytes, test::LinuxLapdPacket(0, false, frame));
-    EXPECT_EQ(packets[2].bytes, test::LinuxLapdPacket(3, false, frame));
-    EXPECT_EQ(packets[0].seconds, kBaseDay + kDay - 1);
-    EXPECT_EQ(packets[0].microseconds, 900000);
-    EXPECT_EQ(packets[1].seconds, kBaseDay + kDay - 1);
-    EXPECT_EQ(packets[1].microseconds, 900000);
-    EXPECT_EQ(packets[2].seconds, kBaseDay + kDay);
-    EXPECT_EQ(packets[2].microseconds, 100000);
+    // libpcap's reading and ours.
+    int linkType = 0;
+    const std::vector<test::CapturedPacket> read = test::ReadCapture(path, linkType);
+    EXPECT_EQ(linkType, kLinkTypeLapd);
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(read[2].bytes, octets);
+    const std::vector<test::PcapngPacket> packets = test::ReadPackets(path);
+    const std::vector<test::PcapngPacket> expected = {
+        {kLinkTypeLapd, frame, 1797948161, 500000, 3, 2},  // 14:02:41.5 of the modification day
+        {kLinkTypeLapd, frame, 1797948161, 500000, 3, 1},
+        {kLinkTypeLapd, octets, 1797948161, 600000, 264, 0},
+        {kLinkTypeLapd, frame, 1797944561, 7, 40, 1},
+    };
+    EXPECT_EQ(packets, expected);
 }
 
-TEST(CaptureWriter, UnwritableFile) {
-    test::TempDir dir;
-    const std::string path = dir.File("missing/out.pcap");
-    try {
-        CaptureWriter writer(path, 0);
-        FAIL() << "no error";
-    } catch (const IoError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot create file '" + path + "': No such file or directory");
-    }
-}
-
-// The octets of every frame tshark reads from a capture, from its hex dump (-x): an offset,
-// two spaces, then up to 16 octets of "xx ".
-std::vector<std::string> TsharkFrames(const std::string& capture, const test::TempDir& dir) {
-    const std::string listing = dir.File("tshark.txt");
-    const std::string command = "tshark -r '" + capture + "' -x > '" + listing + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return {"tshark failed"};
-    std::ifstream in(listing);
-    std::vector<std::string> frames;
+// The octets, stamp and direction of every frame tshark reads from a capture: "-x" gives the
+// hex dump (an offset, two spaces, up to 16 octets of "xx "), "-T fields" the rest.
+struct TsharkFrame {
+    std::string octets;
+    std::string epoch;
+    std::string direction;  // 0 user to network, 1 network to user, empty: none
+    bool operator==(const TsharkFrame&) const = default;
+};
+std::vector<TsharkFrame> TsharkFrames(const std::string& capture, const test::TempDir& dir) {
+    const std::string dump = dir.File("tshark.txt");
+    const std::string fields = dir.File("fields.txt");
+    const std::string command =
+        "tshark -r '" + capture + "' -x > '" + dump + "' 2>/dev/null && tshark -r '" + capture +
+        "' -T fields -e frame.time_epoch -e lapd.direction > '" + fields + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {{"tshark failed", "", ""}};
+    std::vector<TsharkFrame> frames;
+    std::ifstream in(dump);
     std::string line;
     bool inFrame = false;
     while (std::getline(in, line)) {
@@ -109,14 +195,30 @@ std::vector<std::string> TsharkFrames(const std::string& capture, const test::Te
         }
         if (!inFrame) frames.emplace_back();
         inFrame = true;
-        frames.back() += test::Octets(line.substr(6, 48));
+        frames.back().octets += test::Octets(line.substr(6, 48));
+    }
+    std::ifstream fieldsIn(fields);
+    for (TsharkFrame& frame : frames) {
+        std::getline(fieldsIn, line);
+        const size_t tab = line.find('\t');
+        frame.epoch = line.substr(0, tab);
+        frame.direction = tab == std::string::npos ? "" : line.substr(tab + 1);
     }
     return frames;
 }
 
-// Every sample trace: its kept frames as a capture, which tshark reads as the same frames and
-// which decodes to the same lines behind each frame's dump.
+std::string EpochText(const test::PcapngPacket& packet) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%lld.%06d000", static_cast<long long>(packet.seconds),
+                  static_cast<int>(packet.microseconds));
+    return text;
+}
+
+// Every sample trace: its kept frames as a capture, which tshark reads as the same frames,
+// stamps and directions, and which decodes to the same lines behind each frame's dump; the
+// capture converted again gives the same capture.
 TEST(CaptureWriter, RoundTripOfTheSampleTraces) {
+    test::ScopedTimeZone berlin("Europe/Berlin");
     const bool haveTshark = std::system("command -v tshark > /dev/null 2>&1") == 0;
     int traces = 0;
     for (const auto& entry :
@@ -131,36 +233,47 @@ TEST(CaptureWriter, RoundTripOfTheSampleTraces) {
         engine.SetUpScriptEngine(LINKSCRIBE_SOURCE_DIR, language{});
         test::FakeConversionHost host;
         host.settings.noReceiverReady = traces % 2 == 0;  // with and without the RR filter
-        const std::string capture = dir.File("t.pcap");
-        test::StringSink fromTrace;
-        {
-            CaptureWriter writer(capture, kBaseDay);
+        const auto write = [&](const std::string& from, const std::string& to,
+                               test::StringSink& decode) {
+            FileSink sink = FileSink::Create(to);
+            CaptureWriter writer(sink, kAfterTheSamples);
             ConversionOptions options;
             options.keptFrames = &writer;
-            ConvertTrace(host, engine, trace, fromTrace, options);
+            ConvertTrace(host, engine, from, decode, options);
             writer.Close();
-        }
+            sink.Close();
+        };
+        const std::string capture = dir.File("t.pcapng");
+        test::StringSink fromTrace;
+        write(trace, capture, fromTrace);
+        const std::string again = dir.File("again.pcapng");
         test::StringSink fromCapture;
-        ConvertTrace(host, engine, capture, fromCapture);
+        write(capture, again, fromCapture);
         const std::string decoded = test::DecodedLines(fromTrace.bytes);
         EXPECT_NE(decoded.find("SETUP"), std::string::npos);
         EXPECT_EQ(test::DecodedLines(fromCapture.bytes), decoded);
+        EXPECT_EQ(test::ReadFileBytes(again), test::ReadFileBytes(capture));
 
-        int linkType = 0;
-        const std::vector<test::CapturedPacket> packets = test::ReadCapture(capture, linkType);
+        const std::vector<test::PcapngPacket> packets = test::ReadPackets(capture);
         size_t headers = 0;
         for (size_t at = 0; (at = fromTrace.bytes.find("_____[ ", at)) != std::string::npos; ++at) {
             ++headers;
         }
         EXPECT_EQ(packets.size(), headers);
+        ASSERT_FALSE(packets.empty());
+        // Every sample trace is of 22.12.2026, afternoon or morning in Berlin.
+        EXPECT_EQ(packets[0].seconds / 86400, 20809);
         for (size_t i = 1; i < packets.size(); ++i) {
             EXPECT_LE(packets[i - 1].seconds * 1000000 + packets[i - 1].microseconds,
                       packets[i].seconds * 1000000 + packets[i].microseconds);
         }
         if (!haveTshark) continue;
-        std::vector<std::string> frames;
-        for (const test::CapturedPacket& packet : packets) {
-            frames.push_back(packet.bytes.substr(kLinuxLapdHeaderLength));
+        std::vector<TsharkFrame> frames;
+        for (const test::PcapngPacket& packet : packets) {
+            frames.push_back({packet.data, EpochText(packet),
+                              packet.direction == 0   ? ""
+                              : packet.direction == 1 ? "1"
+                                                      : "0"});
         }
         EXPECT_EQ(TsharkFrames(capture, dir), frames);
     }

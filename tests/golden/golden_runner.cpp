@@ -169,7 +169,13 @@ CaseRun ConvertCase(const Settings& settings, const fs::path& caseDir,
     ReplaceAll(stderrText, work.Path(), "@TRACE_FOLDER@");
     ReplaceAll(stderrText, caseText, "@CASE_DIR@");
     ReplaceAll(stderrText, settings.sourceDir, "@SOURCE_DIR@");
-    const std::string output = fs::exists(actualOutput) ? ReadFileBytes(actualOutput) : "";
+    std::string output = fs::exists(actualOutput) ? ReadFileBytes(actualOutput) : "";
+#ifdef _WIN32
+    // The tool's own lines end in CR LF there; the expected files hold Linux's LF.
+    for (const std::string& arg : args) {
+        if (arg == "--summary" || arg == "--calls") ReplaceAll(output, "\r\n", "\n");
+    }
+#endif
     return {exitCode, output, stderrText};
 }
 
@@ -283,14 +289,6 @@ int main(int argc, char** argv) {
     std::sort(cases.begin(), cases.end());
     int failed = 0;
     for (const fs::path& caseDir : cases) {
-#ifndef LINKSCRIBE_PCAP
-        if (FindTrace(caseDir).extension() == ".pcap" ||
-            FindTrace(caseDir).extension() == ".pcapng") {
-            std::cout << "SKIP " << caseDir.filename().string()
-                      << ": this build reads no captures\n";
-            continue;
-        }
-#endif
         try {
             if (!RunCase(settings, caseDir)) ++failed;
         } catch (const std::exception& error) {

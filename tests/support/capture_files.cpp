@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "conversion/capture_packets.h"
+
 namespace linkscribe::test {
 
 namespace {
@@ -72,6 +74,149 @@ std::string PcapngBytes(int linkType, const std::vector<CapturedPacket>& packets
         PutBlock(bytes, 6, body);
     }
     return bytes;
+}
+
+void PcapngBuilder::Put16(std::string& out, std::uint32_t value) const {
+    const char bytes[2] = {static_cast<char>(value), static_cast<char>(value >> 8)};
+    if (bigEndian_) {
+        out.push_back(bytes[1]);
+        out.push_back(bytes[0]);
+    } else {
+        out.append(bytes, 2);
+    }
+}
+
+void PcapngBuilder::Put32(std::string& out, std::uint32_t value) const {
+    if (bigEndian_) {
+        Put16(out, value >> 16);
+        Put16(out, value & 0xFFFF);
+    } else {
+        Put16(out, value & 0xFFFF);
+        Put16(out, value >> 16);
+    }
+}
+
+std::string PcapngBuilder::Option(std::uint16_t code, std::string_view value) const {
+    std::string option;
+    Put16(option, code);
+    Put16(option, static_cast<std::uint32_t>(value.size()));
+    option += value;
+    option.append((4 - value.size() % 4) % 4, '\0');
+    return option;
+}
+
+void PcapngBuilder::Block(std::uint32_t type, std::string body) {
+    body.append((4 - body.size() % 4) % 4, '\0');
+    const auto length = static_cast<std::uint32_t>(12 + body.size());
+    Put32(bytes_, type);
+    Put32(bytes_, length);
+    bytes_ += body;
+    Put32(bytes_, length);
+}
+
+PcapngBuilder& PcapngBuilder::Section(bool bigEndian) {
+    bigEndian_ = bigEndian;
+    std::string body;
+    Put32(body, 0x1A2B3C4D);
+    Put16(body, 1);
+    Put16(body, 0);
+    Put32(body, 0xFFFFFFFF);
+    Put32(body, 0xFFFFFFFF);
+    Block(0x0A0D0D0A, body);
+    return *this;
+}
+
+PcapngBuilder& PcapngBuilder::Interface(int linkType, const std::string& options) {
+    std::string body;
+    Put16(body, static_cast<std::uint32_t>(linkType));
+    Put16(body, 0);
+    Put32(body, 65535);
+    if (!options.empty()) body += options + std::string(4, '\0');
+    Block(1, body);
+    return *this;
+}
+
+void PcapngBuilder::PacketRest(std::string& body, std::uint64_t stamp, std::string_view data,
+                               std::optional<std::uint32_t> flags,
+                               std::uint32_t originalLength) const {
+    Put32(body, static_cast<std::uint32_t>(stamp >> 32));
+    Put32(body, static_cast<std::uint32_t>(stamp));
+    Put32(body, static_cast<std::uint32_t>(data.size()));
+    Put32(body, originalLength != 0 ? originalLength : static_cast<std::uint32_t>(data.size()));
+    body += data;
+    body.append((4 - data.size() % 4) % 4, '\0');
+    if (flags) {
+        std::string value;
+        Put32(value, *flags);
+        body += Option(2, value) + std::string(4, '\0');
+    }
+}
+
+PcapngBuilder& PcapngBuilder::Packet(std::uint32_t interface, std::uint64_t stamp,
+                                     std::string_view data, std::optional<std::uint32_t> flags,
+                                     std::uint32_t originalLength) {
+    std::string body;
+    Put32(body, interface);
+    PacketRest(body, stamp, data, flags, originalLength);
+    Block(6, body);
+    return *this;
+}
+
+PcapngBuilder& PcapngBuilder::SimplePacket(std::string_view data) {
+    std::string body;
+    Put32(body, static_cast<std::uint32_t>(data.size()));
+    body += data;
+    Block(3, body);
+    return *this;
+}
+
+PcapngBuilder& PcapngBuilder::ObsoletePacket(std::uint16_t interface, std::uint64_t stamp,
+                                             std::string_view data,
+                                             std::optional<std::uint32_t> flags) {
+    std::string body;
+    Put16(body, interface);
+    Put16(body, 0);  // drops
+    PacketRest(body, stamp, data, flags, 0);
+    Block(2, body);
+    return *this;
+}
+
+PcapngBuilder& PcapngBuilder::Statistics() {
+    std::string body;
+    Put32(body, 0);
+    Put32(body, 0);
+    Put32(body, 0);
+    Block(5, body);
+    return *this;
+}
+
+std::string PcapngBuilder::TimeResolution(std::uint8_t resolution) const {
+    return Option(9, std::string(1, static_cast<char>(resolution)));
+}
+
+std::string PcapngBuilder::TimeOffset(std::int64_t seconds) const {
+    std::string value;
+    const auto bits = static_cast<std::uint64_t>(seconds);
+    if (bigEndian_) {
+        Put32(value, static_cast<std::uint32_t>(bits >> 32));
+        Put32(value, static_cast<std::uint32_t>(bits));
+    } else {
+        Put32(value, static_cast<std::uint32_t>(bits));
+        Put32(value, static_cast<std::uint32_t>(bits >> 32));
+    }
+    return Option(14, value);
+}
+
+std::vector<PcapngPacket> ReadPackets(const std::string& path) {
+    CapturePacketReader reader(path);
+    std::vector<PcapngPacket> packets;
+    CapturePacket packet;
+    while (reader.Next(packet)) {
+        packets.push_back({packet.linkType, std::string(packet.data), packet.stamp.seconds,
+                           packet.stamp.microseconds, packet.originalLength,
+                           static_cast<int>(packet.direction)});
+    }
+    return packets;
 }
 
 std::vector<CapturedPacket> ReadCapture(const std::string& path, int& linkType) {

@@ -37,5 +37,21 @@ TEST(CommandLineTest, ProgramFolderAndTraceArgument) {
     }
 }
 
+TEST(CommandLineTest, MissingTraceAndTheEndOfOptions) {
+    const std::string here = LINKSCRIBE_SOURCE_DIR "/examples/incoming-call.trc";
+    const std::string missing = LINKSCRIBE_SOURCE_DIR "/examples/no-such.trc";
+    EXPECT_EQ(MissingTraceArgument({}), std::nullopt);
+    EXPECT_EQ(MissingTraceArgument({"path:/tools"}), std::nullopt);
+    EXPECT_EQ(MissingTraceArgument({here}), std::nullopt);
+    EXPECT_EQ(MissingTraceArgument({"path:/tools", missing}), missing);
+    EXPECT_EQ(MissingTraceArgument({LINKSCRIBE_SOURCE_DIR "/examples"}),
+              LINKSCRIBE_SOURCE_DIR "/examples");  // a folder is no trace file
+
+    using Arguments = std::vector<std::string>;
+    EXPECT_EQ(ArgumentsBehindOptions({"--", "-x.trc"}), Arguments{"-x.trc"});
+    EXPECT_EQ(ArgumentsBehindOptions({"path:/p", "--", "--"}), (Arguments{"path:/p", "--"}));
+    EXPECT_EQ(ArgumentsBehindOptions({"a.trc"}), Arguments{"a.trc"});
+}
+
 }  // namespace
 }  // namespace linkscribe

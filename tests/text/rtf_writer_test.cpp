@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "support/environment.h"
+
 namespace linkscribe {
 namespace {
 
 const std::string kHead =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\r\n"
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier "
+    "New;}}\r\n\\paperw11906\\paperh16838\\margl720\\margr720\\margt720\\margb720\r\n"
     "\\uc1\\pard\\plain\\f0\\fs18 ";
 
 TEST(RtfWriterTest, TextInTheViewsFontWithEscapes) {
@@ -26,7 +31,7 @@ TEST(RtfWriterTest, TextInTheViewsFontWithEscapes) {
     };
     RtfFont font{"Courier New", 9};
     for (const Case& c : cases) {
-        EXPECT_EQ(WriteRtf(c.text, font), kHead + c.body + "}\r\n") << c.text;
+        EXPECT_EQ(WriteRtf(c.text, font, kA4Page), kHead + c.body + "}\r\n") << c.text;
     }
 }
 
@@ -48,11 +53,37 @@ TEST(RtfWriterTest, PiecesSplitAnywhereGiveTheBytesOfTheWholeText) {
     }
 }
 
-TEST(RtfWriterTest, FontNameAndSizeComeFromTheView) {
-    std::string rtf = WriteRtf("x", RtfFont{"Mono {1}", 12});
+TEST(RtfWriterTest, FontNameAndSizeComeFromTheViewThePaperFromTheLocale) {
+    std::string rtf = WriteRtf("x", RtfFont{"Mono {1}", 12}, kLetterPage);
     EXPECT_EQ(rtf,
-              "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 "
-              "Mono \\{1\\};}}\r\n\\uc1\\pard\\plain\\f0\\fs24 x}\r\n");
+              "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 "
+              "Mono \\{1\\};}}\r\n\\paperw12240\\paperh15840\\margl720\\margr720\\margt720"
+              "\\margb720\r\n\\uc1\\pard\\plain\\f0\\fs24 x}\r\n");
+
+    struct Case {
+        const char* lcAll;
+        const char* lcPaper;
+        const char* lang;
+        RtfPage page;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "en_US.UTF-8", kLetterPage},
+        {nullptr, nullptr, "de_DE.UTF-8", kA4Page},
+        {nullptr, "en_CA.UTF-8", "en_US.UTF-8", kLetterPage},
+        {"en_GB.UTF-8", "en_US.UTF-8", nullptr, kA4Page},
+        {nullptr, nullptr, "C.UTF-8", kA4Page},
+        {nullptr, nullptr, nullptr, kA4Page},
+        {"", nullptr, "es_MX", kLetterPage},
+    };
+    const test::ScopedEnvironment lcAll("LC_ALL", nullptr);
+    const test::ScopedEnvironment lcPaper("LC_PAPER", nullptr);
+    const test::ScopedEnvironment lang("LANG", nullptr);
+    for (const Case& c : cases) {
+        test::SetEnvironment("LC_ALL", c.lcAll);
+        test::SetEnvironment("LC_PAPER", c.lcPaper);
+        test::SetEnvironment("LANG", c.lang);
+        EXPECT_EQ(PaperOfLocale(), c.page) << (c.lang ? c.lang : "-");
+    }
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ def run_ours(frames, convert, work):
     summary = os.path.join(work, 'corpus.summary')
     subprocess.run([convert, '--program-folder', os.environ.get('LS_ROOT', ROOT), '--keep-rr', '--summary', '-o',
                     summary, trace], check=True)
-    run_ours.summaries = open(summary, 'rb').read().decode('latin-1').split('\r\n')[:-1]
+    run_ours.summaries = open(summary, 'rb').read().decode('latin-1').replace('\r\n', '\n').split('\n')[:-1]
     text = open(output, 'rb').read().decode('latin-1')
     blocks = {}
     current = None
