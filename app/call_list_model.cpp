@@ -6,6 +6,7 @@
 #include "app/frame_list_model.h"
 #include "app/view_text.h"
 #include "calls/call_records.h"
+#include "calls/filter_subjects.h"
 #include "calls/frame_list.h"
 #include "common/byte_sink.h"
 
@@ -37,9 +38,25 @@ QString ProblemLines(const std::vector<Problem>& problems, std::uint64_t leftOut
     return lines.join(QLatin1Char('\n'));
 }
 
-void AddFrames(std::vector<std::int32_t>& frames, const std::vector<Problem>& problems) {
+// frames and those the problems name, ascending, each once.
+std::vector<std::int32_t> WithProblemFrames(std::vector<std::int32_t> frames,
+                                            const std::vector<Problem>& problems) {
     for (const Problem& problem : problems)
         frames.insert(frames.end(), problem.frames.begin(), problem.frames.end());
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    return frames;
+}
+
+// Whether passes holds for one of the frames FramesOf gives of call.
+bool AnyFrame(const Call& call, const std::function<bool(std::int32_t frame)>& passes) {
+    for (const CallMessage& message : call.messages) {
+        if (passes(message.frame)) return true;
+    }
+    for (const Problem& problem : call.problems) {
+        if (std::any_of(problem.frames.begin(), problem.frames.end(), passes)) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -47,63 +64,115 @@ void CallListModel::SetCalls(CallStore calls, bool interfacesNamed) {
     beginResetModel();
     calls_ = std::move(calls);
     interfacesNamed_ = interfacesNamed;
-    cachedRow_ = -1;
+    filtered_ = false;
+    shownInterfaces_.clear();
+    shownCalls_.clear();
+    cachedIndex_.reset();
     endResetModel();
 }
 
 CallListModel::RowKind CallListModel::KindOf(int row) const {
     if (row <= 0) return RowKind::kAllFrames;
-    return row <= InterfaceRows() ? RowKind::kInterface : RowKind::kCall;
+    return static_cast<std::size_t>(row) <= ShownInterfaces() ? RowKind::kInterface
+                                                              : RowKind::kCall;
 }
 
-const Call& CallListModel::Cached(int row) const {
-    if (row != cachedRow_) {
-        cached_ = calls_.At(static_cast<std::size_t>(row - 1 - InterfaceRows()));
-        cachedRow_ = row;
+std::optional<std::size_t> CallListModel::IndexOf(int row) const {
+    if (row <= 0 || row >= rowCount()) return std::nullopt;
+    std::size_t at = static_cast<std::size_t>(row - 1);
+    if (at < ShownInterfaces()) return filtered_ ? shownInterfaces_[at] : at;
+    at -= ShownInterfaces();
+    return filtered_ ? shownCalls_[at] : at;
+}
+
+int CallListModel::RowOf(RowKind kind, std::size_t index) const {
+    if (kind == RowKind::kAllFrames) return 0;
+    const bool call = kind == RowKind::kCall;
+    if (index >= (call ? calls_.Size() : calls_.Interfaces().size())) return 0;
+    std::size_t at = index;
+    if (filtered_) {
+        const std::vector<std::uint32_t>& shown = call ? shownCalls_ : shownInterfaces_;
+        const auto found = std::lower_bound(shown.begin(), shown.end(), index);
+        if (found == shown.end() || *found != index) return 0;
+        at = static_cast<std::size_t>(found - shown.begin());
+    }
+    return static_cast<int>(1 + (call ? ShownInterfaces() : 0) + at);
+}
+
+const Call& CallListModel::CallAt(std::size_t index) const {
+    if (cachedIndex_ != index) {
+        cached_ = calls_.At(index);
+        cachedIndex_ = index;
     }
     return cached_;
 }
 
 std::optional<Call> CallListModel::CallOf(int row) const {
-    if (KindOf(row) != RowKind::kCall || row >= rowCount()) return std::nullopt;
-    return Cached(row);
+    if (KindOf(row) != RowKind::kCall) return std::nullopt;
+    const std::optional<std::size_t> index = IndexOf(row);
+    if (!index) return std::nullopt;
+    return CallAt(*index);
+}
+
+std::vector<std::int32_t> CallListModel::FramesOf(const InterfaceReport& report) {
+    std::vector<std::int32_t> frames;
+    for (const InterfaceEvent& event : report.events) frames.push_back(event.frame);
+    return WithProblemFrames(std::move(frames), report.problems);
+}
+
+std::vector<std::int32_t> CallListModel::FramesOf(const Call& call) {
+    std::vector<std::int32_t> frames;
+    for (const CallMessage& message : call.messages) frames.push_back(message.frame);
+    return WithProblemFrames(std::move(frames), call.problems);
 }
 
 std::vector<std::int32_t> CallListModel::FramesOf(int row) const {
-    std::vector<std::int32_t> frames;
-    if (row >= rowCount()) return frames;
-    switch (KindOf(row)) {
-        case RowKind::kAllFrames:
-            return frames;
-        case RowKind::kInterface: {
-            const InterfaceReport& report = calls_.Interfaces()[static_cast<std::size_t>(row - 1)];
-            for (const InterfaceEvent& event : report.events) frames.push_back(event.frame);
-            AddFrames(frames, report.problems);
-            break;
+    const std::optional<std::size_t> index = IndexOf(row);
+    if (!index) return {};
+    return KindOf(row) == RowKind::kInterface ? FramesOf(InterfaceAt(*index))
+                                              : FramesOf(CallAt(*index));
+}
+
+void CallListModel::SetFilter(const DisplayFilter* filter,
+                              const std::function<bool(std::int32_t frame)>& passesFrame) {
+    beginResetModel();
+    filtered_ = filter != nullptr && !filter->IsEmpty();
+    shownInterfaces_.clear();
+    shownCalls_.clear();
+    if (filtered_) {
+        const auto anyFrame = [&](const std::vector<std::int32_t>& frames) {
+            return std::any_of(frames.begin(), frames.end(), passesFrame);
+        };
+        const std::vector<InterfaceReport>& interfaces = calls_.Interfaces();
+        for (std::size_t i = 0; i < interfaces.size(); ++i) {
+            if (anyFrame(FramesOf(interfaces[i])))
+                shownInterfaces_.push_back(static_cast<std::uint32_t>(i));
         }
-        case RowKind::kCall: {
-            const Call& call = Cached(row);
-            for (const CallMessage& message : call.messages) frames.push_back(message.frame);
-            AddFrames(frames, call.problems);
-            break;
+        Call call;  // its room kept from call to call
+        for (std::size_t i = 0; i < calls_.Size(); ++i) {
+            calls_.Read(i, call);
+            if (filter->Matches(CallSubject(call)) || AnyFrame(call, passesFrame))
+                shownCalls_.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    std::sort(frames.begin(), frames.end());
-    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
-    return frames;
+    endResetModel();
 }
 
 void CallListModel::WriteCsv(const WriteBytes& write, std::string_view trace) const {
     const TraceLabel label{std::string(trace), interfacesNamed_};
-    write(std::string(kCallCsvHeader) + std::string(kNativeLineEnd));
-    for (std::size_t i = 0; i < calls_.Size(); ++i)
-        write(CallCsvLine(calls_.At(i), label, AppendWindows1252) + std::string(kNativeLineEnd));
-    for (const InterfaceReport& report : calls_.Interfaces())
-        write(InterfaceCsvLine(report, label, AppendWindows1252) + std::string(kNativeLineEnd));
+    const std::string lineEnd(kNativeLineEnd);
+    write(std::string(kCallCsvHeader) + lineEnd);
+    for (int row = 1; row < rowCount(); ++row) {
+        const std::size_t index = *IndexOf(row);
+        write((KindOf(row) == RowKind::kInterface
+                   ? InterfaceCsvLine(InterfaceAt(index), label, AppendWindows1252)
+                   : CallCsvLine(CallAt(index), label, AppendWindows1252)) +
+              lineEnd);
+    }
 }
 
 int CallListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(calls_.Size()) + InterfaceRows() + 1;
+    return parent.isValid() ? 0 : static_cast<int>(1 + ShownInterfaces() + ShownCalls());
 }
 
 int CallListModel::columnCount(const QModelIndex& parent) const {
@@ -118,8 +187,7 @@ QVariant CallListModel::data(const QModelIndex& index, int role) const {
             if (index.column() != kCall || tip) return {};
             return QCoreApplication::translate("CallListModel", "All frames");
         case RowKind::kInterface: {
-            const InterfaceReport& report =
-                calls_.Interfaces()[static_cast<std::size_t>(index.row() - 1)];
+            const InterfaceReport& report = InterfaceAt(*IndexOf(index.row()));
             switch (index.column()) {
                 case kCall:
                     return QCoreApplication::translate("CallListModel", "Interface");
@@ -139,7 +207,7 @@ QVariant CallListModel::data(const QModelIndex& index, int role) const {
         case RowKind::kCall:
             break;
     }
-    const Call& call = Cached(index.row());
+    const Call& call = CallAt(*IndexOf(index.row()));
     switch (index.column()) {
         case kCall: {
             QString text = QString::number(call.number);

@@ -2,11 +2,13 @@
 
 #include <QAbstractTableModel>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "calls/call_store.h"
+#include "calls/display_filter.h"
 #include "qt/atomic_file.h"
 
 namespace linkscribe {
@@ -14,7 +16,9 @@ namespace linkscribe {
 // The calls of the decoded trace as a table view shows them, behind a first row that stands
 // for all frames and a row for each interface that had events or problems, in the order
 // the overview wrote them (as each ended). A SETUP on the broadcast TEI that terminals
-// answered is shown with the calls of the terminals, as the text overview does.
+// answered is shown with the calls of the terminals, as the text overview does. A display
+// filter shows the calls that have a frame it passes or whose own facts it passes, and the
+// interfaces likewise; each call keeps its number.
 class CallListModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -43,10 +47,22 @@ class CallListModel : public QAbstractTableModel {
     RowKind KindOf(int row) const;
     // The call of a call row.
     std::optional<Call> CallOf(int row) const;
-    // The frames a row stands for, ascending: a call's messages, an interface's events and
-    // problems; nothing for the first row (all frames).
+    // Where an interface or call row's entry stands among all interfaces or all calls (shown
+    // or not); nullopt for the first row. The row that shows an entry, 0 when none does.
+    std::optional<std::size_t> IndexOf(int row) const;
+    int RowOf(RowKind kind, std::size_t index) const;
+    // The frames a row stands for, ascending: a call's messages and the frames its problems
+    // name, an interface's events and problems; nothing for the first row (all frames).
     std::vector<std::int32_t> FramesOf(int row) const;
-    // The calls and interfaces as CSV with a header line, the records naming the trace.
+    // Only the interfaces and calls filter passes, by their facts or by a frame of theirs
+    // (FramesOf) for which passesFrame (given a frame number) is true; null for all of them.
+    void SetFilter(const DisplayFilter* filter,
+                   const std::function<bool(std::int32_t frame)>& passesFrame);
+    // Calls in all and shown.
+    int CallCount() const { return static_cast<int>(calls_.Size()); }
+    int ShownCallCount() const { return static_cast<int>(ShownCalls()); }
+    // The interfaces and calls shown, in the list's order, as CSV with a header line, the
+    // records naming the trace.
     void WriteCsv(const WriteBytes& write, std::string_view trace) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -55,13 +71,26 @@ class CallListModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
-    const Call& Cached(int row) const;
-    int InterfaceRows() const { return static_cast<int>(calls_.Interfaces().size()); }
+    std::size_t ShownInterfaces() const {
+        return filtered_ ? shownInterfaces_.size() : calls_.Interfaces().size();
+    }
+    std::size_t ShownCalls() const { return filtered_ ? shownCalls_.size() : calls_.Size(); }
+    const InterfaceReport& InterfaceAt(std::size_t index) const {
+        return calls_.Interfaces()[index];
+    }
+    // The call of index in the store, unpacked.
+    const Call& CallAt(std::size_t index) const;
+    static std::vector<std::int32_t> FramesOf(const InterfaceReport& report);
+    static std::vector<std::int32_t> FramesOf(const Call& call);
 
     CallStore calls_;
     bool interfacesNamed_ = false;
+    // The shown interfaces' and calls' indices, ascending; all when not filtered.
+    bool filtered_ = false;
+    std::vector<std::uint32_t> shownInterfaces_;
+    std::vector<std::uint32_t> shownCalls_;
     // The call unpacked last: a view asks for a row's cells one after the other.
-    mutable int cachedRow_ = -1;
+    mutable std::optional<std::size_t> cachedIndex_;
     mutable Call cached_;
 };
 

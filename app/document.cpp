@@ -212,6 +212,8 @@ void Document::FinishConversion() {
     const ConversionJob::Outcome outcome = job->Result();
     // A conversion's output never became temp.dat; an export's capture went with its work.
     if (outcome != ConversionJob::Outcome::kDone) DiscardTransientOutput();
+    lastJob_ = {end.kind == JobKind::kExport, outcome, job->Converted().framesFound,
+                end.kind == JobKind::kExport ? exportPath_ : std::string()};
     emit ConversionEnded();  // the caption keeps the conversion's last count
     if (outcome == ConversionJob::Outcome::kFailed) emit Failed(job->FailureMessage());
     if (end.kind == JobKind::kExport || outcome == ConversionJob::Outcome::kCancelled) {
@@ -363,6 +365,7 @@ bool Document::ExportCapture() {
     const std::string path = PathFromQString(chosen);
     // Shared, since a Work is copyable; the job's worker holds the last reference.
     auto capture = std::make_shared<CaptureFile>(path, tracePath_);
+    exportPath_ = path;
     StartJob({JobKind::kExport, tracePath_, documentName_, nullptr},
              [&engine = engine_, trace = tracePath_, capture](ConversionHost& host) {
                  const ConversionResult result =

@@ -99,6 +99,15 @@ class Document : public QObject {
     // trace's folder, its base name and ".##s". The file itself has a fresh name of that
     // base and extension, which becomes temp.dat.
     static std::string OutputPathFor(const std::string& tracePath);
+    // What the last conversion or export came to, from ConversionEnded on: for the status bar.
+    struct JobReport {
+        bool exported = false;  // an export to capture, not a conversion
+        ConversionJob::Outcome outcome = ConversionJob::Outcome::kDone;
+        std::int64_t framesFound = 0;  // frame-start lines the reader found
+        std::string exportPath;        // the capture an export wrote
+    };
+    const JobReport& LastJob() const { return lastJob_; }
+
     // The status text for a decode kept in folder, since the trace's folder is not writable.
     static std::string KeptInCacheMessage(const std::string& tracePath, const std::string& folder);
 
@@ -180,6 +189,8 @@ class Document : public QObject {
     // The running conversion or export, and what it needs at its end.
     std::unique_ptr<ConversionJob> job_;
     JobEnd jobEnd_;
+    JobReport lastJob_;
+    std::string exportPath_;  // of the running export
     // A conversion's output under its fresh name, from its start until it is temp.dat.
     std::optional<TransientFile> transientOutput_;
 };

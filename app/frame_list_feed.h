@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calls/background_call_overview.h"
+#include "calls/frame_fields.h"
 #include "calls/frame_table.h"
 #include "conversion/frame_record.h"
 #include "text/frame_row_colours.h"
@@ -17,6 +18,7 @@ namespace linkscribe {
 struct SharedFrameTable {
     mutable std::mutex mutex;
     FrameTable table;
+    FrameFieldTable fields;  // row by row with the table
     // The colour role of each row, from its frame's fields; the problem detection may mark a
     // row kProblem.
     std::deque<FrameRowRole> roles;

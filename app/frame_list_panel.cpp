@@ -1,16 +1,26 @@
 #include "app/frame_list_panel.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 #include "app/busy_cursor.h"
+#include "app/view_text.h"
+#include "calls/filter_subjects.h"
 #include "calls/trace_label.h"
 #include "common/io_error.h"
 #include "common/paths.h"
@@ -29,6 +39,7 @@ QTableView* MakeTable(const char* name, QAbstractItemModel& model) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideRight);
     view->setShowGrid(false);
     view->setAlternatingRowColors(true);
     // One height for every row, so that a million rows cost nothing to lay out.
@@ -37,7 +48,30 @@ QTableView* MakeTable(const char* name, QAbstractItemModel& model) {
     view->verticalHeader()->hide();
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setSectionsMovable(true);
     return view;
+}
+
+// The filter's syntax, as the box's tool tip tells it.
+QString FilterHelp() {
+    return QCoreApplication::translate(
+        "FrameListPanel",
+        "<p>Shows the frames, and the calls and interfaces, that every term passes; terms are "
+        "separated by blanks.</p>"
+        "<table>"
+        "<tr><td><b>word</b></td><td>the summary holds it, in any case; \"two words\" in "
+        "quotes</td></tr>"
+        "<tr><td><b>SETUP</b>, <b>RR</b></td><td>in capitals: the message, or the frame type, is "
+        "exactly that (\"RELEASE COMPLETE\")</td></tr>"
+        "<tr><td><b>12</b>, <b>10-20</b></td><td>the frame number, a range of them</td></tr>"
+        "<tr><td><b>tei:65</b>, <b>cr:5</b></td><td>TEI, call reference</td></tr>"
+        "<tr><td><b>cause:34</b>, <b>msg:setup</b></td><td>any field of the scripts: cause, "
+        "message, calling, called, connected, charging, flag ...; a number takes a cause by its "
+        "value, 0301* every text that begins so</td></tr>"
+        "<tr><td><b>time:14:02</b>, <b>dir:send</b></td><td>any part of the time or the "
+        "direction</td></tr>"
+        "<tr><td><b>!term</b></td><td>the term does not hold</td></tr>"
+        "</table>");
 }
 }  // namespace
 
@@ -58,15 +92,25 @@ FrameListPanel::FrameListPanel(Prompts& prompts, QWidget* parent)
     frames_->setColumnWidth(FrameListModel::kInterface, 14 * digit);
     calls_->setColumnWidth(CallListModel::kCall, 14 * digit);
     calls_->setColumnWidth(CallListModel::kTime, 26 * digit);
+    calls_->setColumnWidth(CallListModel::kTei, 5 * digit);
+    calls_->setColumnWidth(CallListModel::kCallReference, 14 * digit);
+    calls_->setColumnWidth(CallListModel::kNumbers, 26 * digit);
     calls_->setColumnWidth(CallListModel::kOutcome, 18 * digit);
+    calls_->setColumnWidth(CallListModel::kMessages, 30 * digit);
+    calls_->setColumnWidth(CallListModel::kCause, 20 * digit);
     ShowInterfaceColumns();
+    // No. ascending is frame order; a click on a header sorts by its column.
+    QHeaderView* header = frames_->horizontalHeader();
+    header->setSortIndicator(FrameListModel::kNumber, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    frames_->setSortingEnabled(true);
 
     exportFrames_ = new QAction(tr("Export &Frames as CSV..."), this);
     exportFrames_->setObjectName(QStringLiteral("ExportFramesCsv"));
-    exportFrames_->setStatusTip(tr("Write the frames the list shows as a CSV file"));
+    exportFrames_->setStatusTip(tr("Write the frames the list shows, in its order, as a CSV file"));
     exportCalls_ = new QAction(tr("Export &Calls as CSV..."), this);
     exportCalls_->setObjectName(QStringLiteral("ExportCallsCsv"));
-    exportCalls_->setStatusTip(tr("Write the calls and the interfaces' problems as a CSV file"));
+    exportCalls_->setStatusTip(tr("Write the interfaces and calls the list shows as a CSV file"));
     connect(exportFrames_, &QAction::triggered, this, &FrameListPanel::ExportFrames);
     connect(exportCalls_, &QAction::triggered, this, &FrameListPanel::ExportCalls);
     exportFrames_->setEnabled(false);  // until a decode is shown
@@ -86,6 +130,20 @@ FrameListPanel::FrameListPanel(Prompts& prompts, QWidget* parent)
     exportButton->setPopupMode(QToolButton::InstantPopup);
     exportButton->setMenu(exportMenu);
 
+    filterBox_ = new QLineEdit;
+    filterBox_->setObjectName(QStringLiteral("FrameFilter"));
+    filterBox_->setClearButtonEnabled(true);
+    filterBox_->setPlaceholderText(tr("Filter: words, SETUP, 12, tei:65, cr:5, cause:34, !RR"));
+    filterBox_->setToolTip(FilterHelp());
+    filterBox_->setAccessibleName(tr("Frame filter"));
+    filterCount_ = new QLabel;
+    filterCount_->setObjectName(QStringLiteral("FrameFilterCount"));
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setContentsMargins(0, 0, 0, 2);
+    filterRow->addWidget(filterBox_, 1);
+    filterRow->addWidget(filterCount_);
+    filterRow->addWidget(exportButton);
+
     splitter_ = new QSplitter(Qt::Vertical, this);
     splitter_->setObjectName(QStringLiteral("FrameListSplitter"));
     splitter_->setChildrenCollapsible(false);
@@ -95,7 +153,7 @@ FrameListPanel::FrameListPanel(Prompts& prompts, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(exportButton, 0, Qt::AlignRight);
+    layout->addLayout(filterRow);
     layout->addWidget(splitter_);
 
     // A row the user chooses is selected; the current row a list takes with the focus (Tab)
@@ -106,6 +164,14 @@ FrameListPanel::FrameListPanel(Prompts& prompts, QWidget* parent)
             });
     connect(calls_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { CallRowChanged(current.row()); });
+    // After the view's own reset: the chosen frame again.
+    connect(&frameModel_, &QAbstractItemModel::modelAboutToBeReset, this,
+            &FrameListPanel::NoteChosenFrame);
+    connect(&frameModel_, &QAbstractItemModel::modelReset, this, &FrameListPanel::ChooseNotedFrame);
+    connect(frames_, &QAbstractItemView::activated, this, &FrameListPanel::textWanted);
+    connect(calls_, &QAbstractItemView::activated, this, &FrameListPanel::callFlowWanted);
+    connect(filterBox_, &QLineEdit::textChanged, this, &FrameListPanel::SetFilterText);
+    ShowFilterCount();
 }
 
 void FrameListPanel::ConversionStarted(const FilterSettings& filters) {
@@ -122,9 +188,11 @@ void FrameListPanel::Refresh() {
         // The new list replaces the shown one from its first row on.
         if (feed_.Table()->Size() == 0) return;
         frameModel_.SetTable(feed_.Table());
+        ShowFilterCount();
         return;
     }
     frameModel_.Refresh();
+    ShowFilterCount();
 }
 
 void FrameListPanel::ConversionEnded() {
@@ -136,6 +204,7 @@ void FrameListPanel::ConversionEnded() {
     if (ShowsDocument()) return;
     frameModel_.SetTable(shown_);
     if (calls_->currentIndex().row() > 0) calls_->setCurrentIndex(callModel_.index(0, 0));
+    ShowFilterCount();
 }
 
 void FrameListPanel::DecodeShown(const std::string& tracePath) {
@@ -143,13 +212,17 @@ void FrameListPanel::DecodeShown(const std::string& tracePath) {
     bool named = false;
     // A trace that went away since only loses its interfaces' names.
     RunGuarded([&] { named = TraceNamesInterfaces(tracePath); }, [](const std::string&) {});
+    CallStore calls = feed_.TakeCalls();
     shown_ = feed_.Table();
     frameModel_.SetTable(shown_);
     frameModel_.SetInterfacesNamed(named);
-    callModel_.SetCalls(feed_.TakeCalls(), named);
+    callModel_.SetCalls(std::move(calls), named);
     ShowInterfaceColumns();
     exportFrames_->setEnabled(true);
     exportCalls_->setEnabled(true);
+    if (filter_) FilterCalls();
+    ShowFilterCount();
+    emit callChanged();
 }
 
 void FrameListPanel::ShowInterfaceColumns() {
@@ -182,9 +255,7 @@ void FrameListPanel::ExportCalls() {
            [this](const WriteBytes& write) { callModel_.WriteCsv(write, tracePath_); });
 }
 
-void FrameListPanel::FollowTextPosition(std::uint64_t offset) {
-    if (converting_ || !ShowsDocument()) return;
-    const int row = frameModel_.RowAtOffset(offset);
+void FrameListPanel::SelectRowQuietly(int row) {
     following_ = true;
     if (row < 0) {
         frames_->selectionModel()->clear();
@@ -197,6 +268,92 @@ void FrameListPanel::FollowTextPosition(std::uint64_t offset) {
     following_ = false;
 }
 
+void FrameListPanel::FollowTextPosition(std::uint64_t offset) {
+    if (converting_ || !ShowsDocument()) return;
+    const int row = frameModel_.RowAtOffset(offset);
+    const QModelIndex current = frames_->currentIndex();
+    // Every caret move asks: nothing to do while it stays in the same frame.
+    if (row >= 0 && current.isValid() && current.row() == row &&
+        frames_->selectionModel()->isRowSelected(row, {})) {
+        return;
+    }
+    if (row < 0 && !current.isValid()) return;
+    SelectRowQuietly(row);
+}
+
+std::optional<std::int32_t> FrameListPanel::GoToFrame(std::int32_t number) {
+    std::size_t row = 0;
+    std::int32_t found = 0;
+    std::uint64_t offset = 0;
+    {
+        const std::lock_guard<std::mutex> lock(shown_->mutex);
+        const FrameTable& table = shown_->table;
+        std::size_t low = 0;
+        std::size_t high = table.Size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (table.Number(middle) < number) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        if (low == table.Size()) return std::nullopt;
+        row = low;
+        found = table.Number(row);
+        offset = table.HeaderOffset(row);
+    }
+    if (!converting_ && ShowsDocument()) {
+        SelectRowQuietly(frameModel_.ModelRow(row));
+        if (frames_->currentIndex().isValid()) {
+            frames_->scrollTo(frames_->currentIndex(), QAbstractItemView::PositionAtCenter);
+        }
+    }
+    emit frameChosen(offset);
+    return found;
+}
+
+int FrameListPanel::PreferredWidth() const {
+    int width = 2 * frames_->frameWidth() + frames_->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < FrameListModel::kSummary; ++column) {
+        width += frames_->columnWidth(column);
+    }
+    return width + 30 * frames_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+}
+
+std::int32_t FrameListPanel::LastFrameNumber() const {
+    const std::lock_guard<std::mutex> lock(shown_->mutex);
+    const FrameTable& table = shown_->table;
+    return table.Size() == 0 ? 0 : table.Number(table.Size() - 1);
+}
+
+std::optional<std::vector<std::pair<std::uint64_t, std::uint64_t>>>
+FrameListPanel::ShownFrameOffsets() const {
+    if (converting_ || !ShowsDocument()) return std::nullopt;
+    const std::vector<std::uint32_t> rows = frameModel_.ShownTableRows();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+    const std::lock_guard<std::mutex> lock(shown_->mutex);
+    const FrameTable& table = shown_->table;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t last = i;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+        const std::size_t behind = rows[last] + std::size_t{1};
+        ranges.emplace_back(table.HeaderOffset(rows[i]),
+                            behind < table.Size() ? table.HeaderOffset(behind) : UINT64_MAX);
+        i = last + 1;
+    }
+    return ranges;
+}
+
+std::optional<Call> FrameListPanel::CurrentCall() const {
+    return callModel_.CallOf(calls_->currentIndex().row());
+}
+
+CallFlow FrameListPanel::FlowOf(const Call& call) const {
+    const std::lock_guard<std::mutex> lock(shown_->mutex);
+    return BuildCallFlow(call, shown_->table, shown_->fields, callModel_.InterfacesNamed());
+}
+
 void FrameListPanel::FrameRowChanged(int row) {
     if (following_ || converting_ || row < 0 || !ShowsDocument()) return;
     emit frameChosen(frameModel_.HeaderOffset(row));
@@ -206,6 +363,8 @@ void FrameListPanel::CallRowChanged(int row) {
     if (converting_) return;
     if (callModel_.KindOf(row) == CallListModel::RowKind::kAllFrames) {
         frameModel_.ShowAll();
+        ShowFilterCount();
+        emit callChanged();
         return;
     }
     const std::vector<std::int32_t> frames = callModel_.FramesOf(row);
@@ -219,7 +378,90 @@ void FrameListPanel::CallRowChanged(int row) {
         }
     }
     frameModel_.ShowOnly(std::move(rows));
+    ShowFilterCount();
+    emit callChanged();
 }
+
+void FrameListPanel::NoteChosenFrame() {
+    notedRow_.reset();
+    notedTable_ = frameModel_.Table().get();
+    const QModelIndex current = frames_->currentIndex();
+    if (current.isValid() && frames_->selectionModel()->isRowSelected(current.row(), {})) {
+        notedRow_ = frameModel_.TableRow(current.row());
+    }
+}
+
+void FrameListPanel::ChooseNotedFrame() {
+    const std::optional<std::size_t> row = std::exchange(notedRow_, std::nullopt);
+    if (!row || notedTable_ != frameModel_.Table().get()) return;
+    const int modelRow = frameModel_.ModelRow(*row);
+    if (modelRow < 0) return;
+    SelectRowQuietly(modelRow);
+    frames_->scrollTo(frames_->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+// The filter ---------------------------------------------------------------------------------
+
+void FrameListPanel::SetFilterText(const QString& text) {
+    std::string error;
+    const std::optional<DisplayFilter> parsed =
+        DisplayFilter::Parse(BytesFromViewText(text), error);
+    if (!parsed) {
+        filterBox_->setProperty("filterError", true);
+        filterBox_->setStyleSheet(QStringLiteral("QLineEdit { background: #ffd7d7; }"));
+        filterBox_->setToolTip(QString::fromStdString(error));
+        return;
+    }
+    filterBox_->setProperty("filterError", false);
+    filterBox_->setStyleSheet(QString());
+    filterBox_->setToolTip(FilterHelp());
+    ApplyFilter(parsed->IsEmpty() ? nullptr : std::make_shared<DisplayFilter>(*parsed));
+}
+
+void FrameListPanel::ApplyFilter(std::shared_ptr<const DisplayFilter> filter) {
+    filter_ = std::move(filter);
+    frameModel_.SetFilter(filter_);
+    FilterCalls();
+    ShowFilterCount();
+}
+
+void FrameListPanel::FilterCalls() {
+    const int current = calls_->currentIndex().row();
+    const CallListModel::RowKind kind = callModel_.KindOf(current);
+    const std::optional<std::size_t> index = callModel_.IndexOf(current);
+    {
+        // The calls are the shown document's, also while the list shows a conversion's.
+        const std::lock_guard<std::mutex> lock(shown_->mutex);
+        const FrameTable& table = shown_->table;
+        FrameRowSubject subject(table, shown_->fields);
+        const bool known = ShowsDocument();
+        callModel_.SetFilter(filter_.get(), [&](std::int32_t number) {
+            const std::size_t row = table.RowOfNumber(number);
+            if (row >= table.Size()) return false;
+            if (known) return frameModel_.PassesFilter(row);
+            subject.SetRow(row);
+            return filter_->Matches(subject);
+        });
+    }
+    calls_->setCurrentIndex(callModel_.index(index ? callModel_.RowOf(kind, *index) : 0, 0));
+}
+
+void FrameListPanel::ShowFilterCount() {
+    const int shown = frameModel_.rowCount();
+    const int all = frameModel_.Table() ? static_cast<int>(frameModel_.Table()->Size()) : 0;
+    const QLocale locale;
+    QString text = all == 1 ? tr("1 frame") : tr("%1 frames").arg(locale.toString(all));
+    if (shown != all) text = tr("%1 of %2").arg(locale.toString(shown), text);
+    if (filter_) {
+        const int calls = callModel_.CallCount();
+        const QString callText =
+            calls == 1 ? tr("1 call") : tr("%1 calls").arg(locale.toString(calls));
+        text += tr(", %1 of %2").arg(locale.toString(callModel_.ShownCallCount()), callText);
+    }
+    filterCount_->setText(text);
+}
+
+// Layout -------------------------------------------------------------------------------------
 
 QByteArray FrameListPanel::SaveLayout() const {
     return splitter_->saveState();
@@ -227,6 +469,27 @@ QByteArray FrameListPanel::SaveLayout() const {
 
 void FrameListPanel::RestoreLayout(const QByteArray& layout) {
     splitter_->restoreState(layout);
+}
+
+QByteArray FrameListPanel::SaveColumns() const {
+    QByteArray columns;
+    QDataStream out(&columns, QIODevice::WriteOnly);
+    out << frames_->horizontalHeader()->saveState() << calls_->horizontalHeader()->saveState();
+    return columns;
+}
+
+void FrameListPanel::RestoreColumns(const QByteArray& columns) {
+    QDataStream in(columns);
+    QByteArray frames;
+    QByteArray calls;
+    in >> frames >> calls;
+    if (in.status() != QDataStream::Ok) return;
+    frames_->horizontalHeader()->restoreState(frames);
+    calls_->horizontalHeader()->restoreState(calls);
+    // Widths and order are kept; every start shows the frames in frame order, and the interface
+    // columns as the shown trace wants them.
+    frames_->horizontalHeader()->setSortIndicator(FrameListModel::kNumber, Qt::AscendingOrder);
+    ShowInterfaceColumns();
 }
 
 }  // namespace linkscribe

@@ -4,13 +4,19 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/call_list_model.h"
 #include "app/frame_list_feed.h"
 #include "app/frame_list_model.h"
+#include "calls/call_flow.h"
 
 class QAction;
+class QLabel;
+class QLineEdit;
 class QSplitter;
 class QTableView;
 
@@ -19,12 +25,14 @@ namespace linkscribe {
 class Prompts;
 struct FilterSettings;
 
-// The list of frames beside the decoded text, under the calls of the trace. A conversion fills
-// a fresh list through Feed() while it runs (the rows come in on Refresh()); the list of the
-// shown document comes back when the conversion is cancelled or fails, and the new one, with
-// its calls, stays once its decode is shown. Choosing a row tells which frame to show;
-// choosing a call shows only its frames, choosing an interface the frames of its events and
-// problems. Both lists are exported as CSV (the Export button, or the lists' context menu).
+// The list of frames beside the decoded text, under the calls of the trace, with the display
+// filter's box over both. A conversion fills a fresh list through Feed() while it runs (the
+// rows come in on Refresh()); the list of the shown document comes back when the conversion is
+// cancelled or fails, and the new one, with its calls, stays once its decode is shown.
+// Choosing a row tells which frame to show; choosing a call shows only its frames, choosing an
+// interface the frames of its events and problems. A click on a column's header sorts by it;
+// the chosen frame stays chosen through sorts and filters. Both lists are exported as CSV,
+// the rows they show in the order shown (the Export button, or the lists' context menu).
 class FrameListPanel : public QWidget {
     Q_OBJECT
   public:
@@ -40,27 +48,55 @@ class FrameListPanel : public QWidget {
     void ConversionEnded();
     void DecodeShown(const std::string& tracePath);
 
-    // The frames the list shows, and the calls, as CSV in a file the save dialog asks for
-    // (proposed: the trace's base name and "-frames.csv", "-calls.csv", beside it).
+    // The frames the list shows, and the interfaces and calls, as CSV in a file the save dialog
+    // asks for (proposed: the trace's base name and "-frames.csv", "-calls.csv", beside it).
     void ExportFrames();
     void ExportCalls();
 
     // Selects the row of the frame that holds offset in the decode as converted, and no row when
     // the list does not show it; frameChosen does not come.
     void FollowTextPosition(std::uint64_t offset);
+    // Goes to the first frame numbered number or later: its row chosen when the list shows it,
+    // and frameChosen in any case. The number gone to, nullopt when there is none.
+    std::optional<std::int32_t> GoToFrame(std::int32_t number);
+    // Room for the fixed columns and some of the summary, in pixels.
+    int PreferredWidth() const;
+    // The highest frame number of the shown document, 0 for none.
+    std::int32_t LastFrameNumber() const;
 
-    // The heights of calls and frames, kept with the window's.
+    // Where the frames the list shows stand in the decode as converted: file offsets [begin,
+    // end), one range for each run of frames that follow each other; nullopt while the list
+    // is not the shown document's.
+    std::optional<std::vector<std::pair<std::uint64_t, std::uint64_t>>> ShownFrameOffsets() const;
+
+    // The call chosen in the call list, none for all frames or an interface, and its flow.
+    std::optional<Call> CurrentCall() const;
+    CallFlow FlowOf(const Call& call) const;
+
+    // The heights of calls and frames, and the columns of both lists (widths and order), kept
+    // with the window's.
     QByteArray SaveLayout() const;
     void RestoreLayout(const QByteArray& layout);
+    QByteArray SaveColumns() const;
+    void RestoreColumns(const QByteArray& columns);
 
     QTableView* FrameView() const { return frames_; }
     QTableView* CallView() const { return calls_; }
+    QLineEdit* FilterBox() const { return filterBox_; }
     const FrameListModel& Frames() const { return frameModel_; }
     const CallListModel& Calls() const { return callModel_; }
+    // The filter box's text, parsed: the list and the calls show what it passes, at once. A
+    // text that is no filter leaves the last good one at work and says what is wrong.
+    void SetFilterText(const QString& text);
 
   signals:
     // A row was chosen: the output offset of its frame's header line.
     void frameChosen(std::uint64_t headerOffset);
+    // Enter on a frame's row: the text is wanted, at that frame.
+    void textWanted();
+    // Another call was chosen; or Enter or a double click on a call: its flow is wanted.
+    void callChanged();
+    void callFlowWanted();
 
   private:
     void FrameRowChanged(int row);
@@ -68,6 +104,14 @@ class FrameListPanel : public QWidget {
     bool ShowsDocument() const { return frameModel_.Table() == shown_; }
     void ShowInterfaceColumns();
     void Export(const char* suffix, const std::function<void(const WriteBytes&)>& produce);
+    // The frame chosen before the list is rearranged, chosen again after it.
+    void NoteChosenFrame();
+    void ChooseNotedFrame();
+    void SelectRowQuietly(int row);
+    void ApplyFilter(std::shared_ptr<const DisplayFilter> filter);
+    // The calls the filter passes, the chosen one kept chosen while it passes.
+    void FilterCalls();
+    void ShowFilterCount();
 
     Prompts& prompts_;
     std::string tracePath_;  // of the shown document, empty before the first
@@ -78,6 +122,12 @@ class FrameListPanel : public QWidget {
     std::shared_ptr<const SharedFrameTable> shown_;
     bool converting_ = false;
     bool following_ = false;  // a row selected from the text: nothing to show
+    // The frame chosen before a rearrangement, and in which table.
+    const SharedFrameTable* notedTable_ = nullptr;
+    std::optional<std::size_t> notedRow_;
+    std::shared_ptr<const DisplayFilter> filter_;
+    QLineEdit* filterBox_ = nullptr;
+    QLabel* filterCount_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QTableView* calls_ = nullptr;
     QTableView* frames_ = nullptr;

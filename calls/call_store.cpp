@@ -36,11 +36,11 @@ class CallStore::Reader {
         }
     }
     std::int64_t Optional() { return static_cast<std::int64_t>(Number()) - 1; }
-    std::string Text() {
+    // Into text, whose room is reused.
+    void Text(std::string& text) {
         const std::size_t size = Number();
-        std::string text(at_, size);
+        text.assign(at_, size);
         at_ += size;
-        return text;
     }
     const std::string& Interned() { return store_.texts_[Number()]; }
     template <typename Enum>
@@ -139,30 +139,33 @@ void CallStore::CallWritten(const Call& call) {
 }
 
 Call CallStore::At(std::size_t index) const {
+    Call call;
+    Read(index, call);
+    return call;
+}
+
+void CallStore::Read(std::size_t index, Call& call) const {
     const std::uint64_t start = starts_[index];
     Reader in(*this, blocks_[start >> 32].get() + (start & 0xffffffffu));
-    auto cause = [&] {
-        CallCause each;
+    auto cause = [&](CallCause& each) {
         each.cause = in.Interned();
         each.location = in.Interned();
         each.message = in.Interned();
         each.frame = static_cast<std::int32_t>(in.Number());
         each.sender = in.As<Party>();
-        return each;
     };
-    Call call;
     call.number = static_cast<std::int32_t>(in.Number());
     call.interface.card = static_cast<std::uint8_t>(in.Number());
     call.interface.port = static_cast<std::uint8_t>(in.Number());
     call.tei = in.Interned();
-    call.callReference = in.Text();
+    in.Text(call.callReference);
     call.originator = in.As<Party>();
     call.flag = static_cast<char>(in.Number());
-    call.firstTime = in.Text();
-    call.lastTime = in.Text();
-    call.calling = in.Text();
-    call.called = in.Text();
-    call.connected = in.Text();
+    in.Text(call.firstTime);
+    in.Text(call.lastTime);
+    in.Text(call.calling);
+    in.Text(call.called);
+    in.Text(call.connected);
     call.messages.resize(in.Number());
     std::int64_t frame = 0;
     for (CallMessage& message : call.messages) {
@@ -173,18 +176,23 @@ Call CallStore::At(std::size_t index) const {
         message.sender = static_cast<Party>(packed >> 1 & 7);
         message.repeated = (packed & 1) != 0;
     }
-    if (in.Number() != 0) call.cause = cause();
+    if (in.Number() != 0) {
+        if (!call.cause) call.cause.emplace();
+        cause(*call.cause);
+    } else {
+        call.cause.reset();
+    }
     call.otherCauses.resize(in.Number());
-    for (CallCause& each : call.otherCauses) each = cause();
+    for (CallCause& each : call.otherCauses) cause(each);
     Charge& charge = call.charge;
-    charge.text = in.Text();
+    in.Text(charge.text);
     charge.kind = in.Interned();
-    charge.amount = in.Text();
+    in.Text(charge.amount);
     charge.currency = in.Interned();
-    charge.units = in.Text();
+    in.Text(charge.units);
     charge.state = in.Interned();
     charge.frame = static_cast<std::int32_t>(in.Number());
-    call.tariff = in.Text();
+    in.Text(call.tariff);
     call.outcome = in.As<CallOutcome>();
     call.timings.response = in.Optional();
     call.timings.alerting = in.Optional();
@@ -194,13 +202,12 @@ Call CallStore::At(std::size_t index) const {
     call.problems.resize(in.Number());
     for (Problem& problem : call.problems) {
         problem.kind = in.As<ProblemKind>();
-        problem.text = in.Text();
+        in.Text(problem.text);
         problem.frames.resize(in.Number());
         for (std::int32_t& each : problem.frames) each = static_cast<std::int32_t>(in.Number());
     }
     call.problemsLeftOut = static_cast<std::uint32_t>(in.Number());
     call.ended = in.Number() != 0;
-    return call;
 }
 
 std::size_t CallStore::BytesHeld() const {

@@ -23,6 +23,8 @@ class CallStore : public CallSink {
 
     std::size_t Size() const { return starts_.size(); }
     Call At(std::size_t index) const;
+    // The same into call, whose room is reused: for a pass over many calls.
+    void Read(std::size_t index, Call& call) const;
     const std::vector<InterfaceReport>& Interfaces() const { return interfaces_; }
     // Memory held for the calls, about.
     std::size_t BytesHeld() const;

@@ -413,6 +413,7 @@ TEST_F(DocumentTest, YesAtCloseWithoutASaveKeepsTheWindowOpen) {
 }
 
 TEST_F(DocumentTest, ExitAndEscCloseTheWindowAndDeleteTempDat) {
+    form->SetEscapeGrace(0);  // Esc is Exit at once after the conversion
     Open(trace);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

@@ -20,16 +20,6 @@
 namespace linkscribe::test {
 namespace {
 
-std::vector<std::string> Lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::istringstream in(bytes);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 class FrameListWindowTest : public WindowTest {
   protected:
     // The shipped example converted with the shipped scripts, from a folder of its own (the
@@ -369,17 +359,46 @@ TEST_F(FrameListWindowTest, ShownOrHiddenAndTheSplitAreRemembered) {
     split->setSizes({500, 380});
     ASSERT_TRUE(first->close());
 
+    const double share = 380.0 / (500 + 380);
     auto second = Start({});
     second->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
     EXPECT_TRUE(second->findChild<QAction*>("FrameListAction")->isChecked());
     EXPECT_TRUE(second->FrameList()->isVisible());
-    EXPECT_EQ(Child<QSplitter>(*second, "TextSplitter")->sizes().value(1), 380);
+    auto* split2 = Child<QSplitter>(*second, "TextSplitter");
+    // The same share of the split: the splitter may have given a pixel or two elsewhere.
+    const auto listShare = [](QSplitter* s) {
+        return static_cast<double>(s->sizes().value(1)) /
+               (s->sizes().value(0) + s->sizes().value(1));
+    };
+    EXPECT_NEAR(listShare(split2), share, 0.01);
+    // A smaller window keeps the proportion, and the text its room.
+    second->resize(second->minimumSizeHint().width(), 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return split2->width() < 700; }));
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(listShare(split2), share, 0.02);
     second->findChild<QAction*>("FrameListAction")->trigger();
     EXPECT_FALSE(second->FrameList()->isVisible());
     ASSERT_TRUE(second->close());
     auto third = Start({});
     EXPECT_FALSE(third->findChild<QAction*>("FrameListAction")->isChecked());
+
+    // A list left almost as wide as the window: the text keeps 40 columns when it comes back.
+    third->resize(900, 600);
+    third->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(third.get()));
+    third->findChild<QAction*>("FrameListAction")->trigger();
+    auto* split3 = Child<QSplitter>(*third, "TextSplitter");
+    split3->setSizes({20, split3->width() - 20});
+    ASSERT_TRUE(third->close());
+    auto fourth = Start({});
+    fourth->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fourth.get()));
+    auto* split4 = Child<QSplitter>(*fourth, "TextSplitter");
+    QCoreApplication::processEvents();
+    const int digit = QFontMetrics(fourth->View()->font()).horizontalAdvance(QLatin1Char('0'));
+    EXPECT_GE(split4->sizes().value(0), 40 * digit);
+    EXPECT_GT(split4->sizes().value(1), split4->width() / 2);
 }
 
 }  // namespace
