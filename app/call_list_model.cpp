@@ -145,7 +145,8 @@ void CallListModel::SetFilter(const DisplayFilter* filter,
         };
         const std::vector<InterfaceReport>& interfaces = calls_.Interfaces();
         for (std::size_t i = 0; i < interfaces.size(); ++i) {
-            if (anyFrame(FramesOf(interfaces[i])))
+            if (filter->Matches(InterfaceSubject(interfaces[i])) ||
+                anyFrame(FramesOf(interfaces[i])))
                 shownInterfaces_.push_back(static_cast<std::uint32_t>(i));
         }
         Call call;  // its room kept from call to call

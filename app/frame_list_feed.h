@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calls/background_call_overview.h"
+#include "calls/filter_subjects.h"
 #include "calls/frame_fields.h"
 #include "calls/frame_table.h"
 #include "conversion/frame_record.h"
@@ -19,9 +20,13 @@ struct SharedFrameTable {
     mutable std::mutex mutex;
     FrameTable table;
     FrameFieldTable fields;  // row by row with the table
-    // The colour role of each row, from its frame's fields; the problem detection may mark a
-    // row kProblem.
+    // The colour role of each row, from its frame's fields; a row a problem names is marked
+    // kProblem, and the kinds of its problems are kept, once the calls are known.
     std::deque<FrameRowRole> roles;
+    std::vector<ProblemKindSet> problems;  // by row; empty until then
+
+    // Marks the rows the problems of calls and interfaces name (their kinds by frame number).
+    void MarkProblems(const std::vector<ProblemKindSet>& byFrame);
 
     std::size_t Size() const {
         const std::lock_guard<std::mutex> lock(mutex);

@@ -245,7 +245,8 @@ void FrameListModel::MatchNewRows() {
     const std::lock_guard<std::mutex> lock(table_->mutex);
     const auto rows = static_cast<std::size_t>(rows_);
     if (passes_.size() >= rows) return;
-    MatchFrameRows(*filter_, table_->table, table_->fields, passes_.size(), passes_);
+    MatchFrameRows(*filter_, table_->table, table_->fields, &table_->problems, passes_.size(),
+                   passes_);
     passes_.resize(rows);  // rows the worker added meanwhile are taken in later
 }
 

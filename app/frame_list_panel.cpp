@@ -68,6 +68,8 @@ QString FilterHelp() {
         "<tr><td><b>cause:34</b>, <b>msg:setup</b></td><td>any field of the scripts: cause, "
         "message, calling, called, connected, charging, flag ...; a number takes a cause by its "
         "value, 0301* every text that begins so</td></tr>"
+        "<tr><td><b>problem:REJ</b>, <b>problem:*</b></td><td>a problem of that kind (of any) "
+        "names the frame; <b>outcome:busy</b> of a call</td></tr>"
         "<tr><td><b>time:14:02</b>, <b>dir:send</b></td><td>any part of the time or the "
         "direction</td></tr>"
         "<tr><td><b>!term</b></td><td>the term does not hold</td></tr>"
@@ -213,6 +215,8 @@ void FrameListPanel::DecodeShown(const std::string& tracePath) {
     // A trace that went away since only loses its interfaces' names.
     RunGuarded([&] { named = TraceNamesInterfaces(tracePath); }, [](const std::string&) {});
     CallStore calls = feed_.TakeCalls();
+    // Known before the list shows its rows: their colours, and what the filter tests.
+    feed_.Table()->MarkProblems(calls.ProblemKinds());
     shown_ = feed_.Table();
     frameModel_.SetTable(shown_);
     frameModel_.SetInterfacesNamed(named);
@@ -433,7 +437,7 @@ void FrameListPanel::FilterCalls() {
         // The calls are the shown document's, also while the list shows a conversion's.
         const std::lock_guard<std::mutex> lock(shown_->mutex);
         const FrameTable& table = shown_->table;
-        FrameRowSubject subject(table, shown_->fields);
+        FrameRowSubject subject(table, shown_->fields, &shown_->problems);
         const bool known = ShowsDocument();
         callModel_.SetFilter(filter_.get(), [&](std::int32_t number) {
             const std::size_t row = table.RowOfNumber(number);

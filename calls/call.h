@@ -34,6 +34,13 @@ inline constexpr int kProblemKinds = 15;
 // "link reset", "retransmission", "REJ", ..., as JSON and CSV name the kind.
 std::string_view ProblemKindName(ProblemKind kind);
 
+// Kinds of problem as bits: 1 << kind.
+using ProblemKindSet = std::uint16_t;
+static_assert(kProblemKinds <= 16, "every kind has a bit");
+constexpr ProblemKindSet KindBit(ProblemKind kind) {
+    return static_cast<ProblemKindSet>(1u << static_cast<unsigned>(kind));
+}
+
 struct Problem {
     ProblemKind kind = ProblemKind::kNotEnded;
     std::string text;                  // what, from whom, with the frame numbers

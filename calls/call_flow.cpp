@@ -1,5 +1,6 @@
 #include "calls/call_flow.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "calls/frame_list.h"
@@ -37,6 +38,33 @@ std::string Title(const Call& call, bool namedInterface) {
     }
     if (!call.ended) title += "  not ended";
     return title;
+}
+
+// Marks the messages each problem names; one that names none of them marks the last message
+// before its first frame (the first message when none is before it).
+void MarkProblems(const std::vector<Problem>& problems, std::vector<CallFlowMessage>& messages) {
+    if (messages.empty()) return;
+    const auto mark = [](CallFlowMessage& message, const Problem& problem) {
+        if (message.problem) message.problemText.append("\n");
+        message.problem = true;
+        message.problemText.append(problem.text);
+    };
+    const auto byFrame = [](const CallFlowMessage& message, std::int32_t frame) {
+        return message.frame < frame;
+    };
+    for (const Problem& problem : problems) {
+        bool named = false;
+        for (const std::int32_t frame : problem.frames) {
+            const auto at = std::lower_bound(messages.begin(), messages.end(), frame, byFrame);
+            if (at == messages.end() || at->frame != frame) continue;
+            mark(*at, problem);
+            named = true;
+        }
+        if (named || problem.frames.empty()) continue;
+        auto at =
+            std::lower_bound(messages.begin(), messages.end(), problem.frames.front(), byFrame);
+        mark(at == messages.begin() ? *at : *(at - 1), problem);
+    }
 }
 
 }  // namespace
@@ -78,6 +106,7 @@ CallFlow BuildCallFlow(const Call& call, const FrameTable& table, const FrameFie
     for (std::size_t m = 0; m < flow.messages.size(); ++m) {
         flow.messages[m].from = flow.sidesKnown ? directions[m].from : directions[m].byWord;
     }
+    MarkProblems(call.problems, flow.messages);
     return flow;
 }
 

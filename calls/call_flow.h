@@ -21,8 +21,9 @@ struct CallFlowMessage {
     FlowSide from = FlowSide::kUser;
     std::string name;    // the message
     std::string values;  // numbers, cause and charging, as far as the frame carries them
-    // A layer-2 problem around the frame (a lost or repeated frame, a reject), and what it is;
-    // none until a problem detection fills them in.
+    // A problem of the call that names the frame (a repeated frame, a timer expiry, an
+    // abnormal clearing ...), or that names none of its messages and came after this one (a
+    // link reset); the problems' texts, a line each.
     bool problem = false;
     std::string problemText;
 };

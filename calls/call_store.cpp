@@ -122,7 +122,24 @@ void CallStore::Pack(const Call& call, std::string& bytes) {
     PutNumber(bytes, call.ended ? 1 : 0);
 }
 
+void CallStore::NoteProblemFrames(const std::vector<Problem>& problems) {
+    for (const Problem& problem : problems) {
+        for (const std::int32_t frame : problem.frames) {
+            if (frame < 0) continue;
+            const auto at = static_cast<std::size_t>(frame);
+            if (at >= problemKinds_.size()) problemKinds_.resize(at + 1);
+            problemKinds_[at] |= KindBit(problem.kind);
+        }
+    }
+}
+
+void CallStore::InterfaceWritten(const InterfaceReport& report) {
+    interfaces_.push_back(report);
+    NoteProblemFrames(report.problems);
+}
+
 void CallStore::CallWritten(const Call& call) {
+    NoteProblemFrames(call.problems);
     packing_.clear();
     Pack(call, packing_);
     const std::size_t size = packing_.size();
@@ -211,7 +228,8 @@ void CallStore::Read(std::size_t index, Call& call) const {
 }
 
 std::size_t CallStore::BytesHeld() const {
-    std::size_t bytes = starts_.capacity() * sizeof(std::uint64_t);
+    std::size_t bytes = starts_.capacity() * sizeof(std::uint64_t) +
+                        problemKinds_.capacity() * sizeof(ProblemKindSet);
     for (const std::size_t size : blockSizes_) bytes += size;
     for (const std::string& text : texts_) bytes += sizeof(std::string) * 2 + text.capacity();
     return bytes;

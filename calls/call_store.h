@@ -19,13 +19,17 @@ namespace linkscribe {
 class CallStore : public CallSink {
   public:
     void CallWritten(const Call& call) override;
-    void InterfaceWritten(const InterfaceReport& report) override { interfaces_.push_back(report); }
+    void InterfaceWritten(const InterfaceReport& report) override;
 
     std::size_t Size() const { return starts_.size(); }
     Call At(std::size_t index) const;
     // The same into call, whose room is reused: for a pass over many calls.
     void Read(std::size_t index, Call& call) const;
     const std::vector<InterfaceReport>& Interfaces() const { return interfaces_; }
+    // The kinds of the problems of calls and interfaces that name each frame, by frame number
+    // (bit 1 << kind, 0: none; frames beyond the end have none): known without unpacking a
+    // call, two bytes a frame.
+    const std::vector<ProblemKindSet>& ProblemKinds() const { return problemKinds_; }
     // Memory held for the calls, about.
     std::size_t BytesHeld() const;
 
@@ -35,6 +39,7 @@ class CallStore : public CallSink {
 
     std::uint32_t Intern(std::string_view text);
     void Pack(const Call& call, std::string& bytes);
+    void NoteProblemFrames(const std::vector<Problem>& problems);
 
     std::vector<std::uint64_t> starts_;  // block index << 32 | offset in it
     std::vector<std::unique_ptr<char[]>> blocks_;
@@ -43,6 +48,7 @@ class CallStore : public CallSink {
     std::vector<std::string> texts_;
     std::unordered_map<std::string, std::uint32_t> textIds_;
     std::vector<InterfaceReport> interfaces_;
+    std::vector<ProblemKindSet> problemKinds_;
     std::string packing_;  // room kept from call to call
 };
 

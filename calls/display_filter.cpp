@@ -205,8 +205,8 @@ std::optional<DisplayFilter> DisplayFilter::Parse(std::string_view text, std::st
             } else {
                 term.kind = Term::Kind::kField;
                 term.partial = term.field == "time" || term.field == "dir";
-                term.prefix = !part.quoted && !term.partial && part.text.size() > 1 &&
-                              part.text.back() == '*';
+                // A lone * takes any value: the field is there.
+                term.prefix = !part.quoted && !term.partial && part.text.back() == '*';
                 if (term.prefix) part.text.pop_back();
                 term.numeric = AllDigits(part.text);
                 term.text = Folded(part.text);

@@ -39,11 +39,13 @@ class FilterSubject {
 //   SETUP, RR     in capitals: the message, or the frame type, is exactly that
 //   12, 10-20     the frame number, or a range of them
 //   name:value    a field: tei:65, cr:5, msg:SETUP, cause:34, calling:4711, called:0301*,
-//                 time:14:02, dir:send; any field the scripts set, by its name
+//                 time:14:02, dir:send; any field the scripts set, by its name; of calls
+//                 also outcome:busy, and problem:REJ of calls, interfaces and the frames a
+//                 problem names
 //   !term         the term does not hold
 // A field's value matches its text whole, in any case; a number also matches a text it begins
 // (cause:34 takes "34 no circuit/channel available"); a value ending in * takes every text that
-// begins with the rest. time and dir match any part of their column.
+// begins with the rest (cause:* any cause at all). time and dir match any part of their column.
 class DisplayFilter {
   public:
     // The filter, or nullopt and the reason in error.

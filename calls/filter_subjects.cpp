@@ -9,7 +9,27 @@ bool Passes(std::string_view value, const ValueTest& test) {
     return !value.empty() && test.Passes(value);
 }
 
+bool AnyProblemKind(const std::vector<Problem>& problems, const ValueTest& test) {
+    return std::any_of(problems.begin(), problems.end(), [&](const Problem& problem) {
+        return Passes(ProblemKindName(problem.kind), test);
+    });
+}
+
+void AppendProblems(std::string& text, const std::vector<Problem>& problems) {
+    for (const Problem& problem : problems) text.append(" ").append(problem.text);
+}
 }  // namespace
+
+std::vector<ProblemKindSet> RowProblemKinds(const FrameTable& table,
+                                            const std::vector<ProblemKindSet>& byFrame) {
+    std::vector<ProblemKindSet> kinds(table.Size());
+    for (std::size_t row = 0; row < kinds.size(); ++row) {
+        const std::int32_t frame = table.Number(row);
+        if (frame >= 0 && static_cast<std::size_t>(frame) < byFrame.size())
+            kinds[row] = byFrame[static_cast<std::size_t>(frame)];
+    }
+    return kinds;
+}
 
 std::string_view FrameRowSubject::FrameType() const {
     const std::string_view summary = Text();
@@ -28,6 +48,15 @@ bool FrameRowSubject::AnyValue(std::string_view field, const ValueTest& test) co
         value = table_.Text(row_, FrameColumn::kCallReference);
     } else if (field == "type") {
         value = FrameType();
+    } else if (field == "problem") {
+        const ProblemKindSet kinds =
+            problems_ != nullptr && row_ < problems_->size() ? (*problems_)[row_] : 0;
+        for (int kind = 0; kind < kProblemKinds; ++kind) {
+            if ((kinds & KindBit(static_cast<ProblemKind>(kind))) != 0 &&
+                Passes(ProblemKindName(static_cast<ProblemKind>(kind)), test))
+                return true;
+        }
+        return false;
     } else {
         value = fields_.Field(row_, field);
     }
@@ -35,8 +64,9 @@ bool FrameRowSubject::AnyValue(std::string_view field, const ValueTest& test) co
 }
 
 void MatchFrameRows(const DisplayFilter& filter, const FrameTable& table,
-                    const FrameFieldTable& fields, std::size_t first, std::vector<bool>& matches) {
-    FrameRowSubject subject(table, fields);
+                    const FrameFieldTable& fields, const std::vector<ProblemKindSet>* problems,
+                    std::size_t first, std::vector<bool>& matches) {
+    FrameRowSubject subject(table, fields, problems);
     for (std::size_t row = first; row < table.Size(); ++row) {
         subject.SetRow(row);
         matches.push_back(filter.Matches(subject));
@@ -53,7 +83,9 @@ std::string_view CallSubject::Text() const {
     for (const CallMessage& message : call.messages) text_.append(message.message).append(" ");
     if (call.cause) text_.append(call.cause->cause).append(" ");
     for (const CallCause& cause : call.otherCauses) text_.append(cause.cause).append(" ");
-    text_.append(call.charge.text).append(" ").append(call.tariff);
+    text_.append(call.charge.text).append(" ").append(call.tariff).append(" ");
+    text_.append(OutcomeName(call.outcome));
+    AppendProblems(text_, call.problems);
     return text_;
 }
 
@@ -70,6 +102,8 @@ bool CallSubject::AnyValue(std::string_view field, const ValueTest& test) const 
     }
     if (field == "time") return Passes(call_.firstTime, test) || Passes(call_.lastTime, test);
     if (field == "charging") return Passes(call_.charge.text, test) || Passes(call_.tariff, test);
+    if (field == "outcome") return Passes(OutcomeName(call_.outcome), test);
+    if (field == "problem") return AnyProblemKind(call_.problems, test);
     const std::pair<std::string_view, const std::string*> facts[] = {
         {"tei", &call_.tei},
         {"call reference", &call_.callReference},
@@ -80,6 +114,26 @@ bool CallSubject::AnyValue(std::string_view field, const ValueTest& test) const 
     for (const auto& [name, value] : facts) {
         if (name == field) return Passes(*value, test);
     }
+    return false;
+}
+
+InterfaceSubject::InterfaceSubject(const InterfaceReport& report) : report_(report) {
+    for (const InterfaceEvent& event : report.events) {
+        text_.append(event.message).append(" ").append(event.cause).append(" ");
+    }
+    AppendProblems(text_, report.problems);
+}
+
+bool InterfaceSubject::AnyValue(std::string_view field, const ValueTest& test) const {
+    if (field == "problem") return AnyProblemKind(report_.problems, test);
+    const auto anyEvent = [&](std::string InterfaceEvent::*part) {
+        return std::any_of(report_.events.begin(), report_.events.end(),
+                           [&](const InterfaceEvent& event) { return Passes(event.*part, test); });
+    };
+    if (field == "message") return anyEvent(&InterfaceEvent::message);
+    if (field == "tei") return anyEvent(&InterfaceEvent::tei);
+    if (field == "call reference") return anyEvent(&InterfaceEvent::callReference);
+    if (field == "cause") return anyEvent(&InterfaceEvent::cause);
     return false;
 }
 

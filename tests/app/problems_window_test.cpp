@@ -1,6 +1,6 @@
-// A trace with an interface's row and problems in the packet list of the real window: the
-// filter over the interface's and the call's rows, and the CSV of a sorted and filtered list;
-// the interface column sorted.
+// The problems the overview finds, in the packet list of the real window: the filter over the
+// interface's and the call's rows, the rows a problem names coloured, the marks of the call
+// flow, and the CSV of a sorted and filtered list; the interface column sorted.
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,7 +9,9 @@
 #include <QTableView>
 #include <sstream>
 
+#include "app/call_flow_view.h"
 #include "app/frame_list_panel.h"
+#include "app/qt_colour.h"
 #include "app/window_fixture.h"
 #include "calls/call_records.h"
 #include "calls/frame_list.h"
@@ -68,7 +70,7 @@ class ProblemsWindowTest : public WindowTest {
     std::unique_ptr<MainWindow> form;
 };
 
-TEST_F(ProblemsWindowTest, TheFilterTakesInTheInterfacesRow) {
+TEST_F(ProblemsWindowTest, TheFilterTakesInTheInterfacesRowAndTheProblems) {
     ASSERT_EQ(Numbers().size(), 23u);
     ASSERT_EQ(CallRows(), (std::vector<std::string>{"Interface", "1"}));
     using Rows = std::vector<std::string>;
@@ -77,14 +79,23 @@ TEST_F(ProblemsWindowTest, TheFilterTakesInTheInterfacesRow) {
         std::vector<int> frames;
         Rows rows;
     } cases[] = {
+        // The frames some problem names, and the rows that have problems.
+        {"problem:*",
+         {2, 4, 5, 6, 8, 9, 11, 13, 14, 15, 17, 19, 20, 21, 22, 23},
+         {"Interface", "1"}},
+        // A kind: the interface by its own problems and by its frame; the call has no REJ.
+        {"problem:REJ", {13}, {"Interface"}},
+        {"problem:\"link reset\"", {15}, {"Interface", "1"}},
+        // A fact of the call alone: no frame has an outcome.
+        {"outcome:answered", {}, {"1"}},
+        {"outcome:busy", {}, {}},
+        // The interface's text, and a frame's summary.
+        {"denied", {22}, {"Interface"}},
         // The SETUP sent again is a frame of the interface's problems too.
         {"SETUP", {8, 9}, {"Interface", "1"}},
         {"CONNECT", {12}, {"1"}},
-        // Frames of the interface's problems alone.
-        {"REJ", {13}, {"Interface"}},
-        {"denied", {22}, {"Interface"}},
-        {"tei:127", {1, 2, 3, 4, 22, 23}, {"Interface"}},
-        {"RR", {}, {}},
+        // Frames no problem names: none of the interface's, some of the call's.
+        {"!problem:* tei:64", {7, 10, 12, 16, 18}, {"1"}},
     };
     for (const Case& c : cases) {
         Filter(c.filter);
@@ -92,41 +103,113 @@ TEST_F(ProblemsWindowTest, TheFilterTakesInTheInterfacesRow) {
         EXPECT_EQ(Numbers(), c.frames) << c.filter;
         EXPECT_EQ(CallRows(), c.rows) << c.filter;
     }
-    Filter("REJ");
+    Filter("problem:REJ");
     EXPECT_EQ(Panel().findChild<QLabel*>("FrameFilterCount")->text(),
               "1 of 23 frames, 0 of 1 call");
 
     // The interface chosen: its frames that pass; it stays chosen while it passes, and the call
     // keeps its number when the interface is left out.
-    Filter("tei:64");
+    Filter("problem:*");
     QTableView* callView = Panel().CallView();
     callView->setCurrentIndex(Calls().index(1, 0));
-    EXPECT_EQ(Numbers(), (std::vector<int>{5, 6, 8, 9, 11, 13, 14, 15, 19, 20, 21}));
-    Filter("FRMR");
+    EXPECT_EQ(Numbers(), (std::vector<int>{2, 4, 5, 6, 8, 9, 11, 13, 14, 15, 19, 20, 21, 22, 23}));
+    Filter("problem:FRMR");
     EXPECT_EQ(callView->currentIndex().row(), 1);
     EXPECT_EQ(Numbers(), std::vector<int>{14});
-    Filter("CONNECT");
+    Filter("outcome:answered");
     EXPECT_EQ(callView->currentIndex().row(), 0);
     EXPECT_EQ(Calls().index(1, CallListModel::kCall).data().toString(), "1");
     Filter("");
     EXPECT_EQ(Numbers().size(), 23u);
 }
 
+TEST_F(ProblemsWindowTest, TheRowsAProblemNamesAreColoured) {
+    const auto problem = FrameRowColours(FrameRowRole::kProblem, false);
+    ASSERT_TRUE(problem);
+    const struct Case {
+        int frame;
+        FrameRowRole role;
+    } cases[] = {
+        {1, FrameRowRole::kUserToNetwork},   // TEI identity request: no problem
+        {2, FrameRowRole::kProblem},         // the TEI assigned twice
+        {9, FrameRowRole::kProblem},         // the SETUP sent again
+        {10, FrameRowRole::kCallSetup},      // CALL PROCEEDING
+        {13, FrameRowRole::kProblem},        // REJ
+        {17, FrameRowRole::kProblem},        // DISCONNECT with cause 102: the timer expiry
+        {18, FrameRowRole::kUserToNetwork},  // RELEASE
+        {23, FrameRowRole::kProblem},        // the TEI removed
+    };
+    // Also sorted: the colour goes with the frame.
+    Panel().FrameView()->horizontalHeader()->setSortIndicator(FrameListModel::kSummary,
+                                                              Qt::DescendingOrder);
+    for (const Case& c : cases) {
+        const int row = RowOfFrame(c.frame);
+        ASSERT_GE(row, 0) << c.frame;
+        EXPECT_EQ(Frames().RowRole(row), c.role) << c.frame;
+        const QVariant background =
+            Frames().index(row, FrameListModel::kSummary).data(Qt::BackgroundRole);
+        if (c.role == FrameRowRole::kProblem) {
+            // In the light or the dark set, as the test's palette is.
+            const QColor colour = background.value<QColor>();
+            EXPECT_TRUE(colour == QColorOf(problem->background) ||
+                        colour == QColorOf(FrameRowColours(c.role, true)->background))
+                << c.frame;
+        }
+    }
+}
+
+TEST_F(ProblemsWindowTest, TheCallFlowMarksTheMessagesOfTheCallsProblems) {
+    QTableView* callView = Panel().CallView();
+    callView->setFocus();
+    callView->setCurrentIndex(Calls().index(2, 0));  // behind the interface's row
+    QTest::keyClick(callView, Qt::Key_Return);
+    CallFlowView& flow = *form->FlowView();
+    ASSERT_TRUE(flow.HasFlow());
+    const CallFlowLayout& layout = flow.Layout();
+    EXPECT_EQ(layout.title, "Call 1  card 1 port 1  TEI 64  CR 1 (user side)");
+    const QString again = "I frame N(S)=0 from the user side sent again (frames 8, 9)";
+    const struct Expected {
+        int frame;
+        QString problem;  // empty: no mark
+    } expected[] = {
+        {8, again},
+        {9, again},
+        {10, ""},
+        // The reset (its SABME, frame 15, is no message of the call) after the CONNECT.
+        {12, "link re-established while up: SABME from the network side (frame 15)"},
+        {17,
+         "timer expiry: cause 102 recovery on timer expiry in DISCONNECT from the network side "
+         "(frame 17)"},
+        {18, ""},
+        {19, ""},
+    };
+    ASSERT_EQ(layout.arrows.size(), std::size(expected));
+    for (std::size_t i = 0; i < layout.arrows.size(); ++i) {
+        const CallFlowLayout::Arrow& arrow = layout.arrows[i];
+        EXPECT_EQ(arrow.frame, expected[i].frame);
+        EXPECT_EQ(arrow.problem, !expected[i].problem.isEmpty()) << arrow.frame;
+        EXPECT_EQ(arrow.problemText, expected[i].problem) << arrow.frame;
+        if (arrow.problem) {
+            EXPECT_FALSE(arrow.problemBox.isEmpty()) << arrow.frame;
+        }
+    }
+}
+
 // The frames as the list shows them, sorted and filtered, row for row; the interfaces and calls
 // the list shows, in its order (the interfaces first), as --calls --format csv writes each.
 TEST_F(ProblemsWindowTest, TheExportsAreTheRowsShownInTheirOrder) {
-    Filter("tei:64 !I");
+    Filter("problem:* !tei:127");
     Panel().FrameView()->horizontalHeader()->setSortIndicator(FrameListModel::kSummary,
                                                               Qt::DescendingOrder);
     const std::vector<int> shown = Numbers();
-    ASSERT_EQ(shown.size(), 9u);
+    ASSERT_EQ(shown.size(), 12u);
     TempDir exports;
     const std::string framesFile = exports.File("frames.csv");
     const std::string callsFile = exports.File("calls.csv");
     const std::string allCallsFile = exports.File("all-calls.csv");
     prompts.saveAnswers = {QString::fromStdString(framesFile), QString::fromStdString(callsFile)};
     Panel().ExportFrames();
-    Filter("REJ");
+    Filter("problem:REJ");
     Panel().ExportCalls();
     Filter("");
     prompts.saveAnswers = {QString::fromStdString(allCallsFile)};

@@ -111,5 +111,53 @@ TEST(CallFlow, SidesOfTheTraceWhereTheScriptsToldNone) {
     EXPECT_EQ(flow.messages[1].from, FlowSide::kNetwork);
 }
 
+// A problem marks the messages whose frames it names; one that names none of them (a link
+// reset's SABME) the message before it, or the first one when it came before them all.
+TEST(CallFlow, ProblemsMarkTheirMessages) {
+    const Tables tables({
+        {3, "send", "user->network", {}},
+        {5, "receive", "network->user", {{"message", "SETUP"}}},
+        {6, "send", "user->network", {}},
+        {10, "send", "user->network", {{"message", "CONNECT"}}},
+        {12, "send", "user->network", {{"message", "CONNECT"}}},
+        {18, "receive", "network->user", {{"message", "DISCONNECT"}}},
+    });
+    Call call;
+    call.messages = {
+        {5, "SETUP"}, {10, "CONNECT"}, {12, "CONNECT", Party::kUser, true}, {18, "DISCONNECT"}};
+    const struct Case {
+        const char* what;
+        std::vector<Problem> problems;
+        std::vector<std::string> texts;  // of each message; empty: no mark
+    } cases[] = {
+        {"none", {}, {"", "", "", ""}},
+        {"a repeated frame",
+         {{ProblemKind::kRetransmission, "CONNECT sent again (frames 10, 12)", {10, 12}}},
+         {"", "CONNECT sent again (frames 10, 12)", "CONNECT sent again (frames 10, 12)", ""}},
+        {"two on one message",
+         {{ProblemKind::kAbnormalClearing, "abnormal clearing", {18}},
+          {ProblemKind::kNotEnded, "not ended", {18}}},
+         {"", "", "", "abnormal clearing\nnot ended"}},
+        {"a link reset between messages",
+         {{ProblemKind::kLinkReset, "link re-established (frame 6)", {6}}},
+         {"link re-established (frame 6)", "", "", ""}},
+        {"before the first message",
+         {{ProblemKind::kLinkReset, "link re-established (frame 3)", {3}}},
+         {"link re-established (frame 3)", "", "", ""}},
+        {"after the last message",
+         {{ProblemKind::kTeiRemoved, "TEI removed (frame 40)", {40}}},
+         {"", "", "", "TEI removed (frame 40)"}},
+    };
+    for (const Case& c : cases) {
+        call.problems = c.problems;
+        const CallFlow flow = BuildCallFlow(call, tables.table, tables.fields);
+        ASSERT_EQ(flow.messages.size(), c.texts.size()) << c.what;
+        for (std::size_t i = 0; i < c.texts.size(); ++i) {
+            EXPECT_EQ(flow.messages[i].problem, !c.texts[i].empty()) << c.what << " " << i;
+            EXPECT_EQ(flow.messages[i].problemText, c.texts[i]) << c.what << " " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace linkscribe

@@ -61,5 +61,26 @@ TEST(CallStore, GivesBackEveryCallAsItWasWritten) {
     EXPECT_EQ(store.Interfaces(), std::vector<InterfaceReport>{report});
 }
 
+// The frames problems name, by frame number, their kinds together, without a call unpacked.
+TEST(CallStore, KeepsTheKindsOfProblemOfEachFrame) {
+    CallStore store;
+    Call call;
+    call.problems = {{ProblemKind::kRetransmission, "sent again", {8, 9}},
+                     {ProblemKind::kLinkReset, "reset", {15}},
+                     {ProblemKind::kNotEnded, "not ended", {9}}};
+    store.CallWritten(call);
+    InterfaceReport report;
+    report.problems = {{ProblemKind::kRetransmission, "sent again", {8, 9}},
+                       {ProblemKind::kTeiRemoved, "removed", {23}}};
+    store.InterfaceWritten(report);
+    std::vector<ProblemKindSet> expected(24);
+    expected[8] = KindBit(ProblemKind::kRetransmission);
+    expected[9] = KindBit(ProblemKind::kRetransmission) | KindBit(ProblemKind::kNotEnded);
+    expected[15] = KindBit(ProblemKind::kLinkReset);
+    expected[23] = KindBit(ProblemKind::kTeiRemoved);
+    EXPECT_EQ(store.ProblemKinds(), expected);
+    EXPECT_TRUE(CallStore().ProblemKinds().empty());
+}
+
 }  // namespace
 }  // namespace linkscribe

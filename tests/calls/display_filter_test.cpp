@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,9 @@ TEST(DisplayFilterCalls, ACallMatchesByItsOwnFacts) {
                            18, Party::kNetwork};
     call.otherCauses = {{"16 normal call clearing", "", "RELEASE", 19, Party::kUser}};
     call.charge.text = "AOC-D 2.75 EUR";
+    call.outcome = CallOutcome::kBusy;
+    call.problems = {{ProblemKind::kReject, "REJ from the user side (frame 12)", {12}},
+                     {ProblemKind::kLinkReset, "link re-established while up (frame 6)", {6}}};
     call.firstTime = "22.12 14:02:42";
     call.lastTime = "22.12 14:03:51";
     const CallSubject subject(call);
@@ -228,17 +232,94 @@ TEST(DisplayFilterCalls, ACallMatchesByItsOwnFacts) {
         {"cause:34", false},
         {"ALERTING", true},
         {"CONNECT", false},
+        {"busy", true},
         {"normal", true},
         {"567", false},  // a number names a frame, not a call
         {"time:14:03", true},
         {"tei:65 !SETUP", false},
         {"charging:AOC-D*", true},
+        {"outcome:busy", true},
+        {"outcome:answered", false},
+        {"!outcome:answered", true},
+        {"problem:REJ", true},
+        {"problem:\"link reset\"", true},
+        {"problem:retransmission", false},
+        {"problem:*", true},
+        {"re-established", true},
     };
     for (const Case& c : cases) {
         std::string error;
         const auto filter = DisplayFilter::Parse(c.filter, error);
         ASSERT_TRUE(filter) << c.filter;
         EXPECT_EQ(filter->Matches(subject), c.matches) << c.filter;
+    }
+    Call quiet;
+    quiet.outcome = CallOutcome::kAnswered;
+    std::string error;
+    EXPECT_FALSE(DisplayFilter::Parse("problem:*", error)->Matches(CallSubject(quiet)));
+    EXPECT_TRUE(DisplayFilter::Parse("outcome:answered", error)->Matches(CallSubject(quiet)));
+}
+
+TEST(DisplayFilterCalls, AnInterfaceMatchesByItsEventsAndProblems) {
+    InterfaceReport report;
+    report.events = {{3, "RESTART", "0", "0", Party::kNetwork, ""},
+                     {9, "STATUS", "0", "dummy", Party::kUser, "30 response to STATUS ENQUIRY"}};
+    report.problems = {{ProblemKind::kTeiDenied, "TEI denied (frame 4)", {4}}};
+    const InterfaceSubject subject(report);
+    const struct Case {
+        const char* filter;
+        bool matches;
+    } cases[] = {
+        {"RESTART", true},      {"SETUP", false},    {"cr:dummy", true},
+        {"cause:30", true},     {"cause:16", false}, {"problem:\"TEI denied\"", true},
+        {"problem:REJ", false}, {"problem:*", true}, {"denied", true},
+        {"3", false},  // a number names a frame
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto filter = DisplayFilter::Parse(c.filter, error);
+        ASSERT_TRUE(filter) << c.filter;
+        EXPECT_EQ(filter->Matches(subject), c.matches) << c.filter;
+    }
+}
+
+// A frame knows the kinds of the problems that name it, once they are known.
+TEST_F(DisplayFilterTest, FramesByTheProblemsThatNameThem) {
+    std::vector<ProblemKindSet> byFrame(30);
+    byFrame[10] = KindBit(ProblemKind::kRetransmission) | KindBit(ProblemKind::kNotEnded);
+    byFrame[21] = KindBit(ProblemKind::kReject);
+    byFrame[2] = KindBit(ProblemKind::kReject);  // no frame of the table
+    const std::vector<ProblemKindSet> problems = RowProblemKinds(table, byFrame);
+    ASSERT_EQ(problems.size(), table.Size());
+    EXPECT_EQ(problems[3], byFrame[10]);
+    EXPECT_EQ(problems[8], byFrame[21]);
+    EXPECT_EQ(std::count(problems.begin(), problems.end(), 0), 8);
+    // Numbers beyond those known: no problem.
+    EXPECT_EQ(RowProblemKinds(table, std::vector<ProblemKindSet>(12, 1))[9], 0);
+    const struct Case {
+        const char* filter;
+        std::vector<int> frames;
+    } cases[] = {
+        {"problem:*", {10, 21}},
+        {"problem:REJ", {21}},
+        {"problem:\"not ended\"", {10}},
+        {"!problem:* tei:65", {6, 18, 20, 26}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto filter = DisplayFilter::Parse(c.filter, error);
+        ASSERT_TRUE(filter) << c.filter;
+        std::vector<bool> matches;
+        MatchFrameRows(*filter, table, fields, &problems, 0, matches);
+        std::vector<int> passed;
+        for (std::size_t row = 0; row < matches.size(); ++row) {
+            if (matches[row]) passed.push_back(table.Number(row));
+        }
+        EXPECT_EQ(passed, c.frames) << c.filter;
+        // Without the problems known, no frame has one.
+        if (c.filter[0] == 'p') {
+            EXPECT_EQ(Passed(*filter), std::vector<int>{}) << c.filter;
+        }
     }
 }
 
