@@ -162,11 +162,15 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
         StartJob(
             {JobKind::kConversion, path, nameBefore, index, inCache},
             ConvertIntoFile(engine_, path, FileSink(transientOutput_->Sink().Release(), outputName),
-                            index, decodedFrames_));
+                            index, CurrentFilter(), decodedFrames_));
     } catch (...) {
         DiscardTransientOutput();
         throw;
     }
+}
+
+FrameFilter Document::CurrentFilter() const {
+    return filterSettings_ ? FrameFilter(filterSettings_()) : FrameFilter();
 }
 
 void Document::DiscardTransientOutput() {
@@ -341,9 +345,13 @@ bool Document::ExportCapture() {
     // Shared, since a Work is copyable; the job's worker holds the last reference.
     auto capture = std::make_shared<CaptureFile>(path, tracePath_);
     StartJob({JobKind::kExport, tracePath_, documentName_, nullptr},
-             [&engine = engine_, trace = tracePath_, capture](ConversionHost& host) {
+             [trace = tracePath_, capture, filter = CurrentFilter()](ConversionHost& host,
+                                                                     std::stop_token stop) {
+                 ConversionOptions options;
+                 options.filter = filter;
+                 options.stop = std::move(stop);
                  const ConversionResult result =
-                     ReadKeptFrames(host, engine, trace, capture->Observer());
+                     ReadKeptFrames(host, trace, capture->Sink(), options);
                  capture->Finish();
                  return result;
              });

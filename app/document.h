@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,11 @@ class Document : public QObject {
     void SetDocumentName(const std::string& name);
     // Told of every frame a conversion decodes, on its worker thread (none when null).
     void SetDecodedFrames(FrameObserver* decodedFrames) { decodedFrames_ = decodedFrames; }
+    // Where a conversion or export takes its filter settings from, when it starts (the
+    // program's defaults when not set).
+    void SetFilterSettings(std::function<FilterSettings()> settings) {
+        filterSettings_ = std::move(settings);
+    }
 
     // Starts the conversion of the trace file at path; its result is shown when it ends. What
     // is refused at once (the trace's name, the output that cannot be created) throws. Does
@@ -87,6 +94,8 @@ class Document : public QObject {
     void CancelConversion();
     void CancelAndWait();
     bool Converting() const { return job_ != nullptr; }
+    // The running conversion's stop request (none without one).
+    std::stop_token StopToken() const { return job_ ? job_->StopToken() : std::stop_token(); }
     const std::string& DisplayPath() const { return displayPath_; }
     const std::string& DocumentName() const { return documentName_; }
     const std::string& TracePath() const { return tracePath_; }
@@ -148,6 +157,7 @@ class Document : public QObject {
     void DropCacheFolder() noexcept;
     // The save prompt's answer: Cancel, or whether the text may be given up now.
     Prompts::SaveAnswer AskSave();
+    FrameFilter CurrentFilter() const;
 
     ScriptEngine& engine_;
     ConversionHost& host_;
@@ -156,6 +166,7 @@ class Document : public QObject {
     QWidget* dialogParent_;
     language texts_;
     FrameObserver* decodedFrames_ = nullptr;
+    std::function<FilterSettings()> filterSettings_;
 
     std::string displayPath_;
     std::string documentName_;

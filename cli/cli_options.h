@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/conversion_host.h"
+#include "conversion/frame_filter.h"
 
 namespace linkscribe {
 

@@ -29,9 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr char kProgramName[] = "linkscribe-convert";
 
-// Standard output was closed by its reader: the run ends, with nothing more to say.
-struct ReaderGone {};
-
 // A stream untied from the one it flushes before each output, for a while.
 class Untied {
   public:
@@ -45,20 +42,13 @@ class Untied {
     std::ostream* tied_;
 };
 
-// Takes the frame blocks that --summary and --calls leave out.
-class DiscardSink : public ByteSink {
-  public:
-    DiscardSink() : ByteSink("no output") {}
-    void Write(std::string_view) override {}
-};
-
 // The conversion into sink, as the options ask: frame blocks, a frame list or the calls.
 ConversionResult ConvertOutput(const CliOptions& options, const std::string& trace,
                                ConversionHost& host, ScriptEngine& engine, ByteSink& sink,
                                ConversionOptions conversion) {
     if (options.output == CliOptions::Output::Decode)
         return ConvertTrace(host, engine, trace, sink, conversion);
-    DiscardSink blocks;
+    DiscardSink blocks;  // the frame blocks, which --summary and --calls leave out
     TextFileWriter lines(sink);
     ConversionResult result;
     if (options.output == CliOptions::Output::FrameList) {
@@ -87,15 +77,18 @@ std::string ProgramFolder(const CliOptions& options) {
 
 // Runs the conversion of trace into standard output, a device or pipe, or the file that -o
 // names; with --pcap and no -o (and no --summary or --calls) the frames are only filtered,
-// nobody asked for the decode.
-ConversionResult ConvertInto(const CliOptions& options, const std::string& trace, CliHost& host,
-                             ScriptEngine& engine, TerminalProgress& progress, std::ostream& out,
-                             std::ostream& err, KeptFrameObserver* keptFrames) {
+// nobody asked for the decode. Nothing when standard output was closed by its reader: the
+// run ends there, with nothing more to say.
+std::optional<ConversionResult> ConvertInto(const CliOptions& options, const std::string& trace,
+                                            CliHost& host, ScriptEngine& engine,
+                                            TerminalProgress& progress, std::ostream& out,
+                                            std::ostream& err, FrameSink* keptFrames) {
+    ConversionOptions conversion;
+    conversion.filter = FrameFilter(options.filters);
     if (keptFrames != nullptr && !options.outputFile &&
         options.output == CliOptions::Output::Decode) {
-        return ReadKeptFrames(host, engine, trace, *keptFrames);
+        return ReadKeptFrames(host, trace, *keptFrames, conversion);
     }
-    ConversionOptions conversion;
     conversion.jobs = options.jobs > 0 ? options.jobs : DefaultConversionJobs();
     conversion.keptFrames = keptFrames;
     const bool toFile = options.outputFile && *options.outputFile != "-";
@@ -110,7 +103,7 @@ ConversionResult ConvertInto(const CliOptions& options, const std::string& trace
             sink.Flush();
             return result;
         } catch (const IoError&) {
-            if (sink.ReaderGone()) throw ReaderGone{};
+            if (sink.ReaderGone()) return std::nullopt;
             throw;
         }
     }
@@ -122,7 +115,8 @@ ConversionResult ConvertInto(const CliOptions& options, const std::string& trace
     return result;
 }
 
-void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
+// False when standard output was closed by its reader.
+bool Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
     const std::string programFolder = ProgramFolder(options);
     language texts;
     const std::string languageFile = SupportFilePath(programFolder, kLanguageFileName);
@@ -144,19 +138,22 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     CliNotifier notifier(err, progress);
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(programFolder, texts);
-    CliHost host(options.filters, progress);
+    CliHost host(progress);
     // --pcap FILE: written as the frames are kept, in place only when the run succeeds.
     std::optional<CaptureFile> capture;
     if (options.captureFile) capture.emplace(*options.captureFile, tracePath);
 
-    const ConversionResult result = ConvertInto(options, trace.Path(), host, engine, progress, out,
-                                                err, capture ? &capture->Observer() : nullptr);
+    const std::optional<ConversionResult> result =
+        ConvertInto(options, trace.Path(), host, engine, progress, out, err,
+                    capture ? &capture->Sink() : nullptr);
+    if (!result) return false;
     if (capture) capture->Finish();
     progress.Clear();
     // Exit 0 all the same: the conversion did what it was asked.
-    if (result.framesFound == 0) {
+    if (result->framesFound == 0) {
         err << kProgramName << ": warning: " << NoFramesMessage(tracePath) << "\n";
     }
+    return true;
 }
 }  // namespace
 
@@ -185,14 +182,11 @@ int RunConvertCli(const std::vector<std::string>& args, std::ostream& out, std::
         return kExitSuccess;
     }
     try {
-        Convert(options, out, err, showProgress);
-        return kExitSuccess;
-    } catch (const ReaderGone&) {
-        return kExitIoError;
+        return Convert(options, out, err, showProgress) ? kExitSuccess : kExitIoError;
     } catch (const IoError& error) {
         err << kProgramName << ": " << error.what() << "\n";
     } catch (const std::bad_alloc&) {
-        err << kProgramName << ": out of memory\n";
+        err << kProgramName << ": " << kOutOfMemory << "\n";
     }
     return kExitIoError;
 }

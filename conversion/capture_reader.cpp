@@ -9,9 +9,7 @@
 
 #include "common/file_reading.h"
 #include "common/io_error.h"
-#include "conversion/frame_cells.h"
-#include "conversion/frame_writer.h"
-#include "conversion/progress.h"
+#include "conversion/octet_cells.h"
 
 namespace linkscribe {
 
@@ -86,12 +84,13 @@ std::string_view LinuxLapdDirection(const u_char* header) {
     return outgoing != weAreNetwork ? kSendWord : kReceiveWord;
 }
 
-void FillCellsFromOctets(FrameCells& cells, const u_char* octets, std::size_t count) {
+void FillCellsFromOctets(std::string& cells, const u_char* octets, std::size_t count) {
     static constexpr char kDigits[] = "0123456789abcdef";
     if (count > static_cast<std::size_t>(kMaxFrameOctets)) count = kMaxFrameOctets;
+    cells.clear();
     for (std::size_t i = 0; i < count; ++i) {
-        const char pair[2] = {kDigits[octets[i] >> 4], kDigits[octets[i] & 0x0F]};
-        cells.Set(static_cast<int>(i + 1), std::string_view(pair, 2));
+        cells.push_back(kDigits[octets[i] >> 4]);
+        cells.push_back(kDigits[octets[i] & 0x0F]);
     }
 }
 #endif
@@ -124,32 +123,27 @@ std::string CaptureTimeText(std::int64_t seconds, std::int64_t microseconds) {
 }
 
 #ifdef LINKSCRIBE_PCAP
-void CountCapturePackets(ConversionContext& context) {
+std::int64_t CountCapturePackets(const std::string& path) {
     std::int64_t packetCount = 0;
-    {
-        Capture capture(context.tracePath);
-        pcap_pkthdr* header = nullptr;
-        const u_char* data = nullptr;
-        std::string error;
-        while (capture.Next(header, data, error)) ++packetCount;
-    }
-    context.host.SetProgressRange(0, ClampToProgressRange(packetCount));
-    context.host.SetProgressPosition(0);
-    context.host.SetProgressStep(1);
+    Capture capture(path);
+    pcap_pkthdr* header = nullptr;
+    const u_char* data = nullptr;
+    std::string error;
+    while (capture.Next(header, data, error)) ++packetCount;
+    return packetCount;
 }
 
-void ReadCaptureTrace(ConversionContext& context) {
-    Capture capture(context.tracePath);
+void ReadCaptureTrace(const std::string& path, FrameFeed& feed) {
+    Capture capture(path);
     const int linkType = capture.LinkType();
-    RefuseOtherLinkTypes(linkType, context.tracePath);
-    FrameCells cells;
+    RefuseOtherLinkTypes(linkType, path);
+    std::string cells;
     std::string timeText;
     pcap_pkthdr* header = nullptr;
     const u_char* data = nullptr;
     std::string error;
     while (capture.Next(header, data, error)) {
-        cells.Clear();
-        AdvanceFrameProgress(context);
+        feed.FrameStarted();
         const u_char* octets = data;
         std::size_t count = header->caplen;
         std::string_view directionWord;
@@ -163,13 +157,15 @@ void ReadCaptureTrace(ConversionContext& context) {
         }
         FillCellsFromOctets(cells, octets, count);
         timeText = CaptureTimeText(header->ts.tv_sec, header->ts.tv_usec);
-        FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, TraceFormat::kCapture, context);
+        TraceFrame frame{.octets = cells,
+                         .directionWord = directionWord,
+                         .timeText = timeText,
+                         .format = TraceFormat::kCapture,
+                         .captureStamp = CaptureStamp{header->ts.tv_sec, header->ts.tv_usec}};
+        feed.Frame(frame);
     }
-    if (!error.empty()) {
-        // The frames before the damage stay in the output.
-        context.output.Flush();
-        ThrowIoError("read file", context.tracePath, error);
-    }
+    // The frames before the damage stay in the output.
+    if (!error.empty()) ThrowIoError("read file", path, error);
 }
 
 #else
@@ -179,12 +175,12 @@ namespace {
 }
 }  // namespace
 
-void CountCapturePackets(ConversionContext& context) {
-    RefuseCapture(context.tracePath);
+std::int64_t CountCapturePackets(const std::string& path) {
+    RefuseCapture(path);
 }
 
-void ReadCaptureTrace(ConversionContext& context) {
-    RefuseCapture(context.tracePath);
+void ReadCaptureTrace(const std::string& path, FrameFeed&) {
+    RefuseCapture(path);
 }
 #endif
 

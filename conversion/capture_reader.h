@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/conversion_context.h"
+#include "conversion/frame_feed.h"
 
 namespace linkscribe {
 
@@ -35,13 +35,12 @@ std::string ReadFileStart(const std::string& path, std::size_t count);
 // which captures keep their stamps, as HH:MM:SS.mmm.
 std::string CaptureTimeText(std::int64_t seconds, std::int64_t microseconds);
 
-// The first pass over a capture: its packets counted for the progress bar. A damaged packet
+// The first pass over a capture: its packets counted for the progress. A damaged packet
 // ends the count; the reader reports it.
-void CountCapturePackets(ConversionContext& context);
+std::int64_t CountCapturePackets(const std::string& path);
 
-// Reads the capture context.tracePath with libpcap and hands every packet to
-// FilterAndWriteFrame as a frame. A damaged capture throws IoError after the frames before
-// the damage are written and flushed.
-void ReadCaptureTrace(ConversionContext& context);
+// Reads the capture at path with libpcap and hands every packet to feed as a frame. A
+// damaged capture throws IoError after the frames before the damage.
+void ReadCaptureTrace(const std::string& path, FrameFeed& feed);
 
 }  // namespace linkscribe

@@ -12,7 +12,6 @@
 #include "common/byte_sink.h"
 #include "common/io_error.h"
 #include "conversion/capture_reader.h"
-#include "conversion/frame_writer.h"
 #include "conversion/hex_octets.h"
 
 namespace linkscribe {
@@ -98,7 +97,7 @@ void CaptureWriter::Open(std::FILE* file) {
                                                  PCAP_TSTAMP_PRECISION_MICRO);
     if (pcap_ != nullptr) dumper_ = pcap_dump_fopen(pcap_, file);
     if (dumper_ == nullptr) {
-        const std::string reason = pcap_ != nullptr ? pcap_geterr(pcap_) : "out of memory";
+        const std::string reason = pcap_ != nullptr ? pcap_geterr(pcap_) : kOutOfMemory;
         std::fclose(file);
         if (pcap_ != nullptr) pcap_close(pcap_);
         ThrowIoError("create file", name_, reason);
@@ -110,7 +109,7 @@ CaptureWriter::~CaptureWriter() {
     if (pcap_ != nullptr) pcap_close(pcap_);
 }
 
-void CaptureWriter::FrameKept(const KeptFrame& frame) {
+void CaptureWriter::Take(const TraceFrame& frame) {
     if (const std::optional<std::int64_t> timeOfDay = TimeOfDayMicroseconds(frame.timeText)) {
         if (*timeOfDay < lastTimeOfDay_) dayStart_ += 86400;
         lastTimeOfDay_ = *timeOfDay;
@@ -120,7 +119,7 @@ void CaptureWriter::FrameKept(const KeptFrame& frame) {
     }
     // Frames without a time of their own keep the one before.
 
-    const int n = frame.cells.OctetCount();
+    const int n = frame.OctetCount();
     std::vector<u_char> packet(kLinuxLapdHeaderLength + static_cast<std::size_t>(n), 0);
     const int packetType = frame.directionWord == kSendWord      ? kPacketOutgoing
                            : frame.directionWord == kReceiveWord ? kPacketToUs
@@ -132,7 +131,7 @@ void CaptureWriter::FrameKept(const KeptFrame& frame) {
     PutBigEndian16(packet, 14, kProtocolLapd);
     for (int i = 1; i <= n; ++i) {
         packet[kLinuxLapdHeaderLength + static_cast<std::size_t>(i) - 1] =
-            static_cast<u_char>(HexToInt(frame.cells[i]));
+            static_cast<u_char>(HexToInt(frame.Octet(i)));
     }
 
     pcap_pkthdr header{};
@@ -166,7 +165,7 @@ CaptureWriter::CaptureWriter(std::FILE* file, std::int64_t baseDayStart, std::st
     ThrowIoError("create file", name_, "this build writes no captures");
 }
 CaptureWriter::~CaptureWriter() = default;
-void CaptureWriter::FrameKept(const KeptFrame&) {}
+void CaptureWriter::Take(const TraceFrame&) {}
 void CaptureWriter::Close() {}
 #endif
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/kept_frame.h"
+#include "conversion/frame_sink.h"
 
 struct pcap;
 struct pcap_dumper;
@@ -24,7 +24,7 @@ std::int64_t ModificationDayStart(const std::string& path);
 // Writes the kept frames as a pcap capture of LINKTYPE_LINUX_LAPD, through libpcap: the
 // direction in the pseudo-header, the time of day on the base day (the next day once the
 // times run backwards, past midnight), the frame's octets behind it.
-class CaptureWriter : public KeptFrameObserver {
+class CaptureWriter : public FrameSink {
   public:
     // Creates path; IoError messages name name (the path when empty).
     CaptureWriter(const std::string& path, std::int64_t baseDayStart, std::string name = {});
@@ -34,7 +34,7 @@ class CaptureWriter : public KeptFrameObserver {
     CaptureWriter(const CaptureWriter&) = delete;
     CaptureWriter& operator=(const CaptureWriter&) = delete;
 
-    void FrameKept(const KeptFrame& frame) override;
+    void Take(const TraceFrame& frame) override;
     // Writes out what libpcap still holds and closes the file; throws IoError on failure.
     void Close();
 

@@ -55,11 +55,17 @@ TEST(ReadLanguageFile, ShortFileLeavesTheRestEmptyAndKeepsBlanks) {
     for (int text = 3; text < kLanguageTextCount; ++text) EXPECT_EQ(texts[text], "") << text;
 }
 
-TEST(ReadLanguageFile, LfOnlyFileIsOneLine) {
+// A file without any CR has LF line ends; one CR anywhere keeps the lone LFs as characters.
+TEST(ReadLanguageFile, LfOnlyFileHasLfLineEnds) {
     TempDir dir;
-    const language texts = ReadLanguageFile(dir.Write("ISDNlanguage.txt", "a\nb\nc\n"));
-    EXPECT_EQ(texts[0], "a\nb\nc\n");
-    for (int text = 1; text < kLanguageTextCount; ++text) EXPECT_EQ(texts[text], "") << text;
+    const language unix = ReadLanguageFile(dir.Write("unix.txt", "a\nb\nc\n"));
+    EXPECT_EQ(unix[0], "a");
+    EXPECT_EQ(unix[1], "b");
+    EXPECT_EQ(unix[2], "c");
+    for (int text = 3; text < kLanguageTextCount; ++text) EXPECT_EQ(unix[text], "") << text;
+    const language mixed = ReadLanguageFile(dir.Write("mixed.txt", "a\nb\r\nc\n"));
+    EXPECT_EQ(mixed[0], "a\nb");
+    EXPECT_EQ(mixed[1], "c\n");
 }
 
 TEST(ReadLanguageFile, CtrlZEndsTheFile) {

@@ -55,10 +55,9 @@ TEST(CaptureReader, LapdFramesWithStampsAndNoDirection) {
         {{Octets(kSabme), 86400 * 20000 + 3600 * 13 + 62, 4999}, {Octets(kUa), 59, 999999}});
     EXPECT_EQ(converter.Convert(path), FrameBlock(OtherHeader(1, "13:01:02.004", ""), kSabme) +
                                            FrameBlock(OtherHeader(2, "00:00:59.999", ""), kUa));
-    // A step per packet, the range their count.
-    EXPECT_EQ(converter.host.log,
-              std::vector<std::string>({"range 0 2", "position 0", "step 1", "position 0"}));
+    // A report per packet, the total their count.
     EXPECT_EQ(converter.host.captions, std::vector<std::string>({"1", "2"}));
+    EXPECT_EQ(converter.host.last, (ConversionProgress{2, 2, 2, 2, true}));
 
     const std::string nano = converter.dir.File("nano.pcap");
     test::WriteCapture(nano, kLinkTypeLapd, {{Octets(kUa), 3599, 987654321}}, true);

@@ -12,7 +12,6 @@
 #include "common/io_error.h"
 #include "conversion/capture_reader.h"
 #include "conversion/convert_trace.h"
-#include "conversion/frame_cells.h"
 #include "support/capture_files.h"
 #include "support/fake_conversion_host.h"
 #include "support/recording_notifier.h"
@@ -46,10 +45,8 @@ TEST(CaptureWriter, TimeOfDayFromTheHeadersTimeText) {
 TEST(CaptureWriter, DirectionStampsAndOctetsOfKeptFrames) {
     test::TempDir dir;
     const std::string path = dir.File("out.pcap");
-    FrameCells cells;
-    cells.Set(1, "02");
-    cells.Set(2, "0A");  // W@tchUSB keeps the trace's case
-    cells.Set(3, "5 ");  // a one-digit Capidog octet, lower-cased and padded
+    // W@tchUSB keeps the trace's case; a one-digit octet reads as the digit and a blank.
+    const std::string cells = "020A5 ";
     struct Frame {
         std::string_view time;
         std::string_view direction;
@@ -60,7 +57,10 @@ TEST(CaptureWriter, DirectionStampsAndOctetsOfKeptFrames) {
         CaptureWriter writer(path, kBaseDay);
         int number = 0;
         for (const Frame& frame : frames) {
-            writer.FrameKept({cells, ++number, frame.time, frame.direction});
+            writer.Take({.octets = cells,
+                         .directionWord = frame.direction,
+                         .timeText = frame.time,
+                         .number = ++number});
         }
         writer.Close();
     }
@@ -130,18 +130,19 @@ TEST(CaptureWriter, RoundTripOfTheSampleTraces) {
         ScriptEngine engine(notifier);
         engine.SetUpScriptEngine(LINKSCRIBE_SOURCE_DIR, language{});
         test::FakeConversionHost host;
-        host.settings.noReceiverReady = traces % 2 == 0;  // with and without the RR filter
+        ConversionOptions options;  // with and without the RR filter
+        options.filter = FrameFilter({.noReceiverReady = traces % 2 == 0});
         const std::string capture = dir.File("t.pcap");
         test::StringSink fromTrace;
         {
             CaptureWriter writer(capture, kBaseDay);
-            ConversionOptions options;
             options.keptFrames = &writer;
             ConvertTrace(host, engine, trace, fromTrace, options);
             writer.Close();
         }
         test::StringSink fromCapture;
-        ConvertTrace(host, engine, capture, fromCapture);
+        options.keptFrames = nullptr;
+        ConvertTrace(host, engine, capture, fromCapture, options);
         const std::string decoded = test::DecodedLines(fromTrace.bytes);
         EXPECT_NE(decoded.find("SETUP"), std::string::npos);
         EXPECT_EQ(test::DecodedLines(fromCapture.bytes), decoded);

@@ -184,6 +184,13 @@ TEST(RunScripts, ReadsLinesByTheTextFileRules) {
     EXPECT_EQ(c.Decode("00"), "a\r\nb\nc\r\n" + longText + "\r\nd\r\n");
 }
 
+// A script file made on Unix: without any CR, its LFs end the lines.
+TEST(RunScripts, ReadsAScriptWithLfLineEndsLineByLine) {
+    ScriptCase c;
+    c.dir.Write("ScriptFiles/StartScript.txt", "#a\n#b\nxxxxxxxx  all\x1a\r");
+    EXPECT_EQ(c.Decode("05"), "a\r\nb\r\n05  00000101  all\r\n");
+}
+
 // Empty, blank and comment lines do nothing but be read (which counts only for the first
 // line read after the end of the bits), so a row of them is kept as one empty line.
 TEST(CompiledScript, KeepsARowOfEmptyBlankOrCommentLinesAsOne) {
