@@ -81,11 +81,6 @@ class BoundedQueue {
         notFull_.notify_all();
     }
 
-    std::size_t Size() const {
-        const std::lock_guard lock(mutex_);
-        return items_.size();
-    }
-
   private:
     void WakeConsumer() {
         if (sleeping_ == 0 || wakePending_) return;
@@ -94,7 +89,7 @@ class BoundedQueue {
     }
 
     const std::size_t capacity_;
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable notEmpty_;
     std::condition_variable notFull_;
     std::deque<T> items_;

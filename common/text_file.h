@@ -64,8 +64,6 @@ class TextFileReader {
     std::uint64_t LinesRead() const { return linesRead_; }
     // Bytes of the file read so far, line ends included.
     std::uint64_t BytesRead() const { return filePos_ - (end_ - pos_); }
-    // True once the text's line ends are known to be LF.
-    bool LfLineEnds() const { return lineEnds_ == LineEnds::kLf; }
 
     void Close();
     const std::string& Path() const { return path_; }

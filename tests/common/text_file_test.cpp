@@ -170,11 +170,9 @@ TEST(TextFileReader, LineEndsDecidedFromTheWholeText) {
     const std::string middle(3 << 20, 'm');
     TextFileReader mixed(dir.Write("mixed.txt", "a\nb\n" + middle + "\r\nc"));
     EXPECT_EQ(mixed.NextLine(), "a\nb\n" + middle);
-    EXPECT_FALSE(mixed.LfLineEnds());
     EXPECT_EQ(mixed.NextLine(), "c");
     TextFileReader unix(dir.Write("unix.txt", "a\nb\n" + middle + "\nc\x1a\r"));
     EXPECT_EQ(unix.NextLine(), "a");
-    EXPECT_TRUE(unix.LfLineEnds());
     EXPECT_EQ(unix.NextLine(), "b");
     EXPECT_EQ(unix.NextLine(), middle);
     EXPECT_EQ(unix.NextLine(), "c");
