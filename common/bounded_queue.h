@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace linkscribe {
 
@@ -14,7 +15,8 @@ namespace linkscribe {
 // items (consumers take what is left, then nothing); Cancel ends everything at once. A push
 // wakes a waiting consumer only when no other is already on its way, and a consumer that
 // takes an item and leaves more wakes the next: a producer that runs ahead pays no wake-up
-// for each item while its consumers are busy anyway.
+// for each item while its consumers are busy anyway. The consumer that began to wait last is
+// woken first, so that no more threads run than the producer keeps busy, their caches warm.
 template <typename T>
 class BoundedQueue {
   public:
@@ -36,10 +38,14 @@ class BoundedQueue {
     std::optional<T> Pop() {
         std::unique_lock lock(mutex_);
         while (items_.empty() && !closed_ && !cancelled_) {
-            ++sleeping_;
-            notEmpty_.wait(lock, [&] { return wakePending_ || closed_ || cancelled_; });
-            --sleeping_;
-            wakePending_ = false;
+            Waiter self;
+            waiting_.push_back(&self);
+            self.wake.wait(lock, [&] { return self.woken || closed_ || cancelled_; });
+            if (self.woken) {
+                wakePending_ = false;
+            } else {
+                std::erase(waiting_, &self);
+            }
         }
         if (cancelled_ || items_.empty()) return std::nullopt;
         std::optional<T> item(std::move(items_.front()));
@@ -62,39 +68,40 @@ class BoundedQueue {
     }
 
     // No more items: Push fails from now on, consumers take what is left.
-    void Close() {
-        {
-            const std::lock_guard lock(mutex_);
-            closed_ = true;
-        }
-        notEmpty_.notify_all();
-        notFull_.notify_all();
-    }
+    void Close() { End(closed_); }
 
     // Ends at once: Push and Pop return without an item, what is queued stays unread.
-    void Cancel() {
-        {
-            const std::lock_guard lock(mutex_);
-            cancelled_ = true;
-        }
-        notEmpty_.notify_all();
-        notFull_.notify_all();
-    }
+    void Cancel() { End(cancelled_); }
 
   private:
+    // A consumer waiting for an item, on its own stack.
+    struct Waiter {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+
     void WakeConsumer() {
-        if (sleeping_ == 0 || wakePending_) return;
+        if (waiting_.empty() || wakePending_) return;
+        Waiter* waiter = waiting_.back();
+        waiting_.pop_back();
+        waiter->woken = true;
         wakePending_ = true;
-        notEmpty_.notify_one();
+        waiter->wake.notify_one();
+    }
+
+    void End(bool& flag) {
+        const std::lock_guard lock(mutex_);
+        flag = true;
+        for (Waiter* waiter : waiting_) waiter->wake.notify_one();
+        notFull_.notify_all();
     }
 
     const std::size_t capacity_;
     std::mutex mutex_;
-    std::condition_variable notEmpty_;
     std::condition_variable notFull_;
     std::deque<T> items_;
-    std::size_t sleeping_ = 0;  // consumers waiting for an item
-    bool wakePending_ = false;  // one of them is woken and has not looked yet
+    std::vector<Waiter*> waiting_;  // the consumers waiting for an item, the last one on top
+    bool wakePending_ = false;      // one of them is woken and has not looked yet
     bool closed_ = false;
     bool cancelled_ = false;
 };

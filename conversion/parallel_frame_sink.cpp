@@ -114,7 +114,8 @@ ParallelFrameSink::ParallelFrameSink(ConversionHost& host, ScriptEngine& engine,
       current_(std::make_unique<FrameBatch>()),
       toDecode_(mostInFlight_),
       decoded_(mostInFlight_),
-      toWrite_(kWriteQueueBatches) {
+      toWrite_(kWriteQueueBatches),
+      spare_(mostInFlight_ + kWriteQueueBatches + 2) {
     try {
         writer_ = std::thread([this] { WriteInOrder(); });
         for (int i = 0; i < jobs; ++i) decoders_.emplace_back([this] { DecodeAhead(); });

@@ -101,7 +101,9 @@ class ParallelFrameSink : public FrameSink {
     BoundedQueue<FrameBatch*> toDecode_;  // to the decoding threads
     BoundedQueue<FrameBatch*> decoded_;   // back from them, in any order
     BoundedQueue<std::unique_ptr<FrameBatch>> toWrite_;
-    BufferPool<FrameBatch> spare_;  // written batches, for the reader to fill again
+    // Written batches, for the reader to fill again: as many as can be on their way, so that
+    // none is made anew.
+    BufferPool<FrameBatch> spare_;
     std::mutex errorMutex_;
     std::exception_ptr writeError_;
 
