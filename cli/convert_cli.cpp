@@ -42,23 +42,33 @@ class Untied {
     std::ostream* tied_;
 };
 
+// One run of the converter: what it was asked, the trace it reads (a pipe's private copy),
+// where it writes and what converts.
+struct CliRun {
+    const CliOptions& options;
+    const std::string& trace;
+    std::ostream& out;
+    std::ostream& err;
+    TerminalProgress& progress;
+    CliHost& host;
+    ScriptEngine& engine;
+};
+
 // The conversion into sink, as the options ask: frame blocks, a frame list or the calls.
-ConversionResult ConvertOutput(const CliOptions& options, const std::string& trace,
-                               ConversionHost& host, ScriptEngine& engine, ByteSink& sink,
-                               ConversionOptions conversion) {
-    if (options.output == CliOptions::Output::Decode)
-        return ConvertTrace(host, engine, trace, sink, conversion);
+ConversionResult ConvertOutput(const CliRun& run, ByteSink& sink, ConversionOptions conversion) {
+    if (run.options.output == CliOptions::Output::Decode)
+        return ConvertTrace(run.host, run.engine, run.trace, sink, conversion);
     DiscardSink blocks;  // the frame blocks, which --summary and --calls leave out
     TextFileWriter lines(sink);
     ConversionResult result;
-    if (options.output == CliOptions::Output::FrameList) {
+    if (run.options.output == CliOptions::Output::FrameList) {
         FrameListWriter list(lines);
         conversion.decodedFrames = &list;
-        result = ConvertTrace(host, engine, trace, blocks, conversion);
+        result = ConvertTrace(run.host, run.engine, run.trace, blocks, conversion);
     } else {
         CallOverview calls;
         conversion.decodedFrames = &calls;
-        result = ConvertTrace(host, engine, trace, blocks, conversion);
+        result = ConvertTrace(run.host, run.engine, run.trace, blocks, conversion);
         WriteCallOverview(calls.Calls(), lines);
     }
     lines.Close();
@@ -79,15 +89,13 @@ std::string ProgramFolder(const CliOptions& options) {
 // names; with --pcap and no -o (and no --summary or --calls) the frames are only filtered,
 // nobody asked for the decode. Nothing when standard output was closed by its reader: the
 // run ends there, with nothing more to say.
-std::optional<ConversionResult> ConvertInto(const CliOptions& options, const std::string& trace,
-                                            CliHost& host, ScriptEngine& engine,
-                                            TerminalProgress& progress, std::ostream& out,
-                                            std::ostream& err, FrameSink* keptFrames) {
+std::optional<ConversionResult> ConvertInto(const CliRun& run, FrameSink* keptFrames) {
+    const CliOptions& options = run.options;
     ConversionOptions conversion;
     conversion.filter = FrameFilter(options.filters);
     if (keptFrames != nullptr && !options.outputFile &&
         options.output == CliOptions::Output::Decode) {
-        return ReadKeptFrames(host, trace, *keptFrames, conversion);
+        return ReadKeptFrames(run.host, run.trace, *keptFrames, conversion);
     }
     conversion.jobs = options.jobs > 0 ? options.jobs : DefaultConversionJobs();
     conversion.keptFrames = keptFrames;
@@ -95,11 +103,10 @@ std::optional<ConversionResult> ConvertInto(const CliOptions& options, const std
     if (!toFile) {
         // Streamed as it is written: the output can be gigabytes. Another thread writes it,
         // so the messages must not flush it first, as standard error tied to it would.
-        const Untied untied(err);
-        StreamSink sink(out);
+        const Untied untied(run.err);
+        StreamSink sink(run.out);
         try {
-            const ConversionResult result =
-                ConvertOutput(options, trace, host, engine, sink, conversion);
+            const ConversionResult result = ConvertOutput(run, sink, conversion);
             sink.Flush();
             return result;
         } catch (const IoError&) {
@@ -108,9 +115,8 @@ std::optional<ConversionResult> ConvertInto(const CliOptions& options, const std
         }
     }
     DeferredOutputFile output(*options.outputFile);
-    const ConversionResult result =
-        ConvertOutput(options, trace, host, engine, output.Sink(), conversion);
-    progress.Clear();
+    const ConversionResult result = ConvertOutput(run, output.Sink(), conversion);
+    run.progress.Clear();
     output.Commit();
     return result;
 }
@@ -143,9 +149,9 @@ bool Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     std::optional<CaptureFile> capture;
     if (options.captureFile) capture.emplace(*options.captureFile, tracePath);
 
+    const CliRun run{options, trace.Path(), out, err, progress, host, engine};
     const std::optional<ConversionResult> result =
-        ConvertInto(options, trace.Path(), host, engine, progress, out, err,
-                    capture ? &capture->Sink() : nullptr);
+        ConvertInto(run, capture ? &capture->Sink() : nullptr);
     if (!result) return false;
     if (capture) capture->Finish();
     progress.Clear();

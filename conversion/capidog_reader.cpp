@@ -12,6 +12,7 @@ namespace linkscribe {
 namespace {
 constexpr size_t kHeadLength = 29;
 constexpr size_t kShortestExaminedLine = 7;  // a shorter line ends the trace
+constexpr FrameLineLayout kLayout{'>', '<', 11, TraceFormat::kCapidog};
 
 // Column 32 may also lie past the end: a last line of a single octet has nothing behind it.
 bool IsContinuationLine(std::string_view line) {
@@ -25,8 +26,7 @@ bool IsContinuationLine(std::string_view line) {
 void ReadCapidogTrace(TextFileReader& trace, FrameFeed& feed) {
     std::string octetText;
     std::string cells;
-    std::string timeText;
-    std::string_view directionWord;
+    FrameLineAttributes attributes;
     // A view of the reader's line: valid until the next line is read.
     std::string_view line = trace.NextLine();
     while (!trace.Eof() && line.size() >= kShortestExaminedLine) {
@@ -34,7 +34,7 @@ void ReadCapidogTrace(TextFileReader& trace, FrameFeed& feed) {
             line = trace.NextLine();
             continue;
         }
-        StartFrameLine(line, '>', '<', 11, directionWord, timeText, feed);
+        StartFrameLine(line, kLayout, attributes, feed);
         octetText.assign(line.substr(line.size() < kHeadLength ? line.size() : kHeadLength));
         std::string_view next = trace.NextLine();
         while (IsContinuationLine(next)) {
@@ -45,11 +45,7 @@ void ReadCapidogTrace(TextFileReader& trace, FrameFeed& feed) {
         }
         CellsFromOctetText(octetText, cells);
         LowerCaseCells(cells);
-        TraceFrame frame{.octets = cells,
-                         .directionWord = directionWord,
-                         .timeText = timeText,
-                         .format = TraceFormat::kCapidog};
-        feed.Frame(frame);
+        EndFrameLine(cells, kLayout, attributes, feed);
         line = next;
     }
 }

@@ -37,7 +37,10 @@ void ReadTextTrace(const std::string& path, FrameFeed& feed) {
             break;
     }
     // The line count is the whole trace's, also where the reader stopped early.
-    while (!trace.Eof()) trace.SkipLine();
+    while (!trace.Eof()) {
+        feed.StopIfRequested();
+        trace.SkipLine();
+    }
     feed.TraceRead();
 }
 

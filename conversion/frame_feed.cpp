@@ -24,8 +24,12 @@ void FrameFeed::UpdateFromTrace() {
     }
 }
 
-void FrameFeed::FrameStarted() {
+void FrameFeed::StopIfRequested() const {
     if (options_.stop.stop_requested()) throw ConversionCancelled();
+}
+
+void FrameFeed::FrameStarted() {
+    StopIfRequested();
     ++progress_.framesFound;
     UpdateFromTrace();
     host_.ReportProgress(progress_);

@@ -26,6 +26,8 @@ class FrameFeed {
     // A frame-start line, before anything else of its frame is read: counted and reported.
     // Throws ConversionCancelled when a stop was requested.
     void FrameStarted();
+    // Throws ConversionCancelled when a stop was requested.
+    void StopIfRequested() const;
     // A frame read in full: a kept one gets its number and goes to the sinks.
     void Frame(TraceFrame& frame);
     // The whole trace is read: its lines (or packets) are counted, the trace may go.

@@ -9,16 +9,38 @@
 
 namespace linkscribe {
 
+// Where a Capidog or W@tchUSB frame line keeps what its frame header shows.
+struct FrameLineLayout {
+    char receiveMark;   // in column 23
+    char sendMark;      // in column 23
+    size_t timeLength;  // of the time text from column 10
+    TraceFormat format;
+};
+
+// What a Capidog or W@tchUSB frame takes from its frame line.
+struct FrameLineAttributes {
+    std::string_view directionWord;  // kept from the frame before for any other mark
+    std::string timeText;
+};
+
 // The start of a Capidog or W@tchUSB frame line: a frame-start line for the feed, the
-// direction from column 23 (kept from the frame before for any other mark) and the time text
-// from column 10 on.
-inline void StartFrameLine(std::string_view line, char receiveMark, char sendMark,
-                           size_t timeLength, std::string_view& directionWord,
-                           std::string& timeText, FrameFeed& feed) {
+// direction and the time text.
+inline void StartFrameLine(std::string_view line, const FrameLineLayout& layout,
+                           FrameLineAttributes& attributes, FrameFeed& feed) {
     feed.FrameStarted();
-    if (Column(line, 23) == receiveMark) directionWord = kReceiveWord;
-    if (Column(line, 23) == sendMark) directionWord = kSendWord;
-    timeText.assign(Columns(line, 10, timeLength));
+    if (Column(line, 23) == layout.receiveMark) attributes.directionWord = kReceiveWord;
+    if (Column(line, 23) == layout.sendMark) attributes.directionWord = kSendWord;
+    attributes.timeText.assign(Columns(line, 10, layout.timeLength));
+}
+
+// The frame that began with the frame line, its octets in cells, to the feed.
+inline void EndFrameLine(std::string_view cells, const FrameLineLayout& layout,
+                         const FrameLineAttributes& attributes, FrameFeed& feed) {
+    TraceFrame frame{.octets = cells,
+                     .directionWord = attributes.directionWord,
+                     .timeText = attributes.timeText,
+                     .format = layout.format};
+    feed.Frame(frame);
 }
 
 }  // namespace linkscribe

@@ -9,16 +9,17 @@ namespace {
 // The header line between two empty lines; Tevitel headers show card and port, the others
 // do not.
 void WriteFrameHeader(TextFileWriter& output, const TraceFrame& frame) {
+    // Each text stands in a bracket of its own behind the one before.
+    auto bracket = [&output](std::string_view text) {
+        output.Write(" ]___[ ");
+        output.Write(text);
+    };
     output.WriteLineEnd();
     output.Write(kFrameHeaderStart);
     WriteDecimal(output, frame.number);
     if (frame.format == TraceFormat::kTevitel) {
-        if (!frame.timeText.empty()) {
-            output.Write(" ]___[ ");
-            output.Write(frame.timeText);
-        }
-        output.Write(" ]___[ ");
-        output.Write(frame.directionWord);
+        if (!frame.timeText.empty()) bracket(frame.timeText);
+        bracket(frame.directionWord);
         output.Write(" ]___card[");
         WriteDecimal(output, frame.cardNumber);
         output.Write("]___port[");
@@ -26,10 +27,8 @@ void WriteFrameHeader(TextFileWriter& output, const TraceFrame& frame) {
         output.Write(frame.timeText.empty() ? "]_________________________________________"
                                             : "]_______________________");
     } else {
-        output.Write(" ]___[ ");
-        output.Write(frame.timeText);
-        output.Write(" ]___[ ");
-        output.Write(frame.directionWord);
+        bracket(frame.timeText);
+        bracket(frame.directionWord);
         output.Write(" ]___________________________________________");
     }
     output.WriteLineEnd();

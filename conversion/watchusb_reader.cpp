@@ -11,12 +11,12 @@ namespace linkscribe {
 
 namespace {
 constexpr size_t kHeadLength = 29;
-}
+constexpr FrameLineLayout kLayout{'N', 'T', 12, TraceFormat::kWatchUsb};
+}  // namespace
 
 void ReadWatchUSBTrace(TextFileReader& trace, FrameFeed& feed) {
     std::string cells;
-    std::string timeText;
-    std::string_view directionWord;
+    FrameLineAttributes attributes;
     // A view, not a copy: after a frame its octet text is examined again as a line.
     std::string_view line = trace.NextLine();
     while (!trace.Eof()) {
@@ -24,14 +24,10 @@ void ReadWatchUSBTrace(TextFileReader& trace, FrameFeed& feed) {
             line = trace.NextLine();
             continue;
         }
-        StartFrameLine(line, 'N', 'T', 12, directionWord, timeText, feed);
+        StartFrameLine(line, kLayout, attributes, feed);
         line.remove_prefix(line.size() < kHeadLength ? line.size() : kHeadLength);
         CellsFromOctetText(line, cells);
-        TraceFrame frame{.octets = cells,
-                         .directionWord = directionWord,
-                         .timeText = timeText,
-                         .format = TraceFormat::kWatchUsb};
-        feed.Frame(frame);
+        EndFrameLine(cells, kLayout, attributes, feed);
     }
 }
 
