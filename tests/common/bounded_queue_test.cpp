@@ -145,7 +145,7 @@ TEST(BufferPool, GivesBackWhatWasGivenBeforeMakingNewAndKeepsFew) {
         pool.Give(std::move(a));
         std::unique_ptr<Counted> again = pool.Take();
         EXPECT_EQ(again.get(), kept);
-        EXPECT_EQ(again->value, 5);  // the taker clears what it takes
+        EXPECT_EQ(again->value, 5);                    // the taker clears what it takes
         std::unique_ptr<Counted> other = pool.Take();  // none spare: a new one
         std::unique_ptr<Counted> third = pool.Take();
         EXPECT_EQ(Counted::alive, 3);
