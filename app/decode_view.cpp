@@ -1,24 +1,28 @@
 #include "app/decode_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "app/busy_cursor.h"
+#include "app/decode_view_accessible.h"
+#include "app/qt_colour.h"
 #include "app/view_text.h"
 #include "common/io_error.h"
-#include "dialogs/atomic_file.h"
-#include "dialogs/column_text.h"
-#include "dialogs/guarded_action.h"
 #include "dialogs/printing.h"
-#include "dialogs/qt_text.h"
+#include "qt/atomic_file.h"
+#include "qt/column_text.h"
+#include "qt/guarded_action.h"
+#include "qt/qt_text.h"
 #include "text/piece_text.h"
 
 namespace linkscribe {
@@ -50,6 +54,7 @@ std::string BytesFromTypedText(const QString& text) {
 }  // namespace
 
 DecodeView::DecodeView(QWidget* parent) : QAbstractScrollArea(parent) {
+    MakeAccessible(*this);  // first: Qt keeps the first interface it makes for the view
     setObjectName(QStringLiteral("Memo1"));
     QFont font(QStringLiteral("Courier New"), 9);
     font.setStyleHint(QFont::TypeWriter);
@@ -69,6 +74,7 @@ DecodeView::DecodeView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     UpdateMetrics();
+    setAccessibleName(tr("Decoded text"));
 }
 
 DecodeView::~DecodeView() = default;
@@ -116,8 +122,13 @@ void DecodeView::Print(QPrinter& printer, const QString& jobTitle) const {
 }
 
 void DecodeView::SetReadOnly(bool readOnly) {
-    readOnly_ = readOnly;
     text_.BreakUndoGroup();
+    if (readOnly == readOnly_) return;
+    readOnly_ = readOnly;
+    QAccessible::State changed;
+    changed.readOnly = changed.editable = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void DecodeView::ScrollToLine(std::uint64_t line) {
@@ -126,8 +137,7 @@ void DecodeView::ScrollToLine(std::uint64_t line) {
 
 void DecodeView::SetText(PieceTable text) {
     text_ = std::move(text);
-    anchor_ = caret_ = 0;
-    haveGoal_ = false;
+    caret_.Reset();
     longestLine_ = text_.LongestFileLine();
     failureReported_ = false;
     verticalScrollBar()->setValue(0);
@@ -139,7 +149,7 @@ void DecodeView::SetText(PieceTable text) {
 
 void DecodeView::Clear() {
     text_ = PieceTable();
-    anchor_ = caret_ = 0;
+    caret_.Reset();
     longestLine_ = 0;
     failureReported_ = false;
     UpdateScrollBars();
@@ -203,22 +213,9 @@ void DecodeView::NoteLineWidth(std::uint64_t line) {
         this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
 }
 
-std::uint64_t DecodeView::Snap(std::uint64_t position) const {
-    position = std::min(position, text_.Size());
-    const std::uint64_t line = text_.LineOf(position);
-    return position > text_.LineEnd(line) ? text_.LineStart(line + 1) : position;
-}
-
-std::uint64_t DecodeView::ColumnOf(std::uint64_t position) const {
-    return position - text_.LineStart(text_.LineOf(position));
-}
-
 void DecodeView::SetSelection(std::uint64_t anchor, std::uint64_t caret) {
     Guarded([&] {
-        text_.BreakUndoGroup();
-        anchor_ = Snap(anchor);
-        caret_ = Snap(caret);
-        haveGoal_ = false;
+        caret_.Select(anchor, caret);
         RestartBlink();
         viewport()->update();
         emit selectionChanged();
@@ -227,7 +224,7 @@ void DecodeView::SetSelection(std::uint64_t anchor, std::uint64_t caret) {
 
 void DecodeView::EnsureCaretVisible() {
     Guarded([&] {
-        const std::uint64_t line = text_.LineOf(caret_);
+        const std::uint64_t line = text_.LineOf(caret_.Position());
         const std::uint64_t first = FirstVisibleLine();
         const auto visible = static_cast<std::uint64_t>(VisibleLineCount());
         if (line < first) {
@@ -235,7 +232,7 @@ void DecodeView::EnsureCaretVisible() {
         } else if (line >= first + visible) {
             verticalScrollBar()->setValue(ClampToInt(line - visible + 1));
         }
-        const std::uint64_t column = ColumnOf(caret_);
+        const std::uint64_t column = caret_.ColumnOf(caret_.Position());
         const auto left = static_cast<std::uint64_t>(horizontalScrollBar()->value());
         const auto columns = static_cast<std::uint64_t>(
             std::max(1.0, (viewport()->width() - kLeftMargin) / charWidth_ - 1));
@@ -249,7 +246,7 @@ void DecodeView::EnsureCaretVisible() {
 
 void DecodeView::CenterOnCaret() {
     Guarded([&] {
-        const std::uint64_t line = text_.LineOf(caret_);
+        const std::uint64_t line = text_.LineOf(caret_.Position());
         const auto half = static_cast<std::uint64_t>(VisibleLineCount() / 2);
         verticalScrollBar()->setValue(ClampToInt(line > half ? line - half : 0));
     });
@@ -271,36 +268,26 @@ bool DecodeView::FindNext(SearchOptions options, const QString& findText) {
     return found;
 }
 
-void DecodeView::MoveCaret(std::uint64_t position, bool extend, bool keepGoal) {
-    text_.BreakUndoGroup();
-    caret_ = Snap(position);
-    if (!extend) anchor_ = caret_;
-    if (!keepGoal) haveGoal_ = false;
+void DecodeView::MoveCaret(std::uint64_t position, bool extend) {
+    caret_.MoveTo(position, extend);
+    AfterCaretMove();
+}
+
+void DecodeView::AfterCaretMove() {
     RestartBlink();
     EnsureCaretVisible();
     viewport()->update();
     emit selectionChanged();
 }
 
-void DecodeView::ReplaceSelection(const std::string& bytes, Kind kind) {
-    const std::uint64_t start = SelectionStart();
-    const std::uint64_t size = SelectionEnd() - start;
-    if (size == 0 && bytes.empty()) return;
-    text_.Replace(start, size, bytes, size == 0 ? kind : Kind::kOther, {anchor_, caret_});
-    anchor_ = caret_ = start + bytes.size();
-    haveGoal_ = false;
-    AfterEdit();
-}
-
-void DecodeView::EraseAtCaret(std::uint64_t position, std::uint64_t size, Kind kind) {
-    text_.Erase(position, size, kind, {anchor_, caret_});
-    anchor_ = caret_ = position;
-    haveGoal_ = false;
+void DecodeView::AfterReplace() {
+    const Caret::Change& change = caret_.LastChange();
+    emit textReplaced(change.position, change.removed, change.inserted);
     AfterEdit();
 }
 
 void DecodeView::AfterEdit() {
-    NoteLineWidth(text_.LineOf(caret_));
+    NoteLineWidth(text_.LineOf(caret_.Position()));
     UpdateScrollBars();
     RestartBlink();
     EnsureCaretVisible();
@@ -310,13 +297,14 @@ void DecodeView::AfterEdit() {
 
 void DecodeView::InsertText(const QString& text) {
     if (readOnly_) return;
-    Guarded([&] { ReplaceSelection(BytesFromTypedText(text), Kind::kTyping); });
+    Guarded([&] {
+        if (caret_.ReplaceSelection(BytesFromTypedText(text), Kind::kTyping)) AfterReplace();
+    });
 }
 
 void DecodeView::SelectAll() {
     Guarded([&] {
-        anchor_ = 0;
-        caret_ = text_.Size();
+        caret_.SelectAll();
         viewport()->update();
         emit selectionChanged();
     });
@@ -333,36 +321,30 @@ void DecodeView::Copy() {
 void DecodeView::Cut() {
     if (readOnly_) return;
     Copy();
-    Guarded([&] { ReplaceSelection({}, Kind::kOther); });
+    Guarded([&] {
+        if (caret_.ReplaceSelection({}, Kind::kOther)) AfterReplace();
+    });
 }
 
 void DecodeView::Paste() {
     if (readOnly_) return;
     const QString text = QApplication::clipboard()->text();
-    Guarded([&] { ReplaceSelection(BytesFromTypedText(text), Kind::kOther); });
+    Guarded([&] {
+        if (caret_.ReplaceSelection(BytesFromTypedText(text), Kind::kOther)) AfterReplace();
+    });
 }
 
 void DecodeView::Undo() {
     if (readOnly_) return;
     Guarded([&] {
-        if (!text_.CanUndo()) return;
-        const PieceTable::Selection selection = text_.Undo();
-        anchor_ = Snap(selection.anchor);
-        caret_ = Snap(selection.caret);
-        haveGoal_ = false;
-        AfterEdit();
+        if (caret_.Undo()) AfterEdit();
     });
 }
 
 void DecodeView::Redo() {
     if (readOnly_) return;
     Guarded([&] {
-        if (!text_.CanRedo()) return;
-        const PieceTable::Selection selection = text_.Redo();
-        anchor_ = Snap(selection.anchor);
-        caret_ = Snap(selection.caret);
-        haveGoal_ = false;
-        AfterEdit();
+        if (caret_.Redo()) AfterEdit();
     });
 }
 
@@ -372,35 +354,22 @@ bool DecodeView::Navigate(QKeyEvent* event) {
     struct Move {
         QKeySequence::StandardKey move;
         QKeySequence::StandardKey select;
-        int what;
-    };
-    enum {
-        kLeft,
-        kRight,
-        kWordLeft,
-        kWordRight,
-        kUp,
-        kDown,
-        kHome,
-        kEnd,
-        kTop,
-        kBottom,
-        kPageUp,
-        kPageDown
+        CaretMove what;
     };
     static const Move kMoves[] = {
-        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, kLeft},
-        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, kRight},
-        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, kWordLeft},
-        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, kWordRight},
-        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, kUp},
-        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, kDown},
-        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, kHome},
-        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, kEnd},
-        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, kTop},
-        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, kBottom},
-        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, kPageUp},
-        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, kPageDown},
+        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, CaretMove::kLeft},
+        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, CaretMove::kRight},
+        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, CaretMove::kWordLeft},
+        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, CaretMove::kWordRight},
+        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, CaretMove::kUp},
+        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, CaretMove::kDown},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, CaretMove::kLineStart},
+        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, CaretMove::kLineEnd},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
+         CaretMove::kTextStart},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, CaretMove::kTextEnd},
+        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, CaretMove::kPageUp},
+        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, CaretMove::kPageDown},
     };
     const Move* found = nullptr;
     bool extend = false;
@@ -414,90 +383,17 @@ bool DecodeView::Navigate(QKeyEvent* event) {
     }
     if (!found) return false;
 
-    const std::uint64_t line = text_.LineOf(caret_);
-    const std::uint64_t lines = text_.LineCount();
-    const bool collapse = !extend && anchor_ != caret_;
-    const auto lineAt = [&](std::uint64_t target) {
-        if (!haveGoal_) {
-            goalColumn_ = ColumnOf(caret_);
-            haveGoal_ = true;
-        }
-        const std::uint64_t start = text_.LineStart(target);
-        return start + std::min(goalColumn_, text_.LineEnd(target) - start);
-    };
-    const auto page = static_cast<std::uint64_t>(VisibleLineCount());
-    switch (found->what) {
-        case kLeft:
-            if (collapse) return MoveCaret(SelectionStart(), false), true;
-            if (caret_ == 0) return MoveCaret(0, extend), true;
-            MoveCaret(line > 0 && caret_ == text_.LineStart(line) ? caret_ - 2 : caret_ - 1,
-                      extend);
-            return true;
-        case kRight:
-            if (collapse) return MoveCaret(SelectionEnd(), false), true;
-            MoveCaret(caret_ == text_.LineEnd(line) && line + 1 < lines ? caret_ + 2 : caret_ + 1,
-                      extend);
-            return true;
-        case kWordLeft:
-        case kWordRight: {
-            // Within the line: to the start of this or the previous word, or behind the next
-            // one; over the line break at a line's edge.
-            const std::uint64_t start = text_.LineStart(line);
-            const std::uint64_t end = text_.LineEnd(line);
-            const bool forward = found->what == kWordRight;
-            if (!forward && caret_ == start)
-                return MoveCaret(line > 0 ? caret_ - 2 : 0, extend), true;
-            if (forward && caret_ == end) {
-                return MoveCaret(line + 1 < lines ? caret_ + 2 : caret_, extend), true;
-            }
-            const std::string bytes = text_.Read(start, end - start);
-            auto at = static_cast<std::size_t>(caret_ - start);
-            if (forward) {
-                while (at < bytes.size() && !IsWordChar(bytes[at])) ++at;
-                while (at < bytes.size() && IsWordChar(bytes[at])) ++at;
-            } else {
-                while (at > 0 && !IsWordChar(bytes[at - 1])) --at;
-                while (at > 0 && IsWordChar(bytes[at - 1])) --at;
-            }
-            MoveCaret(start + at, extend);
-            return true;
-        }
-        case kUp:
-            MoveCaret(line == 0 ? caret_ : lineAt(line - 1), extend, true);
-            return true;
-        case kDown:
-            MoveCaret(line + 1 >= lines ? caret_ : lineAt(line + 1), extend, true);
-            return true;
-        case kHome:
-            MoveCaret(text_.LineStart(line), extend);
-            return true;
-        case kEnd:
-            MoveCaret(text_.LineEnd(line), extend);
-            return true;
-        case kTop:
-            MoveCaret(0, extend);
-            return true;
-        case kBottom:
-            MoveCaret(text_.Size(), extend);
-            return true;
-        case kPageUp: {
-            const std::uint64_t target = line > page ? line - page : 0;
-            const int value = verticalScrollBar()->value();
-            MoveCaret(lineAt(target), extend, true);
-            verticalScrollBar()->setValue(value - static_cast<int>(page));
-            EnsureCaretVisible();
-            return true;
-        }
-        case kPageDown: {
-            const std::uint64_t target = std::min(line + page, lines - 1);
-            const int value = verticalScrollBar()->value();
-            MoveCaret(lineAt(target), extend, true);
-            verticalScrollBar()->setValue(value + static_cast<int>(page));
-            EnsureCaretVisible();
-            return true;
-        }
+    const int page = VisibleLineCount();
+    const int scrolled = verticalScrollBar()->value();
+    caret_.Move(found->what, extend, static_cast<std::uint64_t>(page));
+    AfterCaretMove();
+    // A page key scrolls the view by a page too, not only as far as the caret needs.
+    if (found->what == CaretMove::kPageUp || found->what == CaretMove::kPageDown) {
+        verticalScrollBar()->setValue(scrolled +
+                                      (found->what == CaretMove::kPageUp ? -page : page));
+        EnsureCaretVisible();
     }
-    return false;
+    return true;
 }
 
 bool DecodeView::Edit(QKeyEvent* event) {
@@ -518,28 +414,15 @@ bool DecodeView::Edit(QKeyEvent* event) {
     }
     switch (event->key()) {
         case Qt::Key_Backspace:
-            if (anchor_ != caret_) {
-                ReplaceSelection({}, Kind::kOther);
-            } else if (caret_ > 0) {
-                const std::uint64_t line = text_.LineOf(caret_);
-                const std::uint64_t n = line > 0 && caret_ == text_.LineStart(line) ? 2 : 1;
-                EraseAtCaret(caret_ - n, n, Kind::kBackspace);
-            }
+            if (caret_.Backspace()) AfterReplace();
             return true;
         case Qt::Key_Delete:
             if (event->modifiers() & Qt::ShiftModifier) return Cut(), true;
-            if (anchor_ != caret_) {
-                ReplaceSelection({}, Kind::kOther);
-            } else if (caret_ < text_.Size()) {
-                const std::uint64_t line = text_.LineOf(caret_);
-                const std::uint64_t n =
-                    caret_ == text_.LineEnd(line) && line + 1 < text_.LineCount() ? 2 : 1;
-                EraseAtCaret(caret_, n, Kind::kDelete);
-            }
+            if (caret_.Delete()) AfterReplace();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            ReplaceSelection("\r\n", Kind::kTyping);
+            if (caret_.ReplaceSelection("\r\n", Kind::kTyping)) AfterReplace();
             return true;
         case Qt::Key_Insert:
             if (event->modifiers() & Qt::ShiftModifier) return Paste(), true;
@@ -549,11 +432,12 @@ bool DecodeView::Edit(QKeyEvent* event) {
             break;
     }
     const QString text = event->text();
-    if (text.isEmpty() || (ctrl && !(event->modifiers() & Qt::AltModifier))) return false;
+    // Alt with a letter is a mnemonic of the menus and controls; Ctrl+Alt is AltGr on Windows.
+    if (text.isEmpty() || ctrl != bool(event->modifiers() & Qt::AltModifier)) return false;
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return c < u' ' && c != u'\t'; })) {
         return false;
     }
-    ReplaceSelection(BytesFromTypedText(text), Kind::kTyping);
+    if (caret_.ReplaceSelection(BytesFromTypedText(text), Kind::kTyping)) AfterReplace();
     return true;
 }
 
@@ -598,11 +482,22 @@ bool DecodeView::IsEditingKey(const QKeyEvent* event) {
     if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     const QString text = event->text();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    return !text.isEmpty() && (!ctrl || (event->modifiers() & Qt::AltModifier)) &&
+    return !text.isEmpty() && ctrl == bool(event->modifiers() & Qt::AltModifier) &&
            std::none_of(text.begin(), text.end(), [](QChar c) { return c < u' ' && c != u'\t'; });
 }
 
 bool DecodeView::event(QEvent* event) {
+    // Tab is typed into the text; Ctrl+Tab and Ctrl+Shift+Tab leave it, as in other editors.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            QAbstractScrollArea::focusNextPrevChild(!back);
+            return true;
+        }
+    }
     // Keys the view edits or moves with are its own, before any shortcut of the window.
     if (event->type() == QEvent::ShortcutOverride && IsEditingKey(static_cast<QKeyEvent*>(event))) {
         event->accept();
@@ -627,7 +522,7 @@ bool DecodeView::focusNextPrevChild(bool) {
 
 void DecodeView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    const bool selected = anchor_ != caret_;
+    const bool selected = caret_.HasSelection();
     const bool editable = !readOnly_;
     menu.addAction(tr("&Undo"), this, &DecodeView::Undo)->setEnabled(editable && text_.CanUndo());
     menu.addAction(tr("&Redo"), this, &DecodeView::Redo)->setEnabled(editable && text_.CanRedo());
@@ -637,7 +532,7 @@ void DecodeView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(tr("&Paste"), this, &DecodeView::Paste)
         ->setEnabled(editable && !QApplication::clipboard()->text().isEmpty());
     menu.addSeparator();
-    menu.addAction(tr("Select All"), this, &DecodeView::SelectAll);
+    menu.addAction(tr("Select &All"), this, &DecodeView::SelectAll);
     menu.exec(event->globalPos());
 }
 
@@ -682,16 +577,8 @@ void DecodeView::mouseReleaseEvent(QMouseEvent* event) {
 void DecodeView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     Guarded([&] {
-        const std::uint64_t at = PositionAt(event->position().toPoint());
-        const std::uint64_t line = text_.LineOf(at);
-        const std::uint64_t start = text_.LineStart(line);
-        const std::string bytes = text_.Read(start, text_.LineEnd(line) - start);
-        std::size_t begin = static_cast<std::size_t>(at - start);
-        std::size_t end = begin;
-        while (begin > 0 && IsWordChar(bytes[begin - 1])) --begin;
-        while (end < bytes.size() && IsWordChar(bytes[end])) ++end;
-        anchor_ = start + begin;
-        MoveCaret(start + end, true);
+        caret_.SelectWordAt(PositionAt(event->position().toPoint()));
+        AfterCaretMove();
     });
 }
 
@@ -702,6 +589,23 @@ void DecodeView::paintEvent(QPaintEvent*) {
     painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
     painter.setFont(font());
     Guarded([&] { PaintLines(painter); });
+    if (hasFocus()) PaintFocusFrame(painter);
+}
+
+void DecodeView::PaintFocusFrame(QPainter& painter) {
+    // The highlight colour, or the text colour where the highlight is too faint on the base.
+    constexpr double kMinimumFrameContrast = 3.0;  // WCAG 2's for parts of controls
+    const QColor base = palette().color(QPalette::Active, QPalette::Base);
+    QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
+    if (ContrastRatio(RgbOf(colour), RgbOf(base)) < kMinimumFrameContrast) {
+        colour = palette().color(QPalette::Active, QPalette::Text);
+    }
+    QPen pen(colour, kFocusFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = kFocusFrameWidth / 2.0;
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
 }
 
 void DecodeView::PaintLines(QPainter& painter) {
@@ -747,8 +651,8 @@ void DecodeView::PaintLines(QPainter& painter) {
             DrawColumns(painter, xOf(from), baseline, shown, charWidth_);
             painter.restore();
         }
-        if (caretShown_ && hasFocus() && text_.LineOf(caret_) == line) {
-            painter.fillRect(QRectF(xOf(caret_), top, 1, lineHeight_), textColor);
+        if (caretShown_ && hasFocus() && text_.LineOf(caret_.Position()) == line) {
+            painter.fillRect(QRectF(xOf(caret_.Position()), top, 1, lineHeight_), textColor);
         }
     }
 }

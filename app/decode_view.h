@@ -7,6 +7,7 @@
 
 #include "app/document_view.h"
 #include "common/file_blocks.h"
+#include "text/caret_moves.h"
 #include "text/piece_table.h"
 #include "text/search.h"
 
@@ -15,12 +16,16 @@ namespace linkscribe {
 // The view of the decoded text: shows a file through its line index, painting only the
 // visible lines, and keeps the user's edits as pieces over it. One character per byte
 // (Windows-1252, control bytes as visible symbols), positions are byte positions with CR LF
-// as the line break, which the caret never splits. Fixed-pitch font, no wrapping.
+// as the line break, which the caret never splits. Fixed-pitch font, no wrapping. Tab is
+// typed into the text; Ctrl+Tab and Ctrl+Shift+Tab move the focus on. Screen readers read it
+// through its accessible interface (decode_view_accessible.h).
 class DecodeView : public QAbstractScrollArea, public DocumentView {
     Q_OBJECT
   public:
     // Room left of the first column, in pixels.
     static constexpr int kLeftMargin = 2;
+    // The frame drawn inside the view's edge while it has the focus, in pixels.
+    static constexpr int kFocusFrameWidth = 2;
 
     explicit DecodeView(QWidget* parent = nullptr);
     ~DecodeView() override;
@@ -53,9 +58,9 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return readOnly_; }
 
-    std::uint64_t SelectionStart() const { return std::min(anchor_, caret_); }
-    std::uint64_t SelectionEnd() const { return std::max(anchor_, caret_); }
-    std::uint64_t CaretPosition() const { return caret_; }
+    std::uint64_t SelectionStart() const { return caret_.SelectionStart(); }
+    std::uint64_t SelectionEnd() const { return caret_.SelectionEnd(); }
+    std::uint64_t CaretPosition() const { return caret_.Position(); }
     // Positions beyond the text are clamped, one between CR and LF moves behind the LF.
     void SetSelection(std::uint64_t anchor, std::uint64_t caret);
     void EnsureCaretVisible();
@@ -67,6 +72,9 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     void ScrollToLine(std::uint64_t line);
     std::uint64_t FirstVisibleLine() const;
     int VisibleLineCount() const;  // lines that fit completely
+    // The size of a character cell, in pixels.
+    qreal CharWidth() const { return charWidth_; }
+    int LineHeight() const { return lineHeight_; }
 
   public slots:
     void SelectAll();
@@ -81,6 +89,9 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
   signals:
     void modificationChanged(bool modified);
     void selectionChanged();
+    // An edit replaced `removed` bytes at position by `inserted` others; selectionChanged
+    // follows.
+    void textReplaced(std::uint64_t position, std::uint64_t removed, std::uint64_t inserted);
     // A read of the shown file failed, or the view found it cut short by another program when
     // it took the focus: once per load.
     void readFailed(const QString& message);
@@ -113,21 +124,17 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     static bool IsEditingKey(const QKeyEvent* event);
     bool Navigate(QKeyEvent* event);
     bool Edit(QKeyEvent* event);
-    void MoveCaret(std::uint64_t position, bool extend, bool keepGoal = false);
-    void ReplaceSelection(const std::string& bytes, PieceTable::EditKind kind);
-    void EraseAtCaret(std::uint64_t position, std::uint64_t size, PieceTable::EditKind kind);
+    void MoveCaret(std::uint64_t position, bool extend);
+    void AfterCaretMove();  // scrolled to, blinking, shown
+    void AfterReplace();    // AfterEdit, told as the text change it was
     void AfterEdit();
-    std::uint64_t Snap(std::uint64_t position) const;
     std::uint64_t PositionAt(QPoint point) const;
-    std::uint64_t ColumnOf(std::uint64_t position) const;
     void NoteLineWidth(std::uint64_t line);
     void RestartBlink();
+    void PaintFocusFrame(QPainter& painter);
 
     PieceTable text_;
-    std::uint64_t anchor_ = 0;
-    std::uint64_t caret_ = 0;
-    std::uint64_t goalColumn_ = 0;
-    bool haveGoal_ = false;
+    Caret caret_{text_};
     std::uint64_t longestLine_ = 0;  // the longest line seen so far, for the horizontal range
     qreal charWidth_ = 8;
     int lineHeight_ = 14;

@@ -18,7 +18,7 @@
 #include "common/paths.h"
 #include "conversion/capture_file.h"
 #include "conversion/convert_trace.h"
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 #include "text/command_line.h"
 #include "text/startup_settings.h"
 
@@ -269,8 +269,9 @@ void Document::OpenChosenFile(const std::string& path) {
 }
 
 Prompts::SaveAnswer Document::AskSave() {
-    const QString question = TextToQString(texts_[21]) + QStringLiteral(" '") +
-                             PathToQString(FileNamePart(documentName_)) + QStringLiteral("'?");
+    const QString question = TextToQString(texts_[LanguageText::SaveHintAndPrompt]) +
+                             QStringLiteral(" '") + PathToQString(FileNamePart(documentName_)) +
+                             QStringLiteral("'?");
     return prompts_.AskSave(dialogParent_, question);
 }
 
@@ -371,9 +372,11 @@ void Document::OpenCommandLineTrace(const std::vector<std::string>& arguments) {
         OpenAndConvert(*trace);
         return;
     }
-    prompts_.Information(dialogParent_, TextToQString(texts_[41]) + QStringLiteral(" '") +
-                                            PathToQString(FileNamePart(*trace)) +
-                                            QStringLiteral("' ") + TextToQString(texts_[39]));
+    using enum LanguageText;
+    prompts_.Information(
+        dialogParent_, TextToQString(texts_[CommandLineTraceFileNotFound]) + QStringLiteral(" '") +
+                           PathToQString(FileNamePart(*trace)) + QStringLiteral("' ") +
+                           TextToQString(texts_[TraceFileNotFoundEnd]));
 }
 
 void Document::OpenStartupTrace(const std::string& programFolder, bool anyArguments) {
@@ -387,9 +390,11 @@ void Document::OpenStartupTrace(const std::string& programFolder, bool anyArgume
         OpenAndConvert(settings.defaultTraceFile);
         return;
     }
-    prompts_.Information(dialogParent_, TextToQString(texts_[40]) + QStringLiteral(" '") +
-                                            PathToQString(FileNamePart(settings.defaultTraceFile)) +
-                                            QStringLiteral("' ") + TextToQString(texts_[39]));
+    using enum LanguageText;
+    prompts_.Information(dialogParent_,
+                         TextToQString(texts_[DefaultTraceFileNotFound]) + QStringLiteral(" '") +
+                             PathToQString(FileNamePart(settings.defaultTraceFile)) +
+                             QStringLiteral("' ") + TextToQString(texts_[TraceFileNotFoundEnd]));
 }
 
 void Document::DeleteDisplayFile() {

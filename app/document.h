@@ -13,7 +13,7 @@
 #include "app/conversion_job.h"
 #include "common/language_file.h"
 #include "common/transient_file.h"
-#include "dialogs/prompts.h"
+#include "qt/prompts.h"
 #include "text/line_index.h"
 
 class QWidget;

@@ -19,6 +19,8 @@ class FilterPanel : public QGroupBox {
 
     // The controls' states and texts as they are now.
     FilterSettings Settings() const;
+    // The controls in the order Tab walks them: row by row, each check box before its field.
+    QList<QWidget*> Controls() const;
 
   private:
     QCheckBox* noReceiverReady_ = nullptr;

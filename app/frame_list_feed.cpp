@@ -11,6 +11,10 @@ void FrameListFeed::FrameDecoded(const FrameRecord& frame) {
     {
         const std::lock_guard<std::mutex> lock(table_->mutex);
         table_->table.Append(frame);
+        table_->roles.push_back(FrameRowRoleOf({.side = frame.Side(),
+                                                .message = frame.Field("message"),
+                                                .cause = frame.Field("cause"),
+                                                .problem = false}));
     }
     calls_->FrameDecoded(frame);
 }

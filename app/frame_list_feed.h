@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "calls/background_call_overview.h"
 #include "calls/frame_table.h"
 #include "conversion/frame_record.h"
+#include "text/frame_row_colours.h"
 
 namespace linkscribe {
 
@@ -15,6 +17,9 @@ namespace linkscribe {
 struct SharedFrameTable {
     mutable std::mutex mutex;
     FrameTable table;
+    // The colour role of each row, from its frame's fields; the problem detection may mark a
+    // row kProblem.
+    std::deque<FrameRowRole> roles;
 
     std::size_t Size() const {
         const std::lock_guard<std::mutex> lock(mutex);

@@ -1,9 +1,13 @@
 #include "app/frame_list_model.h"
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPalette>
 #include <algorithm>
 #include <climits>
 
+#include "app/qt_colour.h"
 #include "app/view_text.h"
 
 namespace linkscribe {
@@ -13,6 +17,13 @@ namespace {
 int RowsOf(const SharedFrameTable* table) {
     if (table == nullptr) return 0;
     return static_cast<int>(std::min<std::size_t>(table->Size(), INT_MAX));
+}
+
+// Asked at every paint, so a switch to a dark desktop shows at once.
+bool DarkPalette() {
+    const QPalette palette = QGuiApplication::palette();
+    return IsDarkPalette(RgbOf(palette.color(QPalette::Base)),
+                         RgbOf(palette.color(QPalette::Text)));
 }
 }  // namespace
 
@@ -79,6 +90,12 @@ std::uint64_t FrameListModel::HeaderOffset(int modelRow) const {
     return table_->table.HeaderOffset(TableRow(modelRow));
 }
 
+FrameRowRole FrameListModel::RowRole(int modelRow) const {
+    const std::size_t row = TableRow(modelRow);
+    const std::lock_guard<std::mutex> lock(table_->mutex);
+    return row < table_->roles.size() ? table_->roles[row] : FrameRowRole::kPlain;
+}
+
 int FrameListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
     return subset_ ? static_cast<int>(subset_->size()) : rows_;
@@ -94,6 +111,11 @@ QVariant FrameListModel::data(const QModelIndex& index, int role) const {
         const bool number =
             index.column() == kNumber || index.column() == kTei || index.column() == kCallReference;
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
+        const auto colours = FrameRowColours(RowRole(index.row()), DarkPalette());
+        if (!colours) return {};
+        return QColorOf(role == Qt::BackgroundRole ? colours->background : colours->foreground);
     }
     // The summary in full when the column cuts it short.
     const bool tip = role == Qt::ToolTipRole && index.column() == kSummary;

@@ -11,7 +11,8 @@ namespace linkscribe {
 
 // The list of frames as a table view shows it: a model over a table of frames, all of its
 // rows or a chosen subset (the frames of one call). Rows the table gains come in through
-// Refresh(), in one insertion however many there are.
+// Refresh(), in one insertion however many there are. Rows are coloured by their role, in
+// colours that suit the palette, light or dark.
 class FrameListModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -27,7 +28,6 @@ class FrameListModel : public QAbstractTableModel {
     // Only these rows of the table, ascending; ShowAll() for all of them again.
     void ShowOnly(std::vector<std::uint32_t> tableRows);
     void ShowAll();
-    bool ShowsSubset() const { return subset_ != nullptr; }
 
     // The table row of a model row, and the model row of a table row (-1 when not shown).
     std::size_t TableRow(int modelRow) const;
@@ -36,6 +36,8 @@ class FrameListModel : public QAbstractTableModel {
     // shown frame does.
     int RowAtOffset(std::uint64_t offset) const;
     std::uint64_t HeaderOffset(int modelRow) const;
+    // What the row's colours show.
+    FrameRowRole RowRole(int modelRow) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

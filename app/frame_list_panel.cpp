@@ -56,8 +56,12 @@ FrameListPanel::FrameListPanel(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
 
-    connect(frames_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { FrameRowChanged(current.row()); });
+    // A row the user chooses is selected; the current row a list takes with the focus (Tab)
+    // selects nothing and leaves the text where it is.
+    connect(frames_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (!selected.isEmpty()) FrameRowChanged(selected.indexes().first().row());
+            });
     connect(calls_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { CallRowChanged(current.row()); });
 }

@@ -10,7 +10,9 @@
 #include "app/document.h"
 #include "app/main_window.h"
 #include "app/qt_prompts.h"
+#include "common/native_path.h"
 #include "common/signal_cleanup.h"
+#include "common/terminal.h"
 #include "dialogs/about_box.h"
 #include "dialogs/help_window.h"
 #include "dialogs/startup_dialog.h"
@@ -25,11 +27,13 @@ void PrintAndQuit(linkscribe::MainWindow& window) {
         const linkscribe::Document& document = window.CurrentDocument();
         if (document.Converting()) return;
         timer->stop();
+        linkscribe::SetBinaryMode(stdout);  // the decoded text's CR LF as they are
         std::cout << "program folder: " << window.ProgramFolder() << "\n";
-        std::ifstream decoded(document.DisplayPath(), std::ios::binary);
+        std::ifstream decoded(linkscribe::NativePath(document.DisplayPath()), std::ios::binary);
         std::cout << decoded.rdbuf();
         std::cout.flush();
         const bool shown = decoded.is_open() && !document.DisplayPath().empty();
+        decoded.close();  // Windows deletes no temp.dat at the close while it is open
         window.close();
         QApplication::exit(shown ? 0 : 1);
     });
@@ -49,9 +53,15 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("linkscribe"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("linkscribe")));
 
-    // Arguments as the bytes the process got, so file names reach the core unchanged.
+    // Arguments as the bytes the process got, so file names reach the core unchanged; on
+    // Windows, where those are of the ANSI code page, as the UTF-8 of Qt's wide ones.
     std::vector<std::string> arguments;
+#ifdef Q_OS_WIN
+    for (const QString& argument : QApplication::arguments().mid(1))
+        arguments.push_back(argument.toStdString());
+#else
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+#endif
 
     linkscribe::QtPrompts prompts;
     linkscribe::MainWindow mainWindow(prompts, std::move(arguments));

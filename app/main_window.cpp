@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
@@ -25,6 +26,7 @@
 #include "app/decode_view.h"
 #include "app/document.h"
 #include "app/filter_panel.h"
+#include "app/font_scale.h"
 #include "app/frame_list_panel.h"
 #include "app/program_icons.h"
 #include "app/progress_presenter.h"
@@ -34,12 +36,12 @@
 #include "conversion/convert_trace.h"
 #include "dialogs/about_box.h"
 #include "dialogs/find_dialog.h"
-#include "dialogs/guarded_action.h"
 #include "dialogs/help_window.h"
-#include "dialogs/prompts.h"
-#include "dialogs/qt_text.h"
 #include "dialogs/startup_dialog.h"
-#include "dialogs/window_placement.h"
+#include "qt/guarded_action.h"
+#include "qt/prompts.h"
+#include "qt/qt_text.h"
+#include "qt/window_placement.h"
 #include "text/command_line.h"
 
 namespace linkscribe {
@@ -94,6 +96,7 @@ MainWindow::MainWindow(Prompts& prompts, std::vector<std::string> arguments, QWi
     createView();
     createFilterPanel();
     createBottomPanel();
+    createTabOrder();
     createDocument();
     placeWindow();
     FormCreate();
@@ -116,7 +119,7 @@ void MainWindow::createActions() {
                              ProgramIcon("save"));
     saveAsAction_ = MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4,
                                tr("Save File As"), ProgramIcon("save-as"));
-    exportCaptureAction_ = MakeAction(this, "ExportCapture", tr("&Export to Capture..."), {},
+    exportCaptureAction_ = MakeAction(this, "ExportCapture", tr("E&xport to Capture..."), {},
                                       tr("The kept frames as a pcap capture, for Wireshark"));
     printAction_ =
         MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"), ProgramIcon("print"));
@@ -139,6 +142,9 @@ void MainWindow::createActions() {
     cancelAction_ = MakeAction(this, "CancelConversion", tr("Cancel"), {}, QString());
     cancelAction_->setEnabled(false);
     addAction(cancelAction_);
+    // The Start button's key: its mnemonic is shared with the Start and Status groups.
+    startAction_ = MakeAction(this, "StartAction", tr("&Start"), Qt::Key_F5, QString());
+    addAction(startAction_);
 
     connect(openAction_, &QAction::triggered, this, &MainWindow::FileOpen);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::FileSave);
@@ -153,6 +159,7 @@ void MainWindow::createActions() {
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::AboutClick);
     connect(frameListAction_, &QAction::toggled, this, &MainWindow::ShowFrameList);
     connect(cancelAction_, &QAction::triggered, this, &MainWindow::CancelClick);
+    connect(startAction_, &QAction::triggered, this, &MainWindow::StartButtonClick);
 }
 
 void MainWindow::createMenus() {
@@ -191,16 +198,17 @@ void MainWindow::createToolBar() {
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    toolBar_->setFixedHeight(30);
-    toolBar_->setIconSize(QSize(16, 16));
+    const qreal scale = FontScale(font());
+    toolBar_->setFixedHeight(Scaled(30, scale));
+    toolBar_->setIconSize(QSize(Scaled(16, scale), Scaled(16, scale)));
     toolBar_->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);  // no menu that hides the tool bar
 
-    auto button = [this](QAction* action, const char* name) {
+    auto button = [this, scale](QAction* action, const char* name) {
         toolBar_->addAction(action);
         QWidget* widget = toolBar_->widgetForAction(action);
         widget->setObjectName(QString::fromLatin1(name));
-        widget->setFixedHeight(23);
+        widget->setFixedHeight(Scaled(23, scale));
     };
     AddSeparator(toolBar_, "ToolButton1");
     button(openAction_, "ToolButton3");
@@ -233,6 +241,16 @@ void MainWindow::createView() {
 
     frameList_ = new FrameListPanel;
     frameList_->hide();
+    frameList_->CallView()->setAccessibleName(tr("Call list"));
+    frameList_->FrameView()->setAccessibleName(tr("Frame list"));
+    for (QTableView* list : {frameList_->CallView(), frameList_->FrameView()}) {
+        // Arrows move from row to row; Tab goes on to the next control, not through the cells.
+        list->setTabKeyNavigation(false);
+        // Where the keyboard is, seen at a glance, as in the decoded text.
+        list->setStyleSheet(
+            QStringLiteral("QTableView:focus { border: %1px solid palette(highlight); }")
+                .arg(DecodeView::kFocusFrameWidth));
+    }
     connect(frameList_, &FrameListPanel::frameChosen, this, &MainWindow::ShowFrameAt);
     textSplitter_ = new QSplitter(Qt::Horizontal);
     textSplitter_->setObjectName(QStringLiteral("TextSplitter"));
@@ -247,16 +265,18 @@ void MainWindow::createFilterPanel() {
 }
 
 void MainWindow::createBottomPanel() {
+    const qreal scale = FontScale(font());
     auto* startPanel = new QGroupBox(tr("&Start"));
     startPanel->setObjectName(QStringLiteral("Start_Panel"));
-    startPanel->setFixedWidth(96);
+    startPanel->setFixedWidth(Scaled(96, scale));
     startButton_ = new QPushButton(tr("&Start"), startPanel);
     startButton_->setObjectName(QStringLiteral("StartButton"));
-    startButton_->setFixedSize(39, 41);
+    startButton_->setFixedSize(Scaled(39, scale), Scaled(41, scale));
+    startButton_->setToolTip(tr("Convert the trace again with these filters (F5)"));
     cancelButton_ = new QPushButton(tr("Cancel"), startPanel);
     cancelButton_->setObjectName(QStringLiteral("CancelConversionButton"));
     cancelButton_->setToolTip(tr("Stop the conversion (Esc)"));
-    cancelButton_->setFixedHeight(41);
+    cancelButton_->setFixedHeight(Scaled(41, scale));
     cancelButton_->setEnabled(false);
     auto* startLayout = new QHBoxLayout(startPanel);
     startLayout->setContentsMargins(2, 4, 2, 4);
@@ -268,13 +288,14 @@ void MainWindow::createBottomPanel() {
 
     status_ = new QGroupBox(tr("&Status"));
     status_->setObjectName(QStringLiteral("Progress"));
-    status_->setFixedHeight(44);
+    status_->setFixedHeight(Scaled(44, scale));
     progressBar_ = new QProgressBar(status_);
     progressBar_->setObjectName(QStringLiteral("ProgressBar"));
     progressBar_->setRange(0, 100);
     progressBar_->setValue(0);
     progressBar_->setTextVisible(false);
-    progressBar_->setFixedHeight(20);
+    progressBar_->setFixedHeight(Scaled(20, scale));
+    progressBar_->setAccessibleName(tr("Conversion progress"));
     auto* statusLayout = new QVBoxLayout(status_);
     statusLayout->setContentsMargins(6, 2, 6, 2);
     statusLayout->addWidget(progressBar_);
@@ -282,7 +303,7 @@ void MainWindow::createBottomPanel() {
 
     auto* bottom = new QWidget;
     bottom->setObjectName(QStringLiteral("Panel2"));
-    bottom->setFixedHeight(125);
+    bottom->setFixedHeight(Scaled(125, scale));
     auto* topRow = new QHBoxLayout;
     topRow->addWidget(filterPanel_);
     topRow->addStretch();
@@ -301,6 +322,15 @@ void MainWindow::createBottomPanel() {
     column->addWidget(bottom);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+}
+
+void MainWindow::createTabOrder() {
+    // Tab goes round the text, the lists beside it, the filters and the Start group; the text
+    // takes Tab itself and is left with Ctrl+Tab.
+    QList<QWidget*> order = {view_, frameList_->CallView(), frameList_->FrameView()};
+    order += filterPanel_->Controls();
+    order += {startButton_, cancelButton_};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::createDocument() {
@@ -344,7 +374,9 @@ void MainWindow::placeWindow() {
         QFontMetrics(view_->font()).horizontalAdvance(QString(kFirstColumns, '0'));
     const int viewChrome = 2 * view_->frameWidth() + DecodeView::kLeftMargin +
                            view_->verticalScrollBar()->sizeHint().width();
-    resize(std::max(kFirstWidth, textWidth + viewChrome), kFirstHeight);
+    const qreal scale = FontScale(font());
+    resize(std::max(Scaled(kFirstWidth, scale), textWidth + viewChrome),
+           Scaled(kFirstHeight, scale));
     KeepOnScreen(*this);
     CenterOnScreen(*this);
 }
@@ -375,32 +407,36 @@ void MainWindow::FormCreate() {
 }
 
 void MainWindow::ReadLanguage() {
-    const std::string path = SupportFilePath(programFolder_, kLanguageFileName);
-    if (!FileExists(path)) return;
-    languageTexts_ = ReadLanguageFile(path);
+    languageTexts_ = LoadLanguageTexts(programFolder_);
     ApplyLanguageTexts();
 }
 
 void MainWindow::ApplyLanguageTexts() {
-    auto text = [this](int n) { return TextToQString(languageTexts_[n]); };
-    QGuiApplication::setApplicationDisplayName(text(1));
-    fileMenu_->setTitle(text(2));
-    openAction_->setText(text(3));
-    saveAction_->setText(text(4));
-    saveAsAction_->setText(text(5));
-    printAction_->setText(text(6));
-    printerSetupAction_->setText(text(7));
-    exitAction_->setText(text(8));
-    optionsMenu_->setTitle(text(9));
-    customizeAction_->setText(text(10));
-    findAction_->setText(text(30));
-    helpMenu_->setTitle(text(11));
-    helpAction_->setText(text(11));
-    aboutAction_->setText(text(12));
-    status_->setTitle(text(48));
-    const std::pair<QAction*, int> hints[] = {
-        {openAction_, 20},      {saveAction_, 21}, {saveAsAction_, 22}, {printAction_, 23},
-        {customizeAction_, 25}, {helpAction_, 24}, {exitAction_, 26},
+    using enum LanguageText;
+    auto text = [this](LanguageText n) { return TextToQString(languageTexts_[n]); };
+    QGuiApplication::setApplicationDisplayName(text(ApplicationTitle));
+    fileMenu_->setTitle(text(FileMenu));
+    openAction_->setText(text(OpenItem));
+    saveAction_->setText(text(SaveItem));
+    saveAsAction_->setText(text(SaveAsItem));
+    printAction_->setText(text(PrintItem));
+    printerSetupAction_->setText(text(PrinterSetupItem));
+    exitAction_->setText(text(ExitItem));
+    optionsMenu_->setTitle(text(OptionsMenu));
+    customizeAction_->setText(text(CustomizeItem));
+    findAction_->setText(text(FindItem));
+    helpMenu_->setTitle(text(HelpMenuAndItem));
+    helpAction_->setText(text(HelpMenuAndItem));
+    aboutAction_->setText(text(InfoItem));
+    status_->setTitle(text(StatusGroup));
+    const std::pair<QAction*, LanguageText> hints[] = {
+        {openAction_, OpenHint},
+        {saveAction_, SaveHintAndPrompt},
+        {saveAsAction_, SaveAsHint},
+        {printAction_, PrintHint},
+        {customizeAction_, StartupSettingsHintAndCaption},
+        {helpAction_, HelpHint},
+        {exitAction_, ExitHint},
     };
     for (auto [action, n] : hints) {
         action->setToolTip(text(n));
@@ -410,6 +446,7 @@ void MainWindow::ApplyLanguageTexts() {
 }
 
 void MainWindow::ShowDocumentName(const std::string& name) {
+    view_->setAccessibleDescription(PathToQString(name));
     setWindowTitle(PathToQString(FileNamePart(name)) + QStringLiteral("  -  ") +
                    ApplicationTitle());
 }
@@ -455,6 +492,7 @@ void MainWindow::SetConverting(bool converting) {
         action->setEnabled(!converting);
     }
     startButton_->setEnabled(!converting);
+    startAction_->setEnabled(!converting);
     filterPanel_->setEnabled(!converting);
     view_->SetReadOnly(converting);
     cancelButton_->setEnabled(converting);
@@ -535,8 +573,9 @@ void MainWindow::FindNext() {
         frameList_->FollowTextPosition(view_->Text().FileOffsetAt(view_->SelectionStart()));
         return;
     }
-    prompts_.Information(findDialog_, QStringLiteral(" '") + findText + QStringLiteral("' ") +
-                                          TextToQString(languageTexts_[31]));
+    const QString notFound = TextToQString(languageTexts_[LanguageText::FindNotFoundEnd]);
+    prompts_.Information(findDialog_,
+                         QStringLiteral(" '") + findText + QStringLiteral("' ") + notFound);
 }
 
 void MainWindow::ShowFrameList(bool shown) {

@@ -87,6 +87,7 @@ class MainWindow : public QMainWindow {
     void createView();
     void createFilterPanel();
     void createBottomPanel();
+    void createTabOrder();
     void createDocument();
     void placeWindow();
     // Scrolls the frame's header line (at offset) to the top of the text, the caret on it.
@@ -111,7 +112,7 @@ class MainWindow : public QMainWindow {
     std::string programFolder_;
     bool firstPaint_ = true;
     bool firstPaintQueued_ = false;
-    language languageTexts_;
+    language languageTexts_ = BuiltInLanguageTexts();  // also when the file cannot be read
 
     DecodeView* view_ = nullptr;
     FrameListPanel* frameList_ = nullptr;
@@ -151,6 +152,7 @@ class MainWindow : public QMainWindow {
     QAction* helpAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* cancelAction_ = nullptr;  // Esc while a conversion runs
+    QAction* startAction_ = nullptr;   // F5, as the Start button
     QToolBar* toolBar_ = nullptr;
 };
 

@@ -4,9 +4,9 @@
 
 namespace linkscribe {
 
-// One of the program's own icons (app/icons/NAME.svg), drawn at the sizes tool bars and menus
-// use, so the tool bar looks the same whatever icon theme the desktop offers, or none. A
-// null icon for a name that is not there.
+// One of the program's own icons (app/icons/NAME.svg), drawn from the SVG at the size and the
+// device pixel ratio asked for, so the tool bar looks the same, and sharp, whatever icon theme
+// and scaling the desktop has. A null icon for a name that is not there.
 QIcon ProgramIcon(const char* name);
 
 }  // namespace linkscribe

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/prompts.h"
+#include "qt/prompts.h"
 
 namespace linkscribe {
 

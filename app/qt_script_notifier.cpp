@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "common/text_file.h"
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 
 namespace linkscribe {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/prompts.h"
+#include "qt/prompts.h"
 #include "script/script_engine.h"
 
 namespace linkscribe {

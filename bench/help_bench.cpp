@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "dialogs/help_window.h"
-#include "dialogs/prompts.h"
+#include "qt/prompts.h"
 
 namespace linkscribe::bench {
 namespace {

@@ -34,7 +34,7 @@
 #include "app/main_window.h"
 #include "bench/trace_generator.h"
 #include "dialogs/find_dialog.h"
-#include "dialogs/prompts.h"
+#include "qt/prompts.h"
 
 extern char** environ;
 

@@ -16,6 +16,7 @@
 #include "common/deferred_output_file.h"
 #include "common/io_error.h"
 #include "common/language_file.h"
+#include "common/native_path.h"
 #include "common/paths.h"
 #include "common/program_folder.h"
 #include "conversion/capture_file.h"
@@ -124,16 +125,14 @@ std::optional<ConversionResult> ConvertInto(const CliRun& run, FrameSink* keptFr
 // False when standard output was closed by its reader.
 bool Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
     const std::string programFolder = ProgramFolder(options);
-    language texts;
-    const std::string languageFile = SupportFilePath(programFolder, kLanguageFileName);
-    if (FileExists(languageFile)) texts = ReadLanguageFile(languageFile);
+    const language texts = LoadLanguageTexts(programFolder);
 
     const std::string& tracePath = options.trace;
     const bool toFile = options.outputFile && *options.outputFile != "-";
     const std::string outputFile = toFile ? *options.outputFile : "";
     if (toFile) {
         std::error_code error;
-        if (fs::equivalent(outputFile, tracePath, error)) {
+        if (fs::equivalent(NativePath(outputFile), NativePath(tracePath), error)) {
             ThrowIoError("create file", outputFile, "it is the trace file");
         }
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/convert_cli.h"
+#include "common/native_path.h"
 #include "common/signal_cleanup.h"
 #include "common/terminal.h"
 
@@ -14,6 +15,6 @@ int main(int argc, char** argv) {
     linkscribe::IgnoreBrokenPipe();  // a closed pipe ends the run with exit 1, not a signal
     linkscribe::ReportFileSizeLimitAsError();
     linkscribe::RemoveFilesOnFatalSignals();  // no work file outlives Ctrl+C or a kill
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = linkscribe::CommandLineArguments(argc, argv);
     return linkscribe::RunConvertCli(args, std::cout, std::cerr, linkscribe::IsTerminal(stderr));
 }

@@ -5,6 +5,7 @@
 
 #include "common/file_reading.h"
 #include "common/io_error.h"
+#include "common/native_path.h"
 #include "common/paths.h"
 #include "common/pipe_copy.h"
 #include "common/text_file.h"
@@ -31,7 +32,7 @@ std::string TemporaryFolder() {
 
 TraceInput::TraceInput(const std::string& trace) : path_(trace) {
     std::error_code error;
-    const fs::file_status status = fs::status(trace, error);
+    const fs::file_status status = fs::status(NativePath(trace), error);
     if (!fs::exists(status) || fs::is_regular_file(status) || fs::is_directory(status)) {
         // The trace's own open and read errors, before anything else happens.
         TextFileReader probe(trace);

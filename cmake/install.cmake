@@ -1,14 +1,25 @@
 # cmake --install: the programs in bin/, their data folder in share/linkscribe (found from
 # the executables as ../share/linkscribe, so a moved install still works), the desktop entry,
 # its MIME type, the icon and the converter's man page. cpack -G DEB packs the same tree.
+# On Windows one folder holds it all, the programs beside their data and the DLLs
+# (scripts/package-windows packs it as a zip and an installer).
 include(GNUInstallDirs)
 
-install(TARGETS linkscribe-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+    set(LINKSCRIBE_BIN_DESTINATION .)
+    set(LINKSCRIBE_DATA_DESTINATION .)
+else()
+    set(LINKSCRIBE_BIN_DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set(LINKSCRIBE_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/linkscribe)
+endif()
+install(TARGETS linkscribe-convert RUNTIME DESTINATION ${LINKSCRIBE_BIN_DESTINATION})
 if(TARGET linkscribe)
-    install(TARGETS linkscribe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS linkscribe RUNTIME DESTINATION ${LINKSCRIBE_BIN_DESTINATION})
+    if(WIN32)
+        include(${CMAKE_CURRENT_LIST_DIR}/windows-deploy.cmake)
+    endif()
 endif()
 
-set(LINKSCRIBE_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/linkscribe)
 install(DIRECTORY ScriptFiles languages DESTINATION ${LINKSCRIBE_DATA_DESTINATION})
 install(FILES ISDNHelp.rtf ISDNlanguage.txt DESTINATION ${LINKSCRIBE_DATA_DESTINATION})
 # The traces and their description; the scripts that generate them stay in the repository.

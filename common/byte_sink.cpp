@@ -4,29 +4,12 @@
 #include <utility>
 
 #include "common/io_error.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#endif
+#include "common/native_path.h"
 
 namespace linkscribe {
 
 std::FILE* OpenForWriting(const std::string& path, CreateMode mode) {
-    errno = 0;
-#ifdef _WIN32
-    if (mode == CreateMode::New) {
-        // The C runtime there knows no "x" mode: an exclusive create through a descriptor.
-        const int fd =
-            _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-        if (fd < 0) return nullptr;
-        std::FILE* file = _fdopen(fd, "wb");
-        if (file == nullptr) _close(fd);
-        return file;
-    }
-#endif
-    return std::fopen(path.c_str(), mode == CreateMode::New ? "wbx" : "wb");
+    return OpenFile(path, mode == CreateMode::New ? "wbx" : "wb");
 }
 
 FileSink::FileSink(std::FILE* file, std::string name) : ByteSink(std::move(name)), file_(file) {}

@@ -8,6 +8,7 @@
 
 #include "common/file_kind.h"
 #include "common/io_error.h"
+#include "common/native_path.h"
 #include "common/paths.h"
 #include "common/random_name.h"
 
@@ -26,7 +27,7 @@ constexpr char kAction[] = "create folder";
 std::error_code MakeFolder(const std::string& path) {
 #ifdef _WIN32
     std::error_code error;
-    if (std::filesystem::create_directory(path, error)) return {};
+    if (std::filesystem::create_directory(NativePath(path), error)) return {};
     return error ? error : std::make_error_code(std::errc::file_exists);
 #else
     if (::mkdir(path.c_str(), 0700) == 0) return {};
@@ -37,11 +38,12 @@ std::error_code MakeFolder(const std::string& path) {
 // The folder and the missing ones above it, each for the user only.
 void MakeFolders(const std::string& path) {
     if (path.empty() || KindOf(path) == FileKind::kFolder) return;
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::filesystem::path parent = NativePath(path).parent_path();
     std::error_code ignored;
     // Something else there makes the folder itself fail, with the reason that names it.
-    if (!parent.empty() && parent != path && !std::filesystem::exists(parent, ignored)) {
-        MakeFolders(parent.string());
+    if (!parent.empty() && parent != NativePath(path) &&
+        !std::filesystem::exists(parent, ignored)) {
+        MakeFolders(PathText(parent));
     }
     const std::error_code error = MakeFolder(path);
     if (error && !(error == std::errc::file_exists && KindOf(path) == FileKind::kFolder)) {
@@ -62,7 +64,7 @@ std::string WindowsCacheFolder(const char* localAppData) {
 
 std::string CacheFolderOfThisProcess() {
 #ifdef _WIN32
-    return WindowsCacheFolder(std::getenv("LOCALAPPDATA"));
+    return WindowsCacheFolder(EnvironmentText("LOCALAPPDATA").c_str());
 #else
     return UserCacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
 #endif

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/io_error.h"
+#include "common/native_path.h"
 #include "common/paths.h"
 
 #ifndef _WIN32
@@ -27,7 +28,7 @@ constexpr char kWorkPrefix[] = ".linkscribe-convert-";
 // The file that path names through any links; a link to nothing names the file it would
 // create, as "> FILE" does.
 std::string FollowLinks(const std::string& path) {
-    fs::path current = path;
+    fs::path current = NativePath(path);
     for (int hop = 0; hop < 40; ++hop) {
         std::error_code error;
         if (!fs::is_symlink(current, error)) break;
@@ -35,7 +36,7 @@ std::string FollowLinks(const std::string& path) {
         if (error) break;
         current = target.is_absolute() ? target : current.parent_path() / target;
     }
-    return current.string();
+    return PathText(current);
 }
 
 #ifndef _WIN32
@@ -56,7 +57,7 @@ DeferredOutputFile::DeferredOutputFile(const std::string& path) : name_(path) {
     if (path.empty()) ThrowIoError("create file", path, ENOENT);
     target_ = FollowLinks(path);
     std::error_code error;
-    const fs::file_status status = fs::status(target_, error);
+    const fs::file_status status = fs::status(NativePath(target_), error);
     if (fs::is_directory(status)) ThrowIoError("create file", name_, EISDIR);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         direct_.emplace(FileSink::Create(target_, CreateMode::Replace, name_));

@@ -14,6 +14,7 @@
 #endif
 
 #include "common/io_error.h"
+#include "common/native_path.h"
 
 namespace linkscribe {
 
@@ -26,20 +27,9 @@ struct FileBlocks::Handle {
     ~Handle() {
         if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     }
-    static int ErrnoOf(DWORD error) {
-        switch (error) {
-            case ERROR_FILE_NOT_FOUND:
-            case ERROR_PATH_NOT_FOUND:
-                return ENOENT;
-            case ERROR_ACCESS_DENIED:
-            case ERROR_SHARING_VIOLATION:
-                return EACCES;
-            default:
-                return EIO;
-        }
-    }
+    static int ErrnoOf(DWORD error) { return ErrnoOfWindowsError(error); }
     bool Open(const std::string& path) {
-        file = CreateFileA(path.c_str(), GENERIC_READ,
+        file = CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &identity)) {
@@ -78,7 +68,7 @@ struct FileBlocks::Handle {
         return static_cast<std::int64_t>(done);
     }
     bool SameAsPath(const std::string& path) const {
-        const HANDLE other = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+        const HANDLE other = CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (other == INVALID_HANDLE_VALUE) return false;

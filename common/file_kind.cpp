@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/native_path.h"
+
 namespace linkscribe {
 
 namespace fs = std::filesystem;
@@ -19,12 +21,12 @@ FileKind KindOfStatus(const fs::file_status& status) {
 
 FileKind KindAt(const std::string& path) {
     std::error_code error;
-    return KindOfStatus(fs::symlink_status(path, error));
+    return KindOfStatus(fs::symlink_status(NativePath(path), error));
 }
 
 FileKind KindOf(const std::string& path) {
     std::error_code error;
-    return KindOfStatus(fs::status(path, error));
+    return KindOfStatus(fs::status(NativePath(path), error));
 }
 
 std::string_view NotRegularReason(FileKind kind) {

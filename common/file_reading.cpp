@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/io_error.h"
+#include "common/native_path.h"
 
 #ifdef _WIN32
 #include <filesystem>
@@ -28,14 +29,14 @@ struct FileCloser {
 OpenedFile OpenFileForReading(const std::string& path, FileKinds kinds) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(NativePath(path), error);
     if (fs::is_directory(status)) ThrowIoError("read file", path, EISDIR);
     if (kinds == FileKinds::RegularOnly && fs::exists(status) && !fs::is_regular_file(status))
         ThrowIoError("open file", path, kNotRegularFile);
     errno = 0;
-    OpenedFile opened{std::fopen(path.c_str(), "rb")};
+    OpenedFile opened{OpenFile(path, "rb")};
     if (opened.file == nullptr) ThrowIoError("open file", path, errno);
-    if (fs::is_regular_file(status)) opened.size = fs::file_size(path, error);
+    if (fs::is_regular_file(status)) opened.size = fs::file_size(NativePath(path), error);
     return opened;
 }
 

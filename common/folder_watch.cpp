@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "common/native_path.h"
 #endif
 
 #ifdef __linux__
@@ -328,7 +330,7 @@ bool FolderWatch::Covers(const std::string& path) const {
 // back also moves) tell a rewrite or a replacement by rename that keeps size and time.
 FileIdentity ReadFileIdentity(const std::string& path) {
     FileIdentity identity;
-    const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+    const HANDLE file = CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return identity;

@@ -1,20 +1,91 @@
 #include "common/language_file.h"
 
+#include <cstddef>
+#include <string_view>
+
+#include "common/paths.h"
 #include "common/text_file.h"
 
 namespace linkscribe {
 
-const std::array<int, kLanguageFileLines> kLanguageLineTexts = {
-    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 30, 11, 12, 35, 47, 48, 13, 14, 15, 16, 17, 18, 19,
-    46, 20, 21, 22, 23, 25, 24, 26, 31, 39, 44, 45, 32, 49, 41, 40, 33, 34, 50, 36, 37, 38, 42, 43,
+// The shipped English file's lines, generated from it at build time.
+extern const std::array<std::string_view, kLanguageFileLines> kBuiltInLanguageLines;
+
+using enum LanguageText;
+const std::array<LanguageText, kLanguageFileLines> kLanguageLineTexts = {
+    NotUsedLine1,
+    ApplicationTitle,
+    FileMenu,
+    OpenItem,
+    SaveItem,
+    SaveAsItem,
+    PrintItem,
+    PrinterSetupItem,
+    ExitItem,
+    OptionsMenu,
+    CustomizeItem,
+    FindItem,
+    HelpMenuAndItem,
+    InfoItem,
+    NotUsedLine15,
+    NotUsedLine16,
+    StatusGroup,
+    NotUsedLine18,
+    NotUsedLine19,
+    NotUsedLine20,
+    NotUsedLine21,
+    NotUsedLine22,
+    CustomizeCancelButton,
+    CustomizeOkButton,
+    NotUsedLine25,
+    OpenHint,
+    SaveHintAndPrompt,
+    SaveAsHint,
+    PrintHint,
+    StartupSettingsHintAndCaption,
+    HelpHint,
+    ExitHint,
+    FindNotFoundEnd,
+    TraceFileNotFoundEnd,
+    NotUsedLine35,
+    NotUsedLine36,
+    NotUsedLine37,
+    CustomizeFolderLabel,
+    CommandLineTraceFileNotFound,
+    DefaultTraceFileNotFound,
+    CustomizeTraceFileLabel,
+    CustomizeTraceFileCheckBox,
+    CustomizeBrowseButton,
+    FirstMissingScript,
+    MissingScriptSecondLine,
+    FurtherMissingScript,
+    NotUsedLine47,
+    NotUsedLine48,
 };
 
 language ReadLanguageFile(const std::string& path) {
     language texts;
     TextFileReader reader(path);
-    for (int text : kLanguageLineTexts) reader.ReadLine(texts[text]);
+    for (LanguageText text : kLanguageLineTexts) reader.ReadLine(texts[text]);
     reader.Close();
     return texts;
+}
+
+const language& BuiltInLanguageTexts() {
+    static const language builtIn = [] {
+        language texts;
+        for (std::size_t line = 0; line < kLanguageLineTexts.size(); ++line) {
+            texts[kLanguageLineTexts[line]] = kBuiltInLanguageLines[line];
+        }
+        return texts;
+    }();
+    return builtIn;
+}
+
+language LoadLanguageTexts(const std::string& programFolder) {
+    const std::string path = SupportFilePath(programFolder, kLanguageFileName);
+    if (!FileExists(path)) return BuiltInLanguageTexts();
+    return ReadLanguageFile(path);
 }
 
 }  // namespace linkscribe

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/io_error.h"
+#include "common/native_path.h"
 
 namespace linkscribe {
 
@@ -70,24 +71,23 @@ std::string XdgUserFolder(const char* xdgValue, const char* home, std::string_vi
 
 bool FileExists(const std::string& path) {
     std::error_code error;
-    auto status = std::filesystem::status(path, error);
+    auto status = std::filesystem::status(NativePath(path), error);
     return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 bool IsRegularFile(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    return std::filesystem::is_regular_file(NativePath(path), error);
 }
 
 void DeleteFileOrThrow(const std::string& path) {
-    errno = 0;
-    if (std::remove(path.c_str()) != 0) ThrowIoError("delete file", path, errno);
+    if (RemoveFile(path.c_str()) != 0) ThrowIoError("delete file", path, errno);
 }
 
 std::string CurrentDirectory() {
     std::error_code error;
     auto path = std::filesystem::current_path(error);
-    return error ? std::string() : path.string();
+    return error ? std::string() : PathText(path);
 }
 
 }  // namespace linkscribe

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/io_error.h"
+#include "common/native_path.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -22,8 +23,7 @@ constexpr size_t kBlock = 1 << 20;
 
 void CopyPipe(const std::string& path, ByteSink& sink) {
     errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(std::fopen(path.c_str(), "rb"),
-                                                               std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(OpenFile(path, "rb"), std::fclose);
     if (!pipe) ThrowIoError("open file", path, errno);
     auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
     for (;;) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/io_error.h"
+#include "common/native_path.h"
 #include "common/paths.h"
 
 #ifdef _WIN32
@@ -24,7 +25,7 @@ constexpr char kAction[] = "create program folder";
 
 bool IsFolder(const std::string& path) {
     std::error_code error;
-    return !path.empty() && fs::is_directory(path, error);
+    return !path.empty() && fs::is_directory(NativePath(path), error);
 }
 
 bool HoldsScripts(const std::string& folder) {
@@ -35,13 +36,13 @@ bool HoldsScripts(const std::string& folder) {
 // an interrupted copy never leaves a half-filled program folder behind.
 void CopyInstalledData(const std::string& installed, const std::string& target) {
     std::error_code error;
-    const fs::path to(target);
+    const fs::path to = NativePath(target);
     fs::create_directories(to.parent_path(), error);
     if (error) ThrowIoError(kAction, target, error.message());
     std::random_device random;
     const fs::path work =
         to.parent_path() / (to.filename().string() + ".new-" + std::to_string(random()));
-    fs::copy(installed, work, fs::copy_options::recursive, error);
+    fs::copy(NativePath(installed), work, fs::copy_options::recursive, error);
     if (!error) fs::rename(work, to, error);
     if (error) {
         std::error_code ignored;
@@ -59,10 +60,10 @@ std::string UserProgramFolder(const char* xdgDataHome, const char* home) {
 
 std::string ExecutableFolder() {
 #ifdef _WIN32
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (length == 0 || length == MAX_PATH) return {};
-    return fs::path(std::string(path, length)).parent_path().string();
+    return PathText(fs::path(std::wstring(path, length)).parent_path());
 #elif defined(__linux__)
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
@@ -74,7 +75,8 @@ std::string ExecutableFolder() {
 
 std::string InstalledDataFolder(const std::string& executableFolder) {
     if (executableFolder.empty()) return {};
-    return (fs::path(executableFolder) / ".." / "share" / kFolderName).lexically_normal().string();
+    return PathText(
+        (NativePath(executableFolder) / ".." / "share" / kFolderName).lexically_normal());
 }
 
 ProgramFolderPlaces ProgramFolderPlacesOfThisProcess() {
@@ -82,8 +84,15 @@ ProgramFolderPlaces ProgramFolderPlacesOfThisProcess() {
     places.currentDirectory = CurrentDirectory();
     const std::string executableFolder = ExecutableFolder();
 #ifdef _WIN32
-    // An unpacked Windows program keeps its scripts beside the executable.
+    // An unpacked Windows program keeps its scripts beside the executable; an installed one
+    // (bin\ beside share\linkscribe) copies them into the user's folder, as on Linux.
     places.userFolder = executableFolder;
+    const std::string installed = InstalledDataFolder(executableFolder);
+    const std::string appData = EnvironmentText("APPDATA");
+    if (!HoldsScripts(executableFolder) && HoldsScripts(installed) && !appData.empty()) {
+        places.installedData = installed;
+        places.userFolder = SupportFilePath(appData, kFolderName);
+    }
 #else
     places.userFolder = UserProgramFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     places.installedData = InstalledDataFolder(executableFolder);

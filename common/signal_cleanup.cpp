@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/native_path.h"
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -28,7 +30,7 @@ void RemoveRegisteredFiles() {
     for (Slot& slot : slots) {
         if (slot.state.load(std::memory_order_acquire) != kRegistered) continue;
 #ifdef _WIN32
-        std::remove(slot.path);
+        RemoveFile(slot.path);
 #else
         ::unlink(slot.path);  // async-signal-safe
 #endif

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/io_error.h"
+#include "common/native_path.h"
 #include "common/random_name.h"
 #include "common/signal_cleanup.h"
 
@@ -23,7 +24,7 @@ std::FILE* CreateExclusively(const std::string& path, unsigned mode) {
     errno = 0;
 #ifdef _WIN32
     (void)mode;
-    return std::fopen(path.c_str(), "wbx");
+    return OpenFile(path, "wbx");
 #else
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
@@ -87,11 +88,7 @@ bool TransientFile::TakeOwnerAndPermissions(const std::string& model) {
 
 int TransientFile::MoveTo(const std::string& target) {
     FatalSignalsHeld held;  // renamed and unregistered together
-    errno = 0;
-#ifdef _WIN32
-    std::remove(target.c_str());
-#endif
-    if (std::rename(path_.c_str(), target.c_str()) != 0) return errno != 0 ? errno : EIO;
+    if (RenameFile(path_, target) != 0) return errno != 0 ? errno : EIO;
     UnregisterRemovalOnSignal(std::exchange(signalSlot_, -1));
     path_.clear();
     sink_.reset();
@@ -102,7 +99,7 @@ void TransientFile::Discard() noexcept {
     sink_.reset();  // closes
     if (path_.empty()) return;
     FatalSignalsHeld held;
-    std::remove(path_.c_str());
+    RemoveFile(path_.c_str());
     UnregisterRemovalOnSignal(std::exchange(signalSlot_, -1));
     path_.clear();
 }

@@ -4,13 +4,14 @@
 #include <system_error>
 
 #include "common/io_error.h"
+#include "common/native_path.h"
 
 namespace linkscribe {
 
 namespace {
 const std::string& RefuseTrace(const std::string& path, const std::string& tracePath) {
     std::error_code error;
-    if (std::filesystem::equivalent(path, tracePath, error)) {
+    if (std::filesystem::equivalent(NativePath(path), NativePath(tracePath), error)) {
         ThrowIoError("create file", path, "it is the trace file");
     }
     return path;

@@ -11,6 +11,7 @@
 
 #include "common/byte_sink.h"
 #include "common/io_error.h"
+#include "common/native_path.h"
 #include "conversion/capture_reader.h"
 #include "conversion/hex_octets.h"
 
@@ -70,7 +71,7 @@ std::optional<std::int64_t> TimeOfDayMicroseconds(std::string_view text) {
 std::int64_t ModificationDayStart(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::file_time_type modified = fs::last_write_time(path, error);
+    const fs::file_time_type modified = fs::last_write_time(NativePath(path), error);
     if (error) return 0;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::file_clock::to_sys(modified).time_since_epoch())

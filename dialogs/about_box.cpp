@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "dialogs/qt_text.h"
-#include "dialogs/window_placement.h"
+#include "qt/qt_text.h"
+#include "qt/window_placement.h"
 
 namespace linkscribe {
 

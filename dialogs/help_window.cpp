@@ -7,11 +7,11 @@
 #include "common/file_reading.h"
 #include "common/io_error.h"
 #include "common/paths.h"
-#include "dialogs/guarded_action.h"
-#include "dialogs/prompts.h"
-#include "dialogs/qt_text.h"
-#include "dialogs/rtf_document.h"
-#include "dialogs/window_placement.h"
+#include "qt/guarded_action.h"
+#include "qt/prompts.h"
+#include "qt/qt_text.h"
+#include "qt/rtf_document.h"
+#include "qt/window_placement.h"
 
 namespace linkscribe {
 

@@ -5,7 +5,7 @@
 #include <QPrinter>
 
 #include "common/io_error.h"
-#include "dialogs/column_text.h"
+#include "qt/column_text.h"
 #include "text/pagination.h"
 
 namespace linkscribe {

@@ -7,11 +7,11 @@
 #include <QShowEvent>
 
 #include "common/paths.h"
-#include "dialogs/atomic_file.h"
-#include "dialogs/guarded_action.h"
-#include "dialogs/prompts.h"
-#include "dialogs/qt_text.h"
-#include "dialogs/window_placement.h"
+#include "qt/atomic_file.h"
+#include "qt/guarded_action.h"
+#include "qt/prompts.h"
+#include "qt/qt_text.h"
+#include "qt/window_placement.h"
 #include "text/startup_settings.h"
 
 namespace linkscribe {
@@ -73,15 +73,15 @@ StartupDialog::StartupDialog(Prompts& prompts, QWidget* parent)
 
 void StartupDialog::SetUp(const std::string& programFolder, const language& texts) {
     programFolder_ = programFolder;
-    setWindowTitle(TextToQString(texts[25]));
-    folderLabel_->setText(TextToQString(texts[49]));
-    traceFileLabel_->setText(TextToQString(texts[33]));
+    setWindowTitle(TextToQString(texts[LanguageText::StartupSettingsHintAndCaption]));
+    folderLabel_->setText(TextToQString(texts[LanguageText::CustomizeFolderLabel]));
+    traceFileLabel_->setText(TextToQString(texts[LanguageText::CustomizeTraceFileLabel]));
     folderLabel_->adjustSize();
     traceFileLabel_->adjustSize();
-    traceFileEnabled_->setText(TextToQString(texts[34]));
-    browseButton_->setText(TextToQString(texts[50]));
-    okButton_->setText(TextToQString(texts[19]));
-    cancelButton_->setText(TextToQString(texts[18]));
+    traceFileEnabled_->setText(TextToQString(texts[LanguageText::CustomizeTraceFileCheckBox]));
+    browseButton_->setText(TextToQString(texts[LanguageText::CustomizeBrowseButton]));
+    okButton_->setText(TextToQString(texts[LanguageText::CustomizeOkButton]));
+    cancelButton_->setText(TextToQString(texts[LanguageText::CustomizeCancelButton]));
 }
 
 std::string StartupDialog::SettingsFilePath() const {

@@ -36,7 +36,7 @@ bool MissingScriptShowsMessage(const MissingScriptMemory& memory, const std::str
 
 // What the engine keeps from its set-up for the whole program run.
 struct ScriptEngineSetUp {
-    language Texts;  // the engine's own copy (texts 36, 37, 38)
+    language Texts;  // the engine's own copy (for the missing-script messages)
     MissingScriptMemory Missing;
 };
 

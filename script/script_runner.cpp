@@ -8,12 +8,6 @@
 
 namespace linkscribe {
 
-namespace {
-constexpr int kMissingScriptText = 36;
-constexpr int kMissingScriptSecondLine = 37;
-constexpr int kFurtherMissingScriptText = 38;
-}  // namespace
-
 std::string ScriptPath(std::string_view programFolder, std::string_view scriptName) {
     std::string path(programFolder);
     path.push_back(kNativeSeparator);
@@ -172,12 +166,13 @@ void ScriptRunner::ShowMissingScript(const std::string& fileName) {
     MissingScriptMemory& memory = setUp_->Missing;
     if (memory.FirstMissingScript.empty()) {
         memory.FirstMissingScript = fileName;
-        ShowMessage(texts[kMissingScriptText] + " '" + fileName + "'" + "\r" +
-                    texts[kMissingScriptSecondLine]);
+        ShowMessage(texts[LanguageText::FirstMissingScript] + " '" + fileName + "'" + "\r" +
+                    texts[LanguageText::MissingScriptSecondLine]);
     }
     if (!memory.FirstMissingScript.empty() && !memory.FurtherMissingShown &&
         fileName != memory.FirstMissingScript) {
-        ShowMessage(texts[kFurtherMissingScriptText] + "\r" + texts[kMissingScriptSecondLine]);
+        ShowMessage(texts[LanguageText::FurtherMissingScript] + "\r" +
+                    texts[LanguageText::MissingScriptSecondLine]);
         memory.FurtherMissingShown = true;
     }
 }

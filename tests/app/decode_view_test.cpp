@@ -15,7 +15,7 @@
 
 #include "app/view_text.h"
 #include "common/io_error.h"
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 #include "support/temp_dir.h"
 #include "text/rtf_writer.h"
 

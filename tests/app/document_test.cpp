@@ -16,7 +16,7 @@
 #include "app/view_text.h"
 #include "app/window_fixture.h"
 #include "common/paths.h"
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 #include "support/capture_files.h"
 #include "text/rtf_writer.h"
 
@@ -85,7 +85,7 @@ TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
               QStringList({"all files (*)", "alz files (*.alz)", "trace files (*.trc)",
                            "text files (*.txt)", "excel files (*.csv)",
                            "capture files (*.pcap *.pcapng)"}));
-    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
+    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({"Save File 'Trace.sup'?"}));
 }
 
 // Export to capture: the converted trace's frames that the filters keep now.
@@ -148,7 +148,7 @@ TEST_F(DocumentTest, YesOnAnUntitledDocumentAsksForANameAndCancellingItStillOpen
     Type(*form, "typed");
     prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Yes};
     Open(trace);
-    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Untitled'?"}));
+    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({"Save File 'Untitled'?"}));
     ASSERT_EQ(prompts.saveRequests.size(), 1u);
     EXPECT_EQ(prompts.saveRequests[0].filters, QStringList({"rich text format (*.rtf)"}));
     EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
@@ -359,7 +359,7 @@ TEST_F(DocumentTest, ClosingAfterAnEditAsksTheSavePrompt) {
                                                  window->View()->font().pointSize()});
         prompts.saveQuestionAnswers = {c.answer};
         EXPECT_EQ(window->close(), c.closes);
-        EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
+        EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({"Save File 'Trace.sup'?"}));
         EXPECT_EQ(FileExists(traces.File("temp.dat")), !c.closes);
         EXPECT_EQ(FileExists(traces.File("Trace.sup")), c.saved);
         if (c.saved) {
@@ -408,7 +408,8 @@ TEST_F(DocumentTest, YesAtCloseWithoutASaveKeepsTheWindowOpen) {
     EXPECT_EQ(prompts.errors, std::vector<QString>({Q("Cannot create file '" + target +
                                                       "': No such file or directory")}));
     EXPECT_EQ(ViewText(), "typed");
-    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Untitled'?", " 'Untitled'?"}));
+    EXPECT_EQ(prompts.saveQuestions,
+              std::vector<QString>({"Save File 'Untitled'?", "Save File 'Untitled'?"}));
 }
 
 TEST_F(DocumentTest, ExitAndEscCloseTheWindowAndDeleteTempDat) {
@@ -555,7 +556,7 @@ TEST_F(DocumentTest, DroppingATraceFileOpensItLikeOpen) {
     EXPECT_TRUE(drop.isAccepted());
     QCoreApplication::processEvents();
     WaitForConversion(*form);
-    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({" 'Trace.sup'?"}));
+    EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({"Save File 'Trace.sup'?"}));
     EXPECT_EQ(form->CurrentDocument().TracePath(), other);
     EXPECT_EQ(form->windowTitle(), "Dropped.sup  -  LinkScribe");
 }

@@ -64,9 +64,12 @@ TEST_F(LanguageTest, EachLineReachesItsPlaces) {
                   QStringList({"L4", "L5", "L6", "L7", "L8", "L9", "L11", "L12", "L13", "L14"}));
         EXPECT_EQ(shown.status, "L17");
         EXPECT_EQ(shown.hints, QStringList({"L26", "L27", "L28", "L29", "L30", "L31", "L32"}));
-        EXPECT_EQ(form->LanguageTexts()[21], "L27");
-        EXPECT_EQ(form->LanguageTexts()[43], "L48");
-        for (int n : {27, 28, 29}) EXPECT_EQ(form->LanguageTexts()[n], "");
+        using enum LanguageText;
+        EXPECT_EQ(form->LanguageTexts()[SaveHintAndPrompt], "L27");
+        EXPECT_EQ(form->LanguageTexts()[NotUsedLine48], "L48");
+        for (LanguageText n : {NeverFilled27, NeverFilled28, NeverFilled29}) {
+            EXPECT_EQ(form->LanguageTexts()[n], "");
+        }
     }
 }
 

@@ -10,7 +10,7 @@
 #include "app/view_text.h"
 #include "app/window_fixture.h"
 #include "dialogs/find_dialog.h"
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 #include "text/rtf_writer.h"
 
 namespace linkscribe::test {
@@ -100,7 +100,9 @@ TEST_F(LoadedViewTest, FindSelectsHitsAtTheirBytePositionsAndShowsThemInTheMiddl
     const std::uint64_t next = PositionOf("L101 ");
     EXPECT_EQ(FindNext("L101", true), Span(next, next + 4));
     EXPECT_EQ(FindNext("L7", true), Span(next, next + 4));  // no whole word left
-    EXPECT_EQ(prompts.informations, std::vector<QString>{" 'L7' "});
+    EXPECT_EQ(
+        prompts.informations,
+        std::vector<QString>{" 'L7' was not found between the cursor and the end of the text."});
     // A line break is CR LF to the search, never a character of its own.
     Load(DecodedFile(false));
     EXPECT_EQ(FindNext("?", false), Span(0, 0));

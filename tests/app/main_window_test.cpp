@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, MenusCarryCaptionsShortcutsAndOrder) {
          {{"ffnen1", "&Open...", Qt::Key_F2},
           {"Speichern1", "&Save", Qt::Key_F3},
           {"Speichernunter1", "Save &As...", Qt::Key_F4},
-          {"ExportCapture", "&Export to Capture...", {}},
+          {"ExportCapture", "E&xport to Capture...", {}},
           {"N2", "", {}},
           {"Drucken1", "&Print", {}},
           {"Druckereinrichtung1", "Prin&ter Setup...", {}},
@@ -290,8 +290,16 @@ TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
         {{"path:" + folder, trace}, folder, true, {}, {}},
         {{trace, "path:" + folder}, folder, false, {}, {}},
         {{"path:/nowhere", "path:" + folder}, folder, false, {}, {}},
-        {{"PATH:/nowhere/Tools"}, CurrentDirectory(), false, {" 'Tools' "}, noFolder},
-        {{"path:" + folder, traces.File("missing.trc")}, folder, false, {" 'missing.trc' "}, {}},
+        {{"PATH:/nowhere/Tools"},
+         CurrentDirectory(),
+         false,
+         {"The trace file 'Tools' was not found."},
+         noFolder},
+        {{"path:" + folder, traces.File("missing.trc")},
+         folder,
+         false,
+         {"The trace file 'missing.trc' was not found."},
+         {}},
         {{"path:"}, "", false, {}, {}},
     };
     for (const Case& c : cases) {
@@ -309,6 +317,7 @@ TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
     }
 }
 
+#ifndef _WIN32  // there the user's program folder is the executable's, not XDG_DATA_HOME's
 // Started without a folder argument outside a program folder: the user's own program folder,
 // with its language file.
 TEST_F(MainWindowTest, ElsewhereTheUsersProgramFolder) {
@@ -325,6 +334,7 @@ TEST_F(MainWindowTest, ElsewhereTheUsersProgramFolder) {
     EXPECT_EQ(form->windowTitle(), "Untitled  -  T2");
     EXPECT_TRUE(prompts.NothingAsked());
 }
+#endif
 
 }  // namespace
 }  // namespace linkscribe::test

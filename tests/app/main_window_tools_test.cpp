@@ -25,7 +25,9 @@ using Span = std::pair<std::uint64_t, std::uint64_t>;
 // Every language text N reads "T<N>".
 std::string NumberedLanguageFile() {
     std::string file;
-    for (int text : kLanguageLineTexts) file += "T" + std::to_string(text) + "\r\n";
+    for (LanguageText text : kLanguageLineTexts) {
+        file += "T" + std::to_string(static_cast<int>(text)) + "\r\n";
+    }
     return file;
 }
 

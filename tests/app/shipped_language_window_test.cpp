@@ -26,9 +26,13 @@ class ShippedLanguageWindowTest : public WindowTest {
   protected:
     void TearDown() override { std::filesystem::current_path(previous_); }
 
-    // Every message the window shows with the language file at languagePath.
+    // Every message the window shows with the language file at languagePath (none: empty).
     Shown ShowEverything(const std::string& languagePath) {
-        program.Write(kLanguageFileName, ReadFileBytes(languagePath));
+        if (languagePath.empty()) {
+            std::filesystem::remove(program.File(kLanguageFileName));
+        } else {
+            program.Write(kLanguageFileName, ReadFileBytes(languagePath));
+        }
         program.Write("ScriptFiles/StartScript.txt",
                       "xxxxxxxx  script(one)\r\nxxxxxxxx  script(two)\r\n");
         const std::string trace = program.Write("traces/call.trc", kTwoFrameTrace);
@@ -100,18 +104,21 @@ TEST_F(ShippedLanguageWindowTest, CaptionsAndMessagesReadAsWords) {
         std::string path;
         Shown expected;
     };
+    const Shown english = {
+        .customizeCaptions = {"Startup Settings", "Default &Folder:", "Default &Trace File:",
+                              "Default Trace File &enabled", "&Browse...", "&OK", "&Cancel"},
+        .commandLineTraceMissing = "The trace file 'gone.trc' was not found.",
+        .defaultTraceMissing = "The default trace file 'gone.trc' was not found.",
+        .savePrompt = "Save File 'call.sup'?",
+        .findMissed = " 'SETUP' was not found between the cursor and the end of the text.",
+        .missingScripts = {"Cannot find the script file 'one.txt'\n"
+                           "Decoding goes on without it; this is not reported again.",
+                           "Cannot find another script file either.\n"
+                           "Decoding goes on without it; this is not reported again."}};
     const Case cases[] = {
-        {LINKSCRIBE_SOURCE_DIR "/ISDNlanguage.txt",
-         {.customizeCaptions = {"Startup Settings", "Default &Folder:", "Default &Trace File:",
-                                "Default Trace File &enabled", "&Browse...", "&OK", "&Cancel"},
-          .commandLineTraceMissing = "The trace file 'gone.trc' was not found.",
-          .defaultTraceMissing = "The default trace file 'gone.trc' was not found.",
-          .savePrompt = "Save File 'call.sup'?",
-          .findMissed = " 'SETUP' was not found between the cursor and the end of the text.",
-          .missingScripts = {"Cannot find the script file 'one.txt'\n"
-                             "Decoding goes on without it; this is not reported again.",
-                             "Cannot find another script file either.\n"
-                             "Decoding goes on without it; this is not reported again."}}},
+        {LINKSCRIBE_SOURCE_DIR "/ISDNlanguage.txt", english},
+        // Without a language file the built-in texts are the English file's.
+        {"", english},
         {LINKSCRIBE_SOURCE_DIR "/languages/de/ISDNlanguage.txt",
          {.customizeCaptions = {"Starteinstellungen", "&Standardordner:", "Standard-&Tracedatei:",
                                 QString::fromUtf8("&Beim Start öffnen"),

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 
 namespace linkscribe {
 namespace {

@@ -24,57 +24,90 @@ std::string NumberedLines(int count) {
     return file;
 }
 
+// The texts no line fills.
+constexpr LanguageText kNeverFilled[] = {LanguageText::NeverFilled27, LanguageText::NeverFilled28,
+                                         LanguageText::NeverFilled29};
+
 TEST(ReadLanguageFile, FillsTheTextsByTheLineTable) {
     TempDir dir;
     const language texts = ReadLanguageFile(dir.Write("ISDNlanguage.txt", NumberedLines(48)));
     for (int line = 1; line <= kLanguageFileLines; ++line) {
-        EXPECT_EQ(kLanguageLineTexts[static_cast<size_t>(line - 1)], kLineTable[line - 1]);
-        EXPECT_EQ(texts[kLineTable[line - 1]], "line " + std::to_string(line)) << line;
+        const LanguageText text = kLanguageLineTexts[static_cast<size_t>(line - 1)];
+        EXPECT_EQ(static_cast<int>(text), kLineTable[line - 1]) << line;
+        EXPECT_EQ(texts.texts[static_cast<size_t>(kLineTable[line - 1])],
+                  "line " + std::to_string(line))
+            << line;
     }
-    for (int text = 27; text <= 29; ++text) EXPECT_EQ(texts[text], "") << text;
+    for (LanguageText text : kNeverFilled) EXPECT_EQ(texts[text], "");
+}
+
+// The names say the role of the text that the line table puts there.
+TEST(ReadLanguageFile, NamesMatchTheirLines) {
+    struct Case {
+        int line;
+        LanguageText text;
+    };
+    const Case cases[] = {
+        {2, LanguageText::ApplicationTitle},
+        {12, LanguageText::FindItem},
+        {13, LanguageText::HelpMenuAndItem},
+        {17, LanguageText::StatusGroup},
+        {27, LanguageText::SaveHintAndPrompt},
+        {30, LanguageText::StartupSettingsHintAndCaption},
+        {33, LanguageText::FindNotFoundEnd},
+        {34, LanguageText::TraceFileNotFoundEnd},
+        {39, LanguageText::CommandLineTraceFileNotFound},
+        {40, LanguageText::DefaultTraceFileNotFound},
+        {44, LanguageText::FirstMissingScript},
+        {45, LanguageText::MissingScriptSecondLine},
+        {46, LanguageText::FurtherMissingScript},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kLanguageLineTexts[static_cast<size_t>(c.line - 1)], c.text) << c.line;
+    }
 }
 
 TEST(ReadLanguageFile, IgnoresLinesAfterThe48th) {
     TempDir dir;
     const language texts = ReadLanguageFile(dir.Write("ISDNlanguage.txt", NumberedLines(50)));
-    for (int text = 0; text < kLanguageTextCount; ++text) {
-        EXPECT_NE(texts[text], "line 49");
-        EXPECT_NE(texts[text], "line 50");
+    for (const std::string& text : texts.texts) {
+        EXPECT_NE(text, "line 49");
+        EXPECT_NE(text, "line 50");
     }
-    for (int text = 27; text <= 29; ++text) EXPECT_EQ(texts[text], "") << text;
-    EXPECT_EQ(texts[43], "line 48");
+    for (LanguageText text : kNeverFilled) EXPECT_EQ(texts[text], "");
+    EXPECT_EQ(texts[LanguageText::NotUsedLine48], "line 48");
 }
 
 TEST(ReadLanguageFile, ShortFileLeavesTheRestEmptyAndKeepsBlanks) {
     TempDir dir;
     const language texts =
         ReadLanguageFile(dir.Write("ISDNlanguage.txt", "  unused \r\nLinkScribe\r&File"));
-    EXPECT_EQ(texts[0], "  unused ");
-    EXPECT_EQ(texts[1], "LinkScribe");
-    EXPECT_EQ(texts[2], "&File");
-    for (int text = 3; text < kLanguageTextCount; ++text) EXPECT_EQ(texts[text], "") << text;
+    EXPECT_EQ(texts[LanguageText::NotUsedLine1], "  unused ");
+    EXPECT_EQ(texts[LanguageText::ApplicationTitle], "LinkScribe");
+    EXPECT_EQ(texts[LanguageText::FileMenu], "&File");
+    for (size_t text = 3; text < texts.texts.size(); ++text) EXPECT_EQ(texts.texts[text], "");
 }
 
 // A file without any CR has LF line ends; one CR anywhere keeps the lone LFs as characters.
 TEST(ReadLanguageFile, LfOnlyFileHasLfLineEnds) {
     TempDir dir;
     const language unix = ReadLanguageFile(dir.Write("unix.txt", "a\nb\nc\n"));
-    EXPECT_EQ(unix[0], "a");
-    EXPECT_EQ(unix[1], "b");
-    EXPECT_EQ(unix[2], "c");
-    for (int text = 3; text < kLanguageTextCount; ++text) EXPECT_EQ(unix[text], "") << text;
+    EXPECT_EQ(unix[LanguageText::NotUsedLine1], "a");
+    EXPECT_EQ(unix[LanguageText::ApplicationTitle], "b");
+    EXPECT_EQ(unix[LanguageText::FileMenu], "c");
+    for (size_t text = 3; text < unix.texts.size(); ++text) EXPECT_EQ(unix.texts[text], "");
     const language mixed = ReadLanguageFile(dir.Write("mixed.txt", "a\nb\r\nc\n"));
-    EXPECT_EQ(mixed[0], "a\nb");
-    EXPECT_EQ(mixed[1], "c\n");
+    EXPECT_EQ(mixed[LanguageText::NotUsedLine1], "a\nb");
+    EXPECT_EQ(mixed[LanguageText::ApplicationTitle], "c\n");
 }
 
 TEST(ReadLanguageFile, CtrlZEndsTheFile) {
     TempDir dir;
     const language texts =
         ReadLanguageFile(dir.Write("ISDNlanguage.txt", "zero\r\none\x1atwo\r\n"));
-    EXPECT_EQ(texts[0], "zero");
-    EXPECT_EQ(texts[1], "one");
-    EXPECT_EQ(texts[2], "");
+    EXPECT_EQ(texts[LanguageText::NotUsedLine1], "zero");
+    EXPECT_EQ(texts[LanguageText::ApplicationTitle], "one");
+    EXPECT_EQ(texts[LanguageText::FileMenu], "");
 }
 
 TEST(ReadLanguageFile, MissingFileRaisesIoError) {
@@ -88,6 +121,37 @@ TEST(ReadLanguageFile, MissingFileRaisesIoError) {
                   "Cannot open file '" + path + "': No such file or directory");
     }
 }
+
+// Without a language file the texts are those of the shipped English file; a file that is
+// there is taken as it is, however short.
+TEST(LoadLanguageTexts, TheFileWhenThereTheBuiltInEnglishOtherwise) {
+    const language english = ReadLanguageFile(LINKSCRIBE_SOURCE_DIR "/ISDNlanguage.txt");
+    EXPECT_EQ(BuiltInLanguageTexts().texts, english.texts);
+    EXPECT_EQ(BuiltInLanguageTexts()[LanguageText::FirstMissingScript],
+              "Cannot find the script file");
+
+    TempDir dir;
+    EXPECT_EQ(LoadLanguageTexts(dir.Path()).texts, english.texts);
+    dir.Write("ISDNlanguage.txt", "zero\r\nTitle\r\n");
+    const language shortFile = LoadLanguageTexts(dir.Path());
+    EXPECT_EQ(shortFile[LanguageText::ApplicationTitle], "Title");
+    EXPECT_EQ(shortFile[LanguageText::FirstMissingScript], "");
+    dir.Write("ISDNlanguage.txt", "");
+    for (const std::string& text : LoadLanguageTexts(dir.Path()).texts) EXPECT_EQ(text, "");
+}
+
+#ifndef _WIN32
+TEST(LoadLanguageTexts, AnUnreadableFileRaisesIoError) {
+    TempDir dir;
+    const std::string fifo = dir.MakeFifo("ISDNlanguage.txt");
+    try {
+        LoadLanguageTexts(dir.Path());
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open file '" + fifo + "': not a regular file");
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace linkscribe

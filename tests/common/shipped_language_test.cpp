@@ -49,13 +49,18 @@ struct Messages {
 // without a window (the quoted names between " '" and "' "); the window itself shows them in
 // tests/app/shipped_language_window_test.cpp.
 Messages Compose(const language& texts) {
+    using enum LanguageText;
     return {
-        .customizeCaptions = {texts[25], texts[49], texts[33], texts[34], texts[50], texts[19],
-                              texts[18]},
-        .savePrompt = texts[21] + " '" + "call.sup" + "'?",
-        .commandLineTraceMissing = texts[41] + " '" + "gone.trc" + "' " + texts[39],
-        .defaultTraceMissing = texts[40] + " '" + "gone.trc" + "' " + texts[39],
-        .findMissed = " '" + std::string("SETUP") + "' " + texts[31],
+        .customizeCaptions = {texts[StartupSettingsHintAndCaption], texts[CustomizeFolderLabel],
+                              texts[CustomizeTraceFileLabel], texts[CustomizeTraceFileCheckBox],
+                              texts[CustomizeBrowseButton], texts[CustomizeOkButton],
+                              texts[CustomizeCancelButton]},
+        .savePrompt = texts[SaveHintAndPrompt] + " '" + "call.sup" + "'?",
+        .commandLineTraceMissing = texts[CommandLineTraceFileNotFound] + " '" + "gone.trc" + "' " +
+                                   texts[TraceFileNotFoundEnd],
+        .defaultTraceMissing = texts[DefaultTraceFileNotFound] + " '" + "gone.trc" + "' " +
+                               texts[TraceFileNotFoundEnd],
+        .findMissed = " '" + std::string("SETUP") + "' " + texts[FindNotFoundEnd],
         .missingScripts = MissingScriptMessages(texts),
     };
 }
@@ -94,36 +99,57 @@ TEST(ShippedLanguageFiles, AreFortyEightWindowsLinesWithEveryLineFilled) {
 
 TEST(ShippedLanguageFiles, EnglishKeepsTheBuiltInCaptionsAndHints) {
     const language texts = ReadLanguageFile(kEnglish);
-    const std::pair<int, const char*> builtIn[] = {
-        {1, "LinkScribe"},    {2, "&File"},          {3, "&Open..."},          {4, "&Save"},
-        {5, "Save &As..."},   {6, "&Print"},         {7, "Prin&ter Setup..."}, {8, "&Exit"},
-        {9, "&Options"},      {10, "&Customize..."}, {30, "&Find..."},         {11, "&Help"},
-        {12, "&Info..."},     {48, "&Status"},       {20, "Open File"},        {21, "Save File"},
-        {22, "Save File As"}, {23, "Print File"},    {25, "Startup Settings"}, {24, "Help"},
-        {26, "Exit"},
+    using enum LanguageText;
+    const std::pair<LanguageText, const char*> builtIn[] = {
+        {ApplicationTitle, "LinkScribe"},
+        {FileMenu, "&File"},
+        {OpenItem, "&Open..."},
+        {SaveItem, "&Save"},
+        {SaveAsItem, "Save &As..."},
+        {PrintItem, "&Print"},
+        {PrinterSetupItem, "Prin&ter Setup..."},
+        {ExitItem, "&Exit"},
+        {OptionsMenu, "&Options"},
+        {CustomizeItem, "&Customize..."},
+        {FindItem, "&Find..."},
+        {HelpMenuAndItem, "&Help"},
+        {InfoItem, "&Info..."},
+        {StatusGroup, "&Status"},
+        {OpenHint, "Open File"},
+        {SaveHintAndPrompt, "Save File"},
+        {SaveAsHint, "Save File As"},
+        {PrintHint, "Print File"},
+        {StartupSettingsHintAndCaption, "Startup Settings"},
+        {HelpHint, "Help"},
+        {ExitHint, "Exit"},
     };
-    for (auto [text, caption] : builtIn) EXPECT_EQ(texts[text], caption) << "text " << text;
+    for (auto [text, caption] : builtIn) {
+        EXPECT_EQ(texts[text], caption) << "text " << static_cast<int>(text);
+    }
 }
 
 // Captions shown side by side must not share an access key.
 TEST(ShippedLanguageFiles, AccessKeysDifferWithinEachMenuAndTheCustomizeDialog) {
-    const std::vector<std::vector<int>> groups = {
-        {2, 9, 11},                // menu bar
-        {3, 4, 5, 6, 7, 8},        // File
-        {10, 30},                  // Options
-        {11, 12},                  // Help
-        {49, 33, 34, 50, 19, 18},  // Customize dialog
+    using enum LanguageText;
+    const std::vector<std::vector<LanguageText>> groups = {
+        {FileMenu, OptionsMenu, HelpMenuAndItem},
+        {OpenItem, SaveItem, SaveAsItem, PrintItem, PrinterSetupItem, ExitItem},
+        {CustomizeItem, FindItem},
+        {HelpMenuAndItem, InfoItem},
+        {CustomizeFolderLabel, CustomizeTraceFileLabel, CustomizeTraceFileCheckBox,
+         CustomizeBrowseButton, CustomizeOkButton, CustomizeCancelButton},
     };
     for (const std::string& path : {kEnglish, kGerman}) {
         const language texts = ReadLanguageFile(path);
-        for (const std::vector<int>& group : groups) {
+        for (const std::vector<LanguageText>& group : groups) {
             std::string keys;
-            for (int text : group) {
+            for (LanguageText text : group) {
+                const int number = static_cast<int>(text);
                 const size_t amp = texts[text].find('&');
-                ASSERT_NE(amp, std::string::npos) << path << ": text " << text;
+                ASSERT_NE(amp, std::string::npos) << path << ": text " << number;
                 const char key = static_cast<char>(
                     std::tolower(static_cast<unsigned char>(texts[text][amp + 1])));
-                EXPECT_EQ(keys.find(key), std::string::npos) << path << ": text " << text;
+                EXPECT_EQ(keys.find(key), std::string::npos) << path << ": text " << number;
                 keys += key;
             }
         }

@@ -70,9 +70,9 @@ void PrintTo(const Converted& c, std::ostream* os) {
 struct Program {
     explicit Program(const std::string& folder) : engine(notifier) {
         language texts;
-        texts[36] = "Missing:";
-        texts[37] = "Check the scripts.";
-        texts[38] = "More are missing.";
+        texts[LanguageText::FirstMissingScript] = "Missing:";
+        texts[LanguageText::MissingScriptSecondLine] = "Check the scripts.";
+        texts[LanguageText::FurtherMissingScript] = "More are missing.";
         engine.SetUpScriptEngine(folder, texts);
         notifier.onMessage = [this](const std::string&) {
             if (onMessage) onMessage(notifier.messages.size());

@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <map>
 
-#include "dialogs/column_text.h"
 #include "dialogs/printing.h"
+#include "qt/column_text.h"
 #include "support/temp_dir.h"
 #include "text/pagination.h"
 

@@ -71,13 +71,13 @@ TEST_F(StartUpDialogTest, LayoutAndDesignCaptions) {
 }
 
 TEST_F(StartUpDialogTest, CaptionsComeFromTheLanguageTextsAtEveryOpening) {
-    texts[25] = "Anpassen";
-    texts[49] = "Standardordner";
-    texts[33] = "Standarddatei:";
-    texts[34] = "Standarddatei &aktiv";
-    texts[50] = "Durchsuchen...";
-    texts[19] = "&OK";
-    texts[18] = "&Abbrechen \xE4";
+    texts[LanguageText::StartupSettingsHintAndCaption] = "Anpassen";
+    texts[LanguageText::CustomizeFolderLabel] = "Standardordner";
+    texts[LanguageText::CustomizeTraceFileLabel] = "Standarddatei:";
+    texts[LanguageText::CustomizeTraceFileCheckBox] = "Standarddatei &aktiv";
+    texts[LanguageText::CustomizeBrowseButton] = "Durchsuchen...";
+    texts[LanguageText::CustomizeOkButton] = "&OK";
+    texts[LanguageText::CustomizeCancelButton] = "&Abbrechen \xE4";
     Open();
     EXPECT_EQ(form->windowTitle(), "Anpassen");
     EXPECT_EQ(FolderLabel()->text(), "Standardordner");

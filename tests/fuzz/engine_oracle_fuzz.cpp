@@ -33,9 +33,9 @@ struct Engines {
         CapMessages(productMessages);
         CapMessages(oracleMessages);
         language texts;
-        texts[36] = "missing";
-        texts[37] = "second line";
-        texts[38] = "further";
+        texts[LanguageText::FirstMissingScript] = "missing";
+        texts[LanguageText::MissingScriptSecondLine] = "second line";
+        texts[LanguageText::FurtherMissingScript] = "further";
         WriteBytes(scripts + "StartScript.txt", "");
         product.SetUpScriptEngine(path, texts);
         reference.SetUpScriptEngine(path, texts);

@@ -27,8 +27,9 @@ int FuzzLanguageFile(const std::uint8_t* data, std::size_t size) {
     const std::string path = WriteInput(kLanguageFileName, data, size);
     try {
         const language texts = ReadLanguageFile(path);
-        for (int n = 27; n <= 29; ++n) {
-            if (!texts[n].empty()) Fail("a language text that no line fills is not empty");
+        for (LanguageText text : {LanguageText::NeverFilled27, LanguageText::NeverFilled28,
+                                  LanguageText::NeverFilled29}) {
+            if (!texts[text].empty()) Fail("a language text that no line fills is not empty");
         }
     } catch (const IoError& error) {
         Fail("reading the language file failed", error.what());

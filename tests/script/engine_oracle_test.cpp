@@ -47,9 +47,9 @@ std::string DecodeFrame(Engine& engine, CappedNotifier& notifier, const std::str
 
 language MessageTexts() {
     language texts;
-    texts[36] = "missing";
-    texts[37] = "second line";
-    texts[38] = "further";
+    texts[LanguageText::FirstMissingScript] = "missing";
+    texts[LanguageText::MissingScriptSecondLine] = "second line";
+    texts[LanguageText::FurtherMissingScript] = "further";
     return texts;
 }
 

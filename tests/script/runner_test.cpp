@@ -90,9 +90,9 @@ TEST(RunScripts, CalledFileRunsBeforeTheCallersNextLine) {
 
 language MissingScriptTexts() {
     language texts;
-    texts[36] = "The script file";
-    texts[37] = "is missing.";
-    texts[38] = "Further script files are missing.";
+    texts[LanguageText::FirstMissingScript] = "The script file";
+    texts[LanguageText::MissingScriptSecondLine] = "is missing.";
+    texts[LanguageText::FurtherMissingScript] = "Further script files are missing.";
     return texts;
 }
 

@@ -49,9 +49,9 @@ void ReplaceByRename(const std::string& path, std::string_view text) {
 
 language MissingTexts() {
     language texts;
-    texts[36] = "Missing:";
-    texts[37] = "Check the scripts.";
-    texts[38] = "More are missing.";
+    texts[LanguageText::FirstMissingScript] = "Missing:";
+    texts[LanguageText::MissingScriptSecondLine] = "Check the scripts.";
+    texts[LanguageText::FurtherMissingScript] = "More are missing.";
     return texts;
 }
 

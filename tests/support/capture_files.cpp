@@ -53,11 +53,11 @@ std::string PcapngBytes(int linkType, const std::vector<CapturedPacket>& packets
     Put32(section, 0xFFFFFFFF);  // section length unknown
     Put32(section, 0xFFFFFFFF);
     PutBlock(bytes, 0x0A0D0D0A, section);
-    std::string interface;
-    Put16(interface, static_cast<std::uint16_t>(linkType));
-    Put16(interface, 0);
-    Put32(interface, 65535);
-    PutBlock(bytes, 1, interface);
+    std::string interfaceBlock;
+    Put16(interfaceBlock, static_cast<std::uint16_t>(linkType));
+    Put16(interfaceBlock, 0);
+    Put32(interfaceBlock, 65535);
+    PutBlock(bytes, 1, interfaceBlock);
     for (const CapturedPacket& packet : packets) {
         const auto stamp =
             static_cast<std::uint64_t>(packet.seconds * 1000000 + packet.microseconds);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "dialogs/prompts.h"
+#include "qt/prompts.h"
 
 namespace linkscribe::test {
 

@@ -12,10 +12,6 @@ bool NamesAFile(std::string_view name) {
     }
     return true;
 }
-
-constexpr int kMissingScriptText = 36;
-constexpr int kMissingScriptSecondLine = 37;
-constexpr int kFurtherMissingScriptText = 38;
 }  // namespace
 
 void Runner::RunScriptLevel(int level) {
@@ -54,13 +50,13 @@ void Runner::ShowMissingScript(const std::string& fullPath) {
     const language& texts = setUp_.Texts;
     if (setUp_.Missing.FirstMissingScript.empty()) {
         setUp_.Missing.FirstMissingScript = fileName;
-        notifier_.ShowInformation(texts[kMissingScriptText] + " '" + fileName + "'" + "\r" +
-                                  texts[kMissingScriptSecondLine]);
+        notifier_.ShowInformation(texts[LanguageText::FirstMissingScript] + " '" + fileName + "'" +
+                                  "\r" + texts[LanguageText::MissingScriptSecondLine]);
     }
     if (!setUp_.Missing.FirstMissingScript.empty() && !setUp_.Missing.FurtherMissingShown &&
         fileName != setUp_.Missing.FirstMissingScript) {
-        notifier_.ShowInformation(texts[kFurtherMissingScriptText] + "\r" +
-                                  texts[kMissingScriptSecondLine]);
+        notifier_.ShowInformation(texts[LanguageText::FurtherMissingScript] + "\r" +
+                                  texts[LanguageText::MissingScriptSecondLine]);
         setUp_.Missing.FurtherMissingShown = true;
     }
 }

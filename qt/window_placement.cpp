@@ -1,4 +1,4 @@
-#include "dialogs/window_placement.h"
+#include "qt/window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "dialogs/column_text.h"
+#include "qt/column_text.h"
 
 #include <QPainter>
 #include <algorithm>

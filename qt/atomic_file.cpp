@@ -1,10 +1,10 @@
-#include "dialogs/atomic_file.h"
+#include "qt/atomic_file.h"
 
 #include <QSaveFile>
 #include <cerrno>
 
 #include "common/io_error.h"
-#include "dialogs/qt_text.h"
+#include "qt/qt_text.h"
 
 namespace linkscribe {
 

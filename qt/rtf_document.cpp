@@ -1,4 +1,4 @@
-#include "dialogs/rtf_document.h"
+#include "qt/rtf_document.h"
 
 #include <QFont>
 #include <QTextCharFormat>

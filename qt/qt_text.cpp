@@ -1,6 +1,4 @@
-#include "dialogs/qt_text.h"
-
-#include <QFile>
+#include "qt/qt_text.h"
 
 #include "text/windows_1252.h"
 
@@ -26,11 +24,11 @@ std::string QStringToText(const QString& text) {
 }
 
 std::string PathFromQString(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return path.toStdString();  // UTF-8, which the core's file calls take on every platform
 }
 
 QString PathToQString(std::string_view path) {
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
 }
 
 }  // namespace linkscribe
