@@ -20,6 +20,7 @@ class QWidget;
 
 namespace linkscribe {
 
+class CaptureFile;
 class ConversionHost;
 class DocumentView;
 class ScriptEngine;
@@ -132,7 +133,7 @@ class Document : public QObject {
     // The decode is shown from the cache folder: the trace's folder takes no ".sup".
     bool DisplayInCache() const;
     // What the end of a job needs: what it was, its trace, the document name a cancel gives
-    // back, and the line index and place of a conversion's output.
+    // back, the line index and place of a conversion's output, and an export's capture.
     enum class JobKind { kConversion, kExport };
     struct JobEnd {
         JobKind kind = JobKind::kConversion;
@@ -140,6 +141,8 @@ class Document : public QObject {
         std::string nameBefore;
         std::shared_ptr<LineIndex> index;
         bool inCache = false;  // the output in the cache folder, not beside the trace
+        // Put in place once the export has ended and was not cancelled meanwhile.
+        std::shared_ptr<CaptureFile> capture;
     };
     // OpenAndConvert; nameBefore is the document name a cancel gives back.
     void StartConversion(const std::string& path, const std::string& nameBefore);
