@@ -21,7 +21,6 @@ ScriptEngine::~ScriptEngine() = default;
 
 void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const language& texts,
                                      const std::string& installedFolder) {
-    setUp_.ProgramFolder = programFolder;
     setUp_.Texts = texts;
     setUp_.Missing = {};
     cache_->SetProgramFolder(programFolder, ScriptCache::Detection::Notification, installedFolder);
@@ -75,9 +74,9 @@ bool ScriptWorker::RunScripts(const std::string& bitString, TextFileWriter& outp
         runner.GiveSummary(std::move(summary_));
         runner.RunScriptLevel(1, start_.Find(cache_, *snapshot.scripts, startScriptName));
         summary_ = runner.TakeSummary();
-        return true;
+        return !runner.HandedBack();
     } catch (...) {
-        // A message, or an error: the in-order decoding meets it again where it belongs.
+        // An error: the in-order decoding meets it again where it belongs.
         return false;
     }
 }

@@ -36,7 +36,6 @@ bool MissingScriptShowsMessage(const MissingScriptMemory& memory, const std::str
 
 // What the engine keeps from its set-up for the whole program run.
 struct ScriptEngineSetUp {
-    std::string ProgramFolder;
     language Texts;  // the engine's own copy (for the missing-script messages)
     MissingScriptMemory Missing;
 };
@@ -70,7 +69,8 @@ class ScriptEngine {
     ScriptEngine(const ScriptEngine&) = delete;
     ScriptEngine& operator=(const ScriptEngine&) = delete;
 
-    // Stores the program folder and a copy of the language texts; forgets missing scripts.
+    // Reads scripts from the program folder from now on, keeps a copy of the language texts;
+    // forgets missing scripts.
     // Scripts the program folder lacks come from installedFolder's, when one is given.
     void SetUpScriptEngine(const std::string& programFolder, const language& texts,
                            const std::string& installedFolder = {});

@@ -83,6 +83,7 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
                 const PatternRun& run = script.runs[static_cast<size_t>(head.run)];
                 const size_t next =
                     i == run.begin ? RunAlternatives(level, file, entry, script, run) : 0;
+                if (handedBack_) return;
                 if (next != 0) {
                     i = next - 1;
                     continue;
@@ -94,7 +95,10 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
         } else {
             outcome = ExecuteLine(script.lines[i], entry, state_, bits_, output_);
         }
-        if (outcome == LineOutcome::CallMatched) RunCall(level, file, script.lines[i]);
+        if (outcome == LineOutcome::CallMatched) {
+            RunCall(level, file, script.lines[i]);
+            if (handedBack_) return;
+        }
     }
 }
 
@@ -134,7 +138,7 @@ size_t ScriptRunner::RunAlternatives(int level, const CachedScript& file, Script
 void ScriptRunner::RunCall(int level, const CachedScript& file, const CompiledLine& line) {
     if (line.callCount == 0) return;
     if (level >= kDeepestScriptLevel) {
-        for (std::uint32_t i = 0; i < line.callCount; ++i)
+        for (std::uint32_t i = 0; i < line.callCount && !handedBack_; ++i)
             ShowMessage(std::string(kTooDeepMessage));
         return;
     }
@@ -155,7 +159,7 @@ void ScriptRunner::RunCall(int level, const CachedScript& file, const CompiledLi
 
 void ScriptRunner::ShowMissingScript(const std::string& fileName) {
     if (aheadMemory_ != nullptr) {
-        if (MissingScriptShowsMessage(*aheadMemory_, fileName)) throw FrameHandedBack{};
+        if (MissingScriptShowsMessage(*aheadMemory_, fileName)) handedBack_ = true;
         return;
     }
     const language& texts = setUp_->Texts;
@@ -174,7 +178,10 @@ void ScriptRunner::ShowMissingScript(const std::string& fileName) {
 }
 
 void ScriptRunner::ShowMessage(const std::string& message) {
-    if (notifier_ == nullptr) throw FrameHandedBack{};
+    if (notifier_ == nullptr) {
+        handedBack_ = true;
+        return;
+    }
     notifier_->ShowInformation(message);
     cache_.Refresh();
     std::shared_ptr<ScriptSet> now = cache_.Current();

@@ -675,7 +675,7 @@ TEST(CliNotifier, EachMessageOnItsOwnLineWithCrAsLineBreak) {
         TerminalProgress progress(err, false);
         CliNotifier notifier(err, progress);
         notifier.ShowInformation(c.message);
-        progress.Show("12");  // no terminal: no progress line
+        progress.Show(12);  // no terminal: no progress line
         EXPECT_EQ(err.str(), c.written) << c.message;
     }
 }

@@ -99,10 +99,9 @@ TEST(CaptureReader, StampsAsDateAndLocalTimeWithMicroseconds) {
     EXPECT_EQ(converter.Convert(path),
               FrameBlock(OtherHeader(1, "22.12.2026 13:02:41.004999", ""), kSabme) +
                   FrameBlock(OtherHeader(2, "01.01.1970 00:00:59.999999", ""), kUa));
-    // A step per packet, the range their count.
-    EXPECT_EQ(converter.host.log,
-              std::vector<std::string>({"range 0 2", "position 0", "step 1", "position 0"}));
+    // A report per packet, the total their count.
     EXPECT_EQ(converter.host.captions, std::vector<std::string>({"1", "2"}));
+    EXPECT_EQ(converter.host.last, (ConversionProgress{2, 2, 2, 2, true}));
 
     const std::string nano = converter.dir.File("nano.pcap");
     test::WriteCapture(nano, kLinkTypeLapd, {{Octets(kUa), 3599, 987654321}}, true);
@@ -199,7 +198,7 @@ TEST(CaptureReader, PcapngSectionsInterfacesAndFlags) {
     EXPECT_EQ(converter.result.framesFound, 6);
     EXPECT_EQ(converter.result.notes,
               std::vector<std::string>{"3 packets of link type 1 (EN10MB) skipped: not LAPD"});
-    EXPECT_EQ(converter.host.log.front(), "range 0 6");
+    EXPECT_EQ(converter.host.last.total, 6);  // the LAPD packets
     EXPECT_EQ(converter.Convert(path, 4), converter.Convert(path, 1));
 }
 

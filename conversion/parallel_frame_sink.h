@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -8,16 +7,16 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "common/bounded_queue.h"
+#include "common/buffer_pool.h"
 #include "common/byte_sink.h"
 #include "common/text_file.h"
 #include "conversion/conversion_host.h"
-#include "conversion/frame_cells.h"
 #include "conversion/frame_record.h"
-#include "conversion/trace_format.h"
+#include "conversion/frame_sink.h"
 #include "script/script_engine.h"
 
 namespace linkscribe {
@@ -48,26 +47,25 @@ class AppendSink : public ByteSink {
 //   error surfaces where one thread would have raised it.
 // - Scripts may change while a message is shown: batches decoded with the earlier scripts
 //   are then decoded again, in order.
-class ParallelConversion {
+class ParallelFrameSink : public FrameSink {
   public:
-    // jobs decoding threads and a writing one; batches grow to largestBatch frames. The host
-    // shows, while a frame is decoded in order, the progress at which it was read, so that
-    // a message comes up over the frame's own count.
+    // jobs decoding threads and a writing one; batches grow to largestBatch frames.
     // decodedFrames, when given, is told of every frame in order on the calling thread.
-    ParallelConversion(ConversionHost& host, ScriptEngine& engine, ByteSink& output,
-                       FrameObserver* decodedFrames, int jobs, int largestBatch);
+    ParallelFrameSink(ConversionHost& host, ScriptEngine& engine, ByteSink& output,
+                      FrameObserver* decodedFrames, int jobs, int largestBatch);
     // Stops and joins every thread; what has not been written by then is dropped.
-    ~ParallelConversion();
-    ParallelConversion(const ParallelConversion&) = delete;
-    ParallelConversion& operator=(const ParallelConversion&) = delete;
+    ~ParallelFrameSink() override;
+    ParallelFrameSink(const ParallelFrameSink&) = delete;
+    ParallelFrameSink& operator=(const ParallelFrameSink&) = delete;
 
-    // A kept frame with its number. May throw the error of an earlier frame.
-    void AddFrame(std::int32_t number, const FrameCells& cells, std::string_view directionWord,
-                  std::string_view timeText, int cardNumber, int portNumber, TraceFormat format);
-    // Decodes and writes every frame added; throws the first error in frame order.
-    void Finish();
-    // AddFrame or Finish threw: the conversion is over.
-    bool Failed() const { return failed_; }
+    // The reader's progress: while a frame is decoded in order, the host is shown the count
+    // at which it was read, so that a message comes up over the frame's own count.
+    void ShowProgressOf(const ConversionProgress& progress) { progress_ = &progress; }
+
+    // A kept frame. May throw the error of an earlier frame.
+    void Take(const TraceFrame& frame) override;
+    // Decodes and writes every frame taken; throws the first error in frame order.
+    void Finish() override;
 
   private:
     void Dispatch();
@@ -75,23 +73,22 @@ class ParallelConversion {
     void AcceptFront();
     void DecodeInOrder(FrameBatch& batch);
     void TellDecoded(const FrameBatch& batch, size_t index);
-    void ShowProgress(int position);
-    std::unique_ptr<FrameBatch> TakeSpare();
-    void ThrowIfWriteFailed();  // with the lock held
-    struct Decoder;
-    void DecodeAhead(Decoder& self);  // a decoding thread
-    void WriteInOrder();              // the writing thread
+    void ShowProgress(std::int64_t framesFound);
+    void ThrowIfWriteFailed();
+    void DecodeAhead();   // a decoding thread
+    void WriteInOrder();  // the writing thread
     void Stop();
 
     ConversionHost& host_;
     ScriptEngine& engine_;
     FrameObserver* decodedFrames_;
     ByteSink& output_;
+    const ConversionProgress* progress_ = nullptr;
     const size_t largestBatch_;
     const size_t mostInFlight_;
     size_t batchLimit_ = 1;            // small batches first, so that output starts early
     std::uint64_t acceptedBytes_ = 0;  // output of the batches taken back so far
-    bool failed_ = false;
+    std::int64_t shownFound_ = 0;      // the frame count the host was shown last
 
     // The reader's own: the batch being filled, those handed out (in trace order), and what
     // it decodes in order with.
@@ -99,24 +96,18 @@ class ParallelConversion {
     std::deque<std::unique_ptr<FrameBatch>> inFlight_;
     AppendSink inOrderSink_;
     TextFileWriter inOrderWriter_{inOrderSink_};
-    FrameCells cells_;
     std::string bits_;
 
-    std::mutex mutex_;                  // guards everything below
-    std::condition_variable decoded_;   // a batch is decoded ahead
-    std::condition_variable writable_;  // room in the write queue, or the writing failed
-    std::condition_variable toWrite_;   // a batch to write, the end, or stopping
-    std::deque<FrameBatch*> toDecode_;
-    // Waiting decoding threads, the one that waited last on top: it is woken first, so that
-    // no more threads run than the reader keeps busy, with their caches warm.
-    std::vector<Decoder*> idle_;
-    std::deque<std::unique_ptr<FrameBatch>> writeQueue_;
-    std::vector<std::unique_ptr<FrameBatch>> spare_;
+    BoundedQueue<FrameBatch*> toDecode_;  // to the decoding threads
+    BoundedQueue<FrameBatch*> decoded_;   // back from them, in any order
+    BoundedQueue<std::unique_ptr<FrameBatch>> toWrite_;
+    // Written batches, for the reader to fill again: as many as can be on their way, so that
+    // none is made anew.
+    BufferPool<FrameBatch> spare_;
+    std::mutex errorMutex_;
     std::exception_ptr writeError_;
-    bool writeEnd_ = false;
-    bool stopping_ = false;
 
-    std::vector<std::unique_ptr<Decoder>> decoders_;
+    std::vector<std::thread> decoders_;
     std::thread writer_;
 };
 
