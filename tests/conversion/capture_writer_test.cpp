@@ -32,7 +32,11 @@ constexpr std::int64_t kAfterTheSamples = 1799053200;  // 2027-01-04 09:00:00 UT
 std::string UtcText(const CaptureStamp& stamp) {
     const std::time_t seconds = static_cast<std::time_t>(stamp.seconds);
     std::tm fields{};
+#ifdef _WIN32
+    gmtime_s(&fields, &seconds);
+#else
     gmtime_r(&seconds, &fields);
+#endif
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%06d", fields.tm_year + 1900,
                   fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec,
@@ -58,6 +62,7 @@ TEST(CaptureWriter, TimeOfDayFromTheHeadersTimeText) {
     for (const Case& c : cases) EXPECT_EQ(TimeOfDayMicroseconds(c.text), c.microseconds) << c.text;
 }
 
+#ifndef _WIN32  // zone names as the tz database has them
 // The trace's times in the local zone, on their own date or the modification day.
 TEST(TraceClock, TraceTimesAsTheTraceMeansThem) {
     test::ScopedTimeZone berlin("Europe/Berlin");  // UTC+1, in summer UTC+2
@@ -115,7 +120,10 @@ TEST(TraceClock, TraceTimesAsTheTraceMeansThem) {
             EXPECT_EQ(UtcText(clock.Stamp(read)), frame.expected) << c.name << ": " << frame.time;
         }
     }
-    // A capture's own stamp is kept as it is.
+}
+#endif
+
+TEST(TraceClock, ACapturesOwnStampIsKeptAsItIs) {
     TraceClock clock(kModified);
     EXPECT_EQ(clock.Stamp({.timeText = "01.01.1970 00:59:54.999999",
                            .captureStamp = CaptureStamp{-5, 999999}}),
