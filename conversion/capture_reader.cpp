@@ -163,7 +163,11 @@ void ReadCaptureTrace(ConversionContext& context) {
         }
         FillCellsFromOctets(cells, octets, count);
         timeText = CaptureTimeText(header->ts.tv_sec, header->ts.tv_usec);
-        FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, TraceFormat::kCapture, context);
+        // Cut by the snap length, or by the frame size the traces allow.
+        const bool cut =
+            header->len > header->caplen || count > static_cast<std::size_t>(kMaxFrameOctets);
+        FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, TraceFormat::kCapture, context,
+                            cut);
     }
     if (!error.empty()) {
         // The frames before the damage stay in the output.

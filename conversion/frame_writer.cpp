@@ -65,7 +65,7 @@ void WriteFrameBlock(TextFileWriter& output, std::int32_t frameNumber, const Fra
 
 void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord,
                          std::string_view timeText, int cardNumber, int portNumber,
-                         TraceFormat format, ConversionContext& context) {
+                         TraceFormat format, ConversionContext& context, bool cut) {
     if (!FrameFilterKeeps(cells, cardNumber, portNumber, context.host.ReadFilterSettings())) {
         return;
     }
@@ -76,14 +76,14 @@ void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord
     if (!context.decode) return;
     if (context.parallel != nullptr) {
         context.parallel->AddFrame(context.frameCounter, cells, directionWord, timeText, cardNumber,
-                                   portNumber, format);
+                                   portNumber, format, cut);
         return;
     }
     TextFileWriter& output = context.output;
     const std::uint64_t headerOffset = output.Position() + 2;  // behind the line end before it
     WriteFrameBlock(output, context.frameCounter, cells, directionWord, timeText, cardNumber,
                     portNumber, format, context.bitString);
-    context.engine.RunScripts(context.bitString, output, kStartScriptName);
+    context.engine.RunScripts(context.bitString, output, kStartScriptName, {directionWord, cut});
     if (context.decodedFrames != nullptr) {
         context.decodedFrames->FrameDecoded({context.frameCounter, headerOffset, timeText,
                                              directionWord, cardNumber, portNumber,

@@ -23,9 +23,10 @@ void WriteFrameBlock(TextFileWriter& output, std::int32_t frameNumber, const Fra
                      int portNumber, TraceFormat format, std::string& bitString);
 
 // The per-frame entry of every reader: filters the frame with the host's current settings;
-// a kept frame gets its header, hex dump and bit string decode in the output file.
+// a kept frame gets its header, hex dump and bit string decode in the output file. cut: the
+// trace held fewer octets than the frame had (a capture's snap length).
 void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord,
                          std::string_view timeText, int cardNumber, int portNumber,
-                         TraceFormat format, ConversionContext& context);
+                         TraceFormat format, ConversionContext& context, bool cut = false);
 
 }  // namespace linkscribe

@@ -30,6 +30,7 @@ struct BatchedFrame {
     std::uint32_t directionLength;
     std::uint32_t timeAt;
     std::uint32_t timeLength;
+    bool cut;  // the trace held fewer octets than the frame had
 };
 
 struct FrameBatch {
@@ -86,7 +87,10 @@ void DecodeBatchAhead(FrameBatch& batch, ScriptWorker& worker, AppendSink& sink,
         bool decoded = false;
         try {
             WriteRecordBlock(writer, batch, batch.frames[i], cells, bits);
-            decoded = worker.RunScripts(bits, writer, kStartScriptName, batch.snapshot);
+            const BatchedFrame& record = batch.frames[i];
+            decoded = worker.RunScripts(
+                bits, writer, kStartScriptName, batch.snapshot,
+                {batch.Text(record.directionAt, record.directionLength), record.cut});
             if (decoded) writer.Flush();
             if (decoded && keepSummaries) batch.summaries[i] = worker.Summary();
         } catch (...) {
@@ -151,7 +155,7 @@ void ParallelConversion::Stop() {
 
 void ParallelConversion::AddFrame(std::int32_t number, const FrameCells& cells,
                                   std::string_view directionWord, std::string_view timeText,
-                                  int cardNumber, int portNumber, TraceFormat format) {
+                                  int cardNumber, int portNumber, TraceFormat format, bool cut) {
     FrameBatch& batch = *current_;
     std::string& input = batch.input;
     BatchedFrame frame{};
@@ -160,6 +164,7 @@ void ParallelConversion::AddFrame(std::int32_t number, const FrameCells& cells,
     frame.format = format;
     frame.cardNumber = cardNumber;
     frame.portNumber = portNumber;
+    frame.cut = cut;
     const int n = cells.OctetCount();
     const size_t at = input.size();
     input.resize(at + 3 * static_cast<size_t>(n) + directionWord.size() + timeText.size());
@@ -282,7 +287,9 @@ void ParallelConversion::DecodeInOrder(FrameBatch& batch) {
             ShowProgress(frame.progress);
             frame.headerAt = batch.output.size() + 2;
             WriteRecordBlock(inOrderWriter_, batch, frame, cells_, bits_);
-            engine_.RunScriptsInOrder(bits_, inOrderWriter_, kStartScriptName);
+            engine_.RunScriptsInOrder(
+                bits_, inOrderWriter_, kStartScriptName,
+                {batch.Text(frame.directionAt, frame.directionLength), frame.cut});
             inOrderWriter_.Flush();
             if (decodedFrames_ != nullptr) {
                 batch.summaries.resize(batch.frames.size());

@@ -63,7 +63,8 @@ class ParallelConversion {
 
     // A kept frame with its number. May throw the error of an earlier frame.
     void AddFrame(std::int32_t number, const FrameCells& cells, std::string_view directionWord,
-                  std::string_view timeText, int cardNumber, int portNumber, TraceFormat format);
+                  std::string_view timeText, int cardNumber, int portNumber, TraceFormat format,
+                  bool cut = false);
     // Decodes and writes every frame added; throws the first error in frame order.
     void Finish();
     // AddFrame or Finish threw: the conversion is over.

@@ -51,6 +51,19 @@ constexpr KeywordPrefix kKeywords[] = {
     {kSummaryAdd, LineKeyword::Summary},
     {kSummaryValue, LineKeyword::Summary},
     {kSummaryField, LineKeyword::Summary},
+    // Later words: none begins with an earlier one, so the lines above keep their meaning.
+    {kIa5Escaped, LineKeyword::Value},
+    {kObjectIdentifier, LineKeyword::Value},
+    {kBase128Int, LineKeyword::Value},
+    {kAsn1Length, LineKeyword::Value},
+    {kCheckFrame, LineKeyword::Condition},
+    {kCheckField, LineKeyword::Condition},
+    {kCheckShort, LineKeyword::Condition},
+    {kDecimalValue, LineKeyword::Decimal},
+    {kAnnotation, LineKeyword::Annotation},
+    {kSummaryFieldAdd, LineKeyword::Summary},
+    {kSummaryFieldValue, LineKeyword::Summary},
+    {kRecallField, LineKeyword::Summary},
     {"hex off", LineKeyword::HexOff},
     {"hex on", LineKeyword::HexOn},
     {"padding", LineKeyword::Padding},
@@ -60,6 +73,10 @@ ValueForm ValueFormOf(std::string_view text) {
     if (text.starts_with(kBcdDigits)) return ValueForm::Digits;
     if (text.starts_with(kUnsignedInt)) return ValueForm::Unsigned;
     if (text.starts_with(kSignedInt)) return ValueForm::Signed;
+    if (text.starts_with(kIa5Escaped)) return ValueForm::EscapedText;
+    if (text.starts_with(kObjectIdentifier)) return ValueForm::ObjectIdentifier;
+    if (text.starts_with(kBase128Int)) return ValueForm::Base128;
+    if (text.starts_with(kAsn1Length)) return ValueForm::Length;
     return ValueForm::Text;
 }
 
@@ -302,10 +319,16 @@ CompiledLine CompileLine(std::string_view rawLine) {
             line.octetsBack = AddressNumberOctetsBack(text);
             break;
         case LineKeyword::Value:
-            line.value = ParseValueLine(ValueFormOf(text), text);
+            line.arguments = ParseValueLine(ValueFormOf(text), text);
             break;
         case LineKeyword::Summary:
-            line.summary = ParseSummaryLine(text);
+            line.arguments = ParseSummaryLine(text);
+            break;
+        case LineKeyword::Condition:
+            line.arguments = ParseConditionLine(text);
+            break;
+        case LineKeyword::Decimal:
+            line.arguments = ParseDecimalLine(text);
             break;
         default:
             break;

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "script/condition_lines.h"
 #include "script/element_values.h"
 #include "script/frame_summary.h"
 
@@ -36,8 +38,13 @@ enum class LineKeyword : std::uint8_t {
     Extension,         // "extension"                               skipped too
     InitLength,        // "initlength"
     CheckLength,       // "checklength"
-    Value,             // "ia5string", "bcddigits", "unsignedint", "signedint"
-    Summary,           // "summaryadd", "summaryvalue", "summaryfield("   after the end too
+    Value,             // "ia5string", "bcddigits", "unsignedint", "signedint", "ia5escaped",
+                       // "objectidentifier", "base128int", "asn1length"
+    Condition,         // "checkframe(", "checkfield(", "checkshort("
+    Decimal,           // "decimalvalue("
+    Annotation,        // "annotation"
+    Summary,           // "summaryadd", "summaryvalue", "summaryfield(", "summaryfieldadd(",
+                       // "summaryfieldvalue(", "recallfield("         after the end too
     HexOff,            // "hex off", then tried as a pattern line   skipped too
     HexOn,             // "hex on", then tried as a pattern line    skipped too
     Padding,           // "padding", then tried as a pattern line   skipped too
@@ -104,8 +111,8 @@ struct CompiledLine {
     // Keyword arguments: the list kind and the octets back of number fields.
     std::uint8_t listKind = 0;  // ListKind of element lists, ShortMessageKind of "list sms"
     long long octetsBack = 0;   // "number(" and "danumber("
-    ValueLine value;            // value lines
-    SummaryLine summary;        // summary lines
+    // Value, summary, test and "decimalvalue(" lines: what their arguments say.
+    std::variant<std::monostate, ValueLine, SummaryLine, ConditionLine, DecimalLine> arguments;
 };
 
 // Consecutive pattern lines of one width that only compare 0 and 1 (calls included), as
