@@ -69,7 +69,7 @@ std::size_t EndOfContents(std::string_view octets, int depth) {
 
 }  // namespace
 
-std::string EscapedIa5Text(std::string_view octets) {
+std::string EscapedIa5Text(std::string_view octets, std::size_t* textLength) {
     std::string text;
     std::vector<unsigned char> notIa5;
     for (const char c : octets) {
@@ -90,6 +90,7 @@ std::string EscapedIa5Text(std::string_view octets) {
                 notIa5.push_back(octet);
         }
     }
+    if (textLength != nullptr) *textLength = text.size();
     if (!notIa5.empty()) {
         text += " (not IA5:";
         for (const unsigned char octet : notIa5) {

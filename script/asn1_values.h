@@ -11,7 +11,8 @@ namespace linkscribe {
 
 // IA5 characters that keep a decode line on its line: printable ones as they are, "\" doubled,
 // controls as \t \n \r or \xhh, octets above 7f (no IA5) as \xhh, named after the text.
-std::string EscapedIa5Text(std::string_view octets);
+// textLength receives the length of the text without that note.
+std::string EscapedIa5Text(std::string_view octets, std::size_t* textLength = nullptr);
 
 // How many octets a base-128 number (X.690 8.1.2.4.2, 8.19.2) starting at octets[0] takes:
 // up to the first octet whose bit 8 is 0. 0 when none of the given octets ends it.

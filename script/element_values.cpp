@@ -130,11 +130,9 @@ std::string ValueText(ValueForm form, std::string_view octets, int lastBits, Eng
         case ValueForm::Text:
             text = OctetBytes(octets);
             break;
-        case ValueForm::EscapedText: {
-            text = EscapedIa5Text(OctetBytes(octets));
-            valueLength = text.find(" (not IA5:");
+        case ValueForm::EscapedText:
+            text = EscapedIa5Text(OctetBytes(octets), &valueLength);
             break;
-        }
         case ValueForm::Digits:
             for (char digit : HexDigits(octets)) {
                 if (digit != 'f') text.push_back(digit);
@@ -275,9 +273,14 @@ long long EncodedOctets(ValueForm form, std::string_view bits, long long start, 
     if (there <= 0) return 0;
     long long needed = 0;
     if (form == ValueForm::Base128) {
-        const std::string octets = OctetBytes(BitText(bits, start, kOctetBits * there));
-        needed = static_cast<long long>(Base128Octets(octets));
-        if (needed == 0) needed = there + 1;  // not finished within them
+        // Bits missing from the last octet count as 0, as everywhere.
+        needed = there + 1;  // not finished within them
+        for (long long i = 0; i < there; ++i) {
+            if (BitValue(bits, start + kOctetBits * i, 1) == 0) {
+                needed = i + 1;
+                break;
+            }
+        }
     } else {
         needed = static_cast<long long>(
             LengthOctets(static_cast<unsigned char>(BitValue(bits, start, kOctetBits))));

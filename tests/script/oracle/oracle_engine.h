@@ -51,7 +51,7 @@ class Engine {
     explicit Engine(ScriptNotifier& notifier) : notifier_(notifier) {}
     void SetUpScriptEngine(const std::string& programFolder, const language& texts);
     void RunScripts(const std::string& bitString, TextFileWriter& output,
-                    const std::string& startScriptName);
+                    const std::string& startScriptName, const FrameFacts& facts = {});
     const FrameSummary& Summary() const { return summary_; }
 
   private:
