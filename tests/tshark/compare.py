@@ -131,7 +131,8 @@ def parse_block(lines, octets):
             last = range_end(lines, i, octets, first, m.group(2))
             out.append(Line(first, last, None, m.group(3), octets[first:last + 1]))
             follows = lines[i + 1] if i + 1 < len(lines) else ''
-            octet = first if LINE_SAME.match(follows) else last
+            same = LINE_SAME.match(follows)
+            octet = first if same and same.group(1).strip() else last  # a note line is no octet
             pending_list = None
             continue
         m = LINE_HEX.match(line)
