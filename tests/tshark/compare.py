@@ -40,7 +40,7 @@ import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-SCOPE = ('lapd', 'tei', 'q931', 'q932', 'isdn-sup', 'isdn_sup')
+SCOPE = ('lapd', 'tei', 'q931', 'q932', 'isdn-sup', 'isdn_sup', 'x25')
 SUMMARY = {'lapd.address', 'lapd.control'}
 # tshark's remarks about its own decoding, no values of the frame
 NOTES = {'q932.ros.undecoded'}
@@ -247,6 +247,15 @@ def compare_field(name, pos, size, showname, lines):
     if bits:
         nbytes = len(bits) // 8
         used = [i for i in range(nbytes) if set(bits[8 * i:8 * i + 8]) != {'.'}]
+        # A number over several octets that one of our lines shows as one value ("10..01  logical
+        # channel: 1 (0x001)") covers them all.
+        number = value.strip() if value.strip().isdigit() else decimal
+        if len(used) > 1 and number and not name.startswith('lapd.control'):
+            first_used = pos + used[0] - (used[0] if nbytes > size else 0)
+            span = lines_at(lines, first_used, first_used + len(used) - 1)
+            if any(l.bits is None and l.first <= first_used and l.last >= first_used + len(used) - 1
+                   and number in numbers(l.text) for l in span):
+                return True, 'one value over several octets'
         for i in used:
             tb = bits[8 * i:8 * i + 8]
             if name.startswith('lapd.control') and nbytes == 2 and size == 2:
@@ -357,12 +366,23 @@ FOREIGN_MESSAGES = re.compile(r'^(Unknown|Invalid|RESYNC REQ$|DETACH$)')
 FOREIGN_FRAMES = {'other protocol discriminator'}
 
 
+# tshark's names of X.25 packets (the Info column), and ours.
+X25_PACKETS = [('Inc. call/Call req.', 'call request'), ('Call conn./Call acc.', 'call accepted'),
+               ('Clear ind./Clear req.', 'clear request'), ('Clear Conf.', 'clear confirmation'),
+               ('Reset ind./Reset req.', 'reset request'), ('Reset conf.', 'reset confirmation'),
+               ('Restart ind./Restart req.', 'restart request'), ('Restart conf.', 'restart confirmation'),
+               ('Data', 'data'), ('RR', 'RR'), ('RNR', 'RNR'), ('REJ', 'REJ')]
+
+
 def names_in_info(info):
     """The LAPD function and the layer 3 message that tshark's Info column names, each as the
     names any of which our summary must hold."""
     layer2, _, layer3 = info.partition('|')
     m = re.search(r'func=([A-Z]+)', layer2)
     function = m.group(1) if m else layer2.split(',')[0].split()[-1] if layer2.strip() else ''
+    for theirs, ours in X25_PACKETS:
+        if layer3.strip().startswith(theirs + ' '):
+            return ([FUNCTION_NAMES.get(function, (function,))] if function else []) + [(ours,)]
     message = re.sub(r'\[.*$| of .*', '', layer3).strip().replace('_', ' ')
     names = [FUNCTION_NAMES.get(function, (function,))] if function else []
     if message and not FOREIGN_MESSAGES.match(message):
