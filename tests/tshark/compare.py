@@ -218,6 +218,28 @@ def text_agrees(value, ours):
     return hit * 2 >= len(want) + (1 if len(want) > 2 else 0)
 
 
+def our_bytes(text):
+    """Our escaped IA5 text as the bytes it stands for (\\\\, \\r, \\n, \\t, \\xhh), without the note."""
+    text = re.sub(r' \(not IA5:[^)]*\)$', '', text)
+
+    def byte(m):
+        code = m.group(1)
+        return {'\\': '\\', 'r': '\r', 'n': '\n', 't': '\t'}.get(code) or chr(int(code[1:], 16))
+    return re.sub(r'\\(\\|r|n|t|x[0-9a-f]{2})', byte, text)
+
+
+def their_bytes(text):
+    """tshark's escaped text (C escapes, octal ones too) as the bytes it stands for; an octet beyond
+    IA5 stays U+FFFD."""
+    def byte(m):
+        code = m.group(1)
+        simple = {'a': '\a', 'b': '\b', 'f': '\f', 'n': '\n', 'r': '\r', 't': '\t', 'v': '\v', '\\': '\\'}
+        if code in simple:
+            return simple[code]
+        return chr(int(code[1:], 16)) if code.startswith('x') else chr(int(code, 8))
+    return re.sub(r'\\([abfnrtv\\]|[0-7]{1,3}|x[0-9a-fA-F]{2})', byte, text)
+
+
 def split_showname(showname):
     bits = None
     m = re.match(r'^([01.]{4}(?: [01.]{4})*) = (.*)$', showname)
@@ -285,6 +307,11 @@ def compare_field(name, pos, size, showname, lines):
         spelled = ''.join(re.sub(r'^digit: ', '', l.text) for l in near if l.text.startswith('digit: '))
         if v in spelled or any(v in l.text for l in near):
             return True, ''
+        # Control characters and octets beyond IA5, escaped by both in their own ways.
+        if '\\' in v or '\ufffd' in v:
+            want = ''.join('[\x80-\xff]' if c == '\ufffd' else re.escape(c) for c in their_bytes(v))
+            if any(re.search(want, our_bytes(l.text)) for l in near):
+                return True, 'escaped alike'
         return False, 'digits differ'
     if name == 'q931.call_ref':
         want = int(v, 16) & ~(0x80 << 8 * (len(v) // 2 - 1))
