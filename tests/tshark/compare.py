@@ -130,9 +130,11 @@ def parse_block(lines, octets):
             first = octet + 1
             last = range_end(lines, i, octets, first, m.group(2))
             out.append(Line(first, last, None, m.group(3), octets[first:last + 1]))
-            follows = lines[i + 1] if i + 1 < len(lines) else ''
-            same = LINE_SAME.match(follows)
-            octet = first if same and same.group(1).strip() else last  # a note line is no octet
+            j = i + 1
+            while j < len(lines) and LINE_SAME.match(lines[j]) and not LINE_SAME.match(lines[j]).group(1).strip():
+                j += 1  # note lines tie no octet
+            same = LINE_SAME.match(lines[j]) if j < len(lines) else None
+            octet = first if same else last
             pending_list = None
             continue
         m = LINE_HEX.match(line)
