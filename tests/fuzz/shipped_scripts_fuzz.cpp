@@ -1,6 +1,7 @@
 // The shipped ScriptFiles over any frame: the input's bytes are the frame's octets (at most
-// 260); its size chooses the direction word and whether the frame counts as cut. Any message of the engine is a fault of the scripts: a called file that is missing,
-// or a path through them deeper than 19 files (a run of non-locking shifts once was one).
+// 260); its size chooses the direction word and whether the frame counts as cut. Any message of the
+// engine is a fault of the scripts: a called file that is missing, or a path through them deeper
+// than 19 files (a run of non-locking shifts once was one).
 #include <string>
 #include <string_view>
 

@@ -75,7 +75,8 @@ void Print(const std::string& line, int width, bool hexAllowed, EngineState& sta
         i += 10;
     }
     text = std::string(static_cast<size_t>(8 - width), ' ') + text;
-    const std::string hex = hexAllowed && !state.HexOff ? HexOf(TextOf(bits, state.BitPos, width)) + "  " : "    ";
+    const std::string hex =
+        hexAllowed && !state.HexOff ? HexOf(TextOf(bits, state.BitPos, width)) + "  " : "    ";
     Emit(output, hex + text);
 }
 
@@ -93,7 +94,8 @@ void Pattern(int level, Level& entry, EngineState& state, std::string_view bits,
         // A call for every ")" behind the name; the last one queued is the one that runs.
         const size_t name = static_cast<size_t>(w) + 9;
         for (size_t j = name; j < line.size(); j++) {
-            if (line[j] == ')') runner.QueueScriptCall(level, std::string_view(line).substr(name, j - name));
+            if (line[j] == ')')
+                runner.QueueScriptCall(level, std::string_view(line).substr(name, j - name));
         }
         if (entry.InChoice) entry.ChoiceTaken = true;
         return;
@@ -115,7 +117,8 @@ void InterpretOneLine(int level, Level& entry, EngineState& state, std::string_v
     // Every bit decoded: the line is ignored, but for an initlength read first after that,
     // and for the summary lines read before any other line.
     if (static_cast<long long>(bits.size()) < state.BitPos) {
-        const std::string_view text = first == std::string::npos ? std::string_view() : std::string_view(line).substr(first);
+        const std::string_view text =
+            first == std::string::npos ? std::string_view() : std::string_view(line).substr(first);
         if (!state.PastEndSeen && Begins(text, "initlength") && state.BlockActive)
             InitLength(entry, state, bits, output);
         state.PastEndSeen = true;
@@ -191,7 +194,8 @@ void InterpretOneLine(int level, Level& entry, EngineState& state, std::string_v
         if (Begins(text, "hex on")) state.HexOff = false;
         if (Begins(text, "padding") && (state.BitPos - 1) % 8 != 0)
             state.BitPos = 8 * ((state.BitPos - 1) / 8 + 1) + 1;
-        if (state.BlockActive && !entry.ChoiceTaken) Pattern(level, entry, state, bits, output, runner);
+        if (state.BlockActive && !entry.ChoiceTaken)
+            Pattern(level, entry, state, bits, output, runner);
     }
 }
 

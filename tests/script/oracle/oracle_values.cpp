@@ -105,7 +105,8 @@ bool AsInt(const std::string& decimal, bool negative, int& value) {
 
 std::vector<int> BytesOf(std::string_view bits, long long from, long long octets) {
     std::vector<int> bytes;
-    for (long long i = 0; i < octets; i++) bytes.push_back(static_cast<int>(ValueOf(bits, from + 8 * i, 8)));
+    for (long long i = 0; i < octets; i++)
+        bytes.push_back(static_cast<int>(ValueOf(bits, from + 8 * i, 8)));
     return bytes;
 }
 
@@ -188,7 +189,8 @@ std::string Dotted(const std::vector<int>& bytes) {
 
 // X.690 8.1.3: what length octets starting at bytes[at] say. Returns the octets they take;
 // sets definite (or -1 for the indefinite form, -2 for the reserved one, -3 past 64 bits).
-size_t ReadLength(const std::vector<int>& bytes, size_t at, long long& length, unsigned long long& big) {
+size_t ReadLength(const std::vector<int>& bytes, size_t at, long long& length,
+                  unsigned long long& big) {
     const int first = bytes[at];
     if (first < 128) {
         length = first;
@@ -208,11 +210,13 @@ size_t ReadLength(const std::vector<int>& bytes, size_t at, long long& length, u
     bool fits = true;
     for (size_t k = 1; k <= count; k++) {
         if (big > 0x00ffffffffffffffULL) fits = false;
-        big = big * 256 + static_cast<unsigned long long>(at + k < bytes.size() ? bytes[at + k] : 0);
+        big =
+            big * 256 + static_cast<unsigned long long>(at + k < bytes.size() ? bytes[at + k] : 0);
     }
-    length = fits ? (big > static_cast<unsigned long long>(kHuge) * 1000 ? kHuge * 1000
-                                                                         : static_cast<long long>(big))
-                  : -3;
+    length =
+        fits ? (big > static_cast<unsigned long long>(kHuge) * 1000 ? kHuge * 1000
+                                                                    : static_cast<long long>(big))
+             : -3;
     return 1 + count;
 }
 
@@ -334,7 +338,8 @@ void ListLine(std::string_view text, EngineState& state, std::string_view bits,
 
 void BitmapLine(EngineState& state, std::string_view bits, TextFileWriter& output) {
     const long long n = ValueOf(bits, state.BitPos, 6);
-    Emit(output, "      " + TextOf(bits, state.BitPos, 6) + "  BITMAP_LENGTH       : " + Number(n) + "+1");
+    Emit(output,
+         "      " + TextOf(bits, state.BitPos, 6) + "  BITMAP_LENGTH       : " + Number(n) + "+1");
     state.BitPos += 6;
     std::string line = "              BITMAP              : ";
     for (long long i = 0; i <= n; i++) {
@@ -387,8 +392,8 @@ namespace {
 // The digits of count octets from BitPos, after the first and the last octet in hexadecimal.
 void DigitLine(EngineState& state, std::string_view bits, long long count, TextFileWriter& output) {
     const long long p = state.BitPos;
-    std::string line = HexOf(TextOf(bits, p, 8)) + ".." + HexOf(TextOf(bits, p + 8 * count - 8, 8)) +
-                       "        number              : ";
+    std::string line = HexOf(TextOf(bits, p, 8)) + ".." +
+                       HexOf(TextOf(bits, p + 8 * count - 8, 8)) + "        number              : ";
     for (long long i = 0; i < count; i++) {
         const std::string t = HexOf(TextOf(bits, state.BitPos, 8));
         line += t[1];
@@ -436,7 +441,8 @@ void InitLength(Level& entry, EngineState& state, std::string_view bits, TextFil
         const long long left = std::max(0LL, (container - state.BitPos) / 8);
         Emit(output, kBlanks14 + "malformed: the element runs past " +
                          (container < frameEnd ? "its container" : "the frame") + " (length " +
-                         Number(claimed) + ", " + Number(left) + (left == 1 ? " octet left)" : " octets left)"));
+                         Number(claimed) + ", " + Number(left) +
+                         (left == 1 ? " octet left)" : " octets left)"));
         end = std::max<long long>(container, state.BitPos);
     }
     entry.ElementEnd = static_cast<int>(end);
@@ -446,8 +452,8 @@ void InitLength(Level& entry, EngineState& state, std::string_view bits, TextFil
 
 bool ValueLine(std::string_view text, Level& entry, EngineState& state, std::string_view bits,
                TextFileWriter& output) {
-    static const char* const kWords[] = {"ia5string", "bcddigits",        "unsignedint",
-                                         "signedint", "ia5escaped",       "objectidentifier",
+    static const char* const kWords[] = {"ia5string",  "bcddigits",  "unsignedint",
+                                         "signedint",  "ia5escaped", "objectidentifier",
                                          "base128int", "asn1length"};
     std::string_view word;
     for (const char* candidate : kWords) {
@@ -462,7 +468,8 @@ bool ValueLine(std::string_view text, Level& entry, EngineState& state, std::str
     std::string_view rest = text.substr(word.size());
     if (StartsWith(rest, "(")) {
         const size_t close = rest.find(')');
-        const std::string_view inside = rest.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+        const std::string_view inside =
+            rest.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
         size_t at = 0;
         if (!ReadNumber(inside, at, first)) first = -1;
         if (at < inside.size() && inside[at] == ',') {
@@ -568,7 +575,8 @@ bool ValueLine(std::string_view text, Level& entry, EngineState& state, std::str
             if (close >= 0) {
                 lengthValue = static_cast<unsigned long long>(close - 1);
                 shown += " (" + std::to_string(lengthValue) +
-                         (lengthValue == 1 ? " octet" : " octets") + " up to the end-of-contents octets)";
+                         (lengthValue == 1 ? " octet" : " octets") +
+                         " up to the end-of-contents octets)";
             } else {
                 lengthValue = static_cast<unsigned long long>(behind);
                 shown += " (malformed: no end-of-contents octets before the end)";
@@ -579,7 +587,8 @@ bool ValueLine(std::string_view text, Level& entry, EngineState& state, std::str
     } else {
         const std::string numberBits = valueBits.substr(static_cast<size_t>(width - lastBits));
         const bool negative = word == "signedint" && numberBits[0] == '1';
-        const std::string decimal = negative ? DecimalOfBits(Negated(numberBits)) : DecimalOfBits(numberBits);
+        const std::string decimal =
+            negative ? DecimalOfBits(Negated(numberBits)) : DecimalOfBits(numberBits);
         if (lastBits > 64) {
             shown = "0x" + HexOfBits(numberBits);
         } else {
@@ -601,7 +610,8 @@ bool ValueLine(std::string_view text, Level& entry, EngineState& state, std::str
             if (field[static_cast<size_t>(i)] != ' ') field[static_cast<size_t>(i)] = '-';
         line += field + "  ";
     } else if (newPosition && !state.HexOff) {
-        line = HexOf(TextOf(bits, start, 8)) + ".." + HexOf(TextOf(bits, start + width - 8, 8)) + "        ";
+        line = HexOf(TextOf(bits, start, 8)) + ".." + HexOf(TextOf(bits, start + width - 8, 8)) +
+               "        ";
     } else {
         line = kBlanks14;
     }
@@ -613,13 +623,14 @@ bool ValueLine(std::string_view text, Level& entry, EngineState& state, std::str
         const bool under = lengthValue < static_cast<unsigned long long>(least);
         const bool over = second >= 0 && lengthValue > static_cast<unsigned long long>(second);
         if (under || over) {
-            const long long said = static_cast<long long>(std::min<unsigned long long>(lengthValue, kHuge));
+            const long long said =
+                static_cast<long long>(std::min<unsigned long long>(lengthValue, kHuge));
             std::string allowed = second == least ? Number(least)
-                                  : second < 0   ? "at least " + Number(least)
-                                                 : Number(least) + " to " + Number(second);
+                                  : second < 0    ? "at least " + Number(least)
+                                                  : Number(least) + " to " + Number(second);
             Emit(output, kBlanks14 + "malformed: " + Number(said) +
-                             (said == 1 ? " contents octet" : " contents octets") + ", the type takes " +
-                             allowed + " (X.690)");
+                             (said == 1 ? " contents octet" : " contents octets") +
+                             ", the type takes " + allowed + " (X.690)");
         }
     }
     if (newPosition) state.FieldCount++;
@@ -675,7 +686,8 @@ bool SummaryLine(std::string_view text, EngineState& state) {
         std::string_view words = text.substr(close + 1);
         if (keyword == "summaryfield(") {
             while (StartsWith(words, " ")) words.remove_prefix(1);
-            *FieldNamed(state, name, true) = words.empty() ? LastValueText(state) : std::string(words);
+            *FieldNamed(state, name, true) =
+                words.empty() ? LastValueText(state) : std::string(words);
         } else if (keyword == "recallfield(") {
             const std::string* field = FieldNamed(state, name, false);
             state.LastText = field ? *field : "";
@@ -704,7 +716,8 @@ bool ConditionLine(std::string_view text, Level& entry, EngineState& state, std:
         if (!state.BlockActive || close == std::string_view::npos) return true;
         const std::string_view argument = text.substr(keyword.size(), close - keyword.size());
         if (keyword == "checkframe(") {
-            state.LastMatched = argument == "cut" ? state.Facts.Cut : argument == state.Facts.Direction;
+            state.LastMatched =
+                argument == "cut" ? state.Facts.Cut : argument == state.Facts.Direction;
         } else if (keyword == "checkfield(") {
             std::string_view words = text.substr(close + 1);
             while (StartsWith(words, " ")) words.remove_prefix(1);
@@ -743,7 +756,8 @@ bool DerivedLine(std::string_view text, Level& entry, EngineState& state, TextFi
         argument.remove_prefix(1);
     }
     long long scale = 0;
-    for (size_t i = 0; i < argument.size() && IsDigit(argument[i]); i++) scale = std::min(scale * 10 + (argument[i] - '0'), 18LL);
+    for (size_t i = 0; i < argument.size() && IsDigit(argument[i]); i++)
+        scale = std::min(scale * 10 + (argument[i] - '0'), 18LL);
     scale *= sign;
     std::string_view description = text.substr(close + 1);
     while (StartsWith(description, " ")) description.remove_prefix(1);
