@@ -131,9 +131,13 @@ struct PatternRun {
 // A script file read once: its lines in order, each row of empty, blank and comment lines
 // kept as one empty line (they do nothing but be read).
 struct CompiledScript {
+    static constexpr std::int32_t kNoBlockEnd = -1;
     std::vector<CompiledLine> lines;
     std::vector<LineHead> heads;  // lines[i].head, side by side
     std::vector<PatternRun> runs;
+    // For a line that opens a block whose closing line stands in the same file and whose lines
+    // do nothing while skipped: the index of that closing line, so that skipping it is one step.
+    std::vector<std::int32_t> inertBlockEnd;
     std::uint64_t bytes = 0;  // the memory all this takes
 };
 
