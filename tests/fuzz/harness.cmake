@@ -20,6 +20,7 @@ set(LINKSCRIBE_FUZZ_SOURCES
 set(LINKSCRIBE_FUZZ_ORACLE_SOURCES
     ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_interpreter.cpp
     ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_values.cpp
+    ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_value_lines.cpp
     ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_runner.cpp)
 set(LINKSCRIBE_FUZZ_DEFINITIONS
     LINKSCRIBE_FUZZ_PROGRAM_DIR="${fuzz_dir}/program"

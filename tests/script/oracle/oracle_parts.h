@@ -18,6 +18,10 @@ std::string TextOf(std::string_view bits, long long from, long long count);
 std::string HexOf(std::string text);  // two digits for up to eight bits, right-aligned
 std::string Number(long long value);
 void Emit(TextFileWriter& output, const std::string& line);  // the line and CR LF
+bool StartsWith(std::string_view text, std::string_view word);
+bool IsDigit(char c);
+// Digits after blanks, from text[at] on; at moves past them. False when there is no digit.
+bool ReadNumber(std::string_view text, size_t& at, long long& number);
 
 // The first bit position behind the element of the file running at a level.
 long long ElementEndOf(const Level& entry, std::string_view bits);
