@@ -142,10 +142,10 @@ class Document : public QObject {
         JobKind kind = JobKind::kConversion;
         std::string tracePath;
         std::string nameBefore;
-        std::shared_ptr<LineIndex> index;
+        std::shared_ptr<LineIndex> index{};
         bool inCache = false;  // the output in the cache folder, not beside the trace
         // Put in place once the export has ended and was not cancelled meanwhile.
-        std::shared_ptr<CaptureFile> capture;
+        std::shared_ptr<CaptureFile> capture{};
     };
     // OpenAndConvert; nameBefore is the document name a cancel gives back.
     void StartConversion(const std::string& path, const std::string& nameBefore);

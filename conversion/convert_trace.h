@@ -28,13 +28,13 @@ inline constexpr int kLargestFrameBatch = 256;
 // What the caller asks of a conversion.
 struct ConversionOptions {
     // Which frames are kept, decided from the filter settings before the conversion starts.
-    FrameFilter filter;
+    FrameFilter filter{};
     // Threads that decode frames; 1 decodes every frame on the calling thread itself.
     int jobs = 1;
     // The most frames a decoding thread is handed at once.
     int largestBatch = kLargestFrameBatch;
     // A stop request ends the conversion before its next frame, in ConversionCancelled.
-    std::stop_token stop;
+    std::stop_token stop{};
     // Told of every kept frame in order, before its decode, when given (a capture writer).
     FrameSink* keptFrames = nullptr;
     // Told of every frame after its decode, in order, with the summary the scripts made of

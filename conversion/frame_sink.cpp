@@ -8,7 +8,7 @@ namespace linkscribe {
 void SerialFrameSink::Take(const TraceFrame& frame) {
     const std::uint64_t headerOffset = output_.Position() + 2;  // behind the line end before it
     WriteFrameBlock(output_, frame, bits_);
-    engine_.RunScripts(bits_, output_, kStartScriptName);
+    engine_.RunScripts(bits_, output_, kStartScriptName, ScriptFactsOf(frame));
     if (decodedFrames_ != nullptr) {
         decodedFrames_->FrameDecoded({frame.number, headerOffset, frame.timeText,
                                       frame.directionWord, frame.cardNumber, frame.portNumber,

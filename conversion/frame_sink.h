@@ -9,6 +9,12 @@
 
 namespace linkscribe {
 
+// What the scripts' checkframe( tests learn of a frame: its direction word and whether the
+// capture or the frame size limit cut it. Its view lasts as long as the frame's.
+inline ScriptFrameFacts ScriptFactsOf(const TraceFrame& frame) {
+    return {.Direction = frame.directionWord, .Cut = frame.Cut()};
+}
+
 // Where the frames that the filters keep go, numbered, in trace order, on the thread that
 // reads the trace: into the output decoded, or only told on (a capture writer).
 class FrameSink {

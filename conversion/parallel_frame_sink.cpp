@@ -89,8 +89,10 @@ void DecodeBatchAhead(FrameBatch& batch, ScriptWorker& worker, AppendSink& sink,
         batch.frames[i].headerAt = start + 2;  // behind the line end before it
         bool decoded = false;
         try {
-            WriteFrameBlock(writer, batch.Frame(batch.frames[i]), bits);
-            decoded = worker.RunScripts(bits, writer, kStartScriptName, batch.snapshot);
+            const TraceFrame frame = batch.Frame(batch.frames[i]);
+            WriteFrameBlock(writer, frame, bits);
+            decoded = worker.RunScripts(bits, writer, kStartScriptName, batch.snapshot,
+                                        ScriptFactsOf(frame));
             if (decoded) writer.Flush();
             if (decoded && keepSummaries) batch.summaries[i] = worker.Summary();
         } catch (...) {
@@ -218,8 +220,9 @@ void ParallelFrameSink::DecodeInOrder(FrameBatch& batch) {
             BatchedFrame& frame = batch.frames[i];
             ShowProgress(frame.framesFound);
             frame.headerAt = batch.output.size() + 2;
-            WriteFrameBlock(inOrderWriter_, batch.Frame(frame), bits_);
-            engine_.RunScriptsInOrder(bits_, inOrderWriter_, kStartScriptName);
+            const TraceFrame read = batch.Frame(frame);
+            WriteFrameBlock(inOrderWriter_, read, bits_);
+            engine_.RunScriptsInOrder(bits_, inOrderWriter_, kStartScriptName, ScriptFactsOf(read));
             inOrderWriter_.Flush();
             if (decodedFrames_ != nullptr) {
                 batch.summaries.resize(batch.frames.size());

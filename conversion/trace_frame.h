@@ -35,19 +35,19 @@ struct LineDate {
 struct TraceFrame {
     // The octets as the trace shows them, two characters an octet, in trace order; nothing
     // checks that they are hexadecimal digits.
-    std::string_view octets;
-    std::string_view directionWord;  // kReceiveWord, kSendWord or empty
-    std::string_view timeText;
+    std::string_view octets{};
+    std::string_view directionWord{};  // kReceiveWord, kSendWord or empty
+    std::string_view timeText{};
     int cardNumber = 0;
     int portNumber = 0;
     TraceFormat format = TraceFormat::kTevitel;  // decides the header's layout
     std::int32_t number = 0;                     // as its header shows it, once kept
-    std::optional<CaptureStamp> captureStamp;    // a capture's own time of the packet
+    std::optional<CaptureStamp> captureStamp{};  // a capture's own time of the packet
     // A capture's frame: the octets the capture holds of it and its length on the line, each
     // more than the octets here when the frame was cut (0: no capture's frame).
     std::uint32_t capturedOctets = 0;
     std::uint32_t frameOctets = 0;
-    LineDate lineDate;  // of the trace line, where the time text lacks it
+    LineDate lineDate{};  // of the trace line, where the time text lacks it
 
     int OctetCount() const { return static_cast<int>(octets.size() / 2); }
     // Fewer octets here than the frame had on the line: the capture's snap length or the

@@ -78,9 +78,10 @@ class ScriptEngine {
     // script file, so that edits that change notification misses (through a hard link, on a
     // shared folder) and those it has not told of yet show in the first frame.
     void BeginConversion();
-    // Decodes one frame, starting with the script file startScriptName.
+    // Decodes one frame, starting with the script file startScriptName; facts are what
+    // "checkframe(" tests (the reader's direction word, a frame the capture cut short).
     void RunScripts(const std::string& bitString, TextFileWriter& output,
-                    const std::string& startScriptName);
+                    const std::string& startScriptName, const ScriptFrameFacts& facts = {});
     // What the summary lines made of the frame of the last RunScripts (empty without them).
     const FrameSummary& Summary() const { return summary_; }
 
@@ -93,7 +94,7 @@ class ScriptEngine {
     std::uint64_t ScriptsGeneration() const;
     // RunScripts with the scripts as they are now: the caller has looked for changes.
     void RunScriptsInOrder(const std::string& bitString, TextFileWriter& output,
-                           const std::string& startScriptName);
+                           const std::string& startScriptName, const ScriptFrameFacts& facts = {});
     ScriptCache& Cache() { return *cache_; }
 
   private:
@@ -114,7 +115,8 @@ class ScriptWorker {
     // a message or raise an error: then what was written for the frame must be dropped, and
     // the frame decoded in order.
     bool RunScripts(const std::string& bitString, TextFileWriter& output,
-                    const std::string& startScriptName, const ScriptSnapshot& snapshot);
+                    const std::string& startScriptName, const ScriptSnapshot& snapshot,
+                    const ScriptFrameFacts& facts = {});
     // What the summary lines made of the frame of the last RunScripts that returned true.
     const FrameSummary& Summary() const { return summary_; }
 

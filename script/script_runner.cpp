@@ -93,7 +93,18 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
             if (!PatternMatches(head, state_, bits_, loaded)) continue;
             outcome = ExecuteMatchedPattern(script.lines[i], loaded, entry, state_, bits_, output_);
         } else {
+            const bool wasActive = state_.BlockActive;
             outcome = ExecuteLine(script.lines[i], entry, state_, bits_, output_);
+            // A block that starts being skipped here and holds only lines that do nothing
+            // while skipped: as if every line up to its closing one had been read.
+            const std::int32_t blockEnd = script.inertBlockEnd[i];
+            if (wasActive && !state_.BlockActive && blockEnd != CompiledScript::kNoBlockEnd &&
+                state_.BitPos <= length) {
+                state_.BlockActive = true;
+                state_.SkipDepth = 0;
+                i = static_cast<size_t>(blockEnd);
+                continue;
+            }
         }
         if (outcome == LineOutcome::CallMatched) {
             RunCall(level, file, script.lines[i]);

@@ -44,6 +44,8 @@ class ScriptRunner {
     // and out so that its storage serves frame after frame.
     void GiveSummary(FrameSummary&& summary) { state_.Summary = std::move(summary); }
     FrameSummary TakeSummary() { return std::move(state_.Summary); }
+    // What the conversion knows of the frame; the views must outlive the run.
+    void GiveFacts(const ScriptFrameFacts& facts) { state_.Facts = facts; }
 
   private:
     // The lines of a run that match the bits at BitPos, inside a choice; returns the index

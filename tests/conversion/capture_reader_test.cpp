@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,48 @@ TEST(CaptureReader, CutFramesSaySo) {
               FrameBlock(OtherHeader(1, "01.01.1970 00:00:00.000000", ""), "") +
                   FrameBlock(OtherHeader(2, "01.01.1970 00:00:00.000000", "send"), kUa));
     EXPECT_EQ(converter.host.captions, std::vector<std::string>({"1", "2", "3"}));
+}
+
+// The scripts' checkframe( tests see each frame's direction and whether it was cut, on one
+// thread and on several (batches of one frame, then two).
+TEST(CaptureReader, TheScriptsLearnTheDirectionAndTheCutOfEachFrame) {
+    CaptureConverter converter;
+    converter.dir.Write("ScriptFiles/StartScript.txt",
+                        "checkframe(receive)\r\n(\r\nannotation  received\r\n)\r\n"
+                        "checkframe(send)\r\n(\r\nannotation  sent\r\n)\r\n"
+                        "checkframe()\r\n(\r\nannotation  no direction\r\n)\r\n"
+                        "checkframe(cut)\r\n(\r\nannotation  cut\r\n)\r\n");
+    std::string longer;
+    for (int i = 0; i < 265; ++i) longer += "a5 ";
+    PcapngBuilder ng;
+    ng.Section().Interface(kLinkTypeLapd);
+    ng.Packet(0, 0, Octets(kSabme), kInbound)
+        .Packet(0, 0, Octets(kUa), kOutbound, 40)  // the snap length cut it
+        .Packet(0, 0, Octets(longer))              // longer than a Q.921 frame
+        .Packet(0, 0, Octets(kSabme), kOutbound);
+    const std::string path = converter.dir.Write("facts.pcapng", ng.Bytes());
+    const std::string decode = converter.Convert(path);
+    // Each frame's block and what the scripts wrote behind it.
+    std::vector<std::string> frames;
+    size_t start = decode.find("_____[ ");
+    while (start != std::string::npos) {
+        const size_t next = decode.find("\r\n_____[ ", start);
+        frames.push_back(decode.substr(start, next == std::string::npos ? next : next - start));
+        start = next == std::string::npos ? next : next + 2;
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {"received"}, {"sent", "cut"}, {"no direction", "cut"}, {"sent"}};
+    ASSERT_EQ(frames.size(), expected.size());
+    const std::vector<std::string> all = {"received", "sent", "no direction", "cut"};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        for (const std::string& word : all) {
+            const bool wanted =
+                std::find(expected[i].begin(), expected[i].end(), word) != expected[i].end();
+            EXPECT_EQ(frames[i].find("  " + word + "\r\n") != std::string::npos, wanted)
+                << "frame " << i + 1 << ": " << word;
+        }
+    }
+    EXPECT_EQ(converter.Convert(path, 3), decode);
 }
 
 TEST(CaptureReader, CapturesWithoutLapdAreRefused) {

@@ -58,7 +58,7 @@ class Engine {
     explicit Engine(ScriptNotifier& notifier) : notifier_(notifier) {}
     void SetUpScriptEngine(const std::string& programFolder, const language& texts);
     void RunScripts(const std::string& bitString, TextFileWriter& output,
-                    const std::string& startScriptName);
+                    const std::string& startScriptName, const ScriptFrameFacts& facts = {});
     const FrameSummary& Summary() const { return summary_; }
 
   private:
