@@ -172,11 +172,15 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
         StartJob(
             {JobKind::kConversion, path, nameBefore, index, inCache},
             ConvertIntoFile(engine_, path, FileSink(transientOutput_->Sink().Release(), outputName),
-                            index, decodedFrames_));
+                            index, CurrentFilter(), decodedFrames_));
     } catch (...) {
         DiscardTransientOutput();
         throw;
     }
+}
+
+FrameFilter Document::CurrentFilter() const {
+    return filterSettings_ ? FrameFilter(filterSettings_()) : FrameFilter();
 }
 
 void Document::DiscardTransientOutput() {
@@ -210,12 +214,23 @@ void Document::FinishConversion() {
     job->Wait();
     const JobEnd end = std::move(jobEnd_);
     const ConversionJob::Outcome outcome = job->Result();
-    // A conversion's output never became temp.dat; an export's capture went with its work.
+    // A conversion's output never became temp.dat; an export's capture goes with its end.
     if (outcome != ConversionJob::Outcome::kDone) DiscardTransientOutput();
-    lastJob_ = {end.kind == JobKind::kExport, outcome, job->Converted().framesFound,
-                end.kind == JobKind::kExport ? exportPath_ : std::string()};
+    // The capture is in place before the end is told, so what is told of it is true.
+    std::optional<std::string> captureFailure;
+    if (end.capture != nullptr && outcome == ConversionJob::Outcome::kDone) {
+        try {
+            end.capture->Finish();
+        } catch (const IoError& error) {
+            captureFailure = error.what();
+        }
+    }
+    lastJob_ = {
+        end.kind == JobKind::kExport, captureFailure ? ConversionJob::Outcome::kFailed : outcome,
+        job->Converted().framesFound, end.kind == JobKind::kExport ? exportPath_ : std::string()};
     emit ConversionEnded();  // the caption keeps the conversion's last count
     if (outcome == ConversionJob::Outcome::kFailed) emit Failed(job->FailureMessage());
+    if (captureFailure) emit Failed(*captureFailure);
     if (end.kind == JobKind::kExport || outcome == ConversionJob::Outcome::kCancelled) {
         SetDocumentName(end.nameBefore);  // the title again, over the caption's count
         return;
@@ -363,15 +378,21 @@ bool Document::ExportCapture() {
     if (chosen.isEmpty()) return false;
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
-    // Shared, since a Work is copyable; the job's worker holds the last reference.
+    // The worker writes the frames; the capture is put in place at the end, unless the
+    // export was cancelled before its end was taken (a cancel at once leaves the file as it
+    // was, however fast the worker).
     auto capture = std::make_shared<CaptureFile>(path, tracePath_);
     exportPath_ = path;
-    StartJob({JobKind::kExport, tracePath_, documentName_, nullptr},
-             [&engine = engine_, trace = tracePath_, capture](ConversionHost& host) {
-                 const ConversionResult result =
-                     ReadKeptFrames(host, engine, trace, capture->Observer());
-                 capture->Finish();
-                 return result;
+    StartJob({.kind = JobKind::kExport,
+              .tracePath = tracePath_,
+              .nameBefore = documentName_,
+              .capture = capture},
+             [trace = tracePath_, capture, filter = CurrentFilter()](ConversionHost& host,
+                                                                     std::stop_token stop) {
+                 ConversionOptions options;
+                 options.filter = filter;
+                 options.stop = std::move(stop);
+                 return ReadKeptFrames(host, trace, capture->Sink(), options);
              });
     return true;
 }

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ class QWidget;
 
 namespace linkscribe {
 
+class CaptureFile;
 class ConversionHost;
 class DocumentView;
 class ScriptEngine;
@@ -47,6 +50,11 @@ class Document : public QObject {
     void SetDocumentName(const std::string& name);
     // Told of every frame a conversion decodes, on its worker thread (none when null).
     void SetDecodedFrames(FrameObserver* decodedFrames) { decodedFrames_ = decodedFrames; }
+    // Where a conversion or export takes its filter settings from, when it starts (the
+    // program's defaults when not set).
+    void SetFilterSettings(std::function<FilterSettings()> settings) {
+        filterSettings_ = std::move(settings);
+    }
 
     // Starts the conversion of the trace file at path; its result is shown when it ends. What
     // is refused at once (the trace's name, the output that cannot be created) throws. Does
@@ -90,6 +98,8 @@ class Document : public QObject {
     void CancelConversion();
     void CancelAndWait();
     bool Converting() const { return job_ != nullptr; }
+    // The running conversion's stop request (none without one).
+    std::stop_token StopToken() const { return job_ ? job_->StopToken() : std::stop_token(); }
     const std::string& DisplayPath() const { return displayPath_; }
     const std::string& DocumentName() const { return documentName_; }
     const std::string& TracePath() const { return tracePath_; }
@@ -135,14 +145,16 @@ class Document : public QObject {
     // The decode is shown from the cache folder: the trace's folder takes no ".sup".
     bool DisplayInCache() const;
     // What the end of a job needs: what it was, its trace, the document name a cancel gives
-    // back, and the line index and place of a conversion's output.
+    // back, the line index and place of a conversion's output, and an export's capture.
     enum class JobKind { kConversion, kExport };
     struct JobEnd {
         JobKind kind = JobKind::kConversion;
         std::string tracePath;
         std::string nameBefore;
-        std::shared_ptr<LineIndex> index;
+        std::shared_ptr<LineIndex> index{};
         bool inCache = false;  // the output in the cache folder, not beside the trace
+        // Put in place once the export has ended and was not cancelled meanwhile.
+        std::shared_ptr<CaptureFile> capture{};
     };
     // OpenAndConvert; nameBefore is the document name a cancel gives back.
     void StartConversion(const std::string& path, const std::string& nameBefore);
@@ -165,6 +177,7 @@ class Document : public QObject {
     // temp.dat as the last resort of a fatal signal removes it, while it is this one.
     void RegisterDisplayFile(FileId made);
     void UnregisterDisplayFile();
+    FrameFilter CurrentFilter() const;
 
     ScriptEngine& engine_;
     ConversionHost& host_;
@@ -173,6 +186,7 @@ class Document : public QObject {
     QWidget* dialogParent_;
     language texts_;
     FrameObserver* decodedFrames_ = nullptr;
+    std::function<FilterSettings()> filterSettings_;
 
     std::string displayPath_;
     FileId displayId_;            // of the temp.dat this document made

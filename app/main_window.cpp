@@ -421,11 +421,13 @@ void MainWindow::createTabOrder() {
 }
 
 void MainWindow::createDocument() {
-    progress_ = std::make_unique<ProgressPresenter>(*progressBar_, *this, *filterPanel_);
+    progress_ = std::make_unique<ProgressPresenter>(*progressBar_, *this);
     document_ = std::make_unique<linkscribe::Document>(engine_, *progress_, *view_, prompts_, this);
     connect(document_.get(), &Document::NameChanged, this, &MainWindow::ShowDocumentName);
     document_->SetDecodedFrames(&frameList_->Feed());
+    document_->SetFilterSettings([this] { return filterPanel_->Settings(); });
     connect(document_.get(), &Document::ConversionStarted, this, [this] {
+        notifier_.WatchStop(document_->StopToken());
         frameList_->ConversionStarted(filterPanel_->Settings());
         SetConverting(true);
     });

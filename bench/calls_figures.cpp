@@ -20,24 +20,12 @@ namespace fs = std::filesystem;
 
 class QuietHost : public ConversionHost {
   public:
-    void SetProgressRange(int, int) override {}
-    void SetProgressPosition(int) override {}
-    void SetProgressStep(int) override {}
-    void StepProgress() override {}
-    int ProgressPosition() const override { return 0; }
-    void SetCaption(const std::string&) override {}
-    FilterSettings ReadFilterSettings() override { return {}; }
+    void ReportProgress(const ConversionProgress&) override {}
 };
 
 class QuietNotifier : public ScriptNotifier {
   public:
     void ShowInformation(const std::string&) override {}
-};
-
-class NoOutput : public ByteSink {
-  public:
-    NoOutput() : ByteSink("no output") {}
-    void Write(std::string_view) override {}
 };
 
 // The calls of a trace as the window keeps them, built in this process.
@@ -46,7 +34,7 @@ CallStore WindowCalls(const CallsSettings& settings, const std::string& trace) {
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(settings.programFolder, language{});
     QuietHost host;
-    NoOutput output;
+    DiscardSink output;
     CallStore store;
     CallOverview overview(store);
     ConversionOptions options;

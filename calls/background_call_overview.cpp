@@ -10,14 +10,10 @@ BackgroundCallOverview::Batch::Span BackgroundCallOverview::Batch::Add(std::stri
 }
 
 BackgroundCallOverview::BackgroundCallOverview(OverviewOptions options)
-    : current_(std::make_unique<Batch>()), overview_(calls_, options), thread_([this] { Run(); }) {}
+    : current_(batches_.Take()), overview_(calls_, options), thread_([this] { Run(); }) {}
 
 BackgroundCallOverview::~BackgroundCallOverview() {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
+    queue_.Cancel();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -37,45 +33,28 @@ void BackgroundCallOverview::FrameDecoded(const FrameRecord& frame) {
         batch.fields.push_back(batch.Add(text));
     }
     batch.frames.push_back(copy);
-    if (batch.frames.size() >= kBatchFrames) {
-        Hand(std::exchange(current_, std::make_unique<Batch>()));
-    }
+    if (batch.frames.size() >= kBatchFrames) HandOn();
 }
 
-void BackgroundCallOverview::Hand(std::unique_ptr<Batch> batch) {
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return stopping_ || queue_.size() < kQueuedBatches; });
-        queue_.push_back(std::move(batch));
-    }
-    changed_.notify_all();
+void BackgroundCallOverview::HandOn() {
+    queue_.Push(std::exchange(current_, batches_.Take()));
+    current_->bytes.clear();
+    current_->frames.clear();
+    current_->fields.clear();
 }
 
 CallStore BackgroundCallOverview::Finish() {
-    if (!current_->frames.empty()) Hand(std::exchange(current_, std::make_unique<Batch>()));
-    Hand(nullptr);
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return finished_; });
-    }
+    if (!current_->frames.empty()) HandOn();
+    queue_.Close();
+    thread_.join();
     overview_.Finish();
     return std::move(calls_);
 }
 
 void BackgroundCallOverview::Run() {
-    for (;;) {
-        std::unique_ptr<Batch> batch;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            batch = std::move(queue_.front());
-            queue_.pop_front();
-            if (batch == nullptr) finished_ = true;
-        }
-        changed_.notify_all();
-        if (batch == nullptr) return;
-        TakeIn(*batch);
+    while (std::optional<std::unique_ptr<Batch>> batch = queue_.Pop()) {
+        TakeIn(**batch);
+        batches_.Give(std::move(*batch));
     }
 }
 

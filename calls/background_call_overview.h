@@ -1,16 +1,15 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "calls/call_overview.h"
 #include "calls/call_store.h"
+#include "common/bounded_queue.h"
+#include "common/buffer_pool.h"
 #include "conversion/frame_record.h"
 
 namespace linkscribe {
@@ -55,16 +54,13 @@ class BackgroundCallOverview : public FrameObserver {
     static constexpr std::size_t kBatchFrames = 1024;
     static constexpr std::size_t kQueuedBatches = 16;
 
-    void Hand(std::unique_ptr<Batch> batch);  // null: the end
+    void HandOn();  // the filling batch to the queue
     void Run();
     void TakeIn(const Batch& batch);
 
+    BufferPool<Batch> batches_;  // taken in, for reuse
     std::unique_ptr<Batch> current_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::unique_ptr<Batch>> queue_;  // a null entry ends the frames
-    bool stopping_ = false;
-    bool finished_ = false;
+    BoundedQueue<std::unique_ptr<Batch>> queue_{kQueuedBatches};
     CallStore calls_;        // the thread's until it is finished
     CallOverview overview_;  // the same
     FrameSummary summary_;   // the thread's, reused frame after frame

@@ -4,7 +4,7 @@
 
 #include "calls/call_overview.h"
 #include "calls/record_format.h"
-#include "conversion/conversion_host.h"
+#include "conversion/frame_filter.h"
 
 namespace linkscribe {
 

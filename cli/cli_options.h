@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calls/record_format.h"
-#include "conversion/conversion_host.h"
+#include "conversion/frame_filter.h"
 
 namespace linkscribe {
 

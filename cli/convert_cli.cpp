@@ -34,9 +34,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr char kProgramName[] = "linkscribe-convert";
 
-// Standard output was closed by its reader: the run ends, with nothing more to say.
-struct ReaderGone {};
-
 // A stream untied from the one it flushes before each output, for a while.
 class Untied {
   public:
@@ -48,13 +45,6 @@ class Untied {
   private:
     std::ostream& stream_;
     std::ostream* tied_;
-};
-
-// Takes the frame blocks that --summary and --calls leave out.
-class DiscardSink : public ByteSink {
-  public:
-    DiscardSink() : ByteSink("no output") {}
-    void Write(std::string_view) override {}
 };
 
 // The tool's own lines on standard error (errors, warnings): text in the system's encoding,
@@ -166,17 +156,19 @@ void WarnAfter(const Run& run, const ConversionResult& result, const std::string
     }
 }
 
-ConversionOptions ConversionOptionsOf(const CliOptions& options, KeptFrameObserver* keptFrames) {
+ConversionOptions ConversionOptionsOf(const CliOptions& options, FrameSink* keptFrames) {
     ConversionOptions conversion;
+    conversion.filter = FrameFilter(options.filters);
     conversion.jobs = options.jobs > 0 ? options.jobs : DefaultConversionJobs();
     conversion.keptFrames = keptFrames;
     return conversion;
 }
 
 // Writes into standard output (made safe to read on a terminal), a device or pipe, or the
-// file that -o names, as work writes into the sink it is given.
+// file that -o names, as work writes into the sink it is given. False when standard output
+// was closed by its reader: the run ends there, with nothing more to say.
 template <typename Work>
-void IntoOutput(const Run& run, std::ostream& out, Work&& work) {
+bool IntoOutput(const Run& run, std::ostream& out, Work&& work) {
     const CliOptions& options = run.options;
     const bool toFile = options.outputFile && *options.outputFile != "-";
     if (!toFile) {
@@ -191,9 +183,9 @@ void IntoOutput(const Run& run, std::ostream& out, Work&& work) {
                 work(static_cast<ByteSink&>(sink));
             }
             sink.Flush();
-            return;
+            return true;
         } catch (const IoError&) {
-            if (sink.ReaderGone()) throw ReaderGone{};
+            if (sink.ReaderGone()) return false;
             throw;
         }
     }
@@ -201,12 +193,14 @@ void IntoOutput(const Run& run, std::ostream& out, Work&& work) {
     work(output.Sink());
     run.progress.Clear();
     output.Commit();
+    return true;
 }
 
 // The frame blocks of one trace; with --pcap and no -o the frames are only filtered, nobody
 // asked for the decode. --pcap FILE is written as the frames are kept, in place only when the
-// run succeeds; --pcap - is streamed into standard output.
-void ConvertDecode(const Run& run, const std::string& tracePath, std::ostream& out) {
+// run succeeds; --pcap - is streamed into standard output. False when standard output was
+// closed by its reader.
+bool ConvertDecode(const Run& run, const std::string& tracePath, std::ostream& out) {
     const CliOptions& options = run.options;
     const TraceInput trace(tracePath);  // opened (or copied) before anything else happens
     WarnOfMissingScripts(run);
@@ -218,33 +212,35 @@ void ConvertDecode(const Run& run, const std::string& tracePath, std::ostream& o
     } else if (options.captureFile) {
         capture.emplace(*options.captureFile, tracePath);
     }
-    KeptFrameObserver* keptFrames = capture ? &capture->Observer() : nullptr;
+    FrameSink* keptFrames = capture ? &capture->Sink() : nullptr;
     ConversionResult result;
     try {
         if (keptFrames != nullptr && !options.outputFile) {
-            result = ReadKeptFrames(run.host, run.engine, trace.Path(), *keptFrames);
-        } else {
-            IntoOutput(run, out, [&](ByteSink& sink) {
-                result = ConvertTrace(run.host, run.engine, trace.Path(), sink,
-                                      ConversionOptionsOf(options, keptFrames));
-            });
+            result = ReadKeptFrames(run.host, trace.Path(), *keptFrames,
+                                    ConversionOptionsOf(options, nullptr));
+        } else if (!IntoOutput(run, out, [&](ByteSink& sink) {
+                       result = ConvertTrace(run.host, run.engine, trace.Path(), sink,
+                                             ConversionOptionsOf(options, keptFrames));
+                   })) {
+            return false;
         }
         if (capture) capture->Finish();
         if (captureOut) captureOut->Flush();
     } catch (const IoError& error) {
-        if (captureOut && captureOut->ReaderGone()) throw ReaderGone{};
+        if (captureOut && captureOut->ReaderGone()) return false;
         throw trace.NamingTheTrace(error);
     }
     run.progress.Clear();
     WarnAfter(run, result, tracePath);
+    return true;
 }
 
 // The frame list or the calls of every trace, one after the other, into one output, their
-// lines ended as the platform ends them.
-void ConvertRecords(const Run& run, std::ostream& out) {
+// lines ended as the platform ends them. False when standard output was closed by its reader.
+bool ConvertRecords(const Run& run, std::ostream& out) {
     const CliOptions& options = run.options;
     const RecordStyle style{options.format, AppendWindows1252, options.traces.size() > 1};
-    IntoOutput(run, out, [&](ByteSink& sink) {
+    return IntoOutput(run, out, [&](ByteSink& sink) {
         NativeLineEndSink native(sink);
         TextFileWriter lines(native);
         FrameListWriter frames(lines, style);
@@ -257,7 +253,7 @@ void ConvertRecords(const Run& run, std::ostream& out) {
             TraceLabel label = LabelTrace(tracePath, trace.Path());
             DiscardSink blocks;
             ConversionOptions conversion =
-                ConversionOptionsOf(options, capture ? &capture->Observer() : nullptr);
+                ConversionOptionsOf(options, capture ? &capture->Sink() : nullptr);
             ConversionResult result;
             try {
                 if (options.output == CliOptions::Output::FrameList) {
@@ -284,7 +280,8 @@ void ConvertRecords(const Run& run, std::ostream& out) {
     });
 }
 
-void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress,
+// False when standard output was closed by its reader.
+bool Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress,
              const TerminalStreams& terminals) {
     if (options.utc) UseUniversalTime();
     const ProgramFolders folders = ChosenProgramFolders(options);
@@ -305,13 +302,12 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     CliNotifier notifier(err, progress, terminals.err, terminals.utf8);
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(folders.folder, texts, folders.installed);
-    CliHost host(options.filters, progress);
+    CliHost host(progress);
     const Run run{options, host, engine, progress, err, terminals, MissingStartScript(folders)};
     if (options.output == CliOptions::Output::Decode) {
-        ConvertDecode(run, options.traces.front(), out);
-    } else {
-        ConvertRecords(run, out);
+        return ConvertDecode(run, options.traces.front(), out);
     }
+    return ConvertRecords(run, out);
 }
 }  // namespace
 
@@ -348,14 +344,11 @@ int RunConvertCli(const std::vector<std::string>& args, std::ostream& out, std::
         return kExitSuccess;
     }
     try {
-        Convert(options, out, err, showProgress, terminals);
-        return kExitSuccess;
-    } catch (const ReaderGone&) {
-        return kExitIoError;
+        return Convert(options, out, err, showProgress, terminals) ? kExitSuccess : kExitIoError;
     } catch (const IoError& error) {
         WriteMessage(err, terminals, error.what());
     } catch (const std::bad_alloc&) {
-        WriteMessage(err, terminals, "out of memory");
+        WriteMessage(err, terminals, kOutOfMemory);
     }
     return kExitIoError;
 }

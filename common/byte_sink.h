@@ -24,6 +24,13 @@ class ByteSink {
     std::string name_;
 };
 
+// Takes every byte and keeps none: where only what a conversion tells on the way is wanted.
+class DiscardSink : public ByteSink {
+  public:
+    DiscardSink() : ByteSink("no output") {}
+    void Write(std::string_view) override {}
+};
+
 // How OpenForWriting treats an existing file: Replace empties it, New refuses it (EEXIST).
 enum class CreateMode { Replace, New };
 // Opens path for writing in binary mode; null on failure, errno set.

@@ -334,8 +334,9 @@ TEST_F(MainWindowTest, TheStatusBarSaysWhenThereAreNoDecodingScripts) {
     TempDir bare;
     TempDir traces;
     const std::string trace = traces.Write("x.trc", kTwoFrameTrace);
-    const std::string noScripts =
-        "No decoding scripts: '" + bare.File("ScriptFiles/StartScript.txt") + "' does not exist";
+    const std::string noScripts = "No decoding scripts: '" + bare.Path() + kNativeSeparator +
+                                  "ScriptFiles" + kNativeSeparator +
+                                  "StartScript.txt' does not exist";
     struct Case {
         std::vector<std::string> arguments;
         std::string status;

@@ -31,9 +31,9 @@ void Convert(const char* example, FrameObserver& observer) {
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(LINKSCRIBE_SOURCE_DIR, language{});
     test::FakeConversionHost host;
-    host.settings.noReceiverReady = false;
     test::StringSink output;
     ConversionOptions options;
+    options.filter = FrameFilter({.noReceiverReady = false});
     options.decodedFrames = &observer;
     ConvertTrace(host, engine, std::string(LINKSCRIBE_SOURCE_DIR "/examples/") + example, output,
                  options);

@@ -19,6 +19,7 @@
 #include "cli/terminal_output.h"
 #include "common/paths.h"
 #include "common/program_folder.h"
+#include "common/text_file.h"
 #ifdef LINKSCRIBE_PCAP
 #include "support/capture_files.h"
 #endif
@@ -318,20 +319,22 @@ TEST_F(ConvertCliTest, SeveralTracesIntoOneOutput) {
     const std::string other = dir_.Write("traces/u.trc", "l2 #  2  3   X  :  05\r\n");
     CliRun text = RunCli(Args({"--summary", "--keep-rr", trace_, other}));
     EXPECT_EQ(text.exitCode, kExitSuccess) << text.err;
-    EXPECT_EQ(text.out, "trace " + trace_ +
-                            "\n\n"
-                            "1  receive  card 1 port 2  TEI 9  octet 2\n"
-                            "2  send  card 1 port 2  TEI 9  octet 2\n\n"
-                            "trace " +
-                            other +
-                            "\n\n"
-                            "1  send  card 2 port 3  TEI 9  octet 5\n\n");
+    // The records end their lines as the platform does.
+    EXPECT_EQ(LfLineBreaks(text.out), "trace " + trace_ +
+                                          "\n\n"
+                                          "1  receive  card 1 port 2  TEI 9  octet 2\n"
+                                          "2  send  card 1 port 2  TEI 9  octet 2\n\n"
+                                          "trace " +
+                                          other +
+                                          "\n\n"
+                                          "1  send  card 2 port 3  TEI 9  octet 5\n\n");
     CliRun csv = RunCli(Args({"--summary", "--format", "csv", trace_, other}));
-    EXPECT_EQ(csv.out, std::string(kFrameCsvHeader) + "\n" + trace_ +
-                           ",1,,,receive,,1,2,9,,octet 2,,,,,,,,,,,\n" + other +
-                           ",1,,,send,,2,3,9,,octet 5,,,,,,,,,,,\n");
+    EXPECT_EQ(LfLineBreaks(csv.out), std::string(kFrameCsvHeader) + "\n" + trace_ +
+                                         ",1,,,receive,,1,2,9,,octet 2,,,,,,,,,,,\n" + other +
+                                         ",1,,,send,,2,3,9,,octet 5,,,,,,,,,,,\n");
     // One trace alone has no heading line.
-    EXPECT_EQ(RunCli(Args({"--summary", other})).out, "1  send  card 2 port 3  TEI 9  octet 5\n");
+    EXPECT_EQ(LfLineBreaks(RunCli(Args({"--summary", other})).out),
+              "1  send  card 2 port 3  TEI 9  octet 5\n");
 
     const std::string outFile = dir_.Write("kept.txt", "earlier output");
     const std::string missing = dir_.File("traces/missing.trc");
@@ -396,7 +399,9 @@ TEST_F(ConvertCliTest, PcapTimesInTheLocalZoneOrUtc) {
         std::int64_t seconds;
     };
     const Case cases[] = {
-        {{}, 1797944561},         // 14:02:41 in Berlin is 13:02:41 UTC
+#ifndef _WIN32             // zone names as the tz database has them
+        {{}, 1797944561},  // 14:02:41 in Berlin is 13:02:41 UTC
+#endif
         {{"--utc"}, 1797948161},  // 14:02:41 UTC
     };
     for (const Case& c : cases) {
@@ -675,7 +680,7 @@ TEST(CliNotifier, EachMessageOnItsOwnLineWithCrAsLineBreak) {
         TerminalProgress progress(err, false);
         CliNotifier notifier(err, progress);
         notifier.ShowInformation(c.message);
-        progress.Show("12");  // no terminal: no progress line
+        progress.Show(12);  // no terminal: no progress line
         EXPECT_EQ(err.str(), c.written) << c.message;
     }
 }

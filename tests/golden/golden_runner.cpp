@@ -18,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/convert_cli.h"
@@ -167,12 +168,25 @@ CaseRun ConvertCase(const Settings& settings, const fs::path& caseDir,
     std::string stderrText = err.str();
     std::string output = fs::exists(actualOutput) ? ReadFileBytes(actualOutput) : "";
     // Paths back to their names, so expected files hold no machine's folders (the records of
-    // --summary and --calls name their traces).
+    // --summary and --calls name their traces, JSON with its backslashes escaped).
     for (std::string* text : {&stderrText, &output}) {
-        ReplaceAll(*text, work.Path(), "@TRACE_FOLDER@");
-        ReplaceAll(*text, caseText, "@CASE_DIR@");
-        ReplaceAll(*text, settings.sourceDir, "@SOURCE_DIR@");
+        for (const auto& [path, name] :
+             {std::pair{work.Path(), "@TRACE_FOLDER@"}, std::pair{caseText, "@CASE_DIR@"},
+              std::pair{settings.sourceDir, "@SOURCE_DIR@"}}) {
+            ReplaceAll(*text, path, name);
+            std::string escaped = path;
+            ReplaceAll(escaped, "\\", "\\\\");
+            ReplaceAll(*text, escaped, name);
+        }
     }
+#ifdef _WIN32
+    // The expected files are the same for every platform: Windows names paths with
+    // backslashes, and the records of --summary and --calls end their lines with CR LF there.
+    ReplaceAll(stderrText, "\\", "/");
+    for (const std::string& arg : args) {
+        if (arg == "--summary" || arg == "--calls") ReplaceAll(output, "\r\n", "\n");
+    }
+#endif
     return {exitCode, output, stderrText};
 }
 
