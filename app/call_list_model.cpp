@@ -24,7 +24,8 @@ QString Numbers(const Call& call) {
     }
     if (!call.connected.empty()) {
         if (!text.isEmpty()) text += QStringLiteral("  ");
-        text += QStringLiteral("connected ") + Text(call.connected);
+        text += QCoreApplication::translate("CallListModel", "connected %1")
+                    .arg(Text(call.connected));
     }
     return text;
 }
@@ -212,7 +213,9 @@ QVariant CallListModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
         case kCall: {
             QString text = QString::number(call.number);
-            if (!call.ended) text += QStringLiteral(" (not ended)");
+            if (!call.ended) {
+                text += QLatin1Char(' ') + QCoreApplication::translate("CallListModel", "(not ended)");
+            }
             return text;
         }
         case kTime:

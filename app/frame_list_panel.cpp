@@ -54,8 +54,7 @@ QTableView* MakeTable(const char* name, QAbstractItemModel& model) {
 
 // The filter's syntax, as the box's tool tip tells it.
 QString FilterHelp() {
-    return QCoreApplication::translate(
-        "FrameListPanel",
+    return FrameListPanel::tr(
         "<p>Shows the frames, and the calls and interfaces, that every term passes; terms are "
         "separated by blanks.</p>"
         "<table>"
