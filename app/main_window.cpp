@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,7 +23,6 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -37,6 +35,7 @@
 #include "app/frame_list_panel.h"
 #include "app/program_icons.h"
 #include "app/progress_presenter.h"
+#include "app/recent_files.h"
 #include "app/view_text.h"
 #include "common/file_kind.h"
 #include "common/io_error.h"
@@ -208,6 +207,11 @@ void MainWindow::createMenus() {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu_->setObjectName(QStringLiteral("Datei1"));
     fileMenu_->addAction(openAction_);
+    recentMenu_ = new RecentFilesMenu(fileMenu_);
+    fileMenu_->addMenu(recentMenu_);
+    connect(recentMenu_, &RecentFilesMenu::fileChosen, this, [this](const QString& path) {
+        Guarded([&] { document_->OpenChosenFile(PathFromQString(path)); });
+    });
     fileMenu_->addAction(saveAction_);
     fileMenu_->addAction(saveAsAction_);
     fileMenu_->addAction(exportCaptureAction_);
@@ -441,6 +445,10 @@ void MainWindow::createDocument() {
             [this] { frameList_->DecodeShown(document_->TracePath()); });
     connect(document_.get(), &Document::DecodeShown, this, &MainWindow::ShowConversionFigures);
     connect(document_.get(), &Document::DecodeShown, this,
+            [this] { recentMenu_->Files().Add(PathToQString(document_->TracePath())); });
+    // Until a trace is opened, or the startup settings name a folder: the last run's trace's.
+    document_->SetOpenDialogFolder(recentMenu_->Files().LatestFolder());
+    connect(document_.get(), &Document::DecodeShown, this,
             [this] { AddToStatus(ProgramFolderNotice()); });
     connect(progress_.get(), &ProgressPresenter::Shown, frameList_, &FrameListPanel::Refresh);
     connect(document_.get(), &Document::Failed, this, &MainWindow::ShowError);
@@ -618,6 +626,7 @@ void MainWindow::SetConverting(bool converting) {
     for (QAction* action : {openAction_, saveAction_, saveAsAction_, exportCaptureAction_}) {
         action->setEnabled(!converting);
     }
+    recentMenu_->menuAction()->setEnabled(!converting);
     startButton_->setEnabled(!converting);
     startAction_->setEnabled(!converting);
     filterPanel_->setEnabled(!converting);
@@ -942,38 +951,6 @@ void MainWindow::AboutClick() {
     if (aboutBox_ == nullptr) return;
     aboutBox_->SetProgramFolder(programFolders_.folder, programFolders_.installed);
     prompts_.ShowModal(*aboutBox_);
-}
-
-// Drag and drop ---------------------------------------------------------------------------
-
-bool MainWindow::TakeDroppedFile(QDropEvent* event, bool drop) {
-    if (document_->Converting()) return false;
-    const QMimeData* data = event->mimeData();
-    if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
-    const QUrl url = data->urls().first();
-    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) return false;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (drop) {
-        // Open after the drop has finished, so the source is not kept waiting on our boxes.
-        const std::string path = PathFromQString(url.toLocalFile());
-        QMetaObject::invokeMethod(
-            this, [this, path] { Guarded([&] { document_->OpenChosenFile(path); }); },
-            Qt::QueuedConnection);
-    }
-    return true;
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!TakeDroppedFile(event, false)) QMainWindow::dragEnterEvent(event);
-}
-
-void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (!TakeDroppedFile(event, false)) QMainWindow::dragMoveEvent(event);
-}
-
-void MainWindow::dropEvent(QDropEvent* event) {
-    if (!TakeDroppedFile(event, true)) QMainWindow::dropEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -19,7 +19,8 @@ Translations::Translations(const QLocale& locale) {
         if (language == QLatin1String("C") || language.startsWith(QLatin1String("en"))) return;
         auto own = std::make_unique<QTranslator>();
         // "linkscribe_de_AT" falls back to "linkscribe_de".
-        if (!own->load(QStringLiteral("linkscribe_") + language, QStringLiteral(":/translations"))) {
+        if (!own->load(QStringLiteral("linkscribe_") + language,
+                       QStringLiteral(":/translations"))) {
             continue;
         }
         language_ = own->language();
