@@ -29,9 +29,9 @@ class CallFlowCanvas : public QWidget {
         if (!view_.hasFlow_) {
             painter.fillRect(rect(), palette().color(QPalette::Base));
             painter.setPen(palette().color(QPalette::PlaceholderText));
-            painter.drawText(rect().adjusted(8, 8, -8, -8),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                             CallFlowView::tr("Choose a call in the call list to see its messages here."));
+            painter.drawText(
+                rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                CallFlowView::tr("Choose a call in the call list to see its messages here."));
             return;
         }
         PaintCallFlow(painter, view_.layout_, CallFlowColours::Of(palette()), view_.chosenFrame_);

@@ -100,9 +100,9 @@ std::string Document::OutputPathFor(const std::string& tracePath) {
 std::string Document::KeptInCacheMessage(const std::string& tracePath, const std::string& folder) {
     std::string shownFolder = folder;
     if (shownFolder.size() > 1 && IsFolderSeparator(shownFolder.back())) shownFolder.pop_back();
-    return PathFromQString(tr("The folder of '%1' is not writable: the decode is kept in '%2'")
-                               .arg(PathToQString(FileNamePart(tracePath)),
-                                    PathToQString(shownFolder)));
+    return PathFromQString(
+        tr("The folder of '%1' is not writable: the decode is kept in '%2'")
+            .arg(PathToQString(FileNamePart(tracePath)), PathToQString(shownFolder)));
 }
 
 bool Document::DisplayInCache() const {
@@ -352,8 +352,7 @@ bool Document::FileSaveAs() {
 
 bool Document::FileSaveAs(const std::string& proposedName, const QString& folder) {
     const QString chosen = prompts_.SaveFileName(
-        dialogParent_,
-        {folder, {tr("rich text format (*.rtf)")}, PathToQString(proposedName)});
+        dialogParent_, {folder, {tr("rich text format (*.rtf)")}, PathToQString(proposedName)});
     if (chosen.isEmpty()) return false;
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
