@@ -196,7 +196,7 @@ QString CallListModel::OverviewText(int row) const {
     }
     QString text = Text(bytes.str());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);  // and the blank line after it
     return text;
 }
 

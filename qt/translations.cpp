@@ -12,8 +12,10 @@ QStringList QtTranslationFolders() {
             QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
 }
 
-Translations::Translations(const QLocale& locale) {
-    for (QString language : locale.uiLanguages()) {
+Translations::Translations(const QLocale& locale) : Translations(locale.uiLanguages()) {}
+
+Translations::Translations(const QStringList& languages) {
+    for (QString language : languages) {
         language.replace(QLatin1Char('-'), QLatin1Char('_'));
         // The source texts are English: an English preferred to a later language wins.
         if (language == QLatin1String("C") || language.startsWith(QLatin1String("en"))) return;

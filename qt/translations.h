@@ -17,6 +17,8 @@ namespace linkscribe {
 class Translations {
   public:
     explicit Translations(const QLocale& locale);
+    // The user-interface languages in the order preferred ("de-DE", "en", ...).
+    explicit Translations(const QStringList& languages);
     ~Translations();
     Translations(const Translations&) = delete;
     Translations& operator=(const Translations&) = delete;
