@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -128,6 +129,7 @@ FrameListPanel::FrameListPanel(Prompts& prompts, QWidget* parent)
         copy->setShortcutContext(Qt::WidgetShortcut);
         connect(copy, &QAction::triggered, this, [this, view] { CopyRows(view); });
         view->addAction(copy);
+        view->installEventFilter(this);
     }
     auto* exportMenu = new QMenu(this);
     exportMenu->addAction(exportFrames_);
@@ -367,6 +369,20 @@ std::unique_ptr<QMenu> FrameListPanel::RowMenu(QTableView* view) {
 void FrameListPanel::ShowRowMenu(QTableView* view, const QPoint& at) {
     const std::unique_ptr<QMenu> menu = RowMenu(view);
     menu->exec(view->viewport()->mapToGlobal(at));
+}
+
+bool FrameListPanel::eventFilter(QObject* watched, QEvent* event) {
+    auto* view = qobject_cast<QTableView*>(watched);
+    if (event->type() == QEvent::KeyPress && (view == frames_ || view == calls_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Menu ||
+            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            const QRect row = view->visualRect(view->currentIndex());
+            ShowRowMenu(view, row.isValid() ? row.bottomLeft() : QPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrameListPanel::SelectRowQuietly(int row) {

@@ -115,6 +115,10 @@ class FrameListPanel : public QWidget {
     void callChanged();
     void callFlowWanted();
 
+  protected:
+    // The menu key and Shift+F10 open the rows' context menu at the current row.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void FrameRowChanged(int row);
     void CallRowChanged(int row);

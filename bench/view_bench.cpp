@@ -432,11 +432,11 @@ int Main(int argc, char** argv) {
                     idleMs / 1000, limit, Verdict(idleMs / 1000 <= limit));
     }
     // The window idle with the decode shown: what the process holds however long it stays open.
-    std::printf("%-52s %9.0f MB %9.0f MB %s\n",
-                ("peak memory, shown and idle (" + QGuiApplication::platformName().toStdString() +
-                 ")")
-                    .c_str(),
-                peakShown, 600.0, Verdict(peakShown < 600));
+    std::printf(
+        "%-52s %9.0f MB %9.0f MB %s\n",
+        ("peak memory, shown and idle (" + QGuiApplication::platformName().toStdString() + ")")
+            .c_str(),
+        peakShown, 600.0, Verdict(peakShown < 600));
     std::printf("%-52s %9.0f MB %9.0f MB %s\n", "peak resident memory", peak, 600.0,
                 Verdict(peak < 600));
     std::printf("%-52s %9.1f ms %9.0f ms %s\n", "Ctrl+End", ctrlEnd, 1000.0,

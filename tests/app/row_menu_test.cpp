@@ -1,11 +1,13 @@
 // The context menu of the frame list's and the call list's rows: copy them as shown, their
 // summaries, export the chosen ones as CSV, and a call's flow.
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
+#include <QTimer>
 #include <sstream>
 
 #include "app/call_flow_view.h"
@@ -162,6 +164,30 @@ TEST_F(RowMenuTest, CtrlCInAListCopiesItsRows) {
     QTest::keyClick(frames, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard(), FrameListPanel::RowsText(*frames, {2}));
     EXPECT_TRUE(Clipboard().startsWith(Cell(2, FrameListModel::kNumber) + "\t"));
+}
+
+// The menu key and Shift+F10 open the menu at the current row, for the keyboard alone.
+TEST_F(RowMenuTest, TheMenuKeyAndShiftF10OpenIt) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->findChild<QAction*>("FrameListAction")->setChecked(true);
+    QTableView* calls = panel->CallView();
+    calls->setFocus();
+    calls->setCurrentIndex(calls->model()->index(calls->model()->rowCount() - 1, 0));
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        QStringList shown;
+        const QObject scope;  // no timer left behind when no menu came
+        // Read and closed from inside the menu's own loop, as soon as it is up.
+        QTimer::singleShot(0, &scope, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (const QAction* action : menu->actions()) shown << action->objectName();
+                menu->close();
+            }
+        });
+        QTest::keyClick(calls, key, modifiers);
+        EXPECT_TRUE(shown.contains("ShowCallFlow")) << shown.join(", ").toStdString();
+    }
 }
 
 }  // namespace
