@@ -14,10 +14,6 @@ QString Text(const std::string& bytes) {
     return ViewTextFromBytes(bytes);
 }
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("CallFlow", text);
-}
-
 // A box of width w centred on x.
 QRectF Centred(qreal x, qreal top, qreal w, qreal h) {
     return {x - w / 2, top, w, h};
@@ -44,8 +40,11 @@ CallFlowLayout LayOutCallFlow(const CallFlow& flow, const QFont& screenFont) {
     const auto width = [&](const QString& text) { return metrics.horizontalAdvance(text); };
 
     layout.title = Text(flow.title);
-    layout.lanes[0].title = flow.sidesKnown ? Tr("User") : Tr("Send side");
-    layout.lanes[1].title = flow.sidesKnown ? Tr("Network") : Tr("Receive side");
+    layout.lanes[0].title = flow.sidesKnown ? QCoreApplication::translate("CallFlow", "User")
+                                            : QCoreApplication::translate("CallFlow", "Send side");
+    layout.lanes[1].title = flow.sidesKnown
+                                ? QCoreApplication::translate("CallFlow", "Network")
+                                : QCoreApplication::translate("CallFlow", "Receive side");
 
     qreal timeWidth = 0;
     qreal span =

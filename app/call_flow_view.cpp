@@ -19,7 +19,7 @@ class CallFlowCanvas : public QWidget {
   public:
     explicit CallFlowCanvas(CallFlowView& view) : view_(view) {
         setObjectName(QStringLiteral("CallFlowCanvas"));
-        setAccessibleName(tr("Call flow"));
+        setAccessibleName(CallFlowView::tr("Call flow"));
         setMouseTracking(true);
     }
 
@@ -29,9 +29,9 @@ class CallFlowCanvas : public QWidget {
         if (!view_.hasFlow_) {
             painter.fillRect(rect(), palette().color(QPalette::Base));
             painter.setPen(palette().color(QPalette::PlaceholderText));
-            painter.drawText(rect().adjusted(8, 8, -8, -8),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                             tr("Choose a call in the call list to see its messages here."));
+            painter.drawText(
+                rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                CallFlowView::tr("Choose a call in the call list to see its messages here."));
             return;
         }
         PaintCallFlow(painter, view_.layout_, CallFlowColours::Of(palette()), view_.chosenFrame_);
@@ -53,7 +53,7 @@ class CallFlowCanvas : public QWidget {
                 return true;
             }
             const CallFlowLayout::Arrow& arrow = view_.layout_.arrows[static_cast<std::size_t>(at)];
-            QString tip = tr("Frame %1: %2").arg(arrow.frame).arg(arrow.name);
+            QString tip = CallFlowView::tr("Frame %1: %2").arg(arrow.frame).arg(arrow.name);
             if (!arrow.fullValues.isEmpty()) tip += QStringLiteral("\n") + arrow.fullValues;
             if (arrow.problem) tip += QStringLiteral("\n") + arrow.problemText;
             QToolTip::showText(help->globalPos(), tip, this);

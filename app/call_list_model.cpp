@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <sstream>
 
 #include "app/frame_list_model.h"
 #include "app/view_text.h"
@@ -9,6 +10,7 @@
 #include "calls/filter_subjects.h"
 #include "calls/frame_list.h"
 #include "common/byte_sink.h"
+#include "common/text_file.h"
 
 namespace linkscribe {
 
@@ -24,7 +26,8 @@ QString Numbers(const Call& call) {
     }
     if (!call.connected.empty()) {
         if (!text.isEmpty()) text += QStringLiteral("  ");
-        text += QStringLiteral("connected ") + Text(call.connected);
+        text +=
+            QCoreApplication::translate("CallListModel", "connected %1").arg(Text(call.connected));
     }
     return text;
 }
@@ -159,17 +162,42 @@ void CallListModel::SetFilter(const DisplayFilter* filter,
     endResetModel();
 }
 
-void CallListModel::WriteCsv(const WriteBytes& write, std::string_view trace) const {
+void CallListModel::WriteCsv(const WriteBytes& write, std::string_view trace,
+                             const std::vector<int>* rows) const {
     const TraceLabel label{std::string(trace), interfacesNamed_};
     const std::string lineEnd(kNativeLineEnd);
     write(std::string(kCallCsvHeader) + lineEnd);
-    for (int row = 1; row < rowCount(); ++row) {
+    const int count = rows ? static_cast<int>(rows->size()) : rowCount();
+    for (int i = rows ? 0 : 1; i < count; ++i) {
+        const int row = rows ? (*rows)[static_cast<std::size_t>(i)] : i;
+        if (row < 1 || row >= rowCount()) continue;  // the first row has no record
         const std::size_t index = *IndexOf(row);
         write((KindOf(row) == RowKind::kInterface
                    ? InterfaceCsvLine(InterfaceAt(index), label, AppendWindows1252)
                    : CallCsvLine(CallAt(index), label, AppendWindows1252)) +
               lineEnd);
     }
+}
+
+QString CallListModel::OverviewText(int row) const {
+    if (row < 1 || row >= rowCount()) return {};
+    std::ostringstream bytes;
+    {
+        StreamSink sink(bytes, "overview");
+        TextFileWriter writer(sink);
+        const TraceLabel label{std::string(), interfacesNamed_};
+        const std::size_t index = *IndexOf(row);
+        if (KindOf(row) == RowKind::kInterface) {
+            WriteInterfaceText(InterfaceAt(index), label, writer);
+        } else {
+            WriteCallText(CallAt(index), label, writer);
+        }
+        writer.Close();
+    }
+    QString text = Text(bytes.str());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);  // and the blank line after it
+    return text;
 }
 
 int CallListModel::rowCount(const QModelIndex& parent) const {
@@ -212,7 +240,10 @@ QVariant CallListModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
         case kCall: {
             QString text = QString::number(call.number);
-            if (!call.ended) text += QStringLiteral(" (not ended)");
+            if (!call.ended) {
+                text +=
+                    QLatin1Char(' ') + QCoreApplication::translate("CallListModel", "(not ended)");
+            }
             return text;
         }
         case kTime:

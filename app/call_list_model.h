@@ -62,8 +62,12 @@ class CallListModel : public QAbstractTableModel {
     int CallCount() const { return static_cast<int>(calls_.Size()); }
     int ShownCallCount() const { return static_cast<int>(ShownCalls()); }
     // The interfaces and calls shown, in the list's order, as CSV with a header line, the
-    // records naming the trace.
-    void WriteCsv(const WriteBytes& write, std::string_view trace) const;
+    // records naming the trace. Only the given rows' interfaces and calls, when there are.
+    void WriteCsv(const WriteBytes& write, std::string_view trace,
+                  const std::vector<int>* rows = nullptr) const;
+    // An interface's or call's facts as --calls writes them, a line each; empty for the first
+    // row.
+    QString OverviewText(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -100,8 +100,9 @@ std::string Document::OutputPathFor(const std::string& tracePath) {
 std::string Document::KeptInCacheMessage(const std::string& tracePath, const std::string& folder) {
     std::string shownFolder = folder;
     if (shownFolder.size() > 1 && IsFolderSeparator(shownFolder.back())) shownFolder.pop_back();
-    return "The folder of '" + FileNamePart(tracePath) +
-           "' is not writable: the decode is kept in '" + shownFolder + "'";
+    return PathFromQString(
+        tr("The folder of '%1' is not writable: the decode is kept in '%2'")
+            .arg(PathToQString(FileNamePart(tracePath)), PathToQString(shownFolder)));
 }
 
 bool Document::DisplayInCache() const {
@@ -277,13 +278,22 @@ void Document::ShowConversion(const std::string& tracePath, LineIndex index,
     if (framesFound == 0) emit NoFramesFound(tracePath_);
 }
 
-void Document::FileOpen() {
-    static const QStringList kFilters = {
-        QStringLiteral("all files (*)"),       QStringLiteral("alz files (*.alz)"),
-        QStringLiteral("trace files (*.trc)"), QStringLiteral("text files (*.txt)"),
-        QStringLiteral("excel files (*.csv)"), QStringLiteral("capture files (*.pcap *.pcapng)"),
+QStringList Document::OpenFilters() {
+    // The traditional list first, "all files" preselected; then the kinds this program reads.
+    return {
+        tr("all files (*)"),
+        tr("alz files (*.alz)"),
+        tr("trace files (*.trc)"),
+        tr("text files (*.txt)"),
+        tr("excel files (*.csv)"),
+        tr("traces (*.trc *.log *.txt)"),
+        tr("captures (*.pcap *.pcapng *.cap)"),
     };
-    const QString chosen = prompts_.OpenFileName(dialogParent_, {openDialogFolder_, kFilters, {}});
+}
+
+void Document::FileOpen() {
+    const QString chosen =
+        prompts_.OpenFileName(dialogParent_, {openDialogFolder_, OpenFilters(), {}});
     if (chosen.isEmpty()) return;
     OpenChosenFile(PathFromQString(chosen));
 }
@@ -357,8 +367,7 @@ bool Document::FileSaveAs() {
 
 bool Document::FileSaveAs(const std::string& proposedName, const QString& folder) {
     const QString chosen = prompts_.SaveFileName(
-        dialogParent_,
-        {folder, {QStringLiteral("rich text format (*.rtf)")}, PathToQString(proposedName)});
+        dialogParent_, {folder, {tr("rich text format (*.rtf)")}, PathToQString(proposedName)});
     if (chosen.isEmpty()) return false;
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
@@ -374,7 +383,7 @@ bool Document::FileSaveAs(const std::string& proposedName, const QString& folder
 bool Document::ExportCapture() {
     if (Converting() || documentName_ == kUntitled || tracePath_.empty()) return false;
     const QString chosen = prompts_.SaveFileName(
-        dialogParent_, {saveDialogFolder_, {QStringLiteral("capture files (*.pcap)")}, {}});
+        dialogParent_, {saveDialogFolder_, {tr("capture files (*.pcap)")}, {}});
     if (chosen.isEmpty()) return false;
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
@@ -407,6 +416,7 @@ void Document::OpenCommandLineTrace(const std::vector<std::string>& arguments) {
     const std::optional<std::string> trace = TraceArgument(arguments);
     if (!trace) return;
     if (FileExists(*trace)) {
+        openDialogFolder_ = FolderOf(PathToQString(*trace));
         OpenAndConvert(*trace);
         return;
     }

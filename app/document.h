@@ -62,6 +62,12 @@ class Document : public QObject {
     void OpenAndConvert(const std::string& path);
     // Open: the open dialog, then the chosen file as OpenChosenFile takes it.
     void FileOpen();
+    // The open dialog's file types, "all files" first and preselected.
+    static QStringList OpenFilters();
+    // Where the open dialog starts: the folder of the trace last opened, or of the default
+    // folder of the startup settings at the first paint; folder until then.
+    void SetOpenDialogFolder(const QString& folder) { openDialogFolder_ = folder; }
+    const QString& OpenDialogFolder() const { return openDialogFolder_; }
     // A file chosen or dropped: the save prompt, then the conversion.
     void OpenChosenFile(const std::string& path);
     // The save prompt when the text is modified; false when the user cancels it.

@@ -177,11 +177,15 @@ QVariant FrameListModel::data(const QModelIndex& index, int role) const {
         table_->table.Text(row, TextColumn(static_cast<FrameSortKey>(index.column()))));
 }
 
-void FrameListModel::WriteCsv(const WriteBytes& write, std::string_view trace) const {
+void FrameListModel::WriteCsv(const WriteBytes& write, std::string_view trace,
+                              const std::vector<int>* modelRows) const {
     std::string line = std::string(kFrameRowCsvHeader) + std::string(kNativeLineEnd);
     write(line);
     if (!table_) return;
-    for (int row = 0; row < rowCount(); ++row) {
+    const int count = modelRows ? static_cast<int>(modelRows->size()) : rowCount();
+    for (int i = 0; i < count; ++i) {
+        const int row = modelRows ? (*modelRows)[static_cast<std::size_t>(i)] : i;
+        if (row < 0 || row >= rowCount()) continue;
         const std::size_t at = TableRow(row);
         {
             const std::lock_guard<std::mutex> lock(table_->mutex);

@@ -68,8 +68,9 @@ class FrameListModel : public QAbstractTableModel {
     // What the row's colours show.
     FrameRowRole RowRole(int modelRow) const;
     // The rows shown, in the order shown (sorted, filtered, one call's), as CSV with a header
-    // line; the records name the trace as given.
-    void WriteCsv(const WriteBytes& write, std::string_view trace) const;
+    // line; the records name the trace as given. Only the given model rows, when there are.
+    void WriteCsv(const WriteBytes& write, std::string_view trace,
+                  const std::vector<int>* modelRows = nullptr) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

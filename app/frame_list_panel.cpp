@@ -1,11 +1,13 @@
 #include "app/frame_list_panel.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QClipboard>
 #include <QDataStream>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -36,7 +38,8 @@ QTableView* MakeTable(const char* name, QAbstractItemModel& model) {
     view->setObjectName(QString::fromLatin1(name));
     view->setModel(&model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows for Copy and Export Selection; a click or an arrow key chooses one.
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
     view->setTextElideMode(Qt::ElideRight);
@@ -54,8 +57,7 @@ QTableView* MakeTable(const char* name, QAbstractItemModel& model) {
 
 // The filter's syntax, as the box's tool tip tells it.
 QString FilterHelp() {
-    return QCoreApplication::translate(
-        "FrameListPanel",
+    return FrameListPanel::tr(
         "<p>Shows the frames, and the calls and interfaces, that every term passes; terms are "
         "separated by blanks.</p>"
         "<table>"
@@ -118,9 +120,16 @@ FrameListPanel::FrameListPanel(Prompts& prompts, QWidget* parent)
     exportFrames_->setEnabled(false);  // until a decode is shown
     exportCalls_->setEnabled(false);
     for (QTableView* view : {calls_, frames_}) {
-        view->setContextMenuPolicy(Qt::ActionsContextMenu);
-        view->addAction(exportFrames_);
-        view->addAction(exportCalls_);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& at) { ShowRowMenu(view, at); });
+        // Ctrl+C in a list copies its chosen rows.
+        auto* copy = new QAction(view);
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setShortcutContext(Qt::WidgetShortcut);
+        connect(copy, &QAction::triggered, this, [this, view] { CopyRows(view); });
+        view->addAction(copy);
+        view->installEventFilter(this);
     }
     auto* exportMenu = new QMenu(this);
     exportMenu->addAction(exportFrames_);
@@ -162,7 +171,8 @@ FrameListPanel::FrameListPanel(Prompts& prompts, QWidget* parent)
     // selects nothing and leaves the text where it is.
     connect(frames_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
-                if (!selected.isEmpty()) FrameRowChanged(selected.indexes().first().row());
+                // The range, not its indexes: Ctrl+A selects a million rows at once.
+                if (!selected.isEmpty()) FrameRowChanged(selected.first().top());
             });
     connect(calls_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { CallRowChanged(current.row()); });
@@ -257,6 +267,122 @@ void FrameListPanel::ExportFrames() {
 void FrameListPanel::ExportCalls() {
     Export("-calls.csv",
            [this](const WriteBytes& write) { callModel_.WriteCsv(write, tracePath_); });
+}
+
+// The rows' context menu -------------------------------------------------------------------
+
+std::vector<int> FrameListPanel::ChosenRows(const QTableView& view) {
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : view.selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+    }
+    if (rows.empty() && view.currentIndex().isValid()) rows.push_back(view.currentIndex().row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+QString FrameListPanel::RowsText(const QTableView& view, const std::vector<int>& rows) {
+    const QHeaderView& header = *view.horizontalHeader();
+    std::vector<int> columns;
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int column = header.logicalIndex(visual);
+        if (!header.isSectionHidden(column)) columns.push_back(column);
+    }
+    QStringList lines;
+    for (const int row : rows) {
+        QStringList cells;
+        for (const int column : columns) {
+            cells << view.model()->index(row, column).data(Qt::DisplayRole).toString();
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void FrameListPanel::CopyRows(QTableView* view) {
+    const std::vector<int> rows = ChosenRows(*view);
+    if (rows.empty()) return;
+    QGuiApplication::clipboard()->setText(RowsText(*view, rows));
+}
+
+void FrameListPanel::CopySummaries(QTableView* view) {
+    QStringList texts;
+    for (const int row : ChosenRows(*view)) {
+        const QString text =
+            view == frames_ ? frameModel_.index(row, FrameListModel::kSummary).data().toString()
+                            : callModel_.OverviewText(row);
+        if (view == frames_ || !text.isEmpty()) texts << text;
+    }
+    if (texts.isEmpty()) return;
+    QGuiApplication::clipboard()->setText(texts.join(QLatin1Char('\n')));
+}
+
+void FrameListPanel::ExportChosenRows(QTableView* view) {
+    const std::vector<int> rows = ChosenRows(*view);
+    if (rows.empty()) return;
+    if (view == frames_) {
+        Export("-selected-frames.csv", [this, &rows](const WriteBytes& write) {
+            frameModel_.WriteCsv(write, tracePath_, &rows);
+        });
+    } else {
+        Export("-selected-calls.csv", [this, &rows](const WriteBytes& write) {
+            callModel_.WriteCsv(write, tracePath_, &rows);
+        });
+    }
+}
+
+std::unique_ptr<QMenu> FrameListPanel::RowMenu(QTableView* view) {
+    auto menu = std::make_unique<QMenu>();
+    menu->setObjectName(QStringLiteral("RowMenu"));
+    const std::vector<int> rows = ChosenRows(*view);
+    const bool calls = view == calls_;
+    // The first row of the calls (all frames) has no record of its own.
+    const bool records =
+        std::any_of(rows.begin(), rows.end(), [calls](int row) { return !calls || row > 0; });
+    const bool ready = !tracePath_.empty() && !converting_;
+    auto add = [&](const char* name, const QString& text, bool enabled, auto slot) {
+        QAction* action = menu->addAction(text, this, slot);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+        return action;
+    };
+    add("CopyRow", tr("&Copy Row"), !rows.empty(), [this, view] {
+        CopyRows(view);
+    })->setShortcut(QKeySequence::Copy);
+    add("CopySummary", tr("Copy &Summary"), records, [this, view] { CopySummaries(view); });
+    add("ExportSelection", tr("&Export Selection as CSV..."), records && ready,
+        [this, view] { ExportChosenRows(view); });
+    if (calls) {
+        const int current = view->currentIndex().row();
+        menu->addSeparator();
+        add("ShowCallFlow", tr("Show Call &Flow"),
+            callModel_.KindOf(current) == CallListModel::RowKind::kCall,
+            [this] { emit callFlowWanted(); });
+    }
+    menu->addSeparator();
+    menu->addAction(exportFrames_);
+    menu->addAction(exportCalls_);
+    return menu;
+}
+
+void FrameListPanel::ShowRowMenu(QTableView* view, const QPoint& at) {
+    const std::unique_ptr<QMenu> menu = RowMenu(view);
+    menu->exec(view->viewport()->mapToGlobal(at));
+}
+
+bool FrameListPanel::eventFilter(QObject* watched, QEvent* event) {
+    auto* view = qobject_cast<QTableView*>(watched);
+    if (event->type() == QEvent::KeyPress && (view == frames_ || view == calls_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Menu ||
+            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            const QRect row = view->visualRect(view->currentIndex());
+            ShowRowMenu(view, row.isValid() ? row.bottomLeft() : QPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrameListPanel::SelectRowQuietly(int row) {

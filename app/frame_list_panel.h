@@ -17,6 +17,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QSplitter;
 class QTableView;
 
@@ -52,6 +53,22 @@ class FrameListPanel : public QWidget {
     // asks for (proposed: the trace's base name and "-frames.csv", "-calls.csv", beside it).
     void ExportFrames();
     void ExportCalls();
+
+    // The context menu of a list's rows (FrameView() or CallView()), for the rows chosen
+    // there: Copy Row, Copy Summary, Export Selection as CSV, Show Call Flow (calls only), and
+    // both whole exports.
+    std::unique_ptr<QMenu> RowMenu(QTableView* view);
+    // The chosen rows (the selected ones, else the current one), ascending: the list's order.
+    static std::vector<int> ChosenRows(const QTableView& view);
+    // Those rows as the list shows them: the shown columns in their order, tab-separated, a line
+    // each. On the clipboard with CopyRows.
+    static QString RowsText(const QTableView& view, const std::vector<int>& rows);
+    void CopyRows(QTableView* view);
+    // The chosen frames' summaries, or the chosen calls' and interfaces' facts as --calls
+    // writes them, on the clipboard.
+    void CopySummaries(QTableView* view);
+    // The chosen rows as CSV, as the whole exports write them, in a file the save dialog asks.
+    void ExportChosenRows(QTableView* view);
 
     // Selects the row of the frame that holds offset in the decode as converted, and no row when
     // the list does not show it; frameChosen does not come.
@@ -98,12 +115,17 @@ class FrameListPanel : public QWidget {
     void callChanged();
     void callFlowWanted();
 
+  protected:
+    // The menu key and Shift+F10 open the rows' context menu at the current row.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void FrameRowChanged(int row);
     void CallRowChanged(int row);
     bool ShowsDocument() const { return frameModel_.Table() == shown_; }
     void ShowInterfaceColumns();
     void Export(const char* suffix, const std::function<void(const WriteBytes&)>& produce);
+    void ShowRowMenu(QTableView* view, const QPoint& at);
     // The frame chosen before the list is rearranged, chosen again after it.
     void NoteChosenFrame();
     void ChooseNotedFrame();

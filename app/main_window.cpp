@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,7 +23,6 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -37,6 +35,7 @@
 #include "app/frame_list_panel.h"
 #include "app/program_icons.h"
 #include "app/progress_presenter.h"
+#include "app/recent_files.h"
 #include "app/view_text.h"
 #include "common/file_kind.h"
 #include "common/io_error.h"
@@ -130,27 +129,30 @@ void MainWindow::SetToolWindows(AboutBox* about, HelpWindow* help, StartupDialog
 }
 
 void MainWindow::createActions() {
-    openAction_ = MakeAction(this, "ffnen1", tr("&Open..."), Qt::Key_F2, tr("Open File"),
-                             ProgramIcon("open"));
-    saveAction_ = MakeAction(this, "Speichern1", tr("&Save"), Qt::Key_F3, tr("Save File"),
-                             ProgramIcon("save"));
-    saveAsAction_ = MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4,
-                               tr("Save File As"), ProgramIcon("save-as"));
+    // Captions and hints that the language file's texts replace are not translated here.
+    openAction_ = MakeAction(this, "ffnen1", QStringLiteral("&Open..."), Qt::Key_F2,
+                             QStringLiteral("Open File"), ProgramIcon("open"));
+    saveAction_ = MakeAction(this, "Speichern1", QStringLiteral("&Save"), Qt::Key_F3,
+                             QStringLiteral("Save File"), ProgramIcon("save"));
+    saveAsAction_ = MakeAction(this, "Speichernunter1", QStringLiteral("Save &As..."), Qt::Key_F4,
+                               QStringLiteral("Save File As"), ProgramIcon("save-as"));
     exportCaptureAction_ = MakeAction(this, "ExportCapture", tr("E&xport to Capture..."), {},
                                       tr("The kept frames as a pcap capture, for Wireshark"));
-    printAction_ = MakeAction(this, "Drucken1", tr("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
-                              tr("Print File"), ProgramIcon("print"));
+    printAction_ =
+        MakeAction(this, "Drucken1", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                   QStringLiteral("Print File"), ProgramIcon("print"));
     printerSetupAction_ =
-        MakeAction(this, "Druckereinrichtung1", tr("Prin&ter Setup..."), {}, QString());
-    exitAction_ =
-        MakeAction(this, "Beenden1", tr("&Exit"), Qt::Key_Escape, tr("Exit"), ProgramIcon("exit"));
-    customizeAction_ = MakeAction(this, "Objekt1", tr("&Customize..."), {}, tr("Startup Settings"),
-                                  ProgramIcon("settings"));
-    findAction_ = MakeAction(this, "Suchen1", tr("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-                             QString(), ProgramIcon("find"));
-    helpAction_ =
-        MakeAction(this, "Hilfe", tr("&Help"), Qt::Key_F1, tr("Help"), ProgramIcon("help"));
-    aboutAction_ = MakeAction(this, "About", tr("&Info..."), {}, QString(), ProgramIcon("about"));
+        MakeAction(this, "Druckereinrichtung1", QStringLiteral("Prin&ter Setup..."), {}, QString());
+    exitAction_ = MakeAction(this, "Beenden1", QStringLiteral("&Exit"), Qt::Key_Escape,
+                             QStringLiteral("Exit"), ProgramIcon("exit"));
+    customizeAction_ = MakeAction(this, "Objekt1", QStringLiteral("&Customize..."), {},
+                                  QStringLiteral("Startup Settings"), ProgramIcon("settings"));
+    findAction_ = MakeAction(this, "Suchen1", QStringLiteral("&Find..."),
+                             QKeySequence(Qt::CTRL | Qt::Key_F), QString(), ProgramIcon("find"));
+    helpAction_ = MakeAction(this, "Hilfe", QStringLiteral("&Help"), Qt::Key_F1,
+                             QStringLiteral("Help"), ProgramIcon("help"));
+    aboutAction_ =
+        MakeAction(this, "About", QStringLiteral("&Info..."), {}, QString(), ProgramIcon("about"));
     frameListAction_ =
         MakeAction(this, "FrameListAction", tr("&Frame List"), QKeySequence(Qt::CTRL | Qt::Key_L),
                    tr("Frame List"), ProgramIcon("frame-list"));
@@ -202,9 +204,14 @@ void MainWindow::createActions() {
 
 void MainWindow::createMenus() {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    fileMenu_ = menuBar()->addMenu(tr("&File"));
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu_->setObjectName(QStringLiteral("Datei1"));
     fileMenu_->addAction(openAction_);
+    recentMenu_ = new RecentFilesMenu(fileMenu_);
+    fileMenu_->addMenu(recentMenu_);
+    connect(recentMenu_, &RecentFilesMenu::fileChosen, this, [this](const QString& path) {
+        Guarded([&] { document_->OpenChosenFile(PathFromQString(path)); });
+    });
     fileMenu_->addAction(saveAction_);
     fileMenu_->addAction(saveAsAction_);
     fileMenu_->addAction(exportCaptureAction_);
@@ -214,7 +221,7 @@ void MainWindow::createMenus() {
     AddSeparator(fileMenu_, "N1");
     fileMenu_->addAction(exitAction_);
 
-    optionsMenu_ = menuBar()->addMenu(tr("&Options"));
+    optionsMenu_ = menuBar()->addMenu(QStringLiteral("&Options"));
     optionsMenu_->setObjectName(QStringLiteral("Bearbeiten1"));
     optionsMenu_->addAction(customizeAction_);
     optionsMenu_->addAction(findAction_);
@@ -230,7 +237,7 @@ void MainWindow::createMenus() {
     viewMenu_->addAction(frameFilterAction_);
     viewMenu_->addAction(switchFocusAction_);
 
-    helpMenu_ = menuBar()->addMenu(tr("&Help"));
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
     helpMenu_->setObjectName(QStringLiteral("Hilfe1"));
     helpMenu_->addAction(helpAction_);
     AddSeparator(helpMenu_, "N3");
@@ -340,7 +347,7 @@ void MainWindow::createBottomPanel() {
     connect(startButton_, &QPushButton::clicked, this, &MainWindow::StartButtonClick);
     connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::CancelClick);
 
-    status_ = new QGroupBox(tr("&Status"));
+    status_ = new QGroupBox(QStringLiteral("&Status"));
     status_->setObjectName(QStringLiteral("Progress"));
     status_->setFixedHeight(Scaled(44, scale));
     progressBar_ = new QProgressBar(status_);
@@ -440,6 +447,10 @@ void MainWindow::createDocument() {
             [this] { frameList_->DecodeShown(document_->TracePath()); });
     connect(document_.get(), &Document::DecodeShown, this, &MainWindow::ShowConversionFigures);
     connect(document_.get(), &Document::DecodeShown, this,
+            [this] { recentMenu_->Files().Add(PathToQString(document_->TracePath())); });
+    // Until a trace is opened, or the startup settings name a folder: the last run's trace's.
+    document_->SetOpenDialogFolder(recentMenu_->Files().LatestFolder());
+    connect(document_.get(), &Document::DecodeShown, this,
             [this] { AddToStatus(ProgramFolderNotice()); });
     connect(progress_.get(), &ProgressPresenter::Shown, frameList_, &FrameListPanel::Refresh);
     connect(document_.get(), &Document::Failed, this, &MainWindow::ShowError);
@@ -448,7 +459,8 @@ void MainWindow::createDocument() {
             [this](const std::string& text) { statusBar()->showMessage(PathToQString(text)); });
     connect(document_.get(), &Document::NoFramesFound, this, [this](const std::string& trace) {
         // Behind the cache notice, when the same decode had one.
-        AddToStatus(PathToQString(NoFramesMessage(FileNamePart(trace))));
+        AddToStatus(tr("No frames found in '%1': not a Tevitel, Capidog or W@tchUSB trace")
+                        .arg(PathToQString(FileNamePart(trace))));
     });
 }
 
@@ -462,13 +474,13 @@ QString MainWindow::ProgramFolderNotice() const {
     const std::string& folder = programFolders_.folder;
     const FileKind kind = folder.empty() ? FileKind::kFolder : KindOf(folder);
     if (kind == FileKind::kMissing) {
-        return PathToQString("The program folder '" + folder + "' does not exist");
+        return tr("The program folder '%1' does not exist").arg(PathToQString(folder));
     }
     if (kind != FileKind::kFolder) {
-        return PathToQString("The program folder '" + folder + "' is not a folder");
+        return tr("The program folder '%1' is not a folder").arg(PathToQString(folder));
     }
     if (const auto missing = MissingStartScript(programFolders_)) {
-        return PathToQString("No decoding scripts: '" + *missing + "' does not exist");
+        return tr("No decoding scripts: '%1' does not exist").arg(PathToQString(*missing));
     }
     return {};
 }
@@ -616,6 +628,7 @@ void MainWindow::SetConverting(bool converting) {
     for (QAction* action : {openAction_, saveAction_, saveAsAction_, exportCaptureAction_}) {
         action->setEnabled(!converting);
     }
+    recentMenu_->menuAction()->setEnabled(!converting);
     startButton_->setEnabled(!converting);
     startAction_->setEnabled(!converting);
     filterPanel_->setEnabled(!converting);
@@ -940,38 +953,6 @@ void MainWindow::AboutClick() {
     if (aboutBox_ == nullptr) return;
     aboutBox_->SetProgramFolder(programFolders_.folder, programFolders_.installed);
     prompts_.ShowModal(*aboutBox_);
-}
-
-// Drag and drop ---------------------------------------------------------------------------
-
-bool MainWindow::TakeDroppedFile(QDropEvent* event, bool drop) {
-    if (document_->Converting()) return false;
-    const QMimeData* data = event->mimeData();
-    if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
-    const QUrl url = data->urls().first();
-    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) return false;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (drop) {
-        // Open after the drop has finished, so the source is not kept waiting on our boxes.
-        const std::string path = PathFromQString(url.toLocalFile());
-        QMetaObject::invokeMethod(
-            this, [this, path] { Guarded([&] { document_->OpenChosenFile(path); }); },
-            Qt::QueuedConnection);
-    }
-    return true;
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!TakeDroppedFile(event, false)) QMainWindow::dragEnterEvent(event);
-}
-
-void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (!TakeDroppedFile(event, false)) QMainWindow::dragMoveEvent(event);
-}
-
-void MainWindow::dropEvent(QDropEvent* event) {
-    if (!TakeDroppedFile(event, true)) QMainWindow::dropEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

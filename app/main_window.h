@@ -35,6 +35,7 @@ class FrameListPanel;
 class HelpWindow;
 class ProgressPresenter;
 class Prompts;
+class RecentFilesMenu;
 class StartupDialog;
 
 // The main window: builds the menus, the tool bar, the decode view and the bottom panels, and
@@ -61,6 +62,7 @@ class MainWindow : public QMainWindow {
     const std::string& InstalledFolder() const { return programFolders_.installed; }
     const language& LanguageTexts() const { return languageTexts_; }
     linkscribe::Document& CurrentDocument() { return *document_; }
+    RecentFilesMenu* RecentFiles() const { return recentMenu_; }
     DecodeView* View() const { return view_; }
     FrameListPanel* FrameList() const { return frameList_; }
     CallFlowView* FlowView() const { return callFlowView_; }
@@ -185,6 +187,7 @@ class MainWindow : public QMainWindow {
     QMenu* optionsMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    RecentFilesMenu* recentMenu_ = nullptr;
     QAction* openAction_ = nullptr;
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;

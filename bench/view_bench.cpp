@@ -7,7 +7,8 @@
 // how long sorting it by a column and filtering it block the GUI thread.
 //   linkscribe-view-bench [TRACE] [--frames N] [--program-folder DIR] [--no-cli]
 // Without TRACE a Tevitel trace of --frames frames (1,000,000 by default, about 20 million
-// decoded lines) is generated. Both conversions use the default filter settings.
+// decoded lines) is generated. Both conversions use the default filter settings. Offscreen
+// unless QT_QPA_PLATFORM names another platform: bench/view_bench_x11.sh runs it on X11 (Xvfb).
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -430,6 +431,12 @@ int Main(int argc, char** argv) {
         std::printf("%-52s %10.2f s %10.2f s %s\n", "converted, shown and idle (1.5 x CLI + 1 s)",
                     idleMs / 1000, limit, Verdict(idleMs / 1000 <= limit));
     }
+    // The window idle with the decode shown: what the process holds however long it stays open.
+    std::printf(
+        "%-52s %9.0f MB %9.0f MB %s\n",
+        ("peak memory, shown and idle (" + QGuiApplication::platformName().toStdString() + ")")
+            .c_str(),
+        peakShown, 600.0, Verdict(peakShown < 600));
     std::printf("%-52s %9.0f MB %9.0f MB %s\n", "peak resident memory", peak, 600.0,
                 Verdict(peak < 600));
     std::printf("%-52s %9.1f ms %9.0f ms %s\n", "Ctrl+End", ctrlEnd, 1000.0,

@@ -60,6 +60,7 @@ TEST_F(MainWindowTest, MenusCarryCaptionsShortcutsAndOrder) {
     const std::pair<const char*, std::vector<Item>> menus[] = {
         {"Datei1",
          {{"ffnen1", "&Open...", Qt::Key_F2},
+          {"RecentFilesAction", "Recent &Files", {}},
           {"Speichern1", "&Save", Qt::Key_F3},
           {"Speichernunter1", "Save &As...", Qt::Key_F4},
           {"ExportCapture", "E&xport to Capture...", {}},
