@@ -624,6 +624,8 @@ void DecodeView::PaintLines(QPainter& painter) {
     const QColor highlight = palette().color(group, QPalette::Highlight);
     const QColor highlightedText = palette().color(group, QPalette::HighlightedText);
     const int rows = viewport()->height() / lineHeight_ + 1;
+    const bool caretShown = caretShown_ && hasFocus();
+    const std::uint64_t caretLine = caretShown ? text_.LineOf(caret_.Position()) : 0;
     for (int row = 0; row < rows && first + static_cast<std::uint64_t>(row) < lines; ++row) {
         const std::uint64_t line = first + static_cast<std::uint64_t>(row);
         const std::uint64_t start = text_.LineStart(line);
@@ -655,7 +657,7 @@ void DecodeView::PaintLines(QPainter& painter) {
             DrawColumns(painter, xOf(from), baseline, shown, charWidth_);
             painter.restore();
         }
-        if (caretShown_ && hasFocus() && text_.LineOf(caret_.Position()) == line) {
+        if (caretShown && caretLine == line) {
             painter.fillRect(QRectF(xOf(caret_.Position()), top, 1, lineHeight_), textColor);
         }
     }

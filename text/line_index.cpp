@@ -2,92 +2,209 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
+#include <bit>
 #include <exception>
-#include <limits>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace linkscribe {
 
-LineIndex::LineIndex(std::uint64_t origin, bool afterCr)
-    : origin_(origin), size_(origin), lastStart_(origin), lastWasCr_(afterCr) {}
+namespace {
+
+// Visits the line starts behind the bytes [data, data + size): i + 1 for each LF at i whose
+// byte before is a CR (afterCr for i == 0), until visit returns true; returns whether it did.
+// Otherwise afterCr is left as the last byte's.
+template <typename Visit>
+bool ForEachStart(const char* data, std::size_t size, bool& afterCr, Visit visit) {
+    std::size_t i = 0;
+    std::uint64_t carry = afterCr ? 1 : 0;
+#if defined(__SSE2__)
+    // 64 bytes a step: a bit per byte for LF and for CR, a start where a LF follows a CR.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 64 <= size; i += 64) {
+        std::uint64_t lfs = 0;
+        std::uint64_t crs = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i v =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * part));
+            lfs |=
+                std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))}
+                << (16 * part);
+            crs |=
+                std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))}
+                << (16 * part);
+        }
+        std::uint64_t starts = lfs & (crs << 1 | carry);
+        carry = crs >> 63;
+        for (; starts != 0; starts &= starts - 1) {
+            if (visit(i + static_cast<std::size_t>(std::countr_zero(starts)) + 1)) return true;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == '\n' && carry != 0 && visit(i + 1)) return true;
+        carry = data[i] == '\r' ? 1 : 0;
+    }
+    afterCr = carry != 0;
+    return false;
+}
+
+}  // namespace
+
+LineIndex::LineIndex(std::uint32_t blockBytes) : LineIndex(0, false, blockBytes) {}
+
+LineIndex::LineIndex(std::uint64_t origin, bool afterCr, std::uint32_t blockBytes)
+    : blockBytes_(blockBytes),
+      origin_(origin),
+      originAfterCr_(afterCr),
+      size_(origin),
+      lastStart_(origin),
+      lastWasCr_(afterCr),
+      known_{0, origin} {
+    PushBoundary(0);
+}
+
+void LineIndex::PushBoundary(Count count) {
+    if (counts_.size() % kBoundariesPerBase == 0) bases_.push_back(count);
+    counts_.push_back(static_cast<std::uint32_t>(count - bases_.back()));
+}
+
+LineIndex::Count LineIndex::CountAt(std::size_t boundary) const {
+    return bases_[boundary / kBoundariesPerBase] + counts_[boundary];
+}
+
+void LineIndex::Reserve(std::uint64_t bytes) {
+    counts_.reserve(counts_.size() + static_cast<std::size_t>(bytes / blockBytes_ + 1));
+}
 
 void LineIndex::Extend(LineIndex&& next) {
-    if (!next.offsets_.empty()) {
+    if (next.starts_ > 0) {
         // The line that runs over the seam, measured whole.
-        longest_ = std::max({longest_, next.longest_, next.LineStart(1) - 2 - lastStart_});
-        for (const Chunk& chunk : next.chunks_) {
-            chunks_.push_back({chunk.firstLine + offsets_.size(), chunk.base});
-        }
-        offsets_.insert(offsets_.end(), next.offsets_.begin(), next.offsets_.end());
+        longest_ = std::max({longest_, next.longest_, next.firstStart_ - 2 - lastStart_});
+        if (firstStart_ == 0) firstStart_ = next.firstStart_;
         lastStart_ = next.lastStart_;
     }
+    // Both begin at the same boundary: this one's end, next's origin.
+    for (std::size_t k = 1; k < next.counts_.size(); ++k) PushBoundary(starts_ + next.CountAt(k));
+    starts_ += next.starts_;
     size_ = next.size_;
     lastWasCr_ = next.lastWasCr_;
 }
 
-void LineIndex::ReserveLines(std::uint64_t lines) {
-    offsets_.reserve(static_cast<std::size_t>(lines));
-}
-
-void LineIndex::Reserve(std::uint64_t bytes) {
-    // A decode line holds about 40 bytes; far shorter lines only cost a regrowth.
-    offsets_.reserve(offsets_.size() + static_cast<std::size_t>(bytes / 32 + 16));
-}
-
-void LineIndex::AddStart(std::uint64_t start) {
-    const std::uint64_t index = offsets_.size();
-    if (chunks_.empty() || index - chunks_.back().firstLine >= kChunkLines ||
-        start - chunks_.back().base > std::numeric_limits<std::uint32_t>::max()) {
-        chunks_.push_back({index, start});
-    }
-    offsets_.push_back(static_cast<std::uint32_t>(start - chunks_.back().base));
-    // The first start of a part may come right behind its origin, from a CR before it.
-    if (start >= lastStart_ + 2) longest_ = std::max(longest_, start - 2 - lastStart_);
-    lastStart_ = start;
-}
-
 void LineIndex::Append(std::string_view bytes) {
     const char* data = bytes.data();
-    const std::size_t size = bytes.size();
-    std::size_t at = 0;
-    while (at < size) {
-        const void* lf = std::memchr(data + at, '\n', size - at);
-        if (lf == nullptr) break;
-        const std::size_t i = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-        if (i > 0 ? data[i - 1] == '\r' : lastWasCr_) AddStart(size_ + i + 1);
-        at = i + 1;
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const std::uint64_t boundary = BoundaryAt(counts_.size());
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, boundary - size_));
+        const std::uint64_t at = size_;
+        ForEachStart(data, n, lastWasCr_, [&](std::size_t behind) {
+            const std::uint64_t start = at + behind;
+            if (firstStart_ == 0) firstStart_ = start;
+            // The first start of a part may come right behind its origin, from a CR before it.
+            if (start >= lastStart_ + 2) longest_ = std::max(longest_, start - 2 - lastStart_);
+            lastStart_ = start;
+            ++starts_;
+            return false;
+        });
+        size_ += n;
+        data += n;
+        left -= n;
+        if (size_ == boundary) PushBoundary(starts_);
     }
-    if (size > 0) lastWasCr_ = data[size - 1] == '\r';
-    size_ += size;
 }
 
-std::size_t LineIndex::ChunkOfLine(std::uint64_t index) const {
-    auto it = std::upper_bound(chunks_.begin(), chunks_.end(), index,
-                               [](std::uint64_t i, const Chunk& c) { return i < c.firstLine; });
-    return static_cast<std::size_t>(it - chunks_.begin()) - 1;
+bool LineIndex::CrBefore(std::uint64_t position, const TextBytes& bytes) const {
+    return position == origin_ ? originAfterCr_ : bytes.At(position - 1).front() == '\r';
 }
 
-std::uint64_t LineIndex::LineStart(std::uint64_t line) const {
-    if (line == 0 || line > offsets_.size()) return line == 0 ? origin_ : size_;
-    const std::uint64_t index = line - 1;
-    return chunks_[ChunkOfLine(index)].base + offsets_[static_cast<std::size_t>(index)];
+LineIndex::Count LineIndex::CountStarts(std::uint64_t from, std::uint64_t to,
+                                        const TextBytes& bytes, std::uint64_t* last) const {
+    Count count = 0;
+    bool afterCr = from < to && CrBefore(from, bytes);
+    for (std::uint64_t at = from; at < to;) {
+        const std::string_view view = bytes.At(at);
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(view.size(), to - at));
+        if (n == 0) break;
+        ForEachStart(view.data(), n, afterCr, [&](std::size_t behind) {
+            ++count;
+            *last = at + behind;
+            return false;
+        });
+        at += n;
+    }
+    return count;
 }
 
-std::uint64_t LineIndex::LineOf(std::uint64_t offset) const {
-    auto chunk = std::upper_bound(chunks_.begin(), chunks_.end(), offset,
-                                  [](std::uint64_t o, const Chunk& c) { return o < c.base; });
-    if (chunk == chunks_.begin()) return 0;
-    --chunk;
-    const std::uint64_t relative = offset - chunk->base;
-    const auto first = offsets_.begin() + static_cast<std::ptrdiff_t>(chunk->firstLine);
-    const auto last =
-        std::next(chunk) == chunks_.end()
-            ? offsets_.end()
-            : offsets_.begin() + static_cast<std::ptrdiff_t>(std::next(chunk)->firstLine);
-    const auto behind = std::upper_bound(first, last, relative,
-                                         [](std::uint64_t r, std::uint32_t o) { return r < o; });
-    return static_cast<std::uint64_t>(behind - offsets_.begin());
+std::uint64_t LineIndex::NthStart(std::uint64_t from, Count n, const TextBytes& bytes) const {
+    bool afterCr = CrBefore(from, bytes);
+    for (std::uint64_t at = from; at < size_;) {
+        const std::string_view view = bytes.At(at);
+        const auto size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(view.size(), size_ - at));
+        if (size == 0) break;
+        std::uint64_t found = 0;
+        if (ForEachStart(view.data(), size, afterCr, [&](std::size_t behind) {
+                found = at + behind;
+                return --n == 0;
+            })) {
+            return found;
+        }
+        at += size;
+    }
+    return size_;  // not reached while the counts fit the bytes
+}
+
+std::uint64_t LineIndex::LineStart(std::uint64_t line, const TextBytes& bytes) const {
+    if (line == 0) return origin_;
+    if (line > starts_) return size_;
+    // Lines read in turn go on from the last start found, within its block.
+    const std::size_t boundaries = counts_.size();
+    const std::size_t knownBlock = static_cast<std::size_t>((known_.start - origin_) / blockBytes_);
+    const Count knownLimit = knownBlock + 1 < boundaries ? CountAt(knownBlock + 1) : starts_;
+    std::uint64_t from = known_.start;
+    Count before = known_.line;
+    if (line < known_.line || line > knownLimit) {
+        // The first boundary with this many starts before it; the start lies in the block
+        // ending there (or behind the last boundary).
+        std::size_t low = 0;
+        std::size_t high = boundaries;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (CountAt(middle) < line) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        from = BoundaryAt(low - 1);
+        before = CountAt(low - 1);
+    }
+    if (line == before) return from;
+    const std::uint64_t start = NthStart(from, line - before, bytes);
+    known_ = {line, start};
+    return start;
+}
+
+std::uint64_t LineIndex::LineOf(std::uint64_t offset, const TextBytes& bytes) const {
+    offset = std::min(offset, size_);
+    if (offset <= origin_) return 0;
+    const std::size_t block =
+        std::min(static_cast<std::size_t>((offset - origin_) / blockBytes_), counts_.size() - 1);
+    std::uint64_t from = BoundaryAt(block);
+    Count before = CountAt(block);
+    if (known_.start >= from && known_.start <= offset) {
+        from = known_.start;
+        before = known_.line;
+    }
+    std::uint64_t last = 0;
+    const Count behind = CountStarts(from, offset, bytes, &last);
+    if (behind > 0) known_ = {before + behind, last};
+    return before + behind;
 }
 
 std::uint64_t LineIndex::LongestLine() const {
@@ -105,20 +222,28 @@ constexpr std::size_t kReadChunk = std::size_t{4} << 20;
 LineIndex IndexFileLines(const FileBlocks& file, IndexingOptions options,
                          const IndexProgress& progress) {
     const std::uint64_t size = file.Size();
+    const std::uint64_t blockBytes = options.blockBytes;
     unsigned threads = options.threads;
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     const std::uint64_t parts = std::clamp<std::uint64_t>(
         size / std::max<std::uint64_t>(options.minPartBytes, 1), 1, threads);
-    std::vector<LineIndex> indexes(static_cast<std::size_t>(parts));
+    // Parts begin at block boundaries, so their indexes join without a seam inside a block.
+    std::vector<std::uint64_t> bounds{0};
+    for (std::uint64_t k = 1; k < parts; ++k) {
+        const std::uint64_t from = size * k / parts / blockBytes * blockBytes;
+        if (from > bounds.back()) bounds.push_back(from);
+    }
+    bounds.push_back(size);
+    std::vector<LineIndex> indexes(bounds.size() - 1);
     std::vector<std::exception_ptr> errors(indexes.size());
     std::atomic<std::uint64_t> done{0};
     const auto indexPart = [&](std::size_t k) {
         try {
-            const std::uint64_t from = size * k / parts;
-            const std::uint64_t to = size * (k + 1) / parts;
+            const std::uint64_t from = bounds[k];
+            const std::uint64_t to = bounds[k + 1];
             char before = 0;
             if (from > 0) file.ReadAt(from - 1, 1, &before);
-            LineIndex index(from, before == '\r');
+            LineIndex index(from, before == '\r', options.blockBytes);
             index.Reserve(to - from);
             std::vector<char> buffer(
                 static_cast<std::size_t>(std::min<std::uint64_t>(kReadChunk, to - from)));
@@ -144,14 +269,9 @@ LineIndex IndexFileLines(const FileBlocks& file, IndexingOptions options,
         if (error) std::rethrow_exception(error);
     }
     LineIndex whole = std::move(indexes[0]);
-    std::uint64_t lines = 0;
-    for (const LineIndex& index : indexes) lines += index.LineCount() - 1;
-    whole.ReserveLines(lines);
-    for (std::size_t k = 1; k < indexes.size(); ++k) {
-        whole.Extend(std::move(indexes[k]));
-        indexes[k] = LineIndex();  // each part's table goes as soon as it is copied
-    }
-    if (progress && parts > 1) progress(size, size);
+    whole.Reserve(size);
+    for (std::size_t k = 1; k < indexes.size(); ++k) whole.Extend(std::move(indexes[k]));
+    if (progress && indexes.size() > 1) progress(size, size);
     return whole;
 }
 

@@ -19,20 +19,39 @@ PieceTable::PieceTable(const std::string& path, FileBlocks::Options options,
 
 PieceTable::PieceTable(const std::string& path, LineIndex index, FileBlocks::Options options,
                        FileId expected)
-    : file_(std::make_unique<FileBlocks>(path, options, expected)), fileIndex_(std::move(index)) {
-    if (fileIndex_.Size() != file_->Size()) fileIndex_ = IndexFileLines(*file_);
+    : file_(std::make_unique<FileBlocks>(path, options, expected)),
+      fileIndex_(std::move(index)),
+      addedIndex_(fileIndex_.BlockBytes()) {
+    if (fileIndex_.Size() != file_->Size()) {
+        fileIndex_ = IndexFileLines(*file_, {.blockBytes = fileIndex_.BlockBytes()});
+    }
     if (file_->Size() > 0) pieces_.push_back(MakePiece(false, 0, file_->Size()));
 }
 
-const LineIndex& PieceTable::IndexOf(const Piece& piece) const {
-    return piece.added ? addedIndex_ : fileIndex_;
+namespace {
+// The file's bytes as its index reads them: through the view's block cache.
+class FileBytes final : public TextBytes {
+  public:
+    explicit FileBytes(const FileBlocks& file) : file_(file) {}
+    std::string_view At(std::uint64_t offset) const override {
+        std::uint64_t blockStart = 0;
+        const std::string_view block = file_.BlockAt(offset, &blockStart);
+        return block.substr(static_cast<std::size_t>(offset - blockStart));
+    }
+
+  private:
+    const FileBlocks& file_;
+};
+}  // namespace
+
+std::uint64_t PieceTable::IndexLineOf(bool added, std::uint64_t offset) const {
+    if (added) return addedIndex_.LineOf(offset, StringBytes(added_));
+    return fileIndex_.LineOf(offset, FileBytes(*file_));
 }
 
-std::uint64_t PieceTable::CountBreaks(bool added, std::uint64_t start, std::uint64_t length) const {
-    // Starts behind a CR LF whose CR lies in the range: those in [start + 2, start + length].
-    if (length < 2) return 0;
-    const LineIndex& index = added ? addedIndex_ : fileIndex_;
-    return index.LineOf(start + length) - index.LineOf(start + 1);
+std::uint64_t PieceTable::IndexLineStart(bool added, std::uint64_t line) const {
+    if (added) return addedIndex_.LineStart(line, StringBytes(added_));
+    return fileIndex_.LineStart(line, FileBytes(*file_));
 }
 
 PieceTable::Piece PieceTable::MakePiece(bool added, std::uint64_t start,
@@ -41,7 +60,9 @@ PieceTable::Piece PieceTable::MakePiece(bool added, std::uint64_t start,
     piece.added = added;
     piece.start = start;
     piece.length = length;
-    piece.breaks = CountBreaks(added, start, length);
+    piece.firstLine = IndexLineOf(added, start + 1);
+    // Starts behind a CR LF whose CR lies in the piece: those in [start + 2, start + length].
+    if (length >= 2) piece.breaks = IndexLineOf(added, start + length) - piece.firstLine;
     return piece;
 }
 
@@ -124,8 +145,7 @@ std::uint64_t PieceTable::LineStart(std::uint64_t line) const {
         if (k == 1) return pieceStart_[i] + 1;
         --k;
     }
-    const LineIndex& index = IndexOf(piece);
-    const std::uint64_t start = index.LineStart(index.LineOf(piece.start + 1) + k);
+    const std::uint64_t start = IndexLineStart(piece.added, piece.firstLine + k);
     return pieceStart_[i] + (start - piece.start);
 }
 
@@ -166,10 +186,7 @@ std::uint64_t PieceTable::LineOf(std::uint64_t position) const {
     const std::uint64_t offset = position - pieceStart_[i];
     std::uint64_t line = breaksBefore_[i];
     if (piece.join && offset >= 1) ++line;
-    if (offset >= 2) {
-        const LineIndex& index = IndexOf(piece);
-        line += index.LineOf(piece.start + offset) - index.LineOf(piece.start + 1);
-    }
+    if (offset >= 2) line += IndexLineOf(piece.added, piece.start + offset) - piece.firstLine;
     return line;
 }
 

@@ -87,8 +87,9 @@ class PieceTable {
         bool added = false;  // in the add buffer, else in the file
         std::uint64_t start = 0;
         std::uint64_t length = 0;
-        std::uint64_t breaks = 0;  // CR LF pairs inside the piece
-        bool join = false;         // begins with the LF of a CR that ends the piece before
+        std::uint64_t breaks = 0;     // CR LF pairs inside the piece
+        std::uint64_t firstLine = 0;  // in its index, of the piece's second byte
+        bool join = false;            // begins with the LF of a CR that ends the piece before
     };
     // What a step changed: pieces [first, first + count) of the present state stand for
     // `other` on the step's other side, so a step costs what it touched, not the whole list.
@@ -102,8 +103,9 @@ class PieceTable {
         std::uint64_t stateAfter = 0;
     };
 
-    const LineIndex& IndexOf(const Piece& piece) const;
-    std::uint64_t CountBreaks(bool added, std::uint64_t start, std::uint64_t length) const;
+    // The line index of the file or of the added bytes, read over its own bytes.
+    std::uint64_t IndexLineOf(bool added, std::uint64_t offset) const;
+    std::uint64_t IndexLineStart(bool added, std::uint64_t line) const;
     char FirstByte(const Piece& piece) const;
     char LastByte(const Piece& piece) const;
     void ReadPiece(const Piece& piece, std::uint64_t offset, std::uint64_t size, char* out) const;

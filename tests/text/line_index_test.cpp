@@ -13,56 +13,109 @@
 namespace linkscribe {
 namespace {
 
-// Every split of the text into two feeds, so a CR LF across two feeds is covered.
-TEST(LineIndexTest, StartsBehindCrLfOnlyWhereverTheFeedsSplit) {
-    const std::string text = "ab\r\ncd\n\re\r\r\n\r\n\rx\n";
+std::uint64_t LineOfByRule(const std::vector<std::uint64_t>& starts, std::uint64_t offset) {
+    return static_cast<std::uint64_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
+                                      starts.begin() - 1);
+}
+
+// Every start and every offset's line, asked in order, backwards and at random, since the index
+// goes on from the start it found last.
+void ExpectIndexOf(const LineIndex& index, const std::string& text, const std::string& what) {
+    const StringBytes bytes(text);
     const auto starts = test::LineStartsOf(text);
-    ASSERT_EQ(starts, (std::vector<std::uint64_t>{0, 4, 12, 14}));
-    for (std::size_t split = 0; split <= text.size(); ++split) {
-        LineIndex index;
-        index.Append(std::string_view(text).substr(0, split));
-        index.Append(std::string_view(text).substr(split));
-        ASSERT_EQ(index.LineCount(), starts.size()) << split;
-        for (std::size_t line = 0; line < starts.size(); ++line) {
-            EXPECT_EQ(index.LineStart(line), starts[line]) << split;
-        }
-        for (std::uint64_t offset = 0; offset <= text.size() + 1; ++offset) {
-            const auto expected = static_cast<std::uint64_t>(
-                std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1);
-            EXPECT_EQ(index.LineOf(offset), expected) << split << " at " << offset;
-        }
-        EXPECT_EQ(index.LongestLine(), 6u);  // "cd\n\re\r"
+    ASSERT_EQ(index.Size(), text.size()) << what;
+    ASSERT_EQ(index.LineCount(), starts.size()) << what;
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+        ASSERT_EQ(index.LineStart(line, bytes), starts[line]) << what << ", line " << line;
+    }
+    for (std::size_t line = starts.size(); line-- > 0;) {
+        ASSERT_EQ(index.LineStart(line, bytes), starts[line]) << what << ", line " << line;
+    }
+    EXPECT_EQ(index.LineStart(starts.size(), bytes), text.size()) << what;
+    for (std::uint64_t offset = 0; offset <= text.size() + 1; ++offset) {
+        ASSERT_EQ(index.LineOf(offset, bytes), LineOfByRule(starts, offset))
+            << what << ", offset " << offset;
+    }
+    std::mt19937 random(3);
+    for (int i = 0; i < 200; ++i) {
+        const std::uint64_t line = random() % starts.size();
+        ASSERT_EQ(index.LineStart(line, bytes), starts[line]) << what << ", line " << line;
+        const std::uint64_t offset = random() % (text.size() + 1);
+        ASSERT_EQ(index.LineOf(offset, bytes), LineOfByRule(starts, offset))
+            << what << ", offset " << offset;
     }
 }
 
-// More lines than one shared base covers, in feeds of random sizes.
-TEST(LineIndexTest, ManyLinesAcrossChunks) {
+std::uint64_t LongestByRule(const std::string& text) {
+    const auto starts = test::LineStartsOf(text);
+    std::uint64_t longest = 0;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::uint64_t end = i + 1 < starts.size() ? starts[i + 1] - 2 : text.size();
+        longest = std::max(longest, end - starts[i]);
+    }
+    return longest;
+}
+
+// Texts whose starts, CR LF pairs and lone CRs fall on and around the edges of 8-byte blocks,
+// fed in every split into two, so a CR LF across two feeds is covered too.
+TEST(LineIndexTest, StartsAtBlockEdgesWhereverTheFeedsSplit) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"start on a boundary", "abcde\r\nfghijk\r\nxy"},
+        {"CR LF split by a boundary", "abcdef\r\nghijklmn\r\nopq\r\n"},
+        {"lone CR before a boundary, LF behind it", "abcdef\r\n\rxyz\r\n"},
+        {"lone CRs and LFs", "ab\r\ncd\n\re\r\r\n\r\n\rx\n"},
+        {"a line over several blocks", "ab\r\n" + std::string(40, 'x') + "\r\ncd"},
+        {"empty lines only", "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"},
+        {"no line end at the end", "abcdefg\r\nhij"},
+        {"line end at the very end", "abcdefg\r\n"},
+        {"no line break", "abcdefghijklmnopq"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t split = 0; split <= c.text.size(); ++split) {
+            LineIndex index(8);
+            index.Append(std::string_view(c.text).substr(0, split));
+            index.Append(std::string_view(c.text).substr(split));
+            ExpectIndexOf(index, c.text, std::string(c.name) + ", split " + std::to_string(split));
+            EXPECT_EQ(index.LongestLine(), LongestByRule(c.text)) << c.name << ", split " << split;
+        }
+    }
+}
+
+// More blocks than one 64-bit base covers, in feeds of random sizes, with blocks of a few bytes
+// (several starts in some, none in others) and of the size the view uses.
+TEST(LineIndexTest, ManyLinesOverManyBlocks) {
     std::mt19937 random(7);
     std::string text;
-    while (text.size() < 200000) {
-        text.append(random() % 9, 'x');
-        text += random() % 5 == 0 ? "\n" : "\r\n";
+    while (text.size() < 300000) {
+        text.append(random() % 13, 'x');
+        const int end = static_cast<int>(random() % 6);
+        text += end == 0 ? "\n" : end == 1 ? "\r" : "\r\n";
     }
-    const auto starts = test::LineStartsOf(text);
-    LineIndex index;
-    index.Reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t n = std::min<std::size_t>(1 + random() % 5000, text.size() - at);
-        index.Append(std::string_view(text).substr(at, n));
-        at += n;
-    }
-    ASSERT_EQ(index.LineCount(), starts.size());
-    for (std::size_t line = 0; line < starts.size(); line += 97) {
-        EXPECT_EQ(index.LineStart(line), starts[line]);
-        EXPECT_EQ(index.LineOf(starts[line]), line);
-        if (starts[line] > 0) {
-            EXPECT_EQ(index.LineOf(starts[line] - 1), line - 1);
+    for (const std::uint32_t blockBytes : {4u, 64u, LineIndex::kBlockBytes}) {
+        LineIndex index(blockBytes);
+        index.Reserve(text.size());
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t n = std::min<std::size_t>(1 + random() % 5000, text.size() - at);
+            index.Append(std::string_view(text).substr(at, n));
+            at += n;
+        }
+        const std::string what = "blocks of " + std::to_string(blockBytes);
+        ExpectIndexOf(index, text, what);
+        EXPECT_EQ(index.LongestLine(), LongestByRule(text)) << what;
+        if (blockBytes == LineIndex::kBlockBytes) {
+            // Four bytes a block, not a line.
+            EXPECT_LT(index.BytesHeld(),
+                      2 * sizeof(std::uint32_t) * (text.size() / blockBytes) + 64);
         }
     }
-    EXPECT_EQ(index.LineStart(starts.size() - 1), starts.back());
 }
 
-// Parts of one byte and up, so every seam falls between a CR and its LF somewhere.
+// Parts of one block and up, so some seams fall between a CR and its LF.
 TEST(IndexFileLinesTest, PartsOnSeveralThreadsGiveTheSameIndex) {
     std::mt19937 random(11);
     std::string text;
@@ -70,30 +123,21 @@ TEST(IndexFileLinesTest, PartsOnSeveralThreadsGiveTheSameIndex) {
         static const char kBytes[] = {'x', 'y', '\r', '\n', '\r', '\n', '\r'};
         text += kBytes[random() % sizeof kBytes];
     }
-    text += std::string(500, 'L') + "\r\n";  // the longest line
+    text += std::string(500, 'L') + "\r\n";  // the longest line, over many parts
     test::TempDir dir;
     FileBlocks file(dir.Write("temp.dat", text), {.blockSize = 64, .cachedBlocks = 1});
-    LineIndex serial;
-    serial.Append(text);
-    const auto starts = test::LineStartsOf(text);
     for (unsigned threads : {1u, 2u, 3u, 7u, 16u}) {
         std::uint64_t reported = 0;
-        const LineIndex index = IndexFileLines(file, {.threads = threads, .minPartBytes = 1},
-                                               [&](std::uint64_t done, std::uint64_t total) {
-                                                   EXPECT_EQ(total, text.size());
-                                                   EXPECT_GE(done, reported);
-                                                   reported = done;
-                                               });
+        const LineIndex index =
+            IndexFileLines(file, {.threads = threads, .minPartBytes = 1, .blockBytes = 16},
+                           [&](std::uint64_t done, std::uint64_t total) {
+                               EXPECT_EQ(total, text.size());
+                               EXPECT_GE(done, reported);
+                               reported = done;
+                           });
         EXPECT_EQ(reported, text.size());
-        ASSERT_EQ(index.LineCount(), starts.size()) << threads;
-        for (std::size_t line = 0; line < starts.size(); ++line) {
-            ASSERT_EQ(index.LineStart(line), starts[line]) << threads << " line " << line;
-        }
-        for (std::uint64_t offset = 0; offset <= text.size(); offset += 13) {
-            ASSERT_EQ(index.LineOf(offset), serial.LineOf(offset));
-        }
-        EXPECT_EQ(index.LongestLine(), serial.LongestLine());
-        EXPECT_EQ(index.Size(), text.size());
+        ExpectIndexOf(index, text, std::to_string(threads) + " threads");
+        EXPECT_EQ(index.LongestLine(), LongestByRule(text)) << threads;
     }
 }
 
@@ -134,8 +178,9 @@ TEST(BackgroundIndexerTest, GivesTheIndexOfTheWholeText) {
     ASSERT_EQ(index.Size(), text.size());
     ASSERT_EQ(index.LineCount(), direct.LineCount());
     EXPECT_EQ(index.LongestLine(), direct.LongestLine());
+    const StringBytes bytes(text);
     for (std::uint64_t line = 0; line < index.LineCount(); line += 101) {
-        ASSERT_EQ(index.LineStart(line), direct.LineStart(line)) << line;
+        ASSERT_EQ(index.LineStart(line, bytes), direct.LineStart(line, bytes)) << line;
     }
     // Stopped before the end (a cancelled conversion): nothing waits for the rest.
     BackgroundIndexer dropped;

@@ -17,7 +17,8 @@ using Kind = PieceTable::EditKind;
 // Blocks far smaller than the text, so every read crosses blocks and the cache turns over.
 constexpr FileBlocks::Options kSmallBlocks{.blockSize = 7, .cachedBlocks = 2};
 
-// Compares everything the view asks of the table with the plain text.
+// Compares everything the view asks of the table with the plain text; lines also backwards,
+// since the index goes on from the start it found last.
 void ExpectSameText(const PieceTable& table, const std::string& text) {
     ASSERT_EQ(table.Size(), text.size());
     ASSERT_EQ(table.Read(0, text.size()), text);
@@ -27,6 +28,9 @@ void ExpectSameText(const PieceTable& table, const std::string& text) {
         ASSERT_EQ(table.LineStart(line), starts[line]) << "line " << line;
         const std::uint64_t end = line + 1 < starts.size() ? starts[line + 1] - 2 : text.size();
         ASSERT_EQ(table.LineEnd(line), end) << "line " << line;
+    }
+    for (std::size_t line = starts.size(); line-- > 0;) {
+        ASSERT_EQ(table.LineStart(line), starts[line]) << "line " << line;
     }
     for (std::uint64_t p = 0; p <= text.size(); ++p) {
         const auto line = static_cast<std::uint64_t>(
@@ -50,14 +54,20 @@ std::string RandomBytes(std::mt19937& random, std::size_t size) {
     return bytes;
 }
 
-// Random edits, with runs of typing and of Backspace that undo as one step each.
-class PieceTableRandomTest : public testing::TestWithParam<std::uint32_t> {};
+// Random edits, with runs of typing and of Backspace that undo as one step each; over the
+// view's own index and over one of tiny blocks (also for the typed bytes).
+class PieceTableRandomTest
+    : public testing::TestWithParam<std::tuple<std::uint32_t, std::uint32_t>> {};
 
 TEST_P(PieceTableRandomTest, EditsUndoAndRedoMatchAPlainString) {
     test::TempDir dir;
-    std::mt19937 random(GetParam());
+    const auto [seed, indexBlocks] = GetParam();
+    std::mt19937 random(seed);
     const std::string original = RandomBytes(random, 300);
-    PieceTable table(dir.Write("temp.dat", original), kSmallBlocks);
+    const std::string path = dir.Write("temp.dat", original);
+    LineIndex fed(indexBlocks);
+    fed.Append(original);
+    PieceTable table(path, std::move(fed), kSmallBlocks);
     ExpectSameText(table, original);
 
     std::vector<std::string> history{original};  // the text after each undo step
@@ -117,7 +127,9 @@ TEST_P(PieceTableRandomTest, EditsUndoAndRedoMatchAPlainString) {
     EXPECT_FALSE(table.CanRedo());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PieceTableRandomTest, testing::Values(2024u, 1u, 7u, 99u, 31337u));
+INSTANTIATE_TEST_SUITE_P(Seeds, PieceTableRandomTest,
+                         testing::Combine(testing::Values(2024u, 1u, 7u, 99u, 31337u),
+                                          testing::Values(4u, LineIndex::kBlockBytes)));
 
 TEST(PieceTableTest, TypingUndoesAsOneStepAndRestoresTheSelection) {
     test::TempDir dir;
