@@ -173,8 +173,9 @@ QVariant FrameListModel::data(const QModelIndex& index, int role) const {
         if (!interfacesNamed_) return QString();
         return QString::fromStdString(InterfaceName(table_->table.Interface(row)));
     }
+    std::string room;
     return ViewTextFromBytes(
-        table_->table.Text(row, TextColumn(static_cast<FrameSortKey>(index.column()))));
+        table_->table.Text(row, TextColumn(static_cast<FrameSortKey>(index.column())), room));
 }
 
 void FrameListModel::WriteCsv(const WriteBytes& write, std::string_view trace,
@@ -183,6 +184,7 @@ void FrameListModel::WriteCsv(const WriteBytes& write, std::string_view trace,
     write(line);
     if (!table_) return;
     const int count = modelRows ? static_cast<int>(modelRows->size()) : rowCount();
+    std::string rooms[5];  // one for each text of a row
     for (int i = 0; i < count; ++i) {
         const int row = modelRows ? (*modelRows)[static_cast<std::size_t>(i)] : i;
         if (row < 0 || row >= rowCount()) continue;
@@ -191,20 +193,20 @@ void FrameListModel::WriteCsv(const WriteBytes& write, std::string_view trace,
             const std::lock_guard<std::mutex> lock(table_->mutex);
             const FrameTable& table = table_->table;
             // The direction column holds the word and the side, two blanks apart.
-            const std::string_view direction = table.Text(at, FrameColumn::kDirection);
+            const std::string_view direction = table.Text(at, FrameColumn::kDirection, rooms[0]);
             const bool worded = direction.starts_with("send") || direction.starts_with("receive");
             const std::size_t gap = worded ? direction.find("  ") : 0;
             FrameRow shown;
             shown.number = table.Number(at);
-            shown.time = table.Text(at, FrameColumn::kTime);
+            shown.time = table.Text(at, FrameColumn::kTime, rooms[1]);
             shown.direction = worded ? direction.substr(0, gap) : std::string_view();
             shown.side = !worded                         ? direction
                          : gap == std::string_view::npos ? std::string_view()
                                                          : direction.substr(gap + 2);
             if (interfacesNamed_) shown.interface = table.Interface(at);
-            shown.tei = table.Text(at, FrameColumn::kTei);
-            shown.callReference = table.Text(at, FrameColumn::kCallReference);
-            shown.summary = table.Text(at, FrameColumn::kSummary);
+            shown.tei = table.Text(at, FrameColumn::kTei, rooms[2]);
+            shown.callReference = table.Text(at, FrameColumn::kCallReference, rooms[3]);
+            shown.summary = table.Text(at, FrameColumn::kSummary, rooms[4]);
             line =
                 FrameRowCsv(shown, trace, AppendWindows1252).Text() + std::string(kNativeLineEnd);
         }

@@ -8,6 +8,7 @@
 
 #include "calls/call_overview.h"
 #include "calls/call_store.h"
+#include "calls/copied_frames.h"
 #include "common/bounded_queue.h"
 #include "common/buffer_pool.h"
 #include "conversion/frame_record.h"
@@ -29,28 +30,7 @@ class BackgroundCallOverview : public FrameObserver {
     CallStore Finish();
 
   private:
-    // Frames as their texts, one behind the other, and where each one's are.
-    struct Batch {
-        struct Span {
-            std::uint32_t at = 0;
-            std::uint32_t length = 0;
-        };
-        struct Frame {
-            std::int32_t number = 0;
-            std::uint8_t card = 0;
-            std::uint8_t port = 0;
-            Span time;
-            Span direction;
-            std::uint32_t firstField = 0;  // in fields: name and text, a pair a field
-            std::uint32_t fieldCount = 0;
-        };
-        std::string bytes;
-        std::vector<Frame> frames;
-        std::vector<Span> fields;
-
-        Span Add(std::string_view text);
-        std::string_view Text(Span span) const { return {bytes.data() + span.at, span.length}; }
-    };
+    using Batch = CopiedFrames;
     static constexpr std::size_t kBatchFrames = 1024;
     static constexpr std::size_t kQueuedBatches = 16;
 
@@ -63,7 +43,6 @@ class BackgroundCallOverview : public FrameObserver {
     BoundedQueue<std::unique_ptr<Batch>> queue_{kQueuedBatches};
     CallStore calls_;        // the thread's until it is finished
     CallOverview overview_;  // the same
-    FrameSummary summary_;   // the thread's, reused frame after frame
     std::thread thread_;
 };
 

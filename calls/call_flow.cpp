@@ -17,13 +17,14 @@ void AppendValue(std::string& values, std::string_view label, std::string_view v
 
 // As the overview tells the charging: the information, then units, amount and currency.
 std::string Charging(const FrameFieldTable& fields, std::size_t row) {
-    std::string charging(fields.Field(row, "charging"));
+    std::string room;
+    std::string charging(fields.Field(row, "charging", room));
     if (charging.empty()) return charging;
-    const std::string_view units = fields.Field(row, "charging units");
+    const std::string_view units = fields.Field(row, "charging units", room);
     if (!units.empty()) charging.append(" ").append(units).append(" units");
-    const std::string_view amount = fields.Field(row, "charging amount");
+    const std::string_view amount = fields.Field(row, "charging amount", room);
     if (!amount.empty()) charging.append(" amount ").append(amount);
-    const std::string_view currency = fields.Field(row, "charging currency");
+    const std::string_view currency = fields.Field(row, "charging currency", room);
     if (!currency.empty()) charging.append(" ").append(currency);
     return charging;
 }
@@ -79,19 +80,20 @@ CallFlow BuildCallFlow(const Call& call, const FrameTable& table, const FrameFie
         FlowSide byWord = FlowSide::kUser;
     };
     std::vector<Direction> directions;
+    std::string room;
     for (const CallMessage& each : call.messages) {
         const std::size_t row = table.RowOfNumber(each.frame);
         if (row >= table.Size()) continue;
         CallFlowMessage message;
         message.frame = each.frame;
-        message.time = std::string(table.Text(row, FrameColumn::kTime));
+        message.time = std::string(table.Text(row, FrameColumn::kTime, room));
         message.name = each.message;
-        AppendValue(message.values, "from", fields.Field(row, "calling"));
-        AppendValue(message.values, "to", fields.Field(row, "called"));
-        AppendValue(message.values, "connected", fields.Field(row, "connected"));
-        AppendValue(message.values, "cause", fields.Field(row, "cause"));
+        AppendValue(message.values, "from", fields.Field(row, "calling", room));
+        AppendValue(message.values, "to", fields.Field(row, "called", room));
+        AppendValue(message.values, "connected", fields.Field(row, "connected", room));
+        AppendValue(message.values, "cause", fields.Field(row, "cause", room));
         AppendValue(message.values, "charging", Charging(fields, row));
-        const std::string_view direction = table.Text(row, FrameColumn::kDirection);
+        const std::string_view direction = table.Text(row, FrameColumn::kDirection, room);
         Direction side;
         if (direction.find("user->network") != std::string_view::npos) {
             side = {true, FlowSide::kUser};

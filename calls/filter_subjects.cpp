@@ -39,13 +39,13 @@ std::string_view FrameRowSubject::FrameType() const {
 bool FrameRowSubject::AnyValue(std::string_view field, const ValueTest& test) const {
     std::string_view value;
     if (field == "time") {
-        value = table_.Text(row_, FrameColumn::kTime);
+        value = table_.Text(row_, FrameColumn::kTime, value_);
     } else if (field == "dir") {
-        value = table_.Text(row_, FrameColumn::kDirection);
+        value = table_.Text(row_, FrameColumn::kDirection, value_);
     } else if (field == "tei") {
-        value = table_.Text(row_, FrameColumn::kTei);
+        value = table_.Text(row_, FrameColumn::kTei, value_);
     } else if (field == "call reference") {
-        value = table_.Text(row_, FrameColumn::kCallReference);
+        value = table_.Text(row_, FrameColumn::kCallReference, value_);
     } else if (field == "type") {
         value = FrameType();
     } else if (field == "problem") {
@@ -58,7 +58,7 @@ bool FrameRowSubject::AnyValue(std::string_view field, const ValueTest& test) co
         }
         return false;
     } else {
-        value = fields_.Field(row_, field);
+        value = fields_.Field(row_, field, value_);
     }
     return Passes(value, test);
 }

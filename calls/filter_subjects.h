@@ -28,7 +28,9 @@ class FrameRowSubject : public FilterSubject {
     void SetRow(std::size_t row) { row_ = row; }
 
     std::int64_t Number() const override { return table_.Number(row_); }
-    std::string_view Text() const override { return table_.Text(row_, FrameColumn::kSummary); }
+    std::string_view Text() const override {
+        return table_.Text(row_, FrameColumn::kSummary, summary_);
+    }
     std::string_view FrameType() const override;
     bool AnyValue(std::string_view field, const ValueTest& test) const override;
 
@@ -37,6 +39,8 @@ class FrameRowSubject : public FilterSubject {
     const FrameFieldTable& fields_;
     const std::vector<ProblemKindSet>* problems_;
     std::size_t row_ = 0;
+    mutable std::string summary_;  // room for the texts the tables pack
+    mutable std::string value_;
 };
 
 // Appends to matches whether each row from first to the table's end passes filter.

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace linkscribe {
 
 namespace {
 constexpr std::size_t kLongestText = 254;
+constexpr std::size_t kMostNames = 255;
 
 std::string_view Cut(std::string_view text) {
     return text.substr(0, std::min(text.size(), kLongestText));
@@ -20,103 +20,111 @@ bool FrameFieldTable::InFrameTable(std::string_view name) {
            name == "response";
 }
 
-int FrameFieldTable::NameId(std::string_view name) {
-    const auto known = std::find(names_.begin(), names_.end(), name);
-    if (known != names_.end()) return static_cast<int>(known - names_.begin());
-    if (names_.size() >= 255) return -1;
-    names_.emplace_back(name);
-    dictionaries_.emplace_back();
-    return static_cast<int>(names_.size() - 1);
+int FrameFieldTable::NameId(std::size_t position, std::string_view name) {
+    // Frames mostly name their fields in the same order as one of the frames before.
+    if (position < recentNames_.size() && recentNames_[position].first == name) {
+        return recentNames_[position].second;
+    }
+    int id = -1;
+    if (const auto known = nameIds_.find(name); known != nameIds_.end()) {
+        id = known->second;
+    } else if (names_.size() < kMostNames) {
+        id = static_cast<int>(names_.size());
+        names_.emplace_back(name);
+        nameIds_.emplace(name, id);
+        values_.emplace_back();
+    }
+    if (position >= recentNames_.size()) recentNames_.resize(position + 1);
+    recentNames_[position] = {std::string(name), id};
+    return id;
 }
 
-unsigned char* FrameFieldTable::Reserve(std::size_t size, std::uint32_t& start) {
+void FrameFieldTable::Append(const FrameSummary& summary) {
+    if (rows_.size() % kChunkRows == 0) {
+        chunkStarts_.push_back(blocks_.empty() ? 0
+                                               : (blocks_.size() - 1) * kBlockBytes + blockUsed_);
+    }
+    layout_.clear();
+    packed_.clear();
+    for (const auto& [fullName, fullText] : summary.Fields) {
+        if (InFrameTable(fullName) || layout_.size() == kMostNames) continue;
+        const int name = NameId(layout_.size(), Cut(fullName));
+        if (name < 0) continue;
+        layout_.push_back(static_cast<char>(name));
+        values_[static_cast<std::size_t>(name)].Pack(Cut(fullText), packed_);
+    }
+    if (layout_.empty()) {
+        rows_.push_back(kNone);
+        return;
+    }
+    std::string head;
+    auto known = layoutIds_.find(layout_);
+    if (known == layoutIds_.end() && layoutIds_.size() < kMostLayouts) {
+        known = layoutIds_.emplace(layout_, static_cast<std::uint32_t>(layoutStarts_.size())).first;
+        layoutStarts_.push_back(static_cast<std::uint32_t>(layouts_.size()));
+        layouts_.push_back(static_cast<char>(layout_.size()));
+        layouts_.append(layout_);
+    }
+    if (known != layoutIds_.end()) {
+        PutVarint(head, std::uint64_t{known->second} + 1);
+    } else {
+        head.push_back(0);
+        head.push_back(static_cast<char>(layout_.size()));
+        head.append(layout_);
+    }
+    const std::size_t size = head.size() + packed_.size();
     if (blockUsed_ + size > kBlockBytes) {
         blocks_.push_back(std::make_unique<unsigned char[]>(kBlockBytes));
         blockUsed_ = 0;
     }
     const std::uint64_t at = (blocks_.size() - 1) * kBlockBytes + blockUsed_;
-    if (at + 1 > std::numeric_limits<std::uint32_t>::max()) return nullptr;
-    start = static_cast<std::uint32_t>(at + 1);
     unsigned char* out = blocks_.back().get() + blockUsed_;
+    std::memcpy(out, head.data(), head.size());
+    std::memcpy(out + head.size(), packed_.data(), packed_.size());
     blockUsed_ += size;
-    return out;
-}
-
-void FrameFieldTable::Append(const FrameSummary& summary) {
-    record_.assign(1, 0);
-    int count = 0;
-    for (const auto& [fullName, fullText] : summary.Fields) {
-        if (InFrameTable(fullName) || count == 255) continue;
-        const int name = NameId(Cut(fullName));
-        if (name < 0) continue;
-        const std::string_view text = Cut(fullText);
-        record_.push_back(static_cast<unsigned char>(name));
-        Dictionary& dictionary = dictionaries_[static_cast<std::size_t>(name)];
-        // A full dictionary belongs to a field whose values seldom repeat (a number): no more
-        // looking up.
-        auto kept = dictionary.index.end();
-        if (dictionary.values.size() < 256) {
-            kept = dictionary.index.find(text);
-            if (kept == dictionary.index.end()) {
-                const auto index = static_cast<std::uint8_t>(dictionary.values.size());
-                kept = dictionary.index.emplace(std::string(text), index).first;
-                dictionary.values.emplace_back(text);
-            }
-        }
-        if (kept != dictionary.index.end()) {
-            record_.push_back(kInterned);
-            record_.push_back(kept->second);
-        } else {
-            record_.push_back(static_cast<unsigned char>(text.size()));
-            record_.insert(record_.end(), text.begin(), text.end());
-        }
-        ++count;
-    }
-    std::uint32_t start = kNone;
-    if (count > 0) {
-        record_[0] = static_cast<unsigned char>(count);
-        if (unsigned char* out = Reserve(record_.size(), start)) {
-            std::memcpy(out, record_.data(), record_.size());
-        }
-    }
-    rows_.push_back(start);
+    rows_.push_back(static_cast<std::uint32_t>(at - chunkStarts_.back()));
 }
 
 const unsigned char* FrameFieldTable::Record(std::size_t row) const {
     if (row >= rows_.size() || rows_[row] == kNone) return nullptr;
-    const std::size_t at = rows_[row] - 1;
+    const std::uint64_t at = chunkStarts_[row / kChunkRows] + rows_[row];
     return blocks_[at / kBlockBytes].get() + at % kBlockBytes;
 }
 
-FrameFieldTable::NamedText FrameFieldTable::ReadField(const unsigned char*& at) const {
-    const std::size_t name = *at++;
-    const unsigned char length = *at++;
-    NamedText field{names_[name], {}};
-    if (length == kInterned) {
-        field.text = dictionaries_[name].values[*at++];
+std::string_view FrameFieldTable::LayoutAt(const unsigned char*& at) const {
+    const std::uint64_t head = GetVarint(at);
+    const char* names = nullptr;
+    std::size_t count = 0;
+    if (head == 0) {
+        count = *at++;
+        names = reinterpret_cast<const char*>(at);
+        at += count;
     } else {
-        field.text = {reinterpret_cast<const char*>(at), length};
-        at += length;
+        names = layouts_.data() + layoutStarts_[static_cast<std::size_t>(head - 1)];
+        count = static_cast<unsigned char>(*names++);
     }
-    return field;
+    return {names, count};
 }
 
-std::string_view FrameFieldTable::Field(std::size_t row, std::string_view name) const {
-    std::string_view found;
-    bool done = false;
-    ForEachField(row, [&](std::string_view fieldName, std::string_view text) {
-        if (done || fieldName != name) return;
-        found = text;
-        done = true;
-    });
-    return found;
+std::string_view FrameFieldTable::Field(std::size_t row, std::string_view name,
+                                        std::string& room) const {
+    const auto wanted = nameIds_.find(name);
+    if (wanted == nameIds_.end()) return {};
+    const unsigned char* at = Record(row);
+    if (at == nullptr) return {};
+    for (const char each : LayoutAt(at)) {
+        const auto id = static_cast<unsigned char>(each);
+        if (id == wanted->second) return values_[id].Unpack(at, room);
+        values_[id].Skip(at);
+    }
+    return {};
 }
 
 std::size_t FrameFieldTable::BytesHeld() const {
-    std::size_t bytes = rows_.size() * sizeof(std::uint32_t) + blocks_.size() * kBlockBytes;
-    for (const Dictionary& dictionary : dictionaries_) {
-        for (const std::string& value : dictionary.values) bytes += 2 * (value.size() + 32);
-    }
+    std::size_t bytes =
+        rows_.size() * sizeof(std::uint32_t) + chunkStarts_.capacity() * sizeof(std::uint64_t) +
+        blocks_.size() * kBlockBytes + layouts_.capacity() * 2 + layoutIds_.size() * 64;
+    for (const TextPacker& values : values_) bytes += values.BytesHeld();
     return bytes;
 }
 

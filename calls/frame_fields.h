@@ -7,26 +7,31 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "calls/text_packer.h"
 #include "script/engine_state.h"
 
 namespace linkscribe {
 
 // The summary fields of a list's frames beyond the ones its table shows (TEI, call reference
 // and the side): message, cause, numbers, charging and whatever else the scripts name, for the
-// display filter and the call flow. A row without such fields takes four bytes; a value that
-// repeats (a message name, a cause) is kept once per field name. A name or value longer than
-// 254 bytes is cut there; beyond 255 names, and beyond 4 GB of values, fields are not kept.
+// display filter and the call flow. A row takes four bytes and, when it has fields, their
+// packed record in an arena: the names in the order the scripts set them as one layout, kept
+// once, and each value as its pattern (kept once per name) and its numbers. A name or value
+// longer than 254 bytes is cut there; beyond 255 names, fields are not kept.
 class FrameFieldTable {
   public:
     // The next row's fields: rows come in the order of the table they go with.
     void Append(const FrameSummary& summary);
 
     std::size_t Size() const { return rows_.size(); }
-    // The field's text in the row, empty when the row has none of that name.
-    std::string_view Field(std::size_t row, std::string_view name) const;
-    // Every field of the row, in the order the scripts set them.
+    // The field's text in the row (in room, or in the table itself), empty when the row has
+    // none of that name.
+    std::string_view Field(std::size_t row, std::string_view name, std::string& room) const;
+    // Every field of the row, in the order the scripts set them; each text is valid during its
+    // visit.
     template <typename Visit>
     void ForEachField(std::size_t row, Visit visit) const;
     // Memory held, about.
@@ -37,47 +42,48 @@ class FrameFieldTable {
 
   private:
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
-    static constexpr std::uint8_t kInterned = 255;  // a value's length byte: a dictionary index
-    static constexpr std::uint32_t kNone = 0;       // a row without fields
+    static constexpr std::size_t kChunkRows = 4096;     // rows whose records share a 64-bit start
+    static constexpr std::uint32_t kNone = UINT32_MAX;  // a row without fields
+    static constexpr std::size_t kMostLayouts = 1 << 16;
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const {
             return std::hash<std::string_view>{}(text);
         }
     };
-    // The values kept once for one field name.
-    struct Dictionary {
-        std::vector<std::string> values;
-        std::unordered_map<std::string, std::uint8_t, StringHash, std::equal_to<>> index;
-    };
-    struct NamedText {
-        std::string_view name;
-        std::string_view text;
-    };
-    // The record at start: its field count, then per field its name, and a length and the
-    // bytes or kInterned and a dictionary index.
-    const unsigned char* Record(std::size_t row) const;
-    // Reads the field at at, and moves at behind it.
-    NamedText ReadField(const unsigned char*& at) const;
-    int NameId(std::string_view name);
-    unsigned char* Reserve(std::size_t size, std::uint32_t& start);
+    using NameIds = std::unordered_map<std::string, int, StringHash, std::equal_to<>>;
 
-    std::deque<std::uint32_t> rows_;  // the start of each row's record + 1, kNone for none
+    // The record of the row: its layout's number (0: the names follow, their count first),
+    // then the packed values. Null for a row without fields.
+    const unsigned char* Record(std::size_t row) const;
+    // The names of the layout that at begins with; at moves to the values.
+    std::string_view LayoutAt(const unsigned char*& at) const;
+    int NameId(std::size_t position, std::string_view name);
+
+    std::deque<std::uint32_t> rows_;          // the record's place from its chunk's start, or kNone
+    std::vector<std::uint64_t> chunkStarts_;  // in the arena
     std::vector<std::string> names_;
-    std::vector<Dictionary> dictionaries_;  // one per name
+    NameIds nameIds_;
+    std::deque<TextPacker> values_;  // one per name
+    std::string layouts_;            // the names of each layout, as bytes
+    std::vector<std::uint32_t> layoutStarts_;
+    std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> layoutIds_;
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;
     std::size_t blockUsed_ = kBlockBytes;  // of the last block
-    std::vector<unsigned char> record_;    // the record being built, room kept
+    // The frame's, room kept from frame to frame.
+    std::string layout_;
+    std::string packed_;
+    std::vector<std::pair<std::string, int>> recentNames_;  // by place: names seen there
 };
 
 template <typename Visit>
 void FrameFieldTable::ForEachField(std::size_t row, Visit visit) const {
     const unsigned char* at = Record(row);
     if (at == nullptr) return;
-    const int count = *at++;
-    for (int i = 0; i < count; ++i) {
-        const NamedText field = ReadField(at);
-        visit(field.name, field.text);
+    std::string room;
+    for (const char name : LayoutAt(at)) {
+        const auto id = static_cast<unsigned char>(name);
+        visit(std::string_view(names_[id]), values_[id].Unpack(at, room));
     }
 }
 

@@ -52,7 +52,12 @@ void SortTexts(const FrameTable& table, FrameColumn column, Iterator first, Iter
         if (a.left != b.left) return descending ? a.left > b.left : a.left < b.left;
         return a.row < b.row;
     };
-    for (Iterator at = first; at != last; ++at) Fill(*at, table.Text(at->row, column), 0);
+    // Eight bytes from offset on, and whether there are more.
+    std::string room;
+    const auto fill = [&](Keyed& keyed, std::size_t offset) {
+        Fill(keyed, table.TextStart(keyed.row, column, room, offset + kMore), offset);
+    };
+    for (Iterator at = first; at != last; ++at) fill(*at, 0);
     std::vector<std::pair<std::pair<Iterator, Iterator>, std::size_t>> runs{{{first, last}, 0}};
     while (!runs.empty()) {
         const auto [range, offset] = runs.back();
@@ -63,7 +68,7 @@ void SortTexts(const FrameTable& table, FrameColumn column, Iterator first, Iter
             while (end != range.second && end->word == run->word && end->left == run->left) ++end;
             if (end - run > 1 && run->left == kMore) {
                 for (Iterator at = run; at != end; ++at) {
-                    Fill(*at, table.Text(at->row, column), offset + 8);
+                    fill(*at, offset + 8);
                 }
                 runs.push_back({{run, end}, offset + 8});
             }
@@ -75,8 +80,9 @@ void SortTexts(const FrameTable& table, FrameColumn column, Iterator first, Iter
 // An empty text first, then the numbers by their values, then the other texts.
 void SortNumbers(const FrameTable& table, FrameColumn column, Iterator first, Iterator last,
                  bool descending) {
+    std::string room;
     for (Iterator at = first; at != last; ++at) {
-        const std::string_view text = table.Text(at->row, column);
+        const std::string_view text = table.Text(at->row, column, room);
         at->word = 0;
         at->left = text.empty() ? 0 : AsNumber(text, at->word) ? 1 : 2;
     }

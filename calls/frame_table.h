@@ -1,14 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calls/frame_facts.h"
+#include "calls/text_packer.h"
 #include "conversion/frame_record.h"
 
 namespace linkscribe {
@@ -16,20 +17,24 @@ namespace linkscribe {
 // The texts a list of frames shows beside the frame number.
 enum class FrameColumn : std::uint8_t { kTime, kDirection, kTei, kCallReference, kSummary };
 
-// The rows of a list of frames, kept small enough for millions of frames: one fixed-size
-// record a frame, its texts one behind the other in blocks of an arena that never moves
-// them; the few directions a trace has are kept once each. A text longer than its length
-// field holds (255 bytes, the summary 65,535) is cut there. Frames come in frame order, so
-// rows are in the order of their numbers and offsets.
+// The rows of a list of frames, kept small enough for ten million frames: one fixed-size row a
+// frame (number, header offset, interface, where its texts are), its texts packed one behind
+// the other in blocks of an arena that never moves them, each as its pattern (kept once per
+// column) and its numbers. A text longer than 255 bytes (the summary 65,535) is cut there.
+// Frames come in frame order, so rows are in the order of their numbers and offsets.
 class FrameTable {
   public:
     void Append(const FrameRecord& frame);
 
-    std::size_t Size() const { return rows_.size(); }
-    std::int32_t Number(std::size_t row) const { return rows_[row].number; }
-    std::uint64_t HeaderOffset(std::size_t row) const { return rows_[row].headerOffset; }
-    InterfaceId Interface(std::size_t row) const { return {rows_[row].card, rows_[row].port}; }
-    std::string_view Text(std::size_t row, FrameColumn column) const;
+    std::size_t Size() const { return size_; }
+    std::int32_t Number(std::size_t row) const { return RowOf(row).number; }
+    std::uint64_t HeaderOffset(std::size_t row) const { return OffsetOf(RowOf(row)); }
+    InterfaceId Interface(std::size_t row) const { return {RowOf(row).card, RowOf(row).port}; }
+    // The column's text in the row: in room, or in the table itself.
+    std::string_view Text(std::size_t row, FrameColumn column, std::string& room) const;
+    // Only its start, at least atLeast bytes of it where the text has them: for sorting.
+    std::string_view TextStart(std::size_t row, FrameColumn column, std::string& room,
+                               std::size_t atLeast) const;
 
     // The row of the frame whose block holds offset: the last header at or before it. Size()
     // when offset lies before the first header.
@@ -37,32 +42,44 @@ class FrameTable {
     // The row of frame number, Size() when there is none.
     std::size_t RowOfNumber(std::int32_t number) const;
     // Memory held for rows and texts, about.
-    std::size_t BytesHeld() const {
-        return rows_.size() * sizeof(Row) + blocks_.size() * kBlockBytes;
-    }
+    std::size_t BytesHeld() const;
 
   private:
     static constexpr int kTexts = 5;
+    // Sixteen bytes: the header offset in 48 bits, the texts' place from their chunk's start.
     struct Row {
-        std::uint64_t headerOffset = 0;
-        std::uint64_t textStart = 0;  // in the arena: its texts in FrameColumn order
+        std::uint32_t offsetLow = 0;
+        std::uint32_t textsAt = 0;
         std::int32_t number = 0;
-        std::uint16_t summaryLength = 0;
-        std::uint8_t lengths[kTexts - 1] = {};  // of the texts before the summary
-        std::uint8_t direction = 0;             // 1 + its index in directions_, 0: in the arena
+        std::uint16_t offsetHigh = 0;
         std::uint8_t card = 0;
         std::uint8_t port = 0;
     };
+    static_assert(sizeof(Row) == 16);
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kChunkRows = 4096;
+    // Rows whose texts share a 64-bit start in the arena.
+    struct Chunk {
+        std::uint64_t textsStart = 0;
+        std::unique_ptr<Row[]> rows;
+    };
 
-    // Room for size bytes in one block; where they go.
-    char* Reserve(std::size_t size, std::uint64_t& start);
+    static std::uint64_t OffsetOf(const Row& row) {
+        return std::uint64_t{row.offsetHigh} << 32 | row.offsetLow;
+    }
+    const Row& RowOf(std::size_t row) const {
+        return chunks_[row / kChunkRows].rows[row % kChunkRows];
+    }
+    // The row's texts, at the one of column.
+    const unsigned char* TextsAt(std::size_t row, FrameColumn column) const;
 
-    std::deque<Row> rows_;
-    std::vector<std::string> directions_;  // at most 255
-    std::string direction_;                // the frame's, room kept from frame to frame
+    std::vector<Chunk> chunks_;
+    std::size_t size_ = 0;
+    std::array<TextPacker, kTexts> packers_;  // in the order the texts are kept
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockUsed_ = kBlockBytes;  // of the last block
+    std::string packed_;                   // the frame's texts, room kept from frame to frame
+    std::string direction_;                // the same
 };
 
 }  // namespace linkscribe

@@ -19,6 +19,12 @@ FrameRecord Frame(std::int32_t number, std::uint64_t offset, const FrameSummary&
     return frame;
 }
 
+// A column's text, copied out of the room it was read into.
+std::string TextOf(const FrameTable& table, std::size_t row, FrameColumn column) {
+    std::string room;
+    return std::string(table.Text(row, column, room));
+}
+
 TEST(FrameTable, KeepsEachColumnsTextAsTheLineShowsIt) {
     FrameSummary call;
     call.Text = "I N(S)=2 N(R)=1  CR orig 5  SETUP";
@@ -35,25 +41,25 @@ TEST(FrameTable, KeepsEachColumnsTextAsTheLineShowsIt) {
     table.Append(onPort);
     table.Append(Frame(4, 900, bare));
     ASSERT_EQ(table.Size(), 3u);
-    EXPECT_EQ(table.Text(0, FrameColumn::kDirection), "");
-    EXPECT_EQ(table.Text(0, FrameColumn::kSummary), "");
+    EXPECT_EQ(TextOf(table, 0, FrameColumn::kDirection), "");
+    EXPECT_EQ(TextOf(table, 0, FrameColumn::kSummary), "");
     EXPECT_EQ(table.Number(1), 3);
     EXPECT_EQ(table.HeaderOffset(2), 900u);
-    EXPECT_EQ(table.Text(1, FrameColumn::kTime), "10:11:12.34");
-    EXPECT_EQ(table.Text(1, FrameColumn::kDirection), "receive  user->network");
-    EXPECT_EQ(table.Text(1, FrameColumn::kTei), "65");
-    EXPECT_EQ(table.Text(1, FrameColumn::kCallReference), "5");
-    EXPECT_EQ(table.Text(1, FrameColumn::kSummary), call.Text);
-    EXPECT_EQ(table.Text(2, FrameColumn::kDirection), "send");
-    EXPECT_EQ(table.Text(2, FrameColumn::kTei), "");
-    EXPECT_EQ(table.Text(2, FrameColumn::kSummary), "");
+    EXPECT_EQ(TextOf(table, 1, FrameColumn::kTime), "10:11:12.34");
+    EXPECT_EQ(TextOf(table, 1, FrameColumn::kDirection), "receive  user->network");
+    EXPECT_EQ(TextOf(table, 1, FrameColumn::kTei), "65");
+    EXPECT_EQ(TextOf(table, 1, FrameColumn::kCallReference), "5");
+    EXPECT_EQ(TextOf(table, 1, FrameColumn::kSummary), call.Text);
+    EXPECT_EQ(TextOf(table, 2, FrameColumn::kDirection), "send");
+    EXPECT_EQ(TextOf(table, 2, FrameColumn::kTei), "");
+    EXPECT_EQ(TextOf(table, 2, FrameColumn::kSummary), "");
     EXPECT_EQ(table.Interface(1), (InterfaceId{2, 7}));
     EXPECT_EQ(table.Interface(2), (InterfaceId{0, 0}));
     // The columns make the frame's line.
-    EXPECT_EQ(FrameListLine(onPort, true),
-              "3  10:11:12.34  receive  user->network  " + InterfaceName(table.Interface(1)) +
-                  "  TEI " + std::string(table.Text(1, FrameColumn::kTei)) + "  " +
-                  std::string(table.Text(1, FrameColumn::kSummary)));
+    EXPECT_EQ(FrameListLine(onPort, true), "3  10:11:12.34  receive  user->network  " +
+                                               InterfaceName(table.Interface(1)) + "  TEI " +
+                                               TextOf(table, 1, FrameColumn::kTei) + "  " +
+                                               TextOf(table, 1, FrameColumn::kSummary));
 }
 
 TEST(FrameTable, TextsCutAtTheirLengthFieldAndSpreadOverBlocks) {
@@ -67,16 +73,63 @@ TEST(FrameTable, TextsCutAtTheirLengthFieldAndSpreadOverBlocks) {
         table.Append(Frame(i + 1, 10 * i, summary));
     }
     for (std::size_t row = 0; row < table.Size(); ++row) {
-        const std::string_view text = table.Text(row, FrameColumn::kSummary);
+        const std::string text = TextOf(table, row, FrameColumn::kSummary);
         ASSERT_EQ(text.size(), 65535u);
         EXPECT_EQ(text[0], 'a' + row % 26);
         EXPECT_EQ(text.back(), 's');
-        EXPECT_EQ(table.Text(row, FrameColumn::kTei), std::string(255, 't'));
+        EXPECT_EQ(TextOf(table, row, FrameColumn::kTei), std::string(255, 't'));
     }
 }
 
-// Directions are kept once each, as far as there is room; the rest in the rows' own texts.
-TEST(FrameTable, EveryDirectionReadsBackBeyondTheKeptOnes) {
+// Rows over several chunks and blocks, their texts alike but for their numbers, the numbers
+// with leading zeros too: every row reads its own, in a few bytes beside its fixed part.
+TEST(FrameTable, RowsStaySmallAndReadBackOverChunksAndBlocks) {
+    FrameSummary summary;
+    summary.Fields = {
+        {"frame", "command"}, {"command", "user->network"}, {"tei", ""}, {"call reference", ""}};
+    FrameTable table;
+    constexpr int kRows = 20000;
+    const auto textOf = [](int i) {
+        return "I N(S)=" + std::to_string(i % 128) + " N(R)=" + std::to_string(i * 7 % 128) +
+               "  CR " + std::to_string(i % 2000) + (i % 2 ? " orig" : " dest") +
+               "  SETUP  from 0" + std::to_string(300000000 + i);
+    };
+    const auto timeOf = [](int i) {
+        return "10:" + std::string(i % 60 < 10 ? "0" : "") + std::to_string(i % 60) + ":00." +
+               std::to_string(i);
+    };
+    std::size_t textBytes = 0;
+    for (int i = 0; i < kRows; ++i) {
+        summary.Text = textOf(i);
+        summary.Fields[2].second = std::to_string(i % 127);
+        summary.Fields[3].second = std::to_string(i % 2000);
+        FrameRecord frame = Frame(i + 1, std::uint64_t{5000000000} + 1000u * i, summary);
+        const std::string time = timeOf(i);
+        frame.timeText = time;
+        frame.cardNumber = i % 3;
+        table.Append(frame);
+        textBytes += summary.Text.size() + time.size() + summary.Fields[2].second.size() +
+                     summary.Fields[3].second.size() + 19;
+    }
+    std::string room;
+    for (int i = 0; i < kRows; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        ASSERT_EQ(table.Text(row, FrameColumn::kSummary, room), textOf(i)) << i;
+        ASSERT_EQ(table.Text(row, FrameColumn::kTime, room), timeOf(i)) << i;
+        ASSERT_EQ(table.Text(row, FrameColumn::kTei, room), std::to_string(i % 127)) << i;
+        ASSERT_EQ(table.Text(row, FrameColumn::kCallReference, room), std::to_string(i % 2000));
+        ASSERT_EQ(table.Text(row, FrameColumn::kDirection, room),
+                  i % 2 ? "send  user->network" : "receive  user->network");
+        ASSERT_EQ(table.HeaderOffset(row), std::uint64_t{5000000000} + 1000u * i);
+        ASSERT_EQ(table.Number(row), i + 1);
+        ASSERT_EQ(table.Interface(row).card, i % 3);
+    }
+    // Sixteen bytes a row, and less than half of its texts' bytes (in blocks of a megabyte).
+    EXPECT_LT(table.BytesHeld(), std::size_t{kRows} * 16 + textBytes / 2 + (std::size_t{1} << 20));
+}
+
+// Directions are packed like the other texts, however many there are.
+TEST(FrameTable, EveryDirectionReadsBack) {
     FrameSummary summary;
     summary.Fields = {{"frame", "command"}, {"command", ""}};
     summary.Text = "x";
@@ -86,9 +139,9 @@ TEST(FrameTable, EveryDirectionReadsBackBeyondTheKeptOnes) {
         table.Append(Frame(i + 1, i, summary));
     }
     for (std::size_t row = 0; row < table.Size(); ++row) {
-        EXPECT_EQ(table.Text(row, FrameColumn::kDirection),
+        EXPECT_EQ(TextOf(table, row, FrameColumn::kDirection),
                   (row % 2 == 0 ? "receive  side " : "send  side ") + std::to_string(row % 300));
-        EXPECT_EQ(table.Text(row, FrameColumn::kSummary), "x");
+        EXPECT_EQ(TextOf(table, row, FrameColumn::kSummary), "x");
     }
 }
 
