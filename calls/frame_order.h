@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calls/frame_table.h"
+#include "calls/row_parts.h"
 
 namespace linkscribe {
 
@@ -27,11 +28,12 @@ FrameColumn TextColumn(FrameSortKey key);
 // The first rows of table (row numbers below rows), in the order of key, ascending unless
 // descending; rows of equal keys stay in frame order. Texts sort by their bytes, the interface
 // by card and port, TEI and call reference as numbers where they are (an empty one first, a
-// text after the numbers).
+// text after the numbers). Many rows are sorted on several threads, reading the table at once.
 std::vector<std::uint32_t> SortedFrameRows(const FrameTable& table, std::size_t rows,
-                                           FrameSortKey key, bool descending);
+                                           FrameSortKey key, bool descending,
+                                           RowThreads threads = {});
 // The same order over the given rows of table, in place.
 void SortFrameRows(const FrameTable& table, std::vector<std::uint32_t>& rows, FrameSortKey key,
-                   bool descending);
+                   bool descending, RowThreads threads = {});
 
 }  // namespace linkscribe

@@ -27,8 +27,9 @@ FrameTable TableOf(const std::vector<std::pair<std::string, std::string>>& teiAn
     return table;
 }
 
-std::vector<std::uint32_t> Sorted(const FrameTable& table, FrameSortKey key, bool descending) {
-    return SortedFrameRows(table, table.Size(), key, descending);
+std::vector<std::uint32_t> Sorted(const FrameTable& table, FrameSortKey key, bool descending,
+                                  RowThreads threads = {}) {
+    return SortedFrameRows(table, table.Size(), key, descending, threads);
 }
 
 TEST(SortedFrameRows, TextsByTheirBytesNumbersAsNumbersTiesInFrameOrder) {
@@ -96,7 +97,19 @@ TEST(SortedFrameRows, AgreesWithAStableSortOfTheTexts) {
         std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
             return descending ? rows[a].second > rows[b].second : rows[a].second < rows[b].second;
         });
-        EXPECT_EQ(Sorted(table, FrameSortKey::kSummary, descending), expected) << descending;
+        // One thread, and several with parts small enough that runs of alike rows span them.
+        for (const RowThreads threads : {RowThreads{1, 1}, RowThreads{3, 1}, RowThreads{8, 64}}) {
+            EXPECT_EQ(Sorted(table, FrameSortKey::kSummary, descending, threads), expected)
+                << descending << " " << threads.threads;
+            std::vector<std::uint32_t> some;
+            for (std::uint32_t row = 0; row < rows.size(); row += 3) some.push_back(row);
+            std::vector<std::uint32_t> expectedSome;
+            for (const std::uint32_t row : expected) {
+                if (row % 3 == 0) expectedSome.push_back(row);
+            }
+            SortFrameRows(table, some, FrameSortKey::kSummary, descending, threads);
+            EXPECT_EQ(some, expectedSome) << descending << " " << threads.threads;
+        }
         // Numbers as numbers, empty first, the other texts behind them in byte order.
         const auto rank = [&](const std::string& tei) {
             if (tei.empty()) return std::pair<int, long>{0, 0};
@@ -109,7 +122,10 @@ TEST(SortedFrameRows, AgreesWithAStableSortOfTheTexts) {
             return descending ? rank(rows[a].first) > rank(rows[b].first)
                               : rank(rows[a].first) < rank(rows[b].first);
         });
-        EXPECT_EQ(Sorted(table, FrameSortKey::kTei, descending), byTei) << descending;
+        for (const RowThreads threads : {RowThreads{1, 1}, RowThreads{4, 1}}) {
+            EXPECT_EQ(Sorted(table, FrameSortKey::kTei, descending, threads), byTei)
+                << descending << " " << threads.threads;
+        }
     }
 }
 
