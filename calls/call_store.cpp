@@ -43,6 +43,12 @@ class CallStore::Reader {
         at_ += size;
     }
     const std::string& Interned() { return store_.texts_[Number()]; }
+    // A problem's text, packed as its pattern and numbers.
+    void Problem(std::string& text) {
+        const auto* at = reinterpret_cast<const unsigned char*>(at_);
+        text.assign(store_.problemTexts_.Unpack(at, room_));
+        at_ = reinterpret_cast<const char*>(at);
+    }
     template <typename Enum>
     Enum As() {
         return static_cast<Enum>(Number());
@@ -51,6 +57,7 @@ class CallStore::Reader {
   private:
     const CallStore& store_;
     const char* at_;
+    std::string room_;
 };
 
 std::uint32_t CallStore::Intern(std::string_view text) {
@@ -113,7 +120,7 @@ void CallStore::Pack(const Call& call, std::string& bytes) {
     PutNumber(bytes, call.problems.size());
     for (const Problem& problem : call.problems) {
         PutNumber(bytes, static_cast<std::uint8_t>(problem.kind));
-        PutText(bytes, problem.text);
+        problemTexts_.Pack(problem.text, bytes);
         PutNumber(bytes, problem.frames.size());
         for (const std::int32_t frame : problem.frames)
             PutNumber(bytes, static_cast<std::uint32_t>(frame));
@@ -219,7 +226,7 @@ void CallStore::Read(std::size_t index, Call& call) const {
     call.problems.resize(in.Number());
     for (Problem& problem : call.problems) {
         problem.kind = in.As<ProblemKind>();
-        in.Text(problem.text);
+        in.Problem(problem.text);
         problem.frames.resize(in.Number());
         for (std::int32_t& each : problem.frames) each = static_cast<std::int32_t>(in.Number());
     }
@@ -232,6 +239,7 @@ std::size_t CallStore::BytesHeld() const {
                         problemKinds_.capacity() * sizeof(ProblemKindSet);
     for (const std::size_t size : blockSizes_) bytes += size;
     for (const std::string& text : texts_) bytes += sizeof(std::string) * 2 + text.capacity();
+    bytes += problemTexts_.BytesHeld();
     return bytes;
 }
 

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "calls/call.h"
+#include "calls/text_packer.h"
 
 namespace linkscribe {
 
 // The calls of a trace as the window keeps them, for hundreds of thousands of calls: each
 // one packed into the bytes of an arena whose blocks never move (numbers as variable-length
 // integers, frame numbers as steps from the one before), the texts that repeat from call to
-// call (messages, causes, locations, TEIs) kept once in a table. A call is unpacked when it
-// is shown.
+// call (messages, causes, locations, TEIs) kept once in a table, the problems' texts as their
+// patterns and numbers. A call is unpacked when it is shown.
 class CallStore : public CallSink {
   public:
     void CallWritten(const Call& call) override;
@@ -47,6 +48,7 @@ class CallStore : public CallSink {
     std::size_t blockUsed_ = kBlockBytes;
     std::vector<std::string> texts_;
     std::unordered_map<std::string, std::uint32_t> textIds_;
+    TextPacker problemTexts_;
     std::vector<InterfaceReport> interfaces_;
     std::vector<ProblemKindSet> problemKinds_;
     std::string packing_;  // room kept from call to call

@@ -36,9 +36,15 @@ TEST(CallStore, GivesBackEveryCallAsItWasWritten) {
         call.tariff = i % 11 == 0 ? "AOC-S" : "";
         call.outcome = static_cast<CallOutcome>(i % 7);
         call.timings = {i % 2 ? -1 : 30000, 1230000, -1, 1LL << 40, i % 4};
+        // Problem texts alike but for their numbers, empty, and too long for a pattern.
         if (i % 6 == 0)
-            call.problems = {{ProblemKind::kReject, "REJ N(R)=3 (frame 2)", {2}},
-                             {ProblemKind::kLinkReset, "x", {}}};
+            call.problems = {
+                {ProblemKind::kReject,
+                 "REJ N(R)=" + std::to_string(i % 128) + " (frame 0" + std::to_string(i) + ")",
+                 {2}},
+                {ProblemKind::kLinkReset, i % 12 ? "x" : "", {}}};
+        if (i % 100 == 1)
+            call.problems.push_back({ProblemKind::kNotEnded, std::string(300, 'n') + "42", {i}});
         call.problemsLeftOut = static_cast<std::uint32_t>(i % 3);
         call.ended = i % 2 == 0;
         calls.push_back(call);
