@@ -60,6 +60,7 @@ class CallListModel : public QAbstractTableModel {
                    const std::function<bool(std::int32_t frame)>& passesFrame);
     // Calls in all and shown.
     int CallCount() const { return static_cast<int>(calls_.Size()); }
+    std::size_t CallBytesHeld() const { return calls_.BytesHeld(); }
     int ShownCallCount() const { return static_cast<int>(ShownCalls()); }
     // The interfaces and calls shown, in the list's order, as CSV with a header line, the
     // records naming the trace. Only the given rows' interfaces and calls, when there are.

@@ -5,10 +5,12 @@
 // list is shown beside the text: how far it had filled while converting, how long after the
 // conversion it was complete, how long choosing its last row takes to show that frame, and
 // how long sorting it by a column and filtering it block the GUI thread.
-//   linkscribe-view-bench [TRACE] [--frames N] [--program-folder DIR] [--no-cli]
+//   linkscribe-view-bench [TRACE] [--frames N] [--program-folder DIR] [--no-cli] [--no-save]
 // Without TRACE a Tevitel trace of --frames frames (1,000,000 by default, about 20 million
-// decoded lines) is generated. Both conversions use the default filter settings. Offscreen
+// decoded lines) is generated. --no-save leaves out the Save as RTF, which writes a copy as large
+// as the decode. Both conversions use the default filter settings. Offscreen
 // unless QT_QPA_PLATFORM names another platform: bench/view_bench_x11.sh runs it on X11 (Xvfb).
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -178,6 +180,7 @@ int Main(int argc, char** argv) {
     std::uint64_t frames = 1000000;
     std::string programFolder = LINKSCRIBE_SOURCE_DIR;
     bool withCli = true;
+    bool withSave = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -187,19 +190,22 @@ int Main(int argc, char** argv) {
             programFolder = argv[++i];
         } else if (arg == "--no-cli") {
             withCli = false;
+        } else if (arg == "--no-save") {
+            withSave = false;
         } else if (!arg.starts_with("--") && trace.empty()) {
             trace = arg;
         } else {
             std::fprintf(stderr,
                          "usage: linkscribe-view-bench [TRACE] [--frames N] "
-                         "[--program-folder DIR] [--no-cli]\n");
+                         "[--program-folder DIR] [--no-cli] [--no-save]\n");
             return 2;
         }
     }
     const std::filesystem::path work = std::filesystem::temp_directory_path() /
                                        ("linkscribe-view-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(work);
-    if (trace.empty()) {
+    const bool generated = trace.empty();
+    if (generated) {
         trace = (work / "bench.trc").string();
         std::ofstream out(trace, std::ios::binary);
         WriteTrace(Format::kTevitel, frames, 20261222, out);
@@ -259,10 +265,14 @@ int Main(int argc, char** argv) {
         longestPause = std::max(longestPause, MsSince(lastTick));
         lastTick = Clock::now();
     });
+    // Only while converting: what the window does once the conversion has ended is timed apart.
+    QObject::connect(&form.CurrentDocument(), &Document::ConversionEnded, &ticks, &QTimer::stop);
     ticks.start();
     int rowsWhileConverting = 0;
+    // Waiting for events, as the window's own loop does (the ticks wake it): a loop that only
+    // polled would take a core from the conversion.
     while (form.CurrentDocument().Converting()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (form.CurrentDocument().Converting()) {
             rowsWhileConverting = std::max(rowsWhileConverting, frameList.Frames().rowCount());
         }
@@ -280,6 +290,11 @@ int Main(int argc, char** argv) {
     const double convertedMs = std::chrono::duration<double, std::milli>(converted - start).count();
     const double peakShown = StatusMegabytes("VmHWM");
     const double residentShown = StatusMegabytes("VmRSS");
+    const double anonymousShown = StatusMegabytes("RssAnon");
+    const double fileShown = StatusMegabytes("RssFile");
+    const struct mallinfo2 heapShown = mallinfo2();
+    // The peak after each step, to tell which one raised it.
+    std::vector<std::pair<const char*, double>> peaks{{"shown", peakShown}};
     if (prompts.failed || form.CurrentDocument().TracePath() != trace) {
         std::fprintf(stderr, "view bench: the window did not show the conversion\n");
         return 1;
@@ -317,9 +332,25 @@ int Main(int argc, char** argv) {
     // The list's last row chosen: the text shows that frame's header.
     const double lastRow = stopwatch.Time(
         [&] { frameView.setCurrentIndex(frameList.Frames().index(listRows - 1, 0)); });
+    // Its header at the top, or shown in the last page where the view cannot scroll further.
+    const std::uint64_t caretLine = text.LineOf(view.CaretPosition());
+    const std::uint64_t firstShown = view.FirstVisibleLine();
+    const bool inLastPage =
+        firstShown + static_cast<std::uint64_t>(view.VisibleLineCount()) >= text.LineCount() &&
+        caretLine >= firstShown;
     const bool atLastFrame =
         listRows > 0 && view.CaretPosition() == frameList.Frames().HeaderOffset(listRows - 1) &&
-        view.FirstVisibleLine() == text.LineOf(view.CaretPosition());
+        (firstShown == caretLine || inLastPage);
+    if (!atLastFrame) {
+        std::printf(
+            "view: last row at %llu, caret at %llu, line %llu, first shown line %llu of %llu\n",
+            static_cast<unsigned long long>(
+                listRows > 0 ? frameList.Frames().HeaderOffset(listRows - 1) : 0),
+            static_cast<unsigned long long>(view.CaretPosition()),
+            static_cast<unsigned long long>(text.LineOf(view.CaretPosition())),
+            static_cast<unsigned long long>(view.FirstVisibleLine()),
+            static_cast<unsigned long long>(text.LineCount()));
+    }
 
     // Find through the window's find dialog, from the top.
     view.SetSelection(0, 0);
@@ -332,6 +363,7 @@ int Main(int argc, char** argv) {
     const bool foundLast = view.SelectionEnd() > view.SelectionStart() &&
                            text.LineOf(view.SelectionStart()) + 200 > text.LineCount();
     dialog->close();
+    peaks.emplace_back("find", StatusMegabytes("VmHWM"));
 
     view.setFocus();
     stopwatch.Time([&] { stopwatch.Key(Qt::Key_End, Qt::ControlModifier); });
@@ -351,14 +383,19 @@ int Main(int argc, char** argv) {
         typingWorst = std::max(typingWorst, ms);
     }
     const bool typed = text.Size() == sizeBefore + kKeys + kKeys / 40 && view.IsModified();
+    peaks.emplace_back("typing", StatusMegabytes("VmHWM"));
 
     // Save streams the edited text from its pieces (on the GUI thread, like every save).
-    const std::string saved = (work / "saved.rtf").string();
-    const auto saveStart = Clock::now();
-    view.SaveAsRtf(saved);
-    const double saveMs = MsSince(saveStart);
-    const double savedMegabytes = static_cast<double>(std::filesystem::file_size(saved)) / 1e6;
-    std::filesystem::remove(saved);
+    double saveMs = 0;
+    double savedMegabytes = 0;
+    if (withSave) {
+        const std::string saved = (work / "saved.rtf").string();
+        const auto saveStart = Clock::now();
+        view.SaveAsRtf(saved);
+        saveMs = MsSince(saveStart);
+        savedMegabytes = static_cast<double>(std::filesystem::file_size(saved)) / 1e6;
+        std::filesystem::remove(saved);
+    }
 
     // The list as a packet list: a click on a header sorts, the filter box filters; each runs on
     // the GUI thread from its event to the list's next paint, the chosen row kept.
@@ -404,6 +441,7 @@ int Main(int argc, char** argv) {
         const int shownAt = frameList.Frames().ModelRow(chosenRow);
         if (stillChosen && shownAt >= 0 && shownAt != current.row()) keptChosen = false;
         if (shownAt < 0) stillChosen = false;  // filtered out: no frame to keep from here on
+        peaks.emplace_back(s.name, StatusMegabytes("VmHWM"));
     }
     const bool backInOrder = frameList.Frames().rowCount() == listRows &&
                              frameList.Frames().index(0, 0).data().toInt() == 1;
@@ -415,20 +453,41 @@ int Main(int argc, char** argv) {
         "view: from the window's creation: converted %.2f s, shown %.2f s (%.0f ms after the "
         "conversion), idle %.2f s; the GUI thread's longest pause while converting %.0f ms\n",
         convertedMs / 1000, shownMs / 1000, shownMs - convertedMs, idleMs / 1000, longestPause);
-    std::printf("view: resident %.0f MB when shown, peak %.0f MB then and %.0f MB at the end\n",
-                residentShown, peakShown, peak);
-    std::printf("view: Save as RTF %.0f MB in %.2f s\n", savedMegabytes, saveMs / 1000);
-    std::printf("view: frame list fields %.1f MB beside its table\n",
-                static_cast<double>(frameList.Frames().Table()->fields.BytesHeld()) / 1e6);
+    std::printf(
+        "view: resident %.0f MB when shown (%.0f MB anonymous, %.0f MB of files), peak %.0f MB "
+        "then and %.0f MB at the end\n",
+        residentShown, anonymousShown, fileShown, peakShown, peak);
+    std::printf(
+        "view: heap when shown %.0f MB in use, %.0f MB free in its arenas, %.0f MB mapped\n",
+        static_cast<double>(heapShown.uordblks) / 1048576.0,
+        static_cast<double>(heapShown.fordblks) / 1048576.0,
+        static_cast<double>(heapShown.hblkhd) / 1048576.0);
+    std::printf("view: peak after");
+    for (const auto& [step, megabytes] : peaks) std::printf(" %s %.0f MB;", step, megabytes);
+    std::printf("\n");
+    if (withSave)
+        std::printf("view: Save as RTF %.0f MB in %.2f s\n", savedMegabytes, saveMs / 1000);
+    std::printf("view: frame list fields %.1f MB beside its table, calls %.1f MB\n",
+                static_cast<double>(frameList.Frames().Table()->fields.BytesHeld()) / 1e6,
+                static_cast<double>(frameList.Calls().CallBytesHeld()) / 1e6);
     for (const ListStep& s : listSteps) {
         std::printf("view: %-40s %8.1f ms on the GUI thread, %8.1f ms until painted, %d rows\n",
                     s.name, s.blockMs, s.shownMs, s.rows);
     }
-    std::printf("%-52s %12s %12s %s\n", "figure (targets for 1,000,000 frames)", "measured",
-                "target", "");
+    // Up to 1,000,000 frames 300 MB and a second more than 1.5 x CLI for the window's start; up
+    // to 10,000,000 frames 1 GB, from then on 1.5 x CLI alone.
+    const std::uint64_t traceFrames =
+        generated ? frames : static_cast<std::uint64_t>(std::max(keptFrames, 0));
+    const double memoryTarget = traceFrames <= 1000000 ? 300.0 : 1000.0;
+    const bool startAllowance = traceFrames < 10000000;
+    std::printf("%-52s %12s %12s %s\n",
+                ("figure (targets for " + std::to_string(traceFrames) + " frames)").c_str(),
+                "measured", "target", "");
     if (withCli) {
-        const double limit = 1.5 * cli.seconds + 1;
-        std::printf("%-52s %10.2f s %10.2f s %s\n", "converted, shown and idle (1.5 x CLI + 1 s)",
+        const double limit = 1.5 * cli.seconds + (startAllowance ? 1 : 0);
+        std::printf("%-52s %10.2f s %10.2f s %s\n",
+                    startAllowance ? "converted, shown and idle (1.5 x CLI + 1 s)"
+                                   : "converted, shown and idle (1.5 x CLI)",
                     idleMs / 1000, limit, Verdict(idleMs / 1000 <= limit));
     }
     // The window idle with the decode shown: what the process holds however long it stays open.
@@ -436,9 +495,9 @@ int Main(int argc, char** argv) {
         "%-52s %9.0f MB %9.0f MB %s\n",
         ("peak memory, shown and idle (" + QGuiApplication::platformName().toStdString() + ")")
             .c_str(),
-        peakShown, 600.0, Verdict(peakShown < 600));
-    std::printf("%-52s %9.0f MB %9.0f MB %s\n", "peak resident memory", peak, 600.0,
-                Verdict(peak < 600));
+        peakShown, memoryTarget, Verdict(peakShown < memoryTarget));
+    std::printf("%-52s %9.0f MB %9.0f MB %s\n", "peak resident memory", peak, memoryTarget,
+                Verdict(peak < memoryTarget));
     std::printf("%-52s %9.1f ms %9.0f ms %s\n", "Ctrl+End", ctrlEnd, 1000.0,
                 Verdict(ctrlEnd < 1000 && atEnd));
     std::printf("%-52s %9.1f ms %9.0f ms %s\n", "Page Down (worst of 11)", pageDown, 1000.0,
