@@ -487,6 +487,25 @@ TEST_F(HostileCli, OutOfMemoryIsOneLine) {
     ExpectNothingLeft();
 }
 
+// Threads that a resource limit refuses: the frames are decoded on those that could be started,
+// or on the calling thread alone, to the same bytes.
+TEST_F(HostileCli, ThreadsRefusedDecodeOnFewer) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a memory limit leaves the sanitizer no room for its shadow memory";
+#endif
+    trace = dir.Write("traces/t.trc", Frames(3000));
+    ASSERT_EQ(RunScript("{cli} --jobs 1 {dir}/traces/t.trc"), 0);
+    const std::string oneThread = stdoutBytes;
+    for (const char* limit : {"150000", "60000"}) {
+        SCOPED_TRACE(limit);
+        EXPECT_EQ(
+            RunScript(std::string("ulimit -v ") + limit + "; {cli} --jobs 200 {dir}/traces/t.trc"),
+            0);
+        EXPECT_EQ(stderrBytes, "");
+        EXPECT_TRUE(stdoutBytes == oneThread) << stdoutBytes.size() << " bytes";
+    }
+}
+
 // Signals ---------------------------------------------------------------------------------
 
 class StoppedConversion : public HostileCli, public testing::WithParamInterface<int> {};
