@@ -16,12 +16,12 @@ LongSearchHit SearchPieces(const PieceTable& text, SearchOptions options, std::s
 namespace {
 
 // The whole text chunk by chunk, telling progress after each.
-void ForEachChunkWithProgress(const PieceTable& text,
+void ForEachChunkWithProgress(const PieceSnapshot& text,
                               const std::function<void(std::string_view)>& sink,
                               const TextProgress& progress) {
     const std::uint64_t total = text.Size();
     std::uint64_t done = 0;
-    text.ForEachChunk(0, total, [&](std::string_view bytes) {
+    text.ForEachChunk([&](std::string_view bytes) {
         sink(bytes);
         done += bytes.size();
         if (progress) progress(done, total);
@@ -30,13 +30,18 @@ void ForEachChunkWithProgress(const PieceTable& text,
 
 }  // namespace
 
-void WritePiecesAsRtf(const PieceTable& text, const RtfFont& font,
+void WritePiecesAsRtf(const PieceSnapshot& text, const RtfFont& font,
                       const std::function<void(std::string_view)>& sink,
                       const TextProgress& progress) {
     RtfWriter writer(font, sink);
     ForEachChunkWithProgress(
         text, [&](std::string_view bytes) { writer.Write(bytes); }, progress);
     writer.Finish();
+}
+
+void WritePiecesAsRtf(const PieceTable& text, const RtfFont& font,
+                      const std::function<void(std::string_view)>& sink) {
+    WritePiecesAsRtf(text.Snapshot(), font, sink);
 }
 
 std::uint64_t PrintedLineCount(const PieceTable& text) {
@@ -46,6 +51,11 @@ std::uint64_t PrintedLineCount(const PieceTable& text) {
 }
 
 void ForEachPrintedLine(const PieceTable& text,
+                        const std::function<void(std::string_view line)>& visit) {
+    ForEachPrintedLine(text.Snapshot(), visit);
+}
+
+void ForEachPrintedLine(const PieceSnapshot& text,
                         const std::function<void(std::string_view line)>& visit,
                         const TextProgress& progress) {
     // A line that a chunk holds whole is handed on in place; only one split between chunks

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -113,7 +115,7 @@ TEST(PieceTextTest, PrintedLinesStreamedFromChunksAreTheTextsLines) {
         std::vector<std::string> lines;
         std::uint64_t done = 0;
         ForEachPrintedLine(
-            edited.table, [&](std::string_view line) { lines.emplace_back(line); },
+            edited.table.Snapshot(), [&](std::string_view line) { lines.emplace_back(line); },
             [&](std::uint64_t now, std::uint64_t total) {
                 EXPECT_GT(now, done);
                 EXPECT_EQ(total, edited.text.size());
@@ -124,30 +126,43 @@ TEST(PieceTextTest, PrintedLinesStreamedFromChunksAreTheTextsLines) {
     }
 }
 
-// A save on a worker thread while the GUI thread paints from the same table: the worker reads
-// past the block cache, which only the painting thread uses (ThreadSanitizer checks this).
-TEST(PieceTextTest, SaveAndPrintReadOnAnotherThreadWhileTheTableIsRead) {
+// A save on a worker thread over a snapshot, while the GUI thread paints from the table and
+// then edits it and loads another file: the worker reads what the text was when it was
+// taken, past the block cache that only the table's thread uses (ThreadSanitizer checks this).
+TEST(PieceTextTest, ASnapshotIsReadOnAnotherThreadWhileTheTableGoesOn) {
     test::TempDir dir;
     EditedText edited(dir, 7);
     const std::string expected = WriteRtf(edited.text, RtfFont{"Courier New", 9});
+    const std::uint64_t lineCount = PrintedLineCount(edited.table);
     std::string saved;
     std::uint64_t printed = 0;
-    edited.table.Size();  // the piece starts worked out before the threads share the table
+    const PieceSnapshot snapshot = edited.table.Snapshot();
+    std::atomic<bool> started{false};
     std::thread worker([&] {
-        WritePiecesAsRtf(edited.table, RtfFont{"Courier New", 9},
-                         [&](std::string_view bytes) { saved += bytes; });
-        ForEachPrintedLine(edited.table, [&](std::string_view) { ++printed; });
+        started = true;
+        for (int round = 0; round < 20; ++round) {
+            saved.clear();
+            printed = 0;
+            WritePiecesAsRtf(snapshot, RtfFont{"Courier New", 9},
+                             [&](std::string_view bytes) { saved += bytes; });
+            ForEachPrintedLine(snapshot, [&](std::string_view) { ++printed; });
+        }
     });
+    while (!started) std::this_thread::yield();
     std::uint64_t painted = 0;
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < 20; ++round) {
         for (std::uint64_t line = 0; line < edited.table.LineCount(); ++line) {
             const std::uint64_t start = edited.table.LineStart(line);
             painted += edited.table.Read(start, edited.table.LineEnd(line) - start).size();
         }
+        edited.table.Insert(0, "typed\r\n", Kind::kTyping, {});
     }
+    edited.table = PieceTable(dir.Write("other.dat", "another text"), kSmallBlocks);
+    std::error_code ignored;  // the name goes, the open file stays
+    std::filesystem::remove(dir.File("temp7.dat"), ignored);
     worker.join();
     EXPECT_EQ(saved, expected);
-    EXPECT_EQ(printed, PrintedLineCount(edited.table));
+    EXPECT_EQ(printed, lineCount);
     EXPECT_GT(painted, 0u);
 }
 
@@ -158,7 +173,7 @@ TEST(PieceTextTest, ProgressThatThrowsStopsTheSave) {
     std::string saved;
     int calls = 0;
     EXPECT_THROW(WritePiecesAsRtf(
-                     edited.table, RtfFont{"Courier New", 9},
+                     edited.table.Snapshot(), RtfFont{"Courier New", 9},
                      [&](std::string_view bytes) { saved += bytes; },
                      [&](std::uint64_t, std::uint64_t) {
                          if (++calls == 3) throw std::runtime_error("cancelled");
