@@ -41,10 +41,12 @@ class ConversionJob::WorkerHost : public ConversionHost {
     const FilterSettings settings_;
 };
 
-ConversionJob::ConversionJob(ConversionHost& host, std::string tracePath, Work work)
+ConversionJob::ConversionJob(ConversionHost& host, std::string failureSubject, Work work,
+                             LateCancel lateCancel)
     : host_(std::make_unique<WorkerHost>(host)),
-      tracePath_(std::move(tracePath)),
-      work_(std::move(work)) {}
+      failureSubject_(std::move(failureSubject)),
+      work_(std::move(work)),
+      lateCancel_(lateCancel) {}
 
 void ConversionJob::Start() {
     worker_ = std::thread([this] { Run(); });
@@ -60,6 +62,7 @@ void ConversionJob::Wait() {
 }
 
 ConversionJob::Outcome ConversionJob::Result() const {
+    if (lateCancel_ == LateCancel::kIsTooLate) return outcome_;
     return CancelRequested() ? Outcome::kCancelled : outcome_;
 }
 
@@ -74,10 +77,10 @@ void ConversionJob::Run() {
         failure_ = error.what();
     } catch (const std::bad_alloc&) {
         // Out of memory on a huge trace ends this pass only.
-        failure_ = "Cannot convert '" + tracePath_ + "': out of memory";
+        failure_ = "Cannot " + failureSubject_ + ": out of memory";
     } catch (const std::exception& error) {
         // Nothing may leave the thread.
-        failure_ = "Cannot convert '" + tracePath_ + "': " + error.what();
+        failure_ = "Cannot " + failureSubject_ + ": " + error.what();
     }
     work_ = nullptr;  // its output closed before anyone deletes or renames it
     tCancelled = nullptr;

@@ -16,24 +16,30 @@ namespace linkscribe {
 
 class ScriptEngine;
 
-// One pass over a trace on a worker thread: a conversion, or an export of its kept frames.
-// The worker reaches the window only through host (progress and caption, which must take them
-// from another thread) and the engine's notifier; it reads the filter settings as they were at
-// the start (the window disables the Filter panel meanwhile). Finished() comes from the worker
-// when it is done; the GUI thread then takes the outcome. Whatever runs on the worker sees a
-// cancel through CurrentConversionCancelled.
+// One pass on a worker thread: a conversion of a trace, an export of its kept frames, or a
+// save or print of the shown text. The worker reaches the window only through host (progress
+// and caption, which must take them from another thread) and the engine's notifier; it reads
+// the filter settings as they were at the start (the window disables the Filter panel
+// meanwhile). Finished() comes from the worker when it is done; the GUI thread then takes the
+// outcome. Whatever runs on the worker sees a cancel through CurrentConversionCancelled (and
+// the host's CancelRequested).
 class ConversionJob : public QObject {
     Q_OBJECT
   public:
     enum class Outcome { kDone, kFailed, kCancelled };
+    // A cancel that comes after the work has ended: a conversion's result is not shown yet, so
+    // it counts as cancelled; a save has replaced its file by then, so it counts as done.
+    enum class LateCancel { kCancels, kIsTooLate };
     // What the worker runs, reporting to the host it is given. IoError fails the job,
     // ConversionCancelled cancels it. The work, and whatever it holds (an output file), is
     // gone before Finished() comes.
     using Work = std::function<ConversionResult(ConversionHost& host)>;
 
-    // Reads the filter settings from host now, on the calling thread; tracePath names the
-    // trace in a message about an unexpected failure.
-    ConversionJob(ConversionHost& host, std::string tracePath, Work work);
+    // Reads the filter settings from host now, on the calling thread; failureSubject says what
+    // failed in a message about an unexpected failure ("convert '/t/x.trc'" gives "Cannot
+    // convert '/t/x.trc': out of memory").
+    ConversionJob(ConversionHost& host, std::string failureSubject, Work work,
+                  LateCancel lateCancel = LateCancel::kCancels);
     // Starts the worker: after Finished() is connected, which may come at once.
     void Start();
     // Cancels and waits for the worker.
@@ -47,8 +53,7 @@ class ConversionJob : public QObject {
     // Waits until the worker is done (at once after Finished()).
     void Wait();
 
-    // After Wait(). A pass cancelled after its last frame counts as cancelled: the user asked
-    // before its result was shown.
+    // After Wait(). A pass cancelled after its work ended counts as LateCancel says.
     Outcome Result() const;
     const std::string& FailureMessage() const { return failure_; }
     const ConversionResult& Converted() const { return result_; }
@@ -61,8 +66,9 @@ class ConversionJob : public QObject {
     void Run();
 
     std::unique_ptr<WorkerHost> host_;
-    std::string tracePath_;
+    std::string failureSubject_;
     Work work_;
+    LateCancel lateCancel_;
     ConversionResult result_;
     Outcome outcome_ = Outcome::kFailed;
     std::string failure_;

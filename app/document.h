@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,22 +16,27 @@
 #include "qt/prompts.h"
 #include "text/line_index.h"
 
+class QPrinter;
 class QWidget;
 
 namespace linkscribe {
 
 class ConversionHost;
 class DocumentView;
+class PrintToFile;
 class ScriptEngine;
+class TextSnapshot;
+struct OutputResult;
 
 // The life of the decoded document, without a window: which trace was converted, where its
 // decode is shown from (temp.dat beside the trace, or in a private folder of this document in
 // the user's cache folder when the trace's folder cannot be written) and where Save writes
 // (base name and ".sup", or the last Save As name), the name the title shows, and the open,
-// convert, save and close steps. A step that fails throws IoError and ends where it failed; whoever
-// started it shows the message. A conversion runs on a worker thread: OpenAndConvert starts it, and
-// the document shows its result when it ends, or reports through Failed what went wrong after
-// the start.
+// convert, save, print and close steps. A step that fails throws IoError and ends where it
+// failed; whoever started it shows the message. Conversions, saves and prints run on a worker
+// thread, one at a time: the step starts it, and the document takes its result when it ends, or
+// reports through Failed what went wrong after the start. A save or print works on a snapshot of
+// the text, and the view takes no edits meanwhile.
 class Document : public QObject {
     Q_OBJECT
   public:
@@ -56,17 +62,28 @@ class Document : public QObject {
     void FileOpen();
     // A file chosen or dropped: the save prompt, then the conversion.
     void OpenChosenFile(const std::string& path);
-    // The save prompt when the text is modified; false when the user cancels it.
-    bool CheckFileSave();
+    // The save prompt when the text is modified; proceed runs once the text may be given up:
+    // at once, or when the save that Yes started has succeeded (a cancelled Save As dialog
+    // lets it go on at once). Nothing runs when the prompt is cancelled or that save fails.
+    void CheckFileSave(const std::function<void()>& proceed);
     // Before the window closes: the save prompt when the user has edited the text since it
     // was loaded or saved (a fresh decode can be converted again). False when the window
-    // must stay open: the prompt cancelled, or Yes without a save (Save As cancelled).
-    bool QueryClose();
+    // must stay open for now: the prompt cancelled, Save As cancelled, or Yes started a save,
+    // after whose success closeAfterSave runs.
+    bool QueryClose(const std::function<void()>& closeAfterSave = {});
     // Writes the save path: the trace's ".sup", or the name of the last Save As since the
-    // conversion. False when it came to Save As and its dialog was cancelled.
-    bool FileSave();
-    // False when the dialog is cancelled.
-    bool FileSaveAs();
+    // conversion, on the worker; then runs once the save has succeeded. False when nothing was
+    // started: it came to Save As and its dialog was cancelled, or a job runs.
+    bool FileSave(const std::function<void()>& then = {});
+    // The same under a name the save dialog gives; false when the dialog is cancelled.
+    bool FileSaveAs(const std::function<void()>& then = {});
+    // Print: the text's lines on printer as one job, on the worker; the printer is kept until
+    // the job has ended, and a file it writes is replaced only by a complete job.
+    void FilePrint(const std::shared_ptr<QPrinter>& printer);
+    // The print preview of the same pages (the first kPreviewPages of a long text); Print in
+    // it prints as FilePrint does.
+    void PrintPreview(const std::shared_ptr<QPrinter>& printer);
+    static constexpr int kPreviewPages = 200;
     // Export to capture: the frames of the converted trace that the filters keep now, as a
     // pcap capture under a name the save dialog gives; on the worker like a conversion, which
     // a cancel or failure leaves the file the dialog named as it was. False when there is no trace
@@ -84,12 +101,15 @@ class Document : public QObject {
     // cache folder.
     void DeleteDisplayFile();
 
-    // Stops the running conversion before its next frame: its output is deleted, and the
-    // earlier document stays as it was, name and title included. CancelAndWait also waits
-    // and ends it at once (before the window closes).
+    // Stops the running job: a conversion before its next frame (its output is deleted, and
+    // the earlier document stays as it was, name and title included), a save before its next
+    // megabyte (the earlier file stays), a print before its next page. CancelAndWait also
+    // waits and ends it at once (before the window closes).
     void CancelConversion();
     void CancelAndWait();
-    bool Converting() const { return job_ != nullptr; }
+    // A conversion or export runs; any job runs (a save or print too).
+    bool Converting() const;
+    bool Busy() const { return job_ != nullptr; }
     const std::string& DisplayPath() const { return displayPath_; }
     const std::string& DocumentName() const { return documentName_; }
     const std::string& TracePath() const { return tracePath_; }
@@ -116,6 +136,13 @@ class Document : public QObject {
     void DecodeShown();
     // After a conversion is shown from the cache folder: the status text that says so.
     void DecodeKeptInCache(const std::string& message);
+    // A save or print begins on the worker, and has ended (also failed or cancelled).
+    void OutputStarted();
+    void OutputEnded();
+    // What the status bar says of a save, print or preview: "Saving 'x.sup'...", "Saved
+    // 'x.sup' (812.4 MB)", "Save cancelled", "Printed 12 pages"; empty after a failure, which
+    // Failed tells.
+    void StatusChanged(const std::string& text);
 
   private:
     // Trace files under the names of temp.dat or of their own save file: the conversion
@@ -126,27 +153,44 @@ class Document : public QObject {
     // The decode is shown from the cache folder: the trace's folder takes no ".sup".
     bool DisplayInCache() const;
     // What the end of a job needs: what it was, its trace, the document name a cancel gives
-    // back, and the line index and place of a conversion's output.
-    enum class JobKind { kConversion, kExport };
+    // back, and the line index and place of a conversion's output; for a save or print, what
+    // it wrote and what runs after it.
+    enum class JobKind { kConversion, kExport, kSave, kPrint };
     struct JobEnd {
+        JobEnd() = default;
+        JobEnd(JobKind kind, std::string tracePath, std::string nameBefore)
+            : kind(kind), tracePath(std::move(tracePath)), nameBefore(std::move(nameBefore)) {}
         JobKind kind = JobKind::kConversion;
         std::string tracePath;
         std::string nameBefore;
         std::shared_ptr<LineIndex> index;
         bool inCache = false;  // the output in the cache folder, not beside the trace
+        std::string savePath;
+        bool saveNameChosen = false;
+        std::function<void()> then;  // after a successful save
+        std::shared_ptr<OutputResult> output;
+        std::shared_ptr<QPrinter> printer;
+        std::shared_ptr<PrintToFile> printFile;
     };
     // OpenAndConvert; nameBefore is the document name a cancel gives back.
     void StartConversion(const std::string& path, const std::string& nameBefore);
-    void StartJob(JobEnd end, ConversionJob::Work work);
-    // The end of the conversion on the GUI thread: the outcome shown or reported.
-    void FinishConversion();
+    void StartJob(JobEnd end, const std::string& failureSubject, ConversionJob::Work work,
+                  ConversionJob::LateCancel lateCancel = ConversionJob::LateCancel::kCancels);
+    // The save or print of a snapshot of the text, the view read-only until it ends.
+    void StartSave(const std::string& path, bool nameChosen, const std::function<void()>& then);
+    // The end of a job on the GUI thread: the outcome shown or reported.
+    void FinishJob();
+    void FinishOutput(JobEnd& end, ConversionJob::Outcome outcome, const std::string& failure);
+    // The name in the page headers: the trace's, or the document's before any conversion.
+    std::string PrintedName() const;
     // The conversion's output moved to temp.dat and shown (steps after the conversion).
     void ShowConversion(const std::string& tracePath, LineIndex index, std::int64_t framesFound,
                         bool inCache);
     // Closes and removes the transient output of a conversion that failed or was cancelled.
     void DiscardTransientOutput();
     // The save dialog opened in folder, proposing proposedName when it is not empty.
-    bool FileSaveAs(const std::string& proposedName, const QString& folder);
+    bool FileSaveAs(const std::string& proposedName, const QString& folder,
+                    const std::function<void()>& then);
     // Removes the cache folder's temp.dat and the folder itself (when nothing else is in it).
     void DropCacheFolder() noexcept;
     // The save prompt's answer: Cancel, or whether the text may be given up now.

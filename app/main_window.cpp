@@ -124,6 +124,8 @@ void MainWindow::createActions() {
                                       tr("The kept frames as a pcap capture, for Wireshark"));
     printAction_ =
         MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"), ProgramIcon("print"));
+    printPreviewAction_ =
+        MakeAction(this, "PrintPreview", tr("Print Pre&view..."), {}, tr("Print Preview"));
     printerSetupAction_ =
         MakeAction(this, "Druckereinrichtung1", tr("Prin&ter Setup..."), {}, QString());
     exitAction_ =
@@ -152,6 +154,7 @@ void MainWindow::createActions() {
     connect(saveAsAction_, &QAction::triggered, this, &MainWindow::FileSaveAs);
     connect(exportCaptureAction_, &QAction::triggered, this, &MainWindow::ExportCapture);
     connect(printAction_, &QAction::triggered, this, &MainWindow::FilePrint);
+    connect(printPreviewAction_, &QAction::triggered, this, &MainWindow::FilePrintPreview);
     connect(printerSetupAction_, &QAction::triggered, this, &MainWindow::FilePrinterSetup);
     connect(exitAction_, &QAction::triggered, this, &MainWindow::FileExit);
     connect(customizeAction_, &QAction::triggered, this, &MainWindow::StartUpSet);
@@ -173,6 +176,7 @@ void MainWindow::createMenus() {
     fileMenu_->addAction(exportCaptureAction_);
     AddSeparator(fileMenu_, "N2");
     fileMenu_->addAction(printAction_);
+    fileMenu_->addAction(printPreviewAction_);
     fileMenu_->addAction(printerSetupAction_);
     AddSeparator(fileMenu_, "N1");
     fileMenu_->addAction(exitAction_);
@@ -361,6 +365,11 @@ void MainWindow::createDocument() {
         // Behind the cache notice, when the same decode had one.
         AddToStatus(PathToQString(NoFramesMessage(FileNamePart(trace))));
     });
+    // A save or print holds the window as a conversion does; the frame list stays as it is.
+    connect(document_.get(), &Document::OutputStarted, this, [this] { SetConverting(true); });
+    connect(document_.get(), &Document::OutputEnded, this, [this] { SetConverting(false); });
+    connect(document_.get(), &Document::StatusChanged, this,
+            [this](const std::string& text) { statusBar()->showMessage(PathToQString(text)); });
 }
 
 void MainWindow::AddToStatus(const QString& text) {
@@ -513,7 +522,9 @@ void MainWindow::CancelClick() {
 
 void MainWindow::SetConverting(bool converting) {
     progress_->SetLive(converting);
-    for (QAction* action : {openAction_, saveAction_, saveAsAction_, exportCaptureAction_}) {
+    // One job at a time: the printer and the text are the running job's.
+    for (QAction* action : {openAction_, saveAction_, saveAsAction_, exportCaptureAction_,
+                            printAction_, printPreviewAction_, printerSetupAction_}) {
         action->setEnabled(!converting);
     }
     startButton_->setEnabled(!converting);
@@ -545,7 +556,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // A failed save or delete keeps the window open.
     const bool closing = RunGuarded(
         [this] {
-            if (!document_->QueryClose()) return false;
+            // Yes in the save prompt saves first; its success closes the window again.
+            const auto closeAfterSave = [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { close(); }, Qt::QueuedConnection);
+            };
+            if (!document_->QueryClose(closeAfterSave)) return false;
             document_->DeleteDisplayFile();
             SavePlacement(*this, kPlacementKey);
             QSettings settings = UserSettings();
@@ -579,15 +595,24 @@ void MainWindow::FormPaint() {
 
 // Printing, find, settings, help ---------------------------------------------------------
 
-void MainWindow::FilePrint() {
+const std::shared_ptr<QPrinter>& MainWindow::Printer() {
     if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    if (!prompts_.PrintDialog(this, *printer_)) return;
-    Guarded([this] { view_->Print(*printer_, PathToQString(document_->TracePath())); });
+    return printer_;
+}
+
+void MainWindow::FilePrint() {
+    if (document_->Busy() || !prompts_.PrintDialog(this, *Printer())) return;
+    Guarded([this] { document_->FilePrint(printer_); });
+}
+
+void MainWindow::FilePrintPreview() {
+    if (document_->Busy()) return;
+    Guarded([this] { document_->PrintPreview(Printer()); });
 }
 
 void MainWindow::FilePrinterSetup() {
-    if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    prompts_.PrinterSetupDialog(this, *printer_);
+    if (document_->Busy()) return;
+    prompts_.PrinterSetupDialog(this, *Printer());
 }
 
 void MainWindow::ShowFind() {
@@ -650,7 +675,7 @@ void MainWindow::AboutClick() {
 // Drag and drop ---------------------------------------------------------------------------
 
 bool MainWindow::TakeDroppedFile(QDropEvent* event, bool drop) {
-    if (document_->Converting()) return false;
+    if (document_->Busy()) return false;
     const QMimeData* data = event->mimeData();
     if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
     const QUrl url = data->urls().first();

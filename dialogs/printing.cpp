@@ -35,9 +35,8 @@ class PagePainter {
     int LineHeight() const { return metrics_.height(); }
 
     void Header(int page, int pageCount) {
-        const QString pageText = QCoreApplication::translate("PrintLines", "page %1 of %2")
-                                     .arg(page)
-                                     .arg(pageCount);
+        const QString pageText =
+            QCoreApplication::translate("PrintLines", "page %1 of %2").arg(page).arg(pageCount);
         const qreal pageWidth = static_cast<qreal>(pageText.size()) * columnWidth_;
         const qreal right = static_cast<qreal>(printer_.width());
         const qreal nameRoom = right - kPrintLeft - pageWidth - 2 * columnWidth_;

@@ -44,10 +44,10 @@ int PageCountOfRows(std::uint64_t rows, int rowHeight, int pageHeight, int heade
 
 LineWrap::LineWrap(int columns)
     : columns_(std::max(columns, 1)),
-      continuedColumns_(std::max<std::uint64_t>(
-          static_cast<std::uint64_t>(columns_) -
-              std::min<std::uint64_t>(kContinuationMark.size(), columns_),
-          1)) {}
+      continuedColumns_(
+          std::max<std::uint64_t>(static_cast<std::uint64_t>(columns_) -
+                                      std::min<std::uint64_t>(kContinuationMark.size(), columns_),
+                                  1)) {}
 
 std::uint64_t LineWrap::RowCount(std::uint64_t length) const {
     const auto columns = static_cast<std::uint64_t>(columns_);

@@ -265,7 +265,8 @@ TEST_F(PrintTest, WideLinesWrapBehindAMarkAndFitWholeInLandscape) {
     EXPECT_EQ(printed, expected);
     // No row runs past the page's right edge.
     const double right = out.printer.width();
-    for (const PdfWord& w : Words(pdf)) EXPECT_LE(w.x + w.text.size() * out.ColumnWidth(), right + 1);
+    for (const PdfWord& w : Words(pdf))
+        EXPECT_LE(w.x + w.text.size() * out.ColumnWidth(), right + 1);
     // Six rows on pages of this height: the count in every header agrees with the pages.
     const int h = out.LineHeight();
     const int limit = out.printer.height() - kPrintPageReserve - kPrintHeaderRows * h;

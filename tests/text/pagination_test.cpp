@@ -60,8 +60,7 @@ TEST(PaginateTest, MoreThan65535LinesAllPlaced) {
 // page takes that much less, so its bottom edge stays where it was.
 TEST(PaginateTest, AHeaderMovesTheLinesDownAndShortensThePage) {
     const PrintLayout layout = PaginateLines({40, 40, 40, 40, 40}, 260, 80);  // limit 80
-    const std::vector<LinePlacement> expected = {
-        {0, 130}, {0, 170}, {1, 130}, {1, 170}, {2, 130}};
+    const std::vector<LinePlacement> expected = {{0, 130}, {0, 170}, {1, 130}, {1, 170}, {2, 130}};
     EXPECT_EQ(layout.lines, expected);
     EXPECT_EQ(layout.pageCount, 3);
 }
@@ -75,9 +74,9 @@ TEST(PaginateTest, PageCountOfRowsIsWhereThePlacerEnds) {
         int headerHeight;
     };
     const Case cases[] = {
-        {0, 10, 1100, 0},  {1, 10, 1100, 0},   {100, 10, 1100, 0}, {101, 10, 1100, 0},
-        {7, 30, 200, 0},   {250, 13, 1100, 26}, {77, 13, 1100, 26}, {78, 13, 1100, 26},
-        {3, 10, 80, 0},    {5, 40, 150, 30},    {4, 0, 500, 0},     {9, 12, 120, 20},
+        {0, 10, 1100, 0},   {1, 10, 1100, 0},    {100, 10, 1100, 0}, {101, 10, 1100, 0},
+        {7, 30, 200, 0},    {250, 13, 1100, 26}, {77, 13, 1100, 26}, {78, 13, 1100, 26},
+        {3, 10, 80, 0},     {5, 40, 150, 30},    {4, 0, 500, 0},     {9, 12, 120, 20},
         {1000, 7, 300, 14},
     };
     for (const Case& c : cases) {
@@ -114,16 +113,17 @@ TEST_P(LineWrapTest, CutsLongLinesIntoMarkedRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineWrapTest,
-    testing::Values(
-        WrapCase{"EmptyLineOneRow", 10, 0, {{0, 0, false}}},
-        WrapCase{"ShortLineAsItIs", 10, 4, {{0, 4, false}}},
-        WrapCase{"ExactlyTheWidthFits", 10, 10, {{0, 10, false}}},
-        WrapCase{"OneColumnMore", 10, 11, {{0, 10, false}, {10, 1, true}}},
-        WrapCase{"ContinuationFull", 10, 18, {{0, 10, false}, {10, 8, true}}},
-        WrapCase{"ThreeRows", 10, 19, {{0, 10, false}, {10, 8, true}, {18, 1, true}}},
-        WrapCase{"NarrowerThanTheMark", 2, 5, {{0, 2, false}, {2, 1, true}, {3, 1, true},
-                                                {4, 1, true}}},
-        WrapCase{"NoRoomAtAll", 0, 2, {{0, 1, false}, {1, 1, true}}}),
+    testing::Values(WrapCase{"EmptyLineOneRow", 10, 0, {{0, 0, false}}},
+                    WrapCase{"ShortLineAsItIs", 10, 4, {{0, 4, false}}},
+                    WrapCase{"ExactlyTheWidthFits", 10, 10, {{0, 10, false}}},
+                    WrapCase{"OneColumnMore", 10, 11, {{0, 10, false}, {10, 1, true}}},
+                    WrapCase{"ContinuationFull", 10, 18, {{0, 10, false}, {10, 8, true}}},
+                    WrapCase{"ThreeRows", 10, 19, {{0, 10, false}, {10, 8, true}, {18, 1, true}}},
+                    WrapCase{"NarrowerThanTheMark",
+                             2,
+                             5,
+                             {{0, 2, false}, {2, 1, true}, {3, 1, true}, {4, 1, true}}},
+                    WrapCase{"NoRoomAtAll", 0, 2, {{0, 1, false}, {1, 1, true}}}),
     [](const testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
 
 TEST(LineWrapTest, MarkIsOneByteOfTheViewsTextAndABlank) {

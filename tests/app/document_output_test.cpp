@@ -1,0 +1,315 @@
+// Save and print as jobs on the worker, without a window: a fake view whose snapshot writes or
+// prints what a test gives it, the fake prompts, a fake host that can ask to stop at a chosen
+// question.
+#include <gtest/gtest.h>
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/document.h"
+#include "app/output_jobs.h"
+#include "script/script_engine.h"
+#include "support/fake_conversion_host.h"
+#include "support/fake_document_view.h"
+#include "support/fake_prompts.h"
+#include "support/recording_notifier.h"
+#include "support/temp_dir.h"
+
+namespace linkscribe::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const std::string kFrameLine = "l2 #  1  2   R  :  02 01 7f";
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class DocumentOutput : public testing::Test {
+  protected:
+    DocumentOutput() {
+        engine.SetUpScriptEngine(program.Path(), language{});
+        QObject::connect(&document, &Document::Failed,
+                         [this](const std::string& message) { failures.push_back(message); });
+        QObject::connect(&document, &Document::StatusChanged,
+                         [this](const std::string& text) { statuses.push_back(text); });
+        QObject::connect(&document, &Document::OutputStarted, [this] { ++outputsStarted; });
+        QObject::connect(&document, &Document::OutputEnded, [this] { ++outputsEnded; });
+        QObject::connect(&document, &Document::ConversionStarted, [this] { ++conversions; });
+        document.SetDocumentName("Untitled");
+        trace = traces.Write("Trace.2005.trc", kFrameLine + "\r\n\r\n");
+        document.OpenAndConvert(trace);
+        Wait();
+        host.log.clear();
+        conversions = 0;
+    }
+    void Wait() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !document.Busy(); }, 60000));
+    }
+
+    TempDir program;
+    TempDir traces;
+    std::string trace;
+    RecordingNotifier notifier;
+    ScriptEngine engine{notifier};
+    FakeConversionHost host;
+    FakeDocumentView view;
+    FakePrompts prompts;
+    Document document{engine, host, view, prompts, nullptr};
+    std::vector<std::string> failures;
+    std::vector<std::string> statuses;
+    int outputsStarted = 0;
+    int outputsEnded = 0;
+    int conversions = 0;
+};
+
+// The worker waits for a timer of the GUI thread: a save on the GUI thread would never end.
+// Meanwhile the view takes no edits; the bar goes over the text and back; the status says it.
+TEST_F(DocumentOutput, SaveRunsOnTheWorkerWhileTheEventLoopTurns) {
+    std::atomic<bool> timerFired{false};
+    bool waitedInVain = false;
+    view.writeRtf = [&](const std::function<void(std::string_view)>& write,
+                        const TextProgress& progress) {
+        write("{\\rtf1 ");
+        progress(1, 2);
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (!timerFired && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        waitedInVain = !timerFired;
+        write("saved}");
+        progress(2, 2);
+    };
+    QTimer::singleShot(1, [&] { timerFired = true; });
+    EXPECT_TRUE(document.FileSave());
+    EXPECT_TRUE(document.Busy());
+    EXPECT_FALSE(document.Converting());
+    EXPECT_TRUE(view.readOnly);
+    EXPECT_EQ(outputsStarted, 1);
+    EXPECT_EQ(statuses, std::vector<std::string>{"Saving 'Trace.sup'..."});
+    Wait();
+    EXPECT_FALSE(waitedInVain);
+    EXPECT_EQ(ReadFileBytes(traces.File("Trace.sup")), "{\\rtf1 saved}");
+    EXPECT_FALSE(view.readOnly);
+    EXPECT_FALSE(view.modified);
+    EXPECT_EQ(outputsEnded, 1);
+    EXPECT_EQ(conversions, 0);  // the frame list and the caption are a conversion's
+    EXPECT_EQ(statuses.back(), "Saved 'Trace.sup' (13 bytes)");
+    EXPECT_EQ(host.log, (std::vector<std::string>{"range 0 1000", "position 0", "position 500",
+                                                  "position 1000", "range 0 100", "position 0"}));
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(Names(traces.Path()),
+              (std::vector<std::string>{"Trace.2005.trc", "Trace.sup", "temp.dat"}));
+}
+
+// A cancel at the third progress question, for the trace's .sup and for a Save As name: the
+// earlier file stays byte for byte, no work file is left, the document is as it was.
+TEST_F(DocumentOutput, ACancelledSaveLeavesTheEarlierFileAndNoWorkFile) {
+    struct Case {
+        const char* name;
+        bool saveAs;
+    };
+    const std::string earlier = "{\\rtf1 the earlier save}";
+    for (const Case c : {Case{"TraceSaveFile", false}, Case{"SaveAsName", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string target = traces.Write(c.saveAs ? "chosen.rtf" : "Trace.sup", earlier);
+        const std::vector<std::string> before = Names(traces.Path());
+        view.modified = true;
+        host.cancelQuestions = 0;
+        host.cancelAtQuestion = 3;
+        int questions = 0;
+        view.writeRtf = [&](const std::function<void(std::string_view)>& write,
+                            const TextProgress& progress) {
+            for (std::uint64_t i = 1; i <= 10; ++i) {
+                write(std::string(1000, 'x'));
+                ++questions;
+                progress(i, 10);  // throws at the third
+            }
+        };
+        bool ran = false;
+        statuses.clear();
+        if (c.saveAs) {
+            prompts.saveAnswers = {QString::fromStdString(target)};
+            EXPECT_TRUE(document.FileSaveAs([&] { ran = true; }));
+        } else {
+            EXPECT_TRUE(document.FileSave([&] { ran = true; }));
+        }
+        Wait();
+        EXPECT_EQ(questions, 3);
+        EXPECT_EQ(ReadFileBytes(target), earlier);
+        EXPECT_EQ(Names(traces.Path()), before);
+        EXPECT_EQ(statuses.back(), "Save cancelled");
+        EXPECT_FALSE(ran);  // what the save prompt held back is abandoned
+        EXPECT_TRUE(view.modified);
+        EXPECT_FALSE(view.readOnly);
+        EXPECT_EQ(document.DocumentName(), traces.File("Trace.sup"));
+        EXPECT_EQ(document.SavePath(), traces.File("Trace.sup"));
+        EXPECT_TRUE(failures.empty());
+    }
+    host.cancelAtQuestion = 0;
+}
+
+// Yes in the save prompt: the open waits for the save on the worker and follows it; a save
+// that fails ends the open there.
+TEST_F(DocumentOutput, TheOpenThatTheSavePromptHeldBackFollowsASuccessfulSave) {
+    const std::string other = traces.Write("Other.trc", kFrameLine + "\r\n\r\n");
+    view.modified = true;
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Yes};
+    document.OpenChosenFile(other);
+    EXPECT_EQ(conversions, 0);  // not before the save has ended
+    EXPECT_EQ(document.TracePath(), trace);
+    Wait();
+    EXPECT_EQ(ReadFileBytes(traces.File("Trace.sup")), FakeDocumentView::kRtf);
+    EXPECT_EQ(conversions, 1);
+    EXPECT_EQ(document.TracePath(), other);
+
+    fs::remove(traces.File("Other.sup"));
+    fs::create_directory(traces.File("Other.sup"));  // the save cannot replace a folder
+    view.modified = true;
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Yes};
+    document.OpenChosenFile(trace);
+    Wait();
+    EXPECT_EQ(failures,
+              std::vector<std::string>{"Cannot replace file '" + traces.File("Other.sup") +
+                                       "': it is a folder; move or rename it first"});
+    EXPECT_EQ(conversions, 1);
+    EXPECT_EQ(document.TracePath(), other);
+    EXPECT_TRUE(view.modified);
+}
+
+// A PDF printer writing a file that holds an earlier printout.
+struct PdfPrinter {
+    explicit PdfPrinter(const std::string& path) : printer(std::make_shared<QPrinter>()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(path));
+        printer->setResolution(72);
+        printer->setPageSize(QPageSize(QSizeF(210, 60), QPageSize::Millimeter));
+        printer->setFullPage(true);
+    }
+    std::shared_ptr<QPrinter> printer;
+};
+
+QString PdfText(const std::string& pdf) {
+    QProcess process;
+    process.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Printed on the worker into a work file that replaces the earlier printout at the end; the
+// job named by the trace's path, every page headed by its name; the bar page by page.
+TEST_F(DocumentOutput, PrintRunsOnTheWorkerAndReplacesAPrintedFileOnlyWhenComplete) {
+    for (int i = 1; i <= 40; ++i) view.printedLines.append("line " + QString::number(i));
+    const std::string pdf = traces.Write("out.pdf", "an earlier printout");
+    PdfPrinter out(pdf);
+    document.FilePrint(out.printer);
+    EXPECT_TRUE(document.Busy());
+    EXPECT_TRUE(view.readOnly);
+    EXPECT_NE(out.printer->outputFileName(), QString::fromStdString(pdf));  // the work file
+    EXPECT_EQ(statuses, std::vector<std::string>{"Printing 'Trace.2005.trc'..."});
+    Wait();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(out.printer->outputFileName(), QString::fromStdString(pdf));
+    EXPECT_EQ(out.printer->docName(), QString::fromStdString(trace));
+    const QString text = PdfText(pdf);
+    const int pages = static_cast<int>(text.count(u'\f'));
+    ASSERT_GT(pages, 1);
+    EXPECT_TRUE(text.contains(QString("Trace.2005.trc"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString("page %1 of %1").arg(pages)));
+    EXPECT_TRUE(text.contains("line 40"));
+    EXPECT_EQ(statuses.back(), "Printed " + std::to_string(pages) + " pages");
+    EXPECT_EQ(host.log.front(), "range 0 1000");
+    EXPECT_NE(std::find(host.log.begin(), host.log.end(), "range 0 " + std::to_string(pages)),
+              host.log.end());
+    EXPECT_FALSE(view.readOnly);
+    EXPECT_EQ(Names(traces.Path()),
+              (std::vector<std::string>{"Trace.2005.trc", "out.pdf", "temp.dat"}));
+}
+
+TEST_F(DocumentOutput, ACancelledPrintLeavesTheEarlierPrintoutAndNoWorkFile) {
+    for (int i = 1; i <= 400; ++i) view.printedLines.append("line " + QString::number(i));
+    const std::string pdf = traces.Write("out.pdf", "an earlier printout");
+    PdfPrinter out(pdf);
+    host.cancelAtQuestion = 3;  // before the third page
+    document.FilePrint(out.printer);
+    Wait();
+    EXPECT_EQ(host.cancelQuestions, 3);
+    EXPECT_EQ(ReadFileBytes(pdf), "an earlier printout");
+    EXPECT_EQ(Names(traces.Path()),
+              (std::vector<std::string>{"Trace.2005.trc", "out.pdf", "temp.dat"}));
+    EXPECT_EQ(out.printer->outputFileName(), QString::fromStdString(pdf));
+    EXPECT_EQ(statuses.back(), "Printing cancelled");
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(view.readOnly);
+}
+
+// The preview paints through the prompt on this thread, headed as the printout; Print in it
+// prints the same on the worker.
+TEST_F(DocumentOutput, PrintPreviewPaintsThroughThePromptAndItsPrintPrintsOnTheWorker) {
+    for (int i = 1; i <= 40; ++i) view.printedLines.append("line " + QString::number(i));
+    const std::string previewPdf = traces.File("preview.pdf");
+    const std::string printedPdf = traces.File("printed.pdf");
+    PdfPrinter shown(previewPdf);
+    PdfPrinter out(printedPdf);
+    bool print = false;
+    prompts.previewAnswer = [&](QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+        EXPECT_EQ(&printer, out.printer.get());
+        paint(*shown.printer);  // as the dialog's preview engine takes the pages
+        return print;
+    };
+    document.PrintPreview(out.printer);
+    EXPECT_EQ(prompts.printPreviews, 1);
+    EXPECT_FALSE(document.Busy());
+    EXPECT_FALSE(fs::exists(printedPdf));
+    const QString previewText = PdfText(previewPdf);
+    EXPECT_TRUE(previewText.contains("Trace.2005.trc"));
+    EXPECT_TRUE(previewText.contains("line 40"));
+
+    print = true;
+    document.PrintPreview(out.printer);
+    EXPECT_TRUE(document.Busy());
+    Wait();
+    EXPECT_EQ(PdfText(printedPdf), previewText);
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST(OutputTexts, SizesAndCounts) {
+    struct Case {
+        std::uint64_t bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0 bytes"},     {1, "1 byte"},           {999, "999 bytes"},
+        {1000, "1.0 kB"},   {1049, "1.0 kB"},        {999949, "999.9 kB"},
+        {999950, "1.0 MB"}, {812400000, "812.4 MB"}, {1500000000, "1.5 GB"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SizeText(c.bytes), c.text) << c.bytes;
+    EXPECT_EQ(SavedMessage("/t/x.sup", 812400000), "Saved 'x.sup' (812.4 MB)");
+    EXPECT_EQ(PrintedMessage(1), "Printed 1 page");
+    EXPECT_EQ(PrintedMessage(123), "Printed 123 pages");
+    const OutputResult sent{.pagesStarted = 3, .pageCount = 12};
+    EXPECT_EQ(PrintCancelledMessage(false, sent), "Printing cancelled");
+    EXPECT_EQ(PrintCancelledMessage(true, sent),
+              "Printing cancelled; the printer got 3 of 12 pages");
+}
+
+}  // namespace
+}  // namespace linkscribe::test
