@@ -430,6 +430,8 @@ void Document::PrintPreview(const std::shared_ptr<QPrinter>& printer) {
             text->Print(preview, job, {}, [&](int, int count) { pageCount = count; });
         } catch (const IoError& error) {
             failure = error.what();  // nothing may leave the dialog's signal
+        } catch (const std::exception& error) {
+            failure = "Cannot print '" + PrintedName() + "': " + error.what();
         }
     });
     if (!failure.empty()) throw IoError(failure);
