@@ -207,33 +207,6 @@ void PieceTable::ReadInto(std::uint64_t position, std::uint64_t size, char* out)
     }
 }
 
-void PieceTable::ForEachChunk(std::uint64_t begin, std::uint64_t end,
-                              const std::function<void(std::string_view)>& sink) const {
-    Rebuild();
-    end = std::min(end, size_);
-    if (begin >= end) return;
-    const std::size_t chunk = file_ ? file_->BlockSize() : std::size_t{1} << 20;
-    std::vector<char> buffer;
-    for (std::size_t i = PieceAt(begin); begin < end; ++i) {
-        const Piece& piece = pieces_[i];
-        std::uint64_t offset = begin - pieceStart_[i];
-        const std::uint64_t stop = std::min(piece.length, end - pieceStart_[i]);
-        while (offset < stop) {
-            const std::uint64_t n = std::min<std::uint64_t>(chunk, stop - offset);
-            if (piece.added) {
-                sink({added_.data() + piece.start + offset, static_cast<std::size_t>(n)});
-            } else {
-                // Past the view's block cache, so a long pass does not push out what is shown.
-                buffer.resize(static_cast<std::size_t>(n));
-                file_->ReadAt(piece.start + offset, buffer.size(), buffer.data());
-                sink({buffer.data(), buffer.size()});
-            }
-            offset += n;
-            begin += n;
-        }
-    }
-}
-
 PieceSnapshot PieceTable::Snapshot() const {
     PieceSnapshot snapshot;
     snapshot.file_ = file_;
@@ -261,6 +234,7 @@ void PieceSnapshot::ForEachChunk(const std::function<void(std::string_view)>& si
             if (span.added) {
                 sink({added_.data() + span.start + offset, static_cast<std::size_t>(n)});
             } else {
+                // Past the view's block cache, so a long pass does not push out what is shown.
                 buffer.resize(static_cast<std::size_t>(n));
                 file_->ReadAt(span.start + offset, buffer.size(), buffer.data());
                 sink({buffer.data(), buffer.size()});

@@ -83,10 +83,7 @@ class PieceTable {
     std::string Read(std::uint64_t position, std::uint64_t size) const;
     // The same into out (size bytes), past the block cache: for long passes such as find.
     void ReadInto(std::uint64_t position, std::uint64_t size, char* out) const;
-    // Sends [begin, end) in order, in chunks of at most a file block: for save, print, find.
-    void ForEachChunk(std::uint64_t begin, std::uint64_t end,
-                      const std::function<void(std::string_view)>& sink) const;
-    // The text as it is now, for a pass on another thread.
+    // The text as it is now, for a long pass (save, print), also on another thread.
     PieceSnapshot Snapshot() const;
 
     // Edits; before is the selection to restore when the edit is undone.
