@@ -107,7 +107,7 @@ class Document : public QObject {
     // waits and ends it at once (before the window closes).
     void CancelConversion();
     void CancelAndWait();
-    // A conversion or export runs; any job runs (a save or print too).
+    // Converting: a conversion or export runs; Busy: any job runs, a save or print too.
     bool Converting() const;
     bool Busy() const { return job_ != nullptr; }
     const std::string& DisplayPath() const { return displayPath_; }
