@@ -411,7 +411,8 @@ TEST_F(DecodeViewTest, PrintsEveryLineAsShownOnPages) {
         if (!trimmed.isEmpty()) lines.append(trimmed);
     }
     // The tab a blank, the control byte in its column (its symbol where a font has one); the
-    // empty line leaves no text.
+    // empty line leaves no text. Every page begins with its header.
+    lines.removeIf([](const QString& line) { return line.startsWith("job "); });
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.front().startsWith("tab here ")) << lines.front().toStdString();
     EXPECT_TRUE(lines.front().endsWith(QString::fromUtf16(u" \u00e4")));
