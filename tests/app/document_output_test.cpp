@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "support/fake_conversion_host.h"
 #include "support/fake_document_view.h"
 #include "support/fake_prompts.h"
+#include "support/pdf_text.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 
@@ -243,13 +243,6 @@ struct PdfPrinter {
     }
     std::shared_ptr<QPrinter> printer;
 };
-
-QString PdfText(const std::string& pdf) {
-    QProcess process;
-    process.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // Printed on the worker into a work file that replaces the earlier printout at the end; the
 // job named by the trace's path, every page headed by its name; the bar page by page.

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -17,6 +16,7 @@
 #include "common/file_kind.h"
 #include "dialogs/find_dialog.h"
 #include "qt/qt_text.h"
+#include "support/pdf_text.h"
 #include "text/rtf_writer.h"
 
 namespace linkscribe::test {
@@ -129,14 +129,11 @@ TEST_F(LoadedViewTest, PrintsOneLineForEveryLine) {
     form->FilePrint();
     WaitForJob(*form);
     ASSERT_TRUE(prompts.errors.empty());
-    QProcess text;
-    text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
     // Every page's header, then its lines.
     const QRegularExpression header("^Untitled +page (\\d+) of (\\d+)$");
     QStringList printed;
     int headers = 0;
-    for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split('\n')) {
+    for (const QString& line : PdfText(pdf).split('\n')) {
         const QString trimmed = QString(line).remove('\f').trimmed();
         if (header.match(trimmed).hasMatch()) {
             ++headers;

@@ -16,6 +16,7 @@
 #include "dialogs/find_dialog.h"
 #include "dialogs/help_window.h"
 #include "dialogs/startup_dialog.h"
+#include "support/pdf_text.h"
 
 namespace linkscribe::test {
 namespace {
@@ -159,10 +160,7 @@ TEST_F(ToolsWindowTest, PrintPreviewShowsThePagesAndItsPrintPrintsThem) {
     EXPECT_EQ(prompts.printDialogs, 0);  // the preview's own print dialog chose the printer
     WaitForJob(*form);
     ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front().toStdString();
-    QProcess text;
-    text.start("pdftotext", {"-layout", QString::fromStdString(previewPdf), "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString header = QString::fromUtf8(text.readAllStandardOutput()).split('\n').front();
+    const QString header = PdfText(previewPdf).split('\n').front();
     EXPECT_EQ(header.simplified(), "call.trc page 1 of 1");
     EXPECT_EQ(PdfTitle(pdf), QString::fromStdString(trace));
     EXPECT_EQ(Child<QStatusBar>(*form, "StatusBar")->currentMessage(), "Printed 1 page");
