@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDockWidget>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -26,8 +24,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/call_flow_picture.h"
-#include "app/call_flow_view.h"
 #include "app/decode_view.h"
 #include "app/document.h"
 #include "app/filter_panel.h"
@@ -391,35 +387,6 @@ void MainWindow::createBottomPanel() {
     conversionFigures_ = new QLabel;
     conversionFigures_->setObjectName(QStringLiteral("ConversionFigures"));
     statusBar()->addPermanentWidget(conversionFigures_);
-}
-
-void MainWindow::createCallFlow() {
-    callFlowView_ = new CallFlowView;
-    callFlowDock_ = new QDockWidget(tr("Call Flow"), this);
-    callFlowDock_->setObjectName(QStringLiteral("CallFlowDock"));
-    callFlowDock_->setWidget(callFlowView_);
-    addDockWidget(Qt::RightDockWidgetArea, callFlowDock_);
-    callFlowDock_->hide();
-    callFlowAction_ = callFlowDock_->toggleViewAction();
-    callFlowAction_->setObjectName(QStringLiteral("CallFlowAction"));
-    callFlowAction_->setText(tr("Call F&low"));
-    callFlowAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    callFlowAction_->setToolTip(tr("The messages of the chosen call as a picture"));
-    viewMenu_->insertAction(viewMenu_->actions().value(1), callFlowAction_);
-    connect(frameList_, &FrameListPanel::callChanged, this, &MainWindow::UpdateCallFlow);
-    connect(frameList_, &FrameListPanel::callFlowWanted, this, &MainWindow::ShowCallFlow);
-    connect(callFlowView_, &CallFlowView::frameChosen, this,
-            [this](std::int32_t frame) { frameList_->GoToFrame(frame); });
-    connect(
-        frameList_->FrameView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex& current) {
-            if (!current.isValid()) return;
-            callFlowView_->SetChosenFrame(
-                frameList_->Frames().index(current.row(), FrameListModel::kNumber).data().toInt());
-        });
-    connect(callFlowView_, &CallFlowView::saveSvgWanted, this, [this] { SaveCallFlow(false); });
-    connect(callFlowView_, &CallFlowView::savePngWanted, this, [this] { SaveCallFlow(true); });
-    connect(callFlowView_, &CallFlowView::printWanted, this, &MainWindow::PrintCallFlow);
 }
 
 void MainWindow::createTabOrder() {
@@ -873,52 +840,6 @@ void MainWindow::FocusFrameFilter() {
     if (!frameListAction_->isChecked()) frameListAction_->setChecked(true);
     frameList_->FilterBox()->setFocus();
     frameList_->FilterBox()->selectAll();
-}
-
-// The call flow -------------------------------------------------------------------------
-
-void MainWindow::ShowCallFlow() {
-    UpdateCallFlow();
-    callFlowDock_->show();
-    callFlowDock_->raise();
-}
-
-void MainWindow::UpdateCallFlow() {
-    const std::optional<Call> call = frameList_->CurrentCall();
-    callFlowView_->SetFlow(call ? std::optional(frameList_->FlowOf(*call)) : std::nullopt);
-}
-
-void MainWindow::SaveCallFlow(bool png) {
-    if (!callFlowView_->HasFlow()) return;
-    const QString suffix = png ? QStringLiteral(".png") : QStringLiteral(".svg");
-    const QString filter = png ? tr("PNG picture (*.png)") : tr("SVG picture (*.svg)");
-    const QString proposed = QStringLiteral("call-") +
-                             QString::number(callFlowView_->Layout().arrows.empty()
-                                                 ? 0
-                                                 : callFlowView_->Layout().arrows.front().frame) +
-                             suffix;
-    QString chosen = prompts_.SaveFileName(this, {QString(), {filter}, proposed});
-    if (chosen.isEmpty()) return;
-    if (QFileInfo(chosen).suffix().isEmpty()) chosen += suffix;
-    const std::string path = PathFromQString(chosen);
-    Guarded([&] {
-        if (png) {
-            WriteCallFlowPng(callFlowView_->Layout(), path);
-        } else {
-            WriteCallFlowSvg(callFlowView_->Layout(), path);
-        }
-        statusBar()->showMessage(SavedMessage(path, WrittenSize(path)));
-    });
-}
-
-void MainWindow::PrintCallFlow() {
-    // The printer is the running print's until it has ended.
-    if (!callFlowView_->HasFlow() || document_->Busy()) return;
-    if (!prompts_.PrintDialog(this, *Printer())) return;
-    Guarded([this] {
-        linkscribe::PrintCallFlow(*printer_, callFlowView_->Layout(),
-                                  callFlowView_->Layout().title);
-    });
 }
 
 // The status bar ------------------------------------------------------------------------
