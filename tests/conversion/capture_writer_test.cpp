@@ -33,7 +33,11 @@ constexpr std::int64_t kAfterTheSamples = 1799053200;  // 2027-01-04 09:00:00 UT
 std::string UtcText(const CaptureStamp& stamp) {
     const std::time_t seconds = static_cast<std::time_t>(stamp.seconds);
     std::tm fields{};
+#ifdef _WIN32
+    gmtime_s(&fields, &seconds);
+#else
     gmtime_r(&seconds, &fields);
+#endif
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%06d", fields.tm_year + 1900,
                   fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec,

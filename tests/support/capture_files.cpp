@@ -152,11 +152,11 @@ void PcapngBuilder::PacketRest(std::string& body, std::uint64_t stamp, std::stri
     }
 }
 
-PcapngBuilder& PcapngBuilder::Packet(std::uint32_t interface, std::uint64_t stamp,
+PcapngBuilder& PcapngBuilder::Packet(std::uint32_t interfaceId, std::uint64_t stamp,
                                      std::string_view data, std::optional<std::uint32_t> flags,
                                      std::uint32_t originalLength) {
     std::string body;
-    Put32(body, interface);
+    Put32(body, interfaceId);
     PacketRest(body, stamp, data, flags, originalLength);
     Block(6, body);
     return *this;
@@ -170,11 +170,11 @@ PcapngBuilder& PcapngBuilder::SimplePacket(std::string_view data) {
     return *this;
 }
 
-PcapngBuilder& PcapngBuilder::ObsoletePacket(std::uint16_t interface, std::uint64_t stamp,
+PcapngBuilder& PcapngBuilder::ObsoletePacket(std::uint16_t interfaceId, std::uint64_t stamp,
                                              std::string_view data,
                                              std::optional<std::uint32_t> flags) {
     std::string body;
-    Put16(body, interface);
+    Put16(body, interfaceId);
     Put16(body, 0);  // drops
     PacketRest(body, stamp, data, flags, 0);
     Block(2, body);

@@ -27,11 +27,11 @@ class PcapngBuilder {
     // options: made by the option functions below, in this section's byte order.
     PcapngBuilder& Interface(int linkType, const std::string& options = {});
     // An enhanced packet block; stamp in the interface's units, flags as the epb_flags option.
-    PcapngBuilder& Packet(std::uint32_t interface, std::uint64_t stamp, std::string_view data,
+    PcapngBuilder& Packet(std::uint32_t interfaceId, std::uint64_t stamp, std::string_view data,
                           std::optional<std::uint32_t> flags = {},
                           std::uint32_t originalLength = 0);
     PcapngBuilder& SimplePacket(std::string_view data);
-    PcapngBuilder& ObsoletePacket(std::uint16_t interface, std::uint64_t stamp,
+    PcapngBuilder& ObsoletePacket(std::uint16_t interfaceId, std::uint64_t stamp,
                                   std::string_view data, std::optional<std::uint32_t> flags = {});
     // A block of a type that carries no packet (an interface statistics block).
     PcapngBuilder& Statistics();
