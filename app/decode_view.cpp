@@ -87,7 +87,7 @@ void DecodeView::Guarded(Action action) {
 void DecodeView::ReportFailure(const char* message) {
     if (failureReported_) return;
     failureReported_ = true;
-    emit readFailed(QString::fromLocal8Bit(message));
+    emit readFailed(ErrorToQString(message));
 }
 
 void DecodeView::Load(const std::string& path, FileBlocks::Options options) {

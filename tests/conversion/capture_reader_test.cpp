@@ -110,7 +110,7 @@ TEST(CaptureReader, StampsAsDateAndLocalTimeWithMicroseconds) {
               FrameBlock(OtherHeader(1, "01.01.1970 00:59:59.987654", ""), kUa));
 
     // The zone TZ names; summer time where it is summer.
-    test::ScopedTimeZone berlin("Europe/Berlin");
+    test::ScopedTimeZone berlin(test::kBerlinZone);
     const std::string summer =
         converter.Write(kLinkTypeLapd, {{Octets(kUa), 1782000000, 5}}, "summer.pcap");
     EXPECT_EQ(converter.Convert(path).substr(0, 50),

@@ -171,6 +171,8 @@ CaseRun ConvertCase(const Settings& settings, const fs::path& caseDir,
     ReplaceAll(stderrText, settings.sourceDir, "@SOURCE_DIR@");
     std::string output = fs::exists(actualOutput) ? ReadFileBytes(actualOutput) : "";
 #ifdef _WIN32
+    // Messages name paths with "\\" there; the expected files hold Linux's "/".
+    std::replace(stderrText.begin(), stderrText.end(), '\\', '/');
     // The tool's own lines end in CR LF there; the expected files hold Linux's LF.
     for (const std::string& arg : args) {
         if (arg == "--summary" || arg == "--calls") ReplaceAll(output, "\r\n", "\n");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -33,7 +34,14 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::File(std::string_view name) const {
+#ifdef _WIN32
+    // As the programs name files there: "\" between the folders.
+    std::string path = path_ + "\\" + std::string(name);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+#else
     return path_ + "/" + std::string(name);
+#endif
 }
 
 std::string TempDir::Write(std::string_view name, std::string_view bytes) const {

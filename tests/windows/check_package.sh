@@ -67,7 +67,7 @@ if [ -x "$linux" ]; then
     (cd "$work" && wine "$target_unix/linkscribe-convert.exe" -o installed.txt \
         "$target_unix/examples/rejected-call.trc") || fail "the installed converter failed"
     cmp -s "$work/linux" "$work/installed.txt" || fail "the installed converter decodes otherwise"
-    (cd "$work" && LINKSCRIBE_PRINT_AND_QUIT=1 QT_QPA_PLATFORM=offscreen \
+    (cd "$work" && LINKSCRIBE_PRINT_AND_QUIT=1 WINEQT_QPA_PLATFORM=offscreen \
         wine "$target_unix/linkscribe.exe" "$root/examples/rejected-call.trc" > printed) ||
         fail "the installed desktop program failed"
     tail -n +2 "$work/printed" | cmp -s "$work/linux" - ||
