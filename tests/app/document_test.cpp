@@ -18,6 +18,7 @@
 #include "common/paths.h"
 #include "qt/qt_text.h"
 #include "support/capture_files.h"
+#include "support/system_messages.h"
 #include "text/rtf_writer.h"
 
 namespace linkscribe::test {
@@ -200,8 +201,7 @@ TEST_F(DocumentTest, FailedSaveShowsTheErrorAndKeepsTheDocumentState) {
     prompts.saveAnswers = {Q(target)};
     form->FileSaveAs();
     ASSERT_EQ(prompts.errors.size(), 1u);
-    EXPECT_EQ(prompts.errors[0],
-              Q("Cannot create file '" + target + "': No such file or directory"));
+    EXPECT_EQ(prompts.errors[0], Q("Cannot create file '" + target + "': " + NoFolderReason()));
     EXPECT_TRUE(Modified());
     EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
 
@@ -405,8 +405,8 @@ TEST_F(DocumentTest, YesAtCloseWithoutASaveKeepsTheWindowOpen) {
     prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Yes};
     prompts.saveAnswers = {Q(target)};
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(prompts.errors, std::vector<QString>({Q("Cannot create file '" + target +
-                                                      "': No such file or directory")}));
+    EXPECT_EQ(prompts.errors, std::vector<QString>(
+                                  {Q("Cannot create file '" + target + "': " + NoFolderReason())}));
     EXPECT_EQ(ViewText(), "typed");
     EXPECT_EQ(prompts.saveQuestions,
               std::vector<QString>({"Save File 'Untitled'?", "Save File 'Untitled'?"}));
