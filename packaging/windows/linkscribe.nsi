@@ -2,7 +2,9 @@
 ; administrator rights, into the user's programs folder: there the program finds its scripts
 ; beside the executable and may write its settings. scripts/package-windows runs makensis as
 ;   makensis -DVERSION=1.74 -DSTAGE=<folder to install> -DFILES=<uninstall list> -DOUTFILE=<exe>
-Unicode true
+; A 64-bit installer for the 64-bit program: it needs no 32-bit Windows layer (WoW64), which
+; Wine without its 32-bit part lacks too, and sees the same registry and folders as the program.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 Name "LinkScribe ${VERSION}"
