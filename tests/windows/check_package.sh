@@ -64,6 +64,8 @@ for file in "${required[@]}"; do
     [ -f "$target_unix/$file" ] || fail "the installer did not install $file into $target"
 done
 [ -f "$target_unix/Uninstall.exe" ] || fail "no uninstaller installed"
+# Its icon, which the shortcut and the .trc files show: a group icon resource (type 14).
+wrestool -l "$target_unix/linkscribe.exe" | grep -q -- '--type=14' || fail "linkscribe.exe has no icon"
 [ -f "$start_menu" ] || fail "no Start menu entry $start_menu"
 registry 'HKCU\Software\Classes\.trc' | grep -q 'LinkScribe.Trace' || fail ".trc is not registered"
 registry 'HKCU\Software\Classes\LinkScribe.Trace\shell\open\command' |
