@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +128,13 @@ int main(int argc, char* argv[]) {
     // The installed desktop entry and its icon (share/icons/hicolor), where they are.
     QGuiApplication::setDesktopFileName(QStringLiteral("linkscribe"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("linkscribe")));
+    // Qt's own texts (its dialogs' standard buttons) in the user's language where Qt has them:
+    // the system's translations, on Windows those deployed beside the program (translations\).
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
 
     // Arguments as the bytes the process got (Qt's own options taken out by QApplication), so
     // file names reach the core unchanged; on Windows, where those are of the ANSI code page,

@@ -21,7 +21,7 @@ required=(
     linkscribe.exe linkscribe-convert.exe
     Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll Qt6Svg.dll
     platforms/qwindows.dll platforms/qoffscreen.dll imageformats/qsvg.dll
-    iconengines/qsvgicon.dll styles/qwindowsvistastyle.dll
+    iconengines/qsvgicon.dll styles/qwindowsvistastyle.dll translations/qtbase_de.qm
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
     ScriptFiles/StartScript.txt ISDNHelp.rtf ISDNlanguage.txt
     languages/de/ISDNlanguage.txt languages/en/ISDNlanguage.txt
