@@ -89,6 +89,25 @@ TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
     EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({"Save File 'Trace.sup'?"}));
 }
 
+// Names outside the ANSI code page of Windows: opened, converted, shown, saved and closed.
+TEST_F(DocumentTest, NamesOfAnyScriptOpenConvertAndSave) {
+    const std::string named = traces.Write("Прием/测试.trc", kTwoFrameTrace);
+    Open(named);
+    EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front().toStdString();
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("测试.sup  -  LinkScribe"));
+    EXPECT_EQ(form->CurrentDocument().DisplayPath(), traces.File("Прием/temp.dat"));
+    EXPECT_EQ(ViewText(), ReadFileBytes(traces.File("Прием/temp.dat")));
+    const std::string rtf = ExpectedRtf();
+    form->FileSave();
+    EXPECT_EQ(ReadFileBytes(traces.File("Прием/测试.sup")), rtf);
+    prompts.saveAnswers = {Q(traces.File("Прием/Ответ.rtf"))};
+    form->FileSaveAs();
+    EXPECT_EQ(ReadFileBytes(traces.File("Прием/Ответ.rtf")), rtf);
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(FileExists(traces.File("Прием/temp.dat")));
+}
+
 // Export to capture: the converted trace's frames that the filters keep now.
 TEST_F(DocumentTest, ExportCaptureWritesTheFramesTheFiltersKeepNow) {
     form->ExportCapture();  // no trace yet: nothing to ask
