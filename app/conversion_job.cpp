@@ -7,44 +7,8 @@
 
 namespace linkscribe {
 
-namespace {
-// The cancel flag of the pass that runs on this thread, if any.
-thread_local const std::atomic<bool>* tCancelled = nullptr;
-}  // namespace
-
-bool CurrentConversionCancelled() {
-    return tCancelled != nullptr && tCancelled->load();
-}
-
-// What the worker's pass sees of the window: progress and caption passed on, the filter
-// settings of the start, and the job's cancel.
-class ConversionJob::WorkerHost : public ConversionHost {
-  public:
-    explicit WorkerHost(ConversionHost& window)
-        : window_(window), settings_(window.ReadFilterSettings()) {}
-
-    void SetProgressRange(int minimum, int maximum) override {
-        window_.SetProgressRange(minimum, maximum);
-    }
-    void SetProgressPosition(int position) override { window_.SetProgressPosition(position); }
-    void SetProgressStep(int step) override { window_.SetProgressStep(step); }
-    void StepProgress() override { window_.StepProgress(); }
-    int ProgressPosition() const override { return window_.ProgressPosition(); }
-    void SetCaption(const std::string& text) override { window_.SetCaption(text); }
-    FilterSettings ReadFilterSettings() override { return settings_; }
-    bool CancelRequested() override {
-        return CurrentConversionCancelled() || window_.CancelRequested();
-    }
-
-  private:
-    ConversionHost& window_;
-    const FilterSettings settings_;
-};
-
 ConversionJob::ConversionJob(ConversionHost& host, std::string tracePath, Work work)
-    : host_(std::make_unique<WorkerHost>(host)),
-      tracePath_(std::move(tracePath)),
-      work_(std::move(work)) {}
+    : host_(host), tracePath_(std::move(tracePath)), work_(std::move(work)) {}
 
 void ConversionJob::Start() {
     worker_ = std::thread([this] { Run(); });
@@ -64,9 +28,8 @@ ConversionJob::Outcome ConversionJob::Result() const {
 }
 
 void ConversionJob::Run() {
-    tCancelled = &cancelled_;
     try {
-        result_ = work_(*host_);
+        result_ = work_(host_, stop_.get_token());
         outcome_ = Outcome::kDone;
     } catch (const ConversionCancelled&) {
         outcome_ = Outcome::kCancelled;
@@ -74,13 +37,12 @@ void ConversionJob::Run() {
         failure_ = error.what();
     } catch (const std::bad_alloc&) {
         // Out of memory on a huge trace ends this pass only.
-        failure_ = "Cannot convert '" + tracePath_ + "': out of memory";
+        failure_ = "Cannot convert '" + tracePath_ + "': " + kOutOfMemory;
     } catch (const std::exception& error) {
         // Nothing may leave the thread.
         failure_ = "Cannot convert '" + tracePath_ + "': " + error.what();
     }
     work_ = nullptr;  // its output closed before anyone deletes or renames it
-    tCancelled = nullptr;
     emit Finished();
 }
 
@@ -104,15 +66,17 @@ class IndexingSink : public ByteSink {
 }  // namespace
 
 ConversionJob::Work ConvertIntoFile(ScriptEngine& engine, std::string tracePath, FileSink output,
-                                    std::shared_ptr<LineIndex> index,
+                                    std::shared_ptr<LineIndex> index, const FrameFilter& filter,
                                     FrameObserver* decodedFrames) {
     // Shared, since a Work is copyable; the job's worker holds the last reference.
     auto file = std::make_shared<FileSink>(std::move(output));
-    return [&engine, tracePath = std::move(tracePath), file, index,
-            decodedFrames](ConversionHost& host) {
+    return [&engine, tracePath = std::move(tracePath), file, index, filter, decodedFrames](
+               ConversionHost& host, std::stop_token stop) {
         IndexingSink sink(*file);
         ConversionOptions options;
+        options.filter = filter;
         options.jobs = DefaultConversionJobs();
+        options.stop = std::move(stop);
         options.decodedFrames = decodedFrames;
         const ConversionResult result = ConvertTrace(host, engine, tracePath, sink, options);
         file->Close();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -17,22 +17,21 @@ namespace linkscribe {
 class ScriptEngine;
 
 // One pass over a trace on a worker thread: a conversion, or an export of its kept frames.
-// The worker reaches the window only through host (progress and caption, which must take them
-// from another thread) and the engine's notifier; it reads the filter settings as they were at
-// the start (the window disables the Filter panel meanwhile). Finished() comes from the worker
-// when it is done; the GUI thread then takes the outcome. Whatever runs on the worker sees a
-// cancel through CurrentConversionCancelled.
+// The worker reaches the window only through host (progress, which it must take from another
+// thread) and the engine's notifier; the options it converts with (the filters among them)
+// are made before it starts. Finished() comes from the worker when it is done; the GUI
+// thread then takes the outcome. Cancel is the job's one stop request: the work is handed
+// its token, and whatever else waits for the worker watches the same.
 class ConversionJob : public QObject {
     Q_OBJECT
   public:
     enum class Outcome { kDone, kFailed, kCancelled };
-    // What the worker runs, reporting to the host it is given. IoError fails the job,
-    // ConversionCancelled cancels it. The work, and whatever it holds (an output file), is
-    // gone before Finished() comes.
-    using Work = std::function<ConversionResult(ConversionHost& host)>;
+    // What the worker runs, reporting to the host it is given and heeding stop. IoError
+    // fails the job, ConversionCancelled cancels it. The work, and whatever it holds (an
+    // output file), is gone before Finished() comes.
+    using Work = std::function<ConversionResult(ConversionHost& host, std::stop_token stop)>;
 
-    // Reads the filter settings from host now, on the calling thread; tracePath names the
-    // trace in a message about an unexpected failure.
+    // tracePath names the trace in a message about an unexpected failure.
     ConversionJob(ConversionHost& host, std::string tracePath, Work work);
     // Starts the worker: after Finished() is connected, which may come at once.
     void Start();
@@ -42,8 +41,9 @@ class ConversionJob : public QObject {
     ConversionJob& operator=(const ConversionJob&) = delete;
 
     // Asks the worker to stop before its next frame.
-    void Cancel() { cancelled_.store(true); }
-    bool CancelRequested() const { return cancelled_.load(); }
+    void Cancel() { stop_.request_stop(); }
+    bool CancelRequested() const { return stop_.stop_requested(); }
+    std::stop_token StopToken() const { return stop_.get_token(); }
     // Waits until the worker is done (at once after Finished()).
     void Wait();
 
@@ -57,26 +57,23 @@ class ConversionJob : public QObject {
     void Finished();
 
   private:
-    class WorkerHost;
     void Run();
 
-    std::unique_ptr<WorkerHost> host_;
+    ConversionHost& host_;
     std::string tracePath_;
     Work work_;
     ConversionResult result_;
     Outcome outcome_ = Outcome::kFailed;
     std::string failure_;
-    std::atomic<bool> cancelled_{false};
+    std::stop_source stop_;
     std::thread worker_;
 };
 
-// The conversion of the trace into output, its line starts noted on the way (on a thread of
-// their own) into *index; decodedFrames, when given, is told of every frame on the worker.
+// The conversion of the trace into output with the filters of filter, its line starts noted
+// on the way (on a thread of their own) into *index; decodedFrames, when given, is told of
+// every frame on the worker.
 ConversionJob::Work ConvertIntoFile(ScriptEngine& engine, std::string tracePath, FileSink output,
-                                    std::shared_ptr<LineIndex> index,
+                                    std::shared_ptr<LineIndex> index, const FrameFilter& filter,
                                     FrameObserver* decodedFrames = nullptr);
-
-// True on a worker thread once its pass was cancelled; false on any other thread.
-bool CurrentConversionCancelled();
 
 }  // namespace linkscribe

@@ -101,8 +101,9 @@ std::string Document::OutputPathFor(const std::string& tracePath) {
 std::string Document::KeptInCacheMessage(const std::string& tracePath, const std::string& folder) {
     std::string shownFolder = folder;
     if (shownFolder.size() > 1 && IsFolderSeparator(shownFolder.back())) shownFolder.pop_back();
-    return "The folder of '" + FileNamePart(tracePath) +
-           "' is not writable: the decode is kept in '" + shownFolder + "'";
+    return PathFromQString(
+        tr("The folder of '%1' is not writable: the decode is kept in '%2'")
+            .arg(PathToQString(FileNamePart(tracePath)), PathToQString(shownFolder)));
 }
 
 bool Document::DisplayInCache() const {
@@ -173,11 +174,15 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
         StartJob(
             {JobKind::kConversion, path, nameBefore, index, inCache},
             ConvertIntoFile(engine_, path, FileSink(transientOutput_->Sink().Release(), outputName),
-                            index, decodedFrames_));
+                            index, CurrentFilter(), decodedFrames_));
     } catch (...) {
         DiscardTransientOutput();
         throw;
     }
+}
+
+FrameFilter Document::CurrentFilter() const {
+    return filterSettings_ ? FrameFilter(filterSettings_()) : FrameFilter();
 }
 
 void Document::DiscardTransientOutput() {
@@ -211,10 +216,23 @@ void Document::FinishConversion() {
     job->Wait();
     const JobEnd end = std::move(jobEnd_);
     const ConversionJob::Outcome outcome = job->Result();
-    // A conversion's output never became temp.dat; an export's capture went with its work.
+    // A conversion's output never became temp.dat; an export's capture goes with its end.
     if (outcome != ConversionJob::Outcome::kDone) DiscardTransientOutput();
+    // The capture is in place before the end is told, so what is told of it is true.
+    std::optional<std::string> captureFailure;
+    if (end.capture != nullptr && outcome == ConversionJob::Outcome::kDone) {
+        try {
+            end.capture->Finish();
+        } catch (const IoError& error) {
+            captureFailure = error.what();
+        }
+    }
+    lastJob_ = {
+        end.kind == JobKind::kExport, captureFailure ? ConversionJob::Outcome::kFailed : outcome,
+        job->Converted().framesFound, end.kind == JobKind::kExport ? exportPath_ : std::string()};
     emit ConversionEnded();  // the caption keeps the conversion's last count
     if (outcome == ConversionJob::Outcome::kFailed) emit Failed(job->FailureMessage());
+    if (captureFailure) emit Failed(*captureFailure);
     if (end.kind == JobKind::kExport || outcome == ConversionJob::Outcome::kCancelled) {
         SetDocumentName(end.nameBefore);  // the title again, over the caption's count
         return;
@@ -261,13 +279,22 @@ void Document::ShowConversion(const std::string& tracePath, LineIndex index,
     if (framesFound == 0) emit NoFramesFound(tracePath_);
 }
 
-void Document::FileOpen() {
-    static const QStringList kFilters = {
-        QStringLiteral("all files (*)"),       QStringLiteral("alz files (*.alz)"),
-        QStringLiteral("trace files (*.trc)"), QStringLiteral("text files (*.txt)"),
-        QStringLiteral("excel files (*.csv)"), QStringLiteral("capture files (*.pcap *.pcapng)"),
+QStringList Document::OpenFilters() {
+    // The traditional list first, "all files" preselected; then the kinds this program reads.
+    return {
+        tr("all files (*)"),
+        tr("alz files (*.alz)"),
+        tr("trace files (*.trc)"),
+        tr("text files (*.txt)"),
+        tr("excel files (*.csv)"),
+        tr("traces (*.trc *.log *.txt)"),
+        tr("captures (*.pcap *.pcapng *.cap)"),
     };
-    const QString chosen = prompts_.OpenFileName(dialogParent_, {openDialogFolder_, kFilters, {}});
+}
+
+void Document::FileOpen() {
+    const QString chosen =
+        prompts_.OpenFileName(dialogParent_, {openDialogFolder_, OpenFilters(), {}});
     if (chosen.isEmpty()) return;
     OpenChosenFile(PathFromQString(chosen));
 }
@@ -341,8 +368,7 @@ bool Document::FileSaveAs() {
 
 bool Document::FileSaveAs(const std::string& proposedName, const QString& folder) {
     const QString chosen = prompts_.SaveFileName(
-        dialogParent_,
-        {folder, {QStringLiteral("rich text format (*.rtf)")}, PathToQString(proposedName)});
+        dialogParent_, {folder, {tr("rich text format (*.rtf)")}, PathToQString(proposedName)});
     if (chosen.isEmpty()) return false;
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
@@ -358,18 +384,25 @@ bool Document::FileSaveAs(const std::string& proposedName, const QString& folder
 bool Document::ExportCapture() {
     if (Converting() || documentName_ == kUntitled || tracePath_.empty()) return false;
     const QString chosen = prompts_.SaveFileName(
-        dialogParent_, {saveDialogFolder_, {QStringLiteral("capture files (*.pcap)")}, {}});
+        dialogParent_, {saveDialogFolder_, {tr("capture files (*.pcap)")}, {}});
     if (chosen.isEmpty()) return false;
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
-    // Shared, since a Work is copyable; the job's worker holds the last reference.
+    // The worker writes the frames; the capture is put in place at the end, unless the
+    // export was cancelled before its end was taken (a cancel at once leaves the file as it
+    // was, however fast the worker).
     auto capture = std::make_shared<CaptureFile>(path, tracePath_);
-    StartJob({JobKind::kExport, tracePath_, documentName_, nullptr},
-             [&engine = engine_, trace = tracePath_, capture](ConversionHost& host) {
-                 const ConversionResult result =
-                     ReadKeptFrames(host, engine, trace, capture->Observer());
-                 capture->Finish();
-                 return result;
+    exportPath_ = path;
+    StartJob({.kind = JobKind::kExport,
+              .tracePath = tracePath_,
+              .nameBefore = documentName_,
+              .capture = capture},
+             [trace = tracePath_, capture, filter = CurrentFilter()](ConversionHost& host,
+                                                                     std::stop_token stop) {
+                 ConversionOptions options;
+                 options.filter = filter;
+                 options.stop = std::move(stop);
+                 return ReadKeptFrames(host, trace, capture->Sink(), options);
              });
     return true;
 }
@@ -384,6 +417,7 @@ void Document::OpenCommandLineTrace(const std::vector<std::string>& arguments) {
     const std::optional<std::string> trace = TraceArgument(arguments);
     if (!trace) return;
     if (FileExists(*trace)) {
+        openDialogFolder_ = FolderOf(PathToQString(*trace));
         OpenAndConvert(*trace);
         return;
     }

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ class QWidget;
 
 namespace linkscribe {
 
+class CaptureFile;
 class ConversionHost;
 class DocumentView;
 class ScriptEngine;
@@ -47,6 +50,11 @@ class Document : public QObject {
     void SetDocumentName(const std::string& name);
     // Told of every frame a conversion decodes, on its worker thread (none when null).
     void SetDecodedFrames(FrameObserver* decodedFrames) { decodedFrames_ = decodedFrames; }
+    // Where a conversion or export takes its filter settings from, when it starts (the
+    // program's defaults when not set).
+    void SetFilterSettings(std::function<FilterSettings()> settings) {
+        filterSettings_ = std::move(settings);
+    }
 
     // Starts the conversion of the trace file at path; its result is shown when it ends. What
     // is refused at once (the trace's name, the output that cannot be created) throws. Does
@@ -54,6 +62,12 @@ class Document : public QObject {
     void OpenAndConvert(const std::string& path);
     // Open: the open dialog, then the chosen file as OpenChosenFile takes it.
     void FileOpen();
+    // The open dialog's file types, "all files" first and preselected.
+    static QStringList OpenFilters();
+    // Where the open dialog starts: the folder of the trace last opened, or of the default
+    // folder of the startup settings at the first paint; folder until then.
+    void SetOpenDialogFolder(const QString& folder) { openDialogFolder_ = folder; }
+    const QString& OpenDialogFolder() const { return openDialogFolder_; }
     // A file chosen or dropped: the save prompt, then the conversion.
     void OpenChosenFile(const std::string& path);
     // The save prompt when the text is modified; false when the user cancels it.
@@ -90,6 +104,8 @@ class Document : public QObject {
     void CancelConversion();
     void CancelAndWait();
     bool Converting() const { return job_ != nullptr; }
+    // The running conversion's stop request (none without one).
+    std::stop_token StopToken() const { return job_ ? job_->StopToken() : std::stop_token(); }
     const std::string& DisplayPath() const { return displayPath_; }
     const std::string& DocumentName() const { return documentName_; }
     const std::string& TracePath() const { return tracePath_; }
@@ -99,6 +115,15 @@ class Document : public QObject {
     // trace's folder, its base name and ".##s". The file itself has a fresh name of that
     // base and extension, which becomes temp.dat.
     static std::string OutputPathFor(const std::string& tracePath);
+    // What the last conversion or export came to, from ConversionEnded on: for the status bar.
+    struct JobReport {
+        bool exported = false;  // an export to capture, not a conversion
+        ConversionJob::Outcome outcome = ConversionJob::Outcome::kDone;
+        std::int64_t framesFound = 0;  // frame-start lines the reader found
+        std::string exportPath;        // the capture an export wrote
+    };
+    const JobReport& LastJob() const { return lastJob_; }
+
     // The status text for a decode kept in folder, since the trace's folder is not writable.
     static std::string KeptInCacheMessage(const std::string& tracePath, const std::string& folder);
 
@@ -126,14 +151,16 @@ class Document : public QObject {
     // The decode is shown from the cache folder: the trace's folder takes no ".sup".
     bool DisplayInCache() const;
     // What the end of a job needs: what it was, its trace, the document name a cancel gives
-    // back, and the line index and place of a conversion's output.
+    // back, the line index and place of a conversion's output, and an export's capture.
     enum class JobKind { kConversion, kExport };
     struct JobEnd {
         JobKind kind = JobKind::kConversion;
         std::string tracePath;
         std::string nameBefore;
-        std::shared_ptr<LineIndex> index;
+        std::shared_ptr<LineIndex> index{};
         bool inCache = false;  // the output in the cache folder, not beside the trace
+        // Put in place once the export has ended and was not cancelled meanwhile.
+        std::shared_ptr<CaptureFile> capture{};
     };
     // OpenAndConvert; nameBefore is the document name a cancel gives back.
     void StartConversion(const std::string& path, const std::string& nameBefore);
@@ -156,6 +183,7 @@ class Document : public QObject {
     // temp.dat as the last resort of a fatal signal removes it, while it is this one.
     void RegisterDisplayFile(FileId made);
     void UnregisterDisplayFile();
+    FrameFilter CurrentFilter() const;
 
     ScriptEngine& engine_;
     ConversionHost& host_;
@@ -164,6 +192,7 @@ class Document : public QObject {
     QWidget* dialogParent_;
     language texts_;
     FrameObserver* decodedFrames_ = nullptr;
+    std::function<FilterSettings()> filterSettings_;
 
     std::string displayPath_;
     FileId displayId_;            // of the temp.dat this document made
@@ -180,6 +209,8 @@ class Document : public QObject {
     // The running conversion or export, and what it needs at its end.
     std::unique_ptr<ConversionJob> job_;
     JobEnd jobEnd_;
+    JobReport lastJob_;
+    std::string exportPath_;  // of the running export
     // A conversion's output under its fresh name, from its start until it is temp.dat.
     std::optional<TransientFile> transientOutput_;
 };

@@ -7,15 +7,15 @@
 #include "common/io_error.h"
 #include "common/paths.h"
 #include "common/transient_file.h"
+#include "conversion/frame_writer.h"
 
 namespace linkscribe {
 
 bool IsDecodedTextFile(const std::string& path) {
-    static constexpr std::string_view kDecodeStart = "\r\n_____[ ";
     // A device or FIFO never is one, and is not opened to find out.
     if (!IsRegularFile(path)) return false;
-    const std::string head = ReadWholeFile(path, kDecodeStart.size());
-    return head.empty() || head == kDecodeStart;
+    const std::string head = ReadWholeFile(path, DecodeStart().size());
+    return head.empty() || head == DecodeStart();
 }
 
 void ReplaceCheckedFile(const std::string& path, const std::function<void(ByteSink&)>& write) {

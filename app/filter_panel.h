@@ -2,7 +2,7 @@
 
 #include <QGroupBox>
 
-#include "conversion/conversion_host.h"
+#include "conversion/frame_filter.h"
 
 class QCheckBox;
 class QComboBox;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "calls/background_call_overview.h"
+#include "calls/filter_subjects.h"
+#include "calls/frame_fields.h"
 #include "calls/frame_table.h"
 #include "conversion/frame_record.h"
 #include "text/frame_row_colours.h"
@@ -17,9 +19,14 @@ namespace linkscribe {
 struct SharedFrameTable {
     mutable std::mutex mutex;
     FrameTable table;
-    // The colour role of each row, from its frame's fields; the problem detection may mark a
-    // row kProblem.
+    FrameFieldTable fields;  // row by row with the table
+    // The colour role of each row, from its frame's fields; a row a problem names is marked
+    // kProblem, and the kinds of its problems are kept, once the calls are known.
     std::deque<FrameRowRole> roles;
+    std::vector<ProblemKindSet> problems;  // by row; empty until then
+
+    // Marks the rows the problems of calls and interfaces name (their kinds by frame number).
+    void MarkProblems(const std::vector<ProblemKindSet>& byFrame);
 
     std::size_t Size() const {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -34,11 +41,11 @@ struct SharedFrameTable {
 class FrameListFeed : public FrameObserver {
   public:
     FrameListFeed() { Begin(); }
-    void Begin();
+    void Begin(OverviewOptions options = {});
     void FrameDecoded(const FrameRecord& frame) override;
 
     const std::shared_ptr<SharedFrameTable>& Table() const { return table_; }
-    std::vector<Call> TakeCalls() { return calls_->Finish(); }
+    CallStore TakeCalls() { return calls_->Finish(); }
 
   private:
     std::shared_ptr<SharedFrameTable> table_;

@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +21,7 @@
 #include "dialogs/about_box.h"
 #include "dialogs/help_window.h"
 #include "dialogs/startup_dialog.h"
+#include "qt/translations.h"
 #include "text/command_line.h"
 
 namespace {
@@ -92,18 +91,21 @@ class PrintedPrompts : public linkscribe::QtPrompts {
 // them. Exits the process for those two and for an unknown option.
 void ParseOptions(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main",
         "Decodes ISDN D-channel traces (Tevitel, Capidog and W@tchUSB text logs, pcap and "
         "pcapng captures of LAPD frames) with the script files of the program folder."));
     parser.addPositionalArgument(
         QStringLiteral("path:FOLDER"),
-        QStringLiteral("The program folder, holding ScriptFiles/ and ISDNlanguage.txt "
-                       "(default: the current directory when it holds ScriptFiles/, else "
-                       "the user's program folder)."),
+        QCoreApplication::translate("main",
+                                    "The program folder, holding ScriptFiles/ and "
+                                    "ISDNlanguage.txt (default: the current directory when it "
+                                    "holds ScriptFiles/, else the user's program folder)."),
         QStringLiteral("[path:FOLDER]"));
-    parser.addPositionalArgument(QStringLiteral("TRACE"),
-                                 QStringLiteral("The trace file converted at start."),
-                                 QStringLiteral("[TRACE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("TRACE"),
+        QCoreApplication::translate("main", "The trace file converted at start."),
+        QStringLiteral("[TRACE]"));
     parser.addHelpOption();
     parser.addVersionOption();
     if (!parser.parse(arguments)) {
@@ -128,13 +130,9 @@ int main(int argc, char* argv[]) {
     // The installed desktop entry and its icon (share/icons/hicolor), where they are.
     QGuiApplication::setDesktopFileName(QStringLiteral("linkscribe"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("linkscribe")));
-    // Qt's own texts (its dialogs' standard buttons) in the user's language where Qt has them:
-    // the system's translations, on Windows those deployed beside the program (translations\).
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTexts);
-    }
+    // The texts in the user's language from here on, --help included; the language file's
+    // texts still replace the menus' and hints'.
+    const linkscribe::Translations translations{QLocale()};
 
     // Arguments as the bytes the process got (Qt's own options taken out by QApplication), so
     // file names reach the core unchanged; on Windows, where those are of the ANSI code page,

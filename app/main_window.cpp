@@ -1,14 +1,18 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,10 +23,11 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/call_flow_picture.h"
+#include "app/call_flow_view.h"
 #include "app/decode_view.h"
 #include "app/document.h"
 #include "app/filter_panel.h"
@@ -30,6 +35,8 @@
 #include "app/frame_list_panel.h"
 #include "app/program_icons.h"
 #include "app/progress_presenter.h"
+#include "app/recent_files.h"
+#include "app/view_text.h"
 #include "common/file_kind.h"
 #include "common/io_error.h"
 #include "common/paths.h"
@@ -44,6 +51,7 @@
 #include "qt/qt_text.h"
 #include "qt/window_placement.h"
 #include "text/command_line.h"
+#include "text/find_step.h"
 
 namespace linkscribe {
 
@@ -73,6 +81,12 @@ const QString kPlacementKey = QStringLiteral("MainWindow/geometry");
 const QString kFrameListShownKey = QStringLiteral("MainWindow/frameList");
 const QString kFrameListSplitKey = QStringLiteral("MainWindow/frameListSplit");
 const QString kFrameListLayoutKey = QStringLiteral("MainWindow/frameListLayout");
+const QString kFrameListShareKey = QStringLiteral("MainWindow/frameListShare");
+const QString kFrameListColumnsKey = QStringLiteral("MainWindow/frameListColumns");
+const QString kDocksKey = QStringLiteral("MainWindow/docks");
+// The text and the list are never squeezed below these, in digits of the view's font.
+constexpr int kTextMinimumColumns = 40;
+constexpr int kListMinimumColumns = 30;
 
 QString ApplicationTitle() {
     return QGuiApplication::applicationDisplayName();
@@ -97,6 +111,7 @@ MainWindow::MainWindow(Prompts& prompts, std::vector<std::string> arguments, QWi
     createView();
     createFilterPanel();
     createBottomPanel();
+    createCallFlow();
     createTabOrder();
     createDocument();
     placeWindow();
@@ -114,35 +129,54 @@ void MainWindow::SetToolWindows(AboutBox* about, HelpWindow* help, StartupDialog
 }
 
 void MainWindow::createActions() {
-    openAction_ = MakeAction(this, "ffnen1", tr("&Open..."), Qt::Key_F2, tr("Open File"),
-                             ProgramIcon("open"));
-    saveAction_ = MakeAction(this, "Speichern1", tr("&Save"), Qt::Key_F3, tr("Save File"),
-                             ProgramIcon("save"));
-    saveAsAction_ = MakeAction(this, "Speichernunter1", tr("Save &As..."), Qt::Key_F4,
-                               tr("Save File As"), ProgramIcon("save-as"));
+    // Captions and hints that the language file's texts replace are not translated here.
+    openAction_ = MakeAction(this, "ffnen1", QStringLiteral("&Open..."), Qt::Key_F2,
+                             QStringLiteral("Open File"), ProgramIcon("open"));
+    saveAction_ = MakeAction(this, "Speichern1", QStringLiteral("&Save"), Qt::Key_F3,
+                             QStringLiteral("Save File"), ProgramIcon("save"));
+    saveAsAction_ = MakeAction(this, "Speichernunter1", QStringLiteral("Save &As..."), Qt::Key_F4,
+                               QStringLiteral("Save File As"), ProgramIcon("save-as"));
     exportCaptureAction_ = MakeAction(this, "ExportCapture", tr("E&xport to Capture..."), {},
                                       tr("The kept frames as a pcap capture, for Wireshark"));
     printAction_ =
-        MakeAction(this, "Drucken1", tr("&Print"), {}, tr("Print File"), ProgramIcon("print"));
+        MakeAction(this, "Drucken1", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                   QStringLiteral("Print File"), ProgramIcon("print"));
     printerSetupAction_ =
-        MakeAction(this, "Druckereinrichtung1", tr("Prin&ter Setup..."), {}, QString());
-    exitAction_ =
-        MakeAction(this, "Beenden1", tr("&Exit"), Qt::Key_Escape, tr("Exit"), ProgramIcon("exit"));
-    customizeAction_ = MakeAction(this, "Objekt1", tr("&Customize..."), {}, tr("Startup Settings"),
-                                  ProgramIcon("settings"));
-    findAction_ = MakeAction(this, "Suchen1", tr("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-                             QString(), ProgramIcon("find"));
-    helpAction_ =
-        MakeAction(this, "Hilfe", tr("&Help"), Qt::Key_F1, tr("Help"), ProgramIcon("help"));
-    aboutAction_ = MakeAction(this, "About", tr("&Info..."), {}, QString(), ProgramIcon("about"));
+        MakeAction(this, "Druckereinrichtung1", QStringLiteral("Prin&ter Setup..."), {}, QString());
+    exitAction_ = MakeAction(this, "Beenden1", QStringLiteral("&Exit"), Qt::Key_Escape,
+                             QStringLiteral("Exit"), ProgramIcon("exit"));
+    customizeAction_ = MakeAction(this, "Objekt1", QStringLiteral("&Customize..."), {},
+                                  QStringLiteral("Startup Settings"), ProgramIcon("settings"));
+    findAction_ = MakeAction(this, "Suchen1", QStringLiteral("&Find..."),
+                             QKeySequence(Qt::CTRL | Qt::Key_F), QString(), ProgramIcon("find"));
+    helpAction_ = MakeAction(this, "Hilfe", QStringLiteral("&Help"), Qt::Key_F1,
+                             QStringLiteral("Help"), ProgramIcon("help"));
+    aboutAction_ =
+        MakeAction(this, "About", QStringLiteral("&Info..."), {}, QString(), ProgramIcon("about"));
     frameListAction_ =
         MakeAction(this, "FrameListAction", tr("&Frame List"), QKeySequence(Qt::CTRL | Qt::Key_L),
                    tr("Frame List"), ProgramIcon("frame-list"));
     frameListAction_->setCheckable(true);
+    // F3 is Save: Find Next and Previous take Ctrl+F3 and Shift+F3, Enter in the find dialog.
+    findNextAction_ = MakeAction(this, "FindNextAction", tr("Find &Next"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_F3), tr("Find the next hit"));
+    findPreviousAction_ =
+        MakeAction(this, "FindPreviousAction", tr("Find Pre&vious"),
+                   QKeySequence(Qt::SHIFT | Qt::Key_F3), tr("Find the hit before"));
+    goToFrameAction_ = MakeAction(this, "GoToFrameAction", tr("&Go to Frame..."),
+                                  QKeySequence(Qt::CTRL | Qt::Key_G), tr("Go to a frame number"));
+    switchFocusAction_ = MakeAction(this, "SwitchFocusAction", tr("&Switch between List and Text"),
+                                    Qt::Key_F6, tr("From the frame list to the text and back"));
+    frameFilterAction_ =
+        MakeAction(this, "FrameFilterAction", tr("Filte&r Frames"),
+                   QKeySequence(Qt::CTRL | Qt::Key_Slash), tr("The frame list's filter box"));
     // Takes Esc from Exit while a conversion runs; the Start group's Cancel button says so.
     cancelAction_ = MakeAction(this, "CancelConversion", tr("Cancel"), {}, QString());
     cancelAction_->setEnabled(false);
     addAction(cancelAction_);
+    escapeGrace_.setSingleShot(true);
+    connect(&escapeGrace_, &QTimer::timeout, this,
+            [this] { exitAction_->setShortcut(QKeySequence(Qt::Key_Escape)); });
     // The Start button's key: its mnemonic is shared with the Start and Status groups.
     startAction_ = MakeAction(this, "StartAction", tr("&Start"), Qt::Key_F5, QString());
     addAction(startAction_);
@@ -159,15 +193,25 @@ void MainWindow::createActions() {
     connect(helpAction_, &QAction::triggered, this, &MainWindow::CallHelp);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::AboutClick);
     connect(frameListAction_, &QAction::toggled, this, &MainWindow::ShowFrameList);
+    connect(findNextAction_, &QAction::triggered, this, &MainWindow::FindForward);
+    connect(findPreviousAction_, &QAction::triggered, this, &MainWindow::FindBackward);
+    connect(goToFrameAction_, &QAction::triggered, this, &MainWindow::GoToFrame);
+    connect(switchFocusAction_, &QAction::triggered, this, &MainWindow::SwitchListAndText);
+    connect(frameFilterAction_, &QAction::triggered, this, &MainWindow::FocusFrameFilter);
     connect(cancelAction_, &QAction::triggered, this, &MainWindow::CancelClick);
     connect(startAction_, &QAction::triggered, this, &MainWindow::StartButtonClick);
 }
 
 void MainWindow::createMenus() {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    fileMenu_ = menuBar()->addMenu(tr("&File"));
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu_->setObjectName(QStringLiteral("Datei1"));
     fileMenu_->addAction(openAction_);
+    recentMenu_ = new RecentFilesMenu(fileMenu_);
+    fileMenu_->addMenu(recentMenu_);
+    connect(recentMenu_, &RecentFilesMenu::fileChosen, this, [this](const QString& path) {
+        Guarded([&] { document_->OpenChosenFile(PathFromQString(path)); });
+    });
     fileMenu_->addAction(saveAction_);
     fileMenu_->addAction(saveAsAction_);
     fileMenu_->addAction(exportCaptureAction_);
@@ -177,16 +221,23 @@ void MainWindow::createMenus() {
     AddSeparator(fileMenu_, "N1");
     fileMenu_->addAction(exitAction_);
 
-    optionsMenu_ = menuBar()->addMenu(tr("&Options"));
+    optionsMenu_ = menuBar()->addMenu(QStringLiteral("&Options"));
     optionsMenu_->setObjectName(QStringLiteral("Bearbeiten1"));
     optionsMenu_->addAction(customizeAction_);
     optionsMenu_->addAction(findAction_);
+    optionsMenu_->addAction(findNextAction_);
+    optionsMenu_->addAction(findPreviousAction_);
 
     viewMenu_ = menuBar()->addMenu(tr("&View"));
     viewMenu_->setObjectName(QStringLiteral("ViewMenu"));
     viewMenu_->addAction(frameListAction_);
+    // The call flow's action comes with its dock.
+    AddSeparator(viewMenu_, "ViewSeparator");
+    viewMenu_->addAction(goToFrameAction_);
+    viewMenu_->addAction(frameFilterAction_);
+    viewMenu_->addAction(switchFocusAction_);
 
-    helpMenu_ = menuBar()->addMenu(tr("&Help"));
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
     helpMenu_->setObjectName(QStringLiteral("Hilfe1"));
     helpMenu_->addAction(helpAction_);
     AddSeparator(helpMenu_, "N3");
@@ -240,7 +291,7 @@ void MainWindow::createView() {
         [this](const QString& message) { prompts_.CriticalError(this, message); },
         Qt::QueuedConnection);
 
-    frameList_ = new FrameListPanel;
+    frameList_ = new FrameListPanel(prompts_);
     frameList_->hide();
     frameList_->CallView()->setAccessibleName(tr("Call list"));
     frameList_->FrameView()->setAccessibleName(tr("Frame list"));
@@ -253,12 +304,21 @@ void MainWindow::createView() {
                 .arg(DecodeView::kFocusFrameWidth));
     }
     connect(frameList_, &FrameListPanel::frameChosen, this, &MainWindow::ShowFrameAt);
+    connect(frameList_, &FrameListPanel::textWanted, this, [this] { view_->setFocus(); });
+    // The list's row follows the caret wherever it goes: a binary search a move.
+    connect(view_, &DecodeView::selectionChanged, this, [this] {
+        if (!frameList_->isVisible()) return;
+        frameList_->FollowTextPosition(view_->Text().FileOffsetAt(view_->CaretPosition()));
+    });
     textSplitter_ = new QSplitter(Qt::Horizontal);
     textSplitter_->setObjectName(QStringLiteral("TextSplitter"));
     textSplitter_->setChildrenCollapsible(false);
     textSplitter_->addWidget(view_);
     textSplitter_->addWidget(frameList_);
     textSplitter_->setStretchFactor(0, 1);
+    textSplitter_->installEventFilter(this);
+    connect(textSplitter_, &QSplitter::splitterMoved, this,
+            [this] { frameListShare_ = CurrentFrameListShare(); });
 }
 
 void MainWindow::createFilterPanel() {
@@ -287,7 +347,7 @@ void MainWindow::createBottomPanel() {
     connect(startButton_, &QPushButton::clicked, this, &MainWindow::StartButtonClick);
     connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::CancelClick);
 
-    status_ = new QGroupBox(tr("&Status"));
+    status_ = new QGroupBox(QStringLiteral("&Status"));
     status_->setObjectName(QStringLiteral("Progress"));
     status_->setFixedHeight(Scaled(44, scale));
     progressBar_ = new QProgressBar(status_);
@@ -323,32 +383,73 @@ void MainWindow::createBottomPanel() {
     column->addWidget(bottom);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    conversionFigures_ = new QLabel;
+    conversionFigures_->setObjectName(QStringLiteral("ConversionFigures"));
+    statusBar()->addPermanentWidget(conversionFigures_);
+}
+
+void MainWindow::createCallFlow() {
+    callFlowView_ = new CallFlowView;
+    callFlowDock_ = new QDockWidget(tr("Call Flow"), this);
+    callFlowDock_->setObjectName(QStringLiteral("CallFlowDock"));
+    callFlowDock_->setWidget(callFlowView_);
+    addDockWidget(Qt::RightDockWidgetArea, callFlowDock_);
+    callFlowDock_->hide();
+    callFlowAction_ = callFlowDock_->toggleViewAction();
+    callFlowAction_->setObjectName(QStringLiteral("CallFlowAction"));
+    callFlowAction_->setText(tr("Call F&low"));
+    callFlowAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    callFlowAction_->setToolTip(tr("The messages of the chosen call as a picture"));
+    viewMenu_->insertAction(viewMenu_->actions().value(1), callFlowAction_);
+    connect(frameList_, &FrameListPanel::callChanged, this, &MainWindow::UpdateCallFlow);
+    connect(frameList_, &FrameListPanel::callFlowWanted, this, &MainWindow::ShowCallFlow);
+    connect(callFlowView_, &CallFlowView::frameChosen, this,
+            [this](std::int32_t frame) { frameList_->GoToFrame(frame); });
+    connect(
+        frameList_->FrameView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& current) {
+            if (!current.isValid()) return;
+            callFlowView_->SetChosenFrame(
+                frameList_->Frames().index(current.row(), FrameListModel::kNumber).data().toInt());
+        });
+    connect(callFlowView_, &CallFlowView::saveSvgWanted, this, [this] { SaveCallFlow(false); });
+    connect(callFlowView_, &CallFlowView::savePngWanted, this, [this] { SaveCallFlow(true); });
+    connect(callFlowView_, &CallFlowView::printWanted, this, &MainWindow::PrintCallFlow);
 }
 
 void MainWindow::createTabOrder() {
     // Tab goes round the text, the lists beside it, the filters and the Start group; the text
     // takes Tab itself and is left with Ctrl+Tab.
-    QList<QWidget*> order = {view_, frameList_->CallView(), frameList_->FrameView()};
+    QList<QWidget*> order = {view_, frameList_->FilterBox(), frameList_->CallView(),
+                             frameList_->FrameView()};
     order += filterPanel_->Controls();
     order += {startButton_, cancelButton_};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::createDocument() {
-    progress_ = std::make_unique<ProgressPresenter>(*progressBar_, *this, *filterPanel_);
+    progress_ = std::make_unique<ProgressPresenter>(*progressBar_, *this);
     document_ = std::make_unique<linkscribe::Document>(engine_, *progress_, *view_, prompts_, this);
     connect(document_.get(), &Document::NameChanged, this, &MainWindow::ShowDocumentName);
     document_->SetDecodedFrames(&frameList_->Feed());
+    document_->SetFilterSettings([this] { return filterPanel_->Settings(); });
     connect(document_.get(), &Document::ConversionStarted, this, [this] {
-        frameList_->ConversionStarted();
+        notifier_.WatchStop(document_->StopToken());
+        frameList_->ConversionStarted(filterPanel_->Settings());
         SetConverting(true);
     });
     connect(document_.get(), &Document::ConversionEnded, this, [this] {
         SetConverting(false);
         frameList_->ConversionEnded();
-        statusBar()->clearMessage();
+        ShowJobEnd();
     });
-    connect(document_.get(), &Document::DecodeShown, frameList_, &FrameListPanel::DecodeShown);
+    connect(document_.get(), &Document::DecodeShown, frameList_,
+            [this] { frameList_->DecodeShown(document_->TracePath()); });
+    connect(document_.get(), &Document::DecodeShown, this, &MainWindow::ShowConversionFigures);
+    connect(document_.get(), &Document::DecodeShown, this,
+            [this] { recentMenu_->Files().Add(PathToQString(document_->TracePath())); });
+    // Until a trace is opened, or the startup settings name a folder: the last run's trace's.
+    document_->SetOpenDialogFolder(recentMenu_->Files().LatestFolder());
     connect(document_.get(), &Document::DecodeShown, this,
             [this] { AddToStatus(ProgramFolderNotice()); });
     connect(progress_.get(), &ProgressPresenter::Shown, frameList_, &FrameListPanel::Refresh);
@@ -358,7 +459,8 @@ void MainWindow::createDocument() {
             [this](const std::string& text) { statusBar()->showMessage(PathToQString(text)); });
     connect(document_.get(), &Document::NoFramesFound, this, [this](const std::string& trace) {
         // Behind the cache notice, when the same decode had one.
-        AddToStatus(PathToQString(NoFramesMessage(FileNamePart(trace))));
+        AddToStatus(tr("No frames found in '%1': not a Tevitel, Capidog or W@tchUSB trace")
+                        .arg(PathToQString(FileNamePart(trace))));
     });
 }
 
@@ -372,21 +474,28 @@ QString MainWindow::ProgramFolderNotice() const {
     const std::string& folder = programFolders_.folder;
     const FileKind kind = folder.empty() ? FileKind::kFolder : KindOf(folder);
     if (kind == FileKind::kMissing) {
-        return PathToQString("The program folder '" + folder + "' does not exist");
+        return tr("The program folder '%1' does not exist").arg(PathToQString(folder));
     }
     if (kind != FileKind::kFolder) {
-        return PathToQString("The program folder '" + folder + "' is not a folder");
+        return tr("The program folder '%1' is not a folder").arg(PathToQString(folder));
     }
     if (const auto missing = MissingStartScript(programFolders_)) {
-        return PathToQString("No decoding scripts: '" + *missing + "' does not exist");
+        return tr("No decoding scripts: '%1' does not exist").arg(PathToQString(*missing));
     }
     return {};
 }
 
 void MainWindow::placeWindow() {
     const QSettings settings = UserSettings();
-    frameListSized_ = textSplitter_->restoreState(settings.value(kFrameListSplitKey).toByteArray());
+    bool shared = false;
+    const double share = settings.value(kFrameListShareKey).toDouble(&shared);
+    if (shared && share > 0 && share < 1) {
+        frameListShare_ = share;
+        frameListSized_ = true;
+    }
     frameList_->RestoreLayout(settings.value(kFrameListLayoutKey).toByteArray());
+    frameList_->RestoreColumns(settings.value(kFrameListColumnsKey).toByteArray());
+    restoreState(settings.value(kDocksKey).toByteArray());
     frameListAction_->setChecked(settings.value(kFrameListShownKey, false).toBool());
     if (RestorePlacement(*this, kPlacementKey)) return;
     // The first run: wide enough for a frame header and a decoded line, centred.
@@ -491,11 +600,15 @@ void MainWindow::FileOpen() {
 }
 
 void MainWindow::FileSave() {
-    Guarded([this] { document_->FileSave(); });
+    Guarded([this] {
+        if (document_->FileSave()) ShowWritten(document_->SavePath());
+    });
 }
 
 void MainWindow::FileSaveAs() {
-    Guarded([this] { document_->FileSaveAs(); });
+    Guarded([this] {
+        if (document_->FileSaveAs()) ShowWritten(document_->SavePath());
+    });
 }
 
 void MainWindow::ExportCapture() {
@@ -515,14 +628,19 @@ void MainWindow::SetConverting(bool converting) {
     for (QAction* action : {openAction_, saveAction_, saveAsAction_, exportCaptureAction_}) {
         action->setEnabled(!converting);
     }
+    recentMenu_->menuAction()->setEnabled(!converting);
     startButton_->setEnabled(!converting);
     startAction_->setEnabled(!converting);
     filterPanel_->setEnabled(!converting);
     view_->SetReadOnly(converting);
     cancelButton_->setEnabled(converting);
     cancelAction_->setEnabled(converting);
-    exitAction_->setShortcut(converting ? QKeySequence() : QKeySequence(Qt::Key_Escape));
     cancelAction_->setShortcut(converting ? QKeySequence(Qt::Key_Escape) : QKeySequence());
+    // An Esc meant for Cancel that comes just after the end must not close the window.
+    escapeGrace_.stop();
+    const bool grace = !converting && escapeGraceMs_ > 0;
+    exitAction_->setShortcut(converting || grace ? QKeySequence() : QKeySequence(Qt::Key_Escape));
+    if (grace) escapeGrace_.start(escapeGraceMs_);
 }
 
 void MainWindow::FileExit() {
@@ -549,8 +667,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             SavePlacement(*this, kPlacementKey);
             QSettings settings = UserSettings();
             settings.setValue(kFrameListShownKey, frameListAction_->isChecked());
-            settings.setValue(kFrameListSplitKey, textSplitter_->saveState());
+            if (frameList_->isVisible()) frameListShare_ = CurrentFrameListShare();
+            if (frameListSized_) settings.setValue(kFrameListShareKey, frameListShare_);
+            settings.remove(kFrameListSplitKey);  // the split in pixels of earlier versions
             settings.setValue(kFrameListLayoutKey, frameList_->SaveLayout());
+            settings.setValue(kFrameListColumnsKey, frameList_->SaveColumns());
+            settings.setValue(kDocksKey, saveState());
             return true;
         },
         [this](const std::string& message) { ShowError(message); });
@@ -601,23 +723,210 @@ void MainWindow::ShowFind() {
 
 void MainWindow::FindNext() {
     if (findDialog_ == nullptr) return;
-    const QString findText = findDialog_->FindText();
-    if (view_->FindNext(findDialog_->Options(), findText)) {
-        frameList_->FollowTextPosition(view_->Text().FileOffsetAt(view_->SelectionStart()));
+    Find(findDialog_->Backward());
+}
+
+void MainWindow::FindForward() {
+    Find(false);
+}
+
+void MainWindow::FindBackward() {
+    Find(true);
+}
+
+void MainWindow::Find(bool backward) {
+    // Nothing to find yet: the dialog, to type it.
+    if (findDialog_ == nullptr || findDialog_->FindText().isEmpty()) {
+        ShowFind();
         return;
     }
-    const QString notFound = TextToQString(languageTexts_[LanguageText::FindNotFoundEnd]);
-    prompts_.Information(findDialog_,
-                         QStringLiteral(" '") + findText + QStringLiteral("' ") + notFound);
+    const QString findText = findDialog_->FindText();
+    FindRequest request;
+    request.options = findDialog_->Options();
+    request.findText = BytesFromViewText(findText);
+    request.backward = backward;
+    request.wrap = findDialog_->Wrap();
+    const PieceTable& text = view_->Text();
+    std::optional<TextRanges> shown;
+    if (findDialog_->ShownFramesOnly()) {
+        if (const auto offsets = frameList_->ShownFrameOffsets()) {
+            shown.emplace();
+            for (const auto& [begin, end] : *offsets) {
+                shown->emplace_back(
+                    text.PositionOfFileOffset(begin),
+                    end == UINT64_MAX ? text.Size() : text.PositionOfFileOffset(end));
+            }
+        }
+    }
+    FindResult result;
+    Guarded([&] {
+        result = FindStep(text, view_->SelectionStart(), view_->SelectionEnd(), request,
+                          shown ? &*shown : nullptr);
+    });
+    if (result.hit.length != 0) {
+        const auto first = static_cast<std::uint64_t>(result.hit.position - 1);
+        view_->SetSelection(first, first + result.hit.length);
+        view_->CenterOnCaret();
+        frameList_->FollowTextPosition(text.FileOffsetAt(view_->SelectionStart()));
+        if (result.wrapped) {
+            statusBar()->showMessage(backward ? tr("Find went on from the end of the text")
+                                              : tr("Find went on from the top of the text"));
+        }
+        return;
+    }
+    // Down to the end the language file's words; up, or all around, our own.
+    const QString notFound = request.wrap ? tr("was not found.")
+                             : backward
+                                 ? tr("was not found between the start of the text and the cursor.")
+                                 : TextToQString(languageTexts_[LanguageText::FindNotFoundEnd]);
+    QWidget* parent = findDialog_->isVisible() ? static_cast<QWidget*>(findDialog_) : this;
+    prompts_.Information(parent, QStringLiteral(" '") + findText + QStringLiteral("' ") + notFound);
 }
 
 void MainWindow::ShowFrameList(bool shown) {
     frameList_->setVisible(shown);
-    if (!shown || frameListSized_) return;
-    // The first time: room for the list's columns, most of it still for the text.
-    frameListSized_ = true;
-    const int width = textSplitter_->width();
-    textSplitter_->setSizes({width * 3 / 5, width - width * 3 / 5});
+    if (!shown) return;
+    if (!frameListSized_) {
+        // The first time: room for the list's columns and some of the summary, most of it
+        // still for the text.
+        frameListSized_ = true;
+        const int width = std::max(1, textSplitter_->width());
+        frameListShare_ =
+            std::clamp(static_cast<double>(frameList_->PreferredWidth()) / width, 0.35, 0.55);
+    }
+    ApplyFrameListShare();
+    frameList_->FollowTextPosition(view_->Text().FileOffsetAt(view_->CaretPosition()));
+}
+
+double MainWindow::CurrentFrameListShare() const {
+    const QList<int> sizes = textSplitter_->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    return total > 0 ? static_cast<double>(sizes.value(1)) / total : frameListShare_;
+}
+
+void MainWindow::ApplyFrameListShare() {
+    if (!frameList_->isVisibleTo(this)) return;
+    const QList<int> sizes = textSplitter_->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0) return;
+    const int digit = QFontMetrics(view_->font()).horizontalAdvance(QLatin1Char('0'));
+    const int textMinimum = std::min(total / 2, kTextMinimumColumns * digit);
+    const int listMinimum = std::min(total / 2, kListMinimumColumns * digit);
+    const int list = std::clamp(static_cast<int>(std::lround(total * frameListShare_)), listMinimum,
+                                total - textMinimum);
+    if (sizes.value(1) != list) textSplitter_->setSizes({total - list, list});
+}
+
+void MainWindow::GoToFrame() {
+    const std::int32_t last = frameList_->LastFrameNumber();
+    if (last == 0) {
+        statusBar()->showMessage(tr("There is no frame to go to"));
+        return;
+    }
+    const QModelIndex current = frameList_->FrameView()->currentIndex();
+    const int proposed =
+        current.isValid()
+            ? frameList_->Frames().index(current.row(), FrameListModel::kNumber).data().toInt()
+            : 1;
+    const std::optional<int> number =
+        prompts_.AskNumber(this, tr("Go to frame number:"), proposed, 1, last);
+    if (number) frameList_->GoToFrame(*number);
+}
+
+void MainWindow::SwitchListAndText() {
+    const bool inList = frameList_->isAncestorOf(QApplication::focusWidget());
+    if (inList) {
+        view_->setFocus();
+        return;
+    }
+    if (!frameListAction_->isChecked()) frameListAction_->setChecked(true);
+    frameList_->FrameView()->setFocus();
+}
+
+void MainWindow::FocusFrameFilter() {
+    if (!frameListAction_->isChecked()) frameListAction_->setChecked(true);
+    frameList_->FilterBox()->setFocus();
+    frameList_->FilterBox()->selectAll();
+}
+
+// The call flow -------------------------------------------------------------------------
+
+void MainWindow::ShowCallFlow() {
+    UpdateCallFlow();
+    callFlowDock_->show();
+    callFlowDock_->raise();
+}
+
+void MainWindow::UpdateCallFlow() {
+    const std::optional<Call> call = frameList_->CurrentCall();
+    callFlowView_->SetFlow(call ? std::optional(frameList_->FlowOf(*call)) : std::nullopt);
+}
+
+void MainWindow::SaveCallFlow(bool png) {
+    if (!callFlowView_->HasFlow()) return;
+    const QString suffix = png ? QStringLiteral(".png") : QStringLiteral(".svg");
+    const QString filter = png ? tr("PNG picture (*.png)") : tr("SVG picture (*.svg)");
+    const QString proposed = QStringLiteral("call-") +
+                             QString::number(callFlowView_->Layout().arrows.empty()
+                                                 ? 0
+                                                 : callFlowView_->Layout().arrows.front().frame) +
+                             suffix;
+    QString chosen = prompts_.SaveFileName(this, {QString(), {filter}, proposed});
+    if (chosen.isEmpty()) return;
+    if (QFileInfo(chosen).suffix().isEmpty()) chosen += suffix;
+    const std::string path = PathFromQString(chosen);
+    Guarded([&] {
+        if (png) {
+            WriteCallFlowPng(callFlowView_->Layout(), path);
+        } else {
+            WriteCallFlowSvg(callFlowView_->Layout(), path);
+        }
+        ShowWritten(path);
+    });
+}
+
+void MainWindow::PrintCallFlow() {
+    if (!callFlowView_->HasFlow()) return;
+    if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    if (!prompts_.PrintDialog(this, *printer_)) return;
+    Guarded([this] {
+        linkscribe::PrintCallFlow(*printer_, callFlowView_->Layout(),
+                                  callFlowView_->Layout().title);
+    });
+}
+
+// The status bar ------------------------------------------------------------------------
+
+void MainWindow::ShowJobEnd() {
+    statusBar()->clearMessage();
+    const Document::JobReport& job = document_->LastJob();
+    if (job.outcome == ConversionJob::Outcome::kCancelled) {
+        progressBar_->setValue(0);
+        statusBar()->showMessage(job.exported ? tr("Export cancelled")
+                                              : tr("Conversion cancelled"));
+    } else if (job.exported && job.outcome == ConversionJob::Outcome::kDone) {
+        ShowWritten(job.exportPath, tr("Exported '%1' (%2)"));
+    }
+}
+
+void MainWindow::ShowConversionFigures() {
+    const QLocale locale;
+    const std::int64_t found = document_->LastJob().framesFound;
+    const int kept = static_cast<int>(frameList_->Frames().Table()->Size());
+    const int calls = frameList_->Calls().CallCount();
+    const QString read =
+        found == 1 ? tr("1 frame read")
+                   : tr("%1 frames read").arg(locale.toString(static_cast<qlonglong>(found)));
+    const QString callText = calls == 1 ? tr("1 call") : tr("%1 calls").arg(locale.toString(calls));
+    conversionFigures_->setText(tr("%1, %2 kept, %3").arg(read, locale.toString(kept), callText));
+}
+
+void MainWindow::ShowWritten(const std::string& path, const QString& words) {
+    const qint64 size = QFileInfo(PathToQString(path)).size();
+    statusBar()->showMessage(
+        (words.isEmpty() ? tr("Saved '%1' (%2)") : words)
+            .arg(PathToQString(FileNamePart(path)),
+                 QLocale().formattedDataSize(size, 1, QLocale::DataSizeSIFormat)));
 }
 
 void MainWindow::ShowFrameAt(std::uint64_t headerOffset) {
@@ -646,39 +955,13 @@ void MainWindow::AboutClick() {
     prompts_.ShowModal(*aboutBox_);
 }
 
-// Drag and drop ---------------------------------------------------------------------------
-
-bool MainWindow::TakeDroppedFile(QDropEvent* event, bool drop) {
-    if (document_->Converting()) return false;
-    const QMimeData* data = event->mimeData();
-    if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
-    const QUrl url = data->urls().first();
-    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) return false;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (drop) {
-        // Open after the drop has finished, so the source is not kept waiting on our boxes.
-        const std::string path = PathFromQString(url.toLocalFile());
-        QMetaObject::invokeMethod(
-            this, [this, path] { Guarded([&] { document_->OpenChosenFile(path); }); },
-            Qt::QueuedConnection);
-    }
-    return true;
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!TakeDroppedFile(event, false)) QMainWindow::dragEnterEvent(event);
-}
-
-void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (!TakeDroppedFile(event, false)) QMainWindow::dragMoveEvent(event);
-}
-
-void MainWindow::dropEvent(QDropEvent* event) {
-    if (!TakeDroppedFile(event, true)) QMainWindow::dropEvent(event);
-}
-
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The split follows the window in proportion, the text and the list kept readable.
+    if (watched == textSplitter_ && event->type() == QEvent::Resize) {
+        const bool handled = QMainWindow::eventFilter(watched, event);
+        QMetaObject::invokeMethod(this, &MainWindow::ApplyFrameListShare, Qt::QueuedConnection);
+        return handled;
+    }
     if (watched == view_->viewport()) {
         switch (event->type()) {
             case QEvent::DragEnter:

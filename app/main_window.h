@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,7 +13,9 @@
 #include "script/script_engine.h"
 
 class QAction;
+class QDockWidget;
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QPrinter;
 class QProgressBar;
@@ -23,6 +26,7 @@ class QToolBar;
 namespace linkscribe {
 
 class AboutBox;
+class CallFlowView;
 class DecodeView;
 class Document;
 class FilterPanel;
@@ -31,6 +35,7 @@ class FrameListPanel;
 class HelpWindow;
 class ProgressPresenter;
 class Prompts;
+class RecentFilesMenu;
 class StartupDialog;
 
 // The main window: builds the menus, the tool bar, the decode view and the bottom panels, and
@@ -57,8 +62,13 @@ class MainWindow : public QMainWindow {
     const std::string& InstalledFolder() const { return programFolders_.installed; }
     const language& LanguageTexts() const { return languageTexts_; }
     linkscribe::Document& CurrentDocument() { return *document_; }
+    RecentFilesMenu* RecentFiles() const { return recentMenu_; }
     DecodeView* View() const { return view_; }
     FrameListPanel* FrameList() const { return frameList_; }
+    CallFlowView* FlowView() const { return callFlowView_; }
+    // How long after a conversion has ended Esc does not close the window: the Esc meant for
+    // Cancel that came too late (1 s unless set).
+    void SetEscapeGrace(int milliseconds) { escapeGraceMs_ = milliseconds; }
 
   public slots:
     void FileOpen();
@@ -71,8 +81,18 @@ class MainWindow : public QMainWindow {
     void FilePrint();
     void FilePrinterSetup();
     void ShowFind();
+    // The find dialog's Find Next (in its direction); Find Next and Previous of the keys.
     void FindNext();
+    void FindForward();
+    void FindBackward();
     void ShowFrameList(bool shown);
+    void GoToFrame();
+    // F6: from the frame list to the text and back.
+    void SwitchListAndText();
+    void FocusFrameFilter();
+    void ShowCallFlow();
+    void SaveCallFlow(bool png);
+    void PrintCallFlow();
     void StartUpSet();
     void CallHelp();
     void AboutClick();
@@ -93,6 +113,7 @@ class MainWindow : public QMainWindow {
     void createView();
     void createFilterPanel();
     void createBottomPanel();
+    void createCallFlow();
     void createTabOrder();
     void createDocument();
     void placeWindow();
@@ -116,6 +137,17 @@ class MainWindow : public QMainWindow {
     QString ProgramFolderNotice() const;
     // What may be used while a conversion runs, and Esc as Cancel instead of Exit.
     void SetConverting(bool converting);
+    // One Find step with the find dialog's text and options.
+    void Find(bool backward);
+    // The text and the list's share of the split, from the share last left, within bounds.
+    void ApplyFrameListShare();
+    double CurrentFrameListShare() const;
+    // The status bar's words for the end of a conversion or export, and for a file written.
+    void ShowJobEnd();
+    void ShowConversionFigures();
+    // words: "Saved '%1' (%2)" unless given, %1 the file's name, %2 its size.
+    void ShowWritten(const std::string& path, const QString& words = {});
+    void UpdateCallFlow();
 
     Prompts& prompts_;
     std::vector<std::string> arguments_;
@@ -128,6 +160,12 @@ class MainWindow : public QMainWindow {
     FrameListPanel* frameList_ = nullptr;
     QSplitter* textSplitter_ = nullptr;  // the text beside the frame list
     bool frameListSized_ = false;        // the split was given or restored
+    double frameListShare_ = 0.4;        // of the split's width
+    QDockWidget* callFlowDock_ = nullptr;
+    CallFlowView* callFlowView_ = nullptr;
+    QLabel* conversionFigures_ = nullptr;  // the shown decode's frames and calls
+    int escapeGraceMs_ = 1000;
+    QTimer escapeGrace_;
     FilterPanel* filterPanel_ = nullptr;
     QGroupBox* status_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
@@ -149,6 +187,7 @@ class MainWindow : public QMainWindow {
     QMenu* optionsMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    RecentFilesMenu* recentMenu_ = nullptr;
     QAction* openAction_ = nullptr;
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
@@ -158,7 +197,13 @@ class MainWindow : public QMainWindow {
     QAction* exitAction_ = nullptr;
     QAction* customizeAction_ = nullptr;
     QAction* findAction_ = nullptr;
+    QAction* findNextAction_ = nullptr;
+    QAction* findPreviousAction_ = nullptr;
     QAction* frameListAction_ = nullptr;
+    QAction* callFlowAction_ = nullptr;
+    QAction* goToFrameAction_ = nullptr;
+    QAction* switchFocusAction_ = nullptr;
+    QAction* frameFilterAction_ = nullptr;
     QAction* helpAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* cancelAction_ = nullptr;  // Esc while a conversion runs

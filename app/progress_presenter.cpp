@@ -2,63 +2,35 @@
 
 #include <QProgressBar>
 #include <QWidget>
-
-#include "app/filter_panel.h"
-#include "qt/qt_text.h"
+#include <limits>
 
 namespace linkscribe {
 
 namespace {
 constexpr int kRepaintMs = 50;
-}
 
-ProgressPresenter::ProgressPresenter(QProgressBar& bar, QWidget& window, const FilterPanel& filters)
-    : bar_(bar), window_(window), filters_(filters) {
+// A count as a bar value: the bar holds an int, so a larger count stands at the largest.
+int BarValue(std::int64_t count) {
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    return static_cast<int>(count < 0 ? 0 : count > kMax ? kMax : count);
+}
+}  // namespace
+
+ProgressPresenter::ProgressPresenter(QProgressBar& bar, QWidget& window)
+    : bar_(bar), window_(window) {
     timer_.setInterval(kRepaintMs);
     connect(&timer_, &QTimer::timeout, this, &ProgressPresenter::ShowNow);
 }
 
-void ProgressPresenter::PublishBar() {
-    minimum_.store(progress_.Minimum(), std::memory_order_relaxed);
-    maximum_.store(progress_.Maximum(), std::memory_order_relaxed);
-    position_.store(progress_.Position(), std::memory_order_relaxed);
-}
-
-void ProgressPresenter::SetProgressRange(int minimum, int maximum) {
-    progress_.SetRange(minimum, maximum);
-    PublishBar();
-}
-
-void ProgressPresenter::SetProgressPosition(int position) {
-    progress_.SetPosition(position);
-    PublishBar();
-}
-
-void ProgressPresenter::SetProgressStep(int step) {
-    progress_.SetStep(step);
-}
-
-void ProgressPresenter::StepProgress() {
-    progress_.Step();
-    position_.store(progress_.Position(), std::memory_order_relaxed);
-}
-
-int ProgressPresenter::ProgressPosition() const {
-    return progress_.Position();
-}
-
-void ProgressPresenter::SetCaption(const std::string& text) {
-    const std::lock_guard<std::mutex> lock(captionMutex_);
-    caption_ = text;
-    captionPending_ = true;
-}
-
-FilterSettings ProgressPresenter::ReadFilterSettings() {
-    return filters_.Settings();
+void ProgressPresenter::ReportProgress(const ConversionProgress& progress) {
+    const std::lock_guard lock(mutex_);
+    report_ = progress;
+    reported_ = true;
 }
 
 void ProgressPresenter::SetLive(bool live) {
     if (live) {
+        captionFrames_ = 0;
         timer_.start();
     } else {
         timer_.stop();
@@ -67,18 +39,22 @@ void ProgressPresenter::SetLive(bool live) {
 }
 
 void ProgressPresenter::ShowNow() {
-    bar_.setRange(minimum_.load(std::memory_order_relaxed),
-                  maximum_.load(std::memory_order_relaxed));
-    bar_.setValue(position_.load(std::memory_order_relaxed));
-    emit Shown();
-    QString caption;
+    ConversionProgress report;
     {
-        const std::lock_guard<std::mutex> lock(captionMutex_);
-        if (!captionPending_) return;
-        caption = TextToQString(caption_);
-        captionPending_ = false;
+        const std::lock_guard lock(mutex_);
+        if (!reported_) {
+            emit Shown();
+            return;
+        }
+        report = report_;
+        reported_ = false;
     }
-    window_.setWindowTitle(caption);
+    bar_.setRange(0, BarValue(ExpectedLineCount(report)));
+    bar_.setValue(report.finished ? 0 : BarValue(report.framesFound));
+    emit Shown();
+    if (report.framesFound == captionFrames_) return;
+    captionFrames_ = report.framesFound;
+    window_.setWindowTitle(QString::number(report.framesFound));
 }
 
 }  // namespace linkscribe

@@ -2,42 +2,34 @@
 
 #include <QObject>
 #include <QTimer>
-#include <atomic>
+#include <cstdint>
 #include <mutex>
-#include <string>
 
 #include "conversion/conversion_host.h"
-#include "conversion/progress.h"
 
 class QProgressBar;
 class QWidget;
 
 namespace linkscribe {
 
-class FilterPanel;
-
-// The conversion host of the desktop program: the progress bar of the Status group, the
-// frame count in the window's caption, the Filter panel's settings. The conversion runs on a
-// worker thread and only notes its progress and caption here; while the presenter is live a
-// timer on the GUI thread shows them every 50 ms (a repaint per frame would cost more than
-// the conversion itself). No widget is touched off the GUI thread.
+// The conversion host of the desktop program: the progress bar of the Status group and the
+// frame count in the window's caption, built from the conversion's reports. The bar's range
+// is the trace's line count (while reading, as far as it can be told from the bytes read),
+// its value the frame-start lines found, and it goes back to 0 when the conversion has
+// finished; the caption shows the frames found and keeps the last count. The conversion
+// runs on a worker thread and only leaves its report here; while the presenter is live a
+// timer on the GUI thread shows it every 50 ms (a repaint per frame would cost more than the
+// conversion itself). No widget is touched off the GUI thread.
 class ProgressPresenter : public QObject, public ConversionHost {
     Q_OBJECT
   public:
-    ProgressPresenter(QProgressBar& bar, QWidget& window, const FilterPanel& filters);
+    ProgressPresenter(QProgressBar& bar, QWidget& window);
 
     // From the conversion's thread, one conversion at a time.
-    void SetProgressRange(int minimum, int maximum) override;
-    void SetProgressPosition(int position) override;
-    void SetProgressStep(int step) override;
-    void StepProgress() override;
-    int ProgressPosition() const override;
-    void SetCaption(const std::string& text) override;
-    // On the GUI thread: a conversion reads the settings once, at its start.
-    FilterSettings ReadFilterSettings() override;
+    void ReportProgress(const ConversionProgress& progress) override;
 
-    // On the GUI thread. Live while a conversion runs; at its end bar and caption are shown
-    // once more as the conversion left them.
+    // On the GUI thread. Live while a conversion runs (a conversion begins with it); at its
+    // end bar and caption are shown once more as the conversion left them.
     void SetLive(bool live);
     // Brings bar and caption up to date now: before a message box of the engine shows over
     // them.
@@ -49,19 +41,12 @@ class ProgressPresenter : public QObject, public ConversionHost {
     void Shown();
 
   private:
-    void PublishBar();
-
     QProgressBar& bar_;
     QWidget& window_;
-    const FilterPanel& filters_;
-    ProgressModel progress_;  // the conversion thread's
-    // What the GUI thread shows, as the conversion thread last left it.
-    std::atomic<int> minimum_{0};
-    std::atomic<int> maximum_{100};
-    std::atomic<int> position_{0};
-    std::mutex captionMutex_;
-    std::string caption_;
-    bool captionPending_ = false;
+    std::mutex mutex_;  // guards the report
+    ConversionProgress report_;
+    bool reported_ = false;           // a report came since the last one was shown
+    std::int64_t captionFrames_ = 0;  // the count the caption shows in this conversion
     QTimer timer_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -82,6 +83,15 @@ QString QtPrompts::ExistingFileName(QWidget* parent) {
     dialog.setSizeGripEnabled(true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+}
+
+std::optional<int> QtPrompts::AskNumber(QWidget* parent, const QString& label, int value,
+                                        int minimum, int maximum) {
+    bool accepted = false;
+    const int number =
+        QInputDialog::getInt(parent, BoxTitle(), label, value, minimum, maximum, 1, &accepted);
+    if (!accepted) return std::nullopt;
+    return number;
 }
 
 }  // namespace linkscribe

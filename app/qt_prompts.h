@@ -17,6 +17,8 @@ class QtPrompts : public Prompts {
     bool PrintDialog(QWidget* parent, QPrinter& printer) override;
     void PrinterSetupDialog(QWidget* parent, QPrinter& printer) override;
     void ShowModal(QDialog& window) override;
+    std::optional<int> AskNumber(QWidget* parent, const QString& label, int value, int minimum,
+                                 int maximum) override;
 };
 
 }  // namespace linkscribe

@@ -2,12 +2,11 @@
 
 #include <QThread>
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 
-#include "app/conversion_job.h"
+#include "common/text_file.h"
 #include "qt/qt_text.h"
 
 namespace linkscribe {
@@ -17,7 +16,7 @@ namespace {
 // A message handed to the GUI thread, and whether its box has been closed.
 struct PendingBox {
     std::mutex mutex;
-    std::condition_variable closed;
+    std::condition_variable_any closed;
     bool done = false;
     bool abandoned = false;  // the worker no longer waits: the conversion was cancelled
 };
@@ -50,20 +49,12 @@ void QtScriptNotifier::ShowInformation(const std::string& message) {
         },
         Qt::QueuedConnection);
     std::unique_lock<std::mutex> lock(box->mutex);
-    while (!box->done) {
-        if (CurrentConversionCancelled()) {
-            box->abandoned = true;
-            return;
-        }
-        box->closed.wait_for(lock, std::chrono::milliseconds(20));
-    }
+    if (!box->closed.wait(lock, stop_, [&] { return box->done; })) box->abandoned = true;
 }
 
 void QtScriptNotifier::Show(const std::string& message) {
     // The engine breaks its two-line messages with a CR.
-    QString text = TextToQString(message);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QChar(u'\r'), QChar(u'\n'));
+    const QString text = TextToQString(LfLineBreaks(message));
     if (beforeShow_) beforeShow_();
     prompts_.Information(parent_, text);
 }

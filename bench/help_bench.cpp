@@ -36,6 +36,9 @@ class NoPrompts : public Prompts {
     bool PrintDialog(QWidget*, QPrinter&) override { return false; }
     void PrinterSetupDialog(QWidget*, QPrinter&) override {}
     void ShowModal(QDialog&) override {}
+    std::optional<int> AskNumber(QWidget*, const QString&, int, int, int) override {
+        return std::nullopt;
+    }
     bool failed = false;
 };
 

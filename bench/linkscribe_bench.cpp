@@ -6,8 +6,10 @@
 //   linkscribe-bench [--frames 10000,100000,1000000] [--formats tevitel,capidog,watchusb]
 //                    [--cli PATH] [--program-folder DIR] [--work DIR] [--no-tshark]
 //                    [--jobs 1,2,4,8,all] [--jobs-frames 1000000] [--memory-frames 10000000]
+//                    [--calls-frames 1000000] (--calls against --summary; 0: not measured)
 //                    [--repeat N]   (each figure the best of N runs, 3 by default)
 //   linkscribe-bench generate FORMAT FRAMES TRACE [HEXDUMP]
+//   linkscribe-bench generate-calls FORMAT FRAMES TRACE   (short calls one after the other)
 // Every file of a run is made in a folder of its own inside the work folder, removed however
 // the run ends: finished, failed, stopped by a signal or cut off by a closed pipe.
 #include <signal.h>
@@ -31,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/calls_figures.h"
 #include "bench/child_runs.h"
 #include "bench/jobs_figures.h"
 #include "bench/trace_generator.h"
@@ -175,11 +178,12 @@ std::string TracePath(const std::string& work, Format format, std::uint64_t fram
 }
 
 TraceStats Generate(Format format, std::uint64_t frames, const std::string& trace,
-                    const std::string* hexDump) {
+                    const std::string* hexDump, TraceKind kind = TraceKind::kMix) {
     std::ofstream out(trace, std::ios::binary | std::ios::trunc);
     std::ofstream dump;
     if (hexDump != nullptr) dump.open(*hexDump, std::ios::trunc);
-    const TraceStats stats = WriteTrace(format, frames, kSeed, out, hexDump ? &dump : nullptr);
+    const TraceStats stats =
+        WriteTrace(format, frames, kSeed, out, hexDump ? &dump : nullptr, kind);
     out.close();
     if (!out) std::fprintf(stderr, "bench: cannot write %s\n", trace.c_str());
     return stats;
@@ -280,19 +284,25 @@ void PrintJobsTargets(const JobsSettings& settings, const JobsFigures& figures) 
 int GenerateCommand(int argc, char** argv) {
     Format format;
     if (argc < 5 || !ParseFormat(argv[2], format)) {
-        std::fprintf(stderr, "usage: linkscribe-bench generate FORMAT FRAMES TRACE [HEXDUMP]\n");
+        std::fprintf(stderr,
+                     "usage: linkscribe-bench generate|generate-calls FORMAT FRAMES TRACE "
+                     "[HEXDUMP]\n");
         return 2;
     }
     const std::string dump = argc > 5 ? argv[5] : "";
+    const TraceKind kind =
+        std::string(argv[1]) == "generate-calls" ? TraceKind::kCalls : TraceKind::kMix;
     const TraceStats stats =
-        Generate(format, std::stoull(argv[3]), argv[4], argc > 5 ? &dump : nullptr);
+        Generate(format, std::stoull(argv[3]), argv[4], argc > 5 ? &dump : nullptr, kind);
     std::printf("%llu frames, %llu octets\n", static_cast<unsigned long long>(stats.frames),
                 static_cast<unsigned long long>(stats.octets));
     return 0;
 }
 
 int Main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "generate") return GenerateCommand(argc, argv);
+    if (argc > 1 &&
+        (std::string(argv[1]) == "generate" || std::string(argv[1]) == "generate-calls"))
+        return GenerateCommand(argc, argv);
     std::vector<std::string> frameCounts = {"10000", "100000", "1000000"};
     std::vector<std::string> formatNames = {"tevitel", "capidog", "watchusb"};
     std::string cli = LINKSCRIBE_BENCH_CLI;
@@ -304,6 +314,7 @@ int Main(int argc, char** argv) {
     bool tshark = true;
     int repeat = 3;
     JobsSettings jobs;
+    CallsSettings callsSettings;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -339,6 +350,8 @@ int Main(int argc, char** argv) {
             jobs.frames = std::stoull(value());
         } else if (arg == "--memory-frames") {
             jobs.memoryFrames = std::stoull(value());
+        } else if (arg == "--calls-frames") {
+            callsSettings.frames = std::stoull(value());
         } else {
             std::fprintf(stderr,
                          "bench: unknown argument %s\nTry 'linkscribe-bench --help' for more "
@@ -484,6 +497,15 @@ int Main(int argc, char** argv) {
     JobsFigures figures;
     if (!jobs.jobs.empty() && jobs.frames > 0 && !RunJobsFigures(jobs, figures)) {
         std::fprintf(stderr, "bench: a conversion on several jobs failed\n");
+        return 1;
+    }
+    callsSettings.cli = cli;
+    callsSettings.programFolder = programFolder;
+    callsSettings.work = work;
+    callsSettings.repeat = repeat;
+    callsSettings.seed = kSeed;
+    if (!RunCallsFigures(callsSettings)) {
+        std::fprintf(stderr, "bench: a conversion with --summary or --calls failed\n");
         return 1;
     }
     PrintTargets(results, worstScaling, worstTsharkRatio);

@@ -156,6 +156,61 @@ Frame FrameMix::Next() {
     return frame;
 }
 
+Frame CallFlowMix::Next() {
+    constexpr std::size_t kMostOpen = 30;  // B channels of a primary-rate line
+    if (open_.empty() || (open_.size() < kMostOpen && mix_.Random(4) == 0)) {
+        nextReference_ = static_cast<std::uint16_t>(nextReference_ % 32767 + 1);
+        open_.push_back({nextReference_, 0, mix_.Random(5) == 0});
+    }
+    const std::size_t at = mix_.Random(static_cast<std::uint32_t>(open_.size()));
+    OpenCall& call = open_[at];
+    // Q.931 messages of the flow and the side that sends them; the user chose the reference.
+    struct Step {
+        bool fromNetwork;
+        std::initializer_list<std::uint8_t> body;
+    };
+    static const Step kAnswered[] = {
+        {false,
+         {0x05, 0x04, 0x03, 0x80, 0x90, 0xa3, 0x18, 0x03, 0xa1, 0x83, 0x81, 0x70, 0x05, 0x80, '0',
+          '3', '0', '1', 0xa1}},
+        {true, {0x02, 0x18, 0x03, 0xa9, 0x83, 0x81}},
+        {true, {0x01}},
+        {true, {0x07}},
+        {false, {0x0f}},
+        {false, {0x45, 0x08, 0x02, 0x80, 0x90}},
+        {true, {0x4d}},
+        {false, {0x5a}},
+    };
+    static const Step kBusy[] = {
+        kAnswered[0],    kAnswered[1],   {true, {0x45, 0x08, 0x02, 0x82, 0x91}},
+        {false, {0x4d}}, {true, {0x5a}},
+    };
+    const Step& step = call.busy ? kBusy[call.step] : kAnswered[call.step];
+    Frame frame;
+    frame.fromNetwork = step.fromNetwork;
+    const int side = frame.fromNetwork ? 1 : 0;
+    // Q.921 3.3.2: an I frame is a command, C/R 1 from the network.
+    frame.octets = {static_cast<std::uint8_t>(frame.fromNetwork ? 0x02 : 0x00), 0x01};
+    const std::uint8_t ns = sendSequence_[side];
+    // N(R) 85 would put aa in the fourth octet, which Tevitel readers drop (see FrameMix).
+    sendSequence_[side] = static_cast<std::uint8_t>(ns == 84 ? 86 : (ns + 1) % 128);
+    frame.octets.push_back(static_cast<std::uint8_t>(ns << 1));
+    frame.octets.push_back(static_cast<std::uint8_t>(sendSequence_[1 - side] << 1));
+    // Q.931 4.3: two octets of call reference, the flag set by the side that did not choose it.
+    frame.octets.insert(
+        frame.octets.end(),
+        {0x08, 0x02,
+         static_cast<std::uint8_t>((frame.fromNetwork ? 0x80 : 0) | call.reference >> 8),
+         static_cast<std::uint8_t>(call.reference & 0xff)});
+    frame.octets.insert(frame.octets.end(), step.body.begin(), step.body.end());
+    const std::size_t steps = call.busy ? std::size(kBusy) : std::size(kAnswered);
+    if (++call.step == steps) {
+        open_[at] = open_.back();
+        open_.pop_back();
+    }
+    return frame;
+}
+
 namespace {
 
 void AppendOctet(std::string& line, std::uint8_t octet) {
@@ -235,15 +290,16 @@ void WatchUsbFrame(std::string& out, const Frame& frame, std::uint64_t milliseco
 }  // namespace
 
 TraceStats WriteTrace(Format format, std::uint64_t frames, std::uint64_t seed, std::ostream& trace,
-                      std::ostream* hexDump) {
+                      std::ostream* hexDump, TraceKind kind) {
     FrameMix mix(seed);
+    CallFlowMix calls(seed);
     TraceStats stats;
     std::string out;
     std::string dump;
     if (format == Format::kWatchUsb) out += "--------- W@tchUSB D-channel trace ---------\r\n";
     std::uint64_t milliseconds = 36'000'000;
     for (std::uint64_t n = 0; n < frames; ++n) {
-        const Frame frame = mix.Next();
+        const Frame frame = kind == TraceKind::kCalls ? calls.Next() : mix.Next();
         milliseconds += 1 + n % 37;
         switch (format) {
             case Format::kTevitel:

@@ -3,10 +3,12 @@
 // converted, shown and idle; the GUI thread's longest pause meanwhile; peak resident memory;
 // then Ctrl+End, Page Down, Find of the last frame's header and typing at the end. The frame
 // list is shown beside the text: how far it had filled while converting, how long after the
-// conversion it was complete, and how long choosing its last row takes to show that frame.
+// conversion it was complete, how long choosing its last row takes to show that frame, and
+// how long sorting it by a column and filtering it block the GUI thread.
 //   linkscribe-view-bench [TRACE] [--frames N] [--program-folder DIR] [--no-cli]
 // Without TRACE a Tevitel trace of --frames frames (1,000,000 by default, about 20 million
-// decoded lines) is generated. Both conversions use the default filter settings.
+// decoded lines) is generated. Both conversions use the default filter settings. Offscreen
+// unless QT_QPA_PLATFORM names another platform: bench/view_bench_x11.sh runs it on X11 (Xvfb).
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +104,9 @@ class NoPrompts : public Prompts {
     void PrinterSetupDialog(QWidget*, QPrinter&) override {}
     void ShowModal(QDialog&) override {}
     QString ExistingFileName(QWidget*) override { return {}; }
+    std::optional<int> AskNumber(QWidget*, const QString&, int, int, int) override {
+        return std::nullopt;
+    }
     bool failed = false;
 };
 
@@ -290,7 +297,7 @@ int Main(int argc, char** argv) {
     std::printf(
         "view: frame list %d rows (%d while converting), %.1f MB, %d calls, complete "
         "%.0f ms after the conversion\n",
-        listRows, rowsWhileConverting, listTableMegabytes, frameList.Calls().rowCount() - 1,
+        listRows, rowsWhileConverting, listTableMegabytes, frameList.Calls().CallCount(),
         listCompleteMs);
 
     Stopwatch stopwatch(view, watch);
@@ -352,6 +359,56 @@ int Main(int argc, char** argv) {
     const double saveMs = MsSince(saveStart);
     const double savedMegabytes = static_cast<double>(std::filesystem::file_size(saved)) / 1e6;
     std::filesystem::remove(saved);
+
+    // The list as a packet list: a click on a header sorts, the filter box filters; each runs on
+    // the GUI thread from its event to the list's next paint, the chosen row kept.
+    const auto chosenRow = static_cast<std::size_t>(listRows / 2);
+    frameView.setCurrentIndex(frameList.Frames().index(listRows / 2, 0));
+    QHeaderView& columns = *frameView.horizontalHeader();
+    QLineEdit& filterBox = *frameList.FilterBox();
+    struct ListStep {
+        const char* name;
+        std::function<void()> step;
+        double blockMs = 0;  // the step's own handling
+        double shownMs = 0;  // until the list has painted
+        int rows = 0;
+    };
+    ListStep listSteps[] = {
+        {"sort by summary",
+         [&] { columns.setSortIndicator(FrameListModel::kSummary, Qt::AscendingOrder); }},
+        {"sort by summary, descending",
+         [&] { columns.setSortIndicator(FrameListModel::kSummary, Qt::DescendingOrder); }},
+        {"sort by TEI",
+         [&] { columns.setSortIndicator(FrameListModel::kTei, Qt::AscendingOrder); }},
+        {"filter by a word (sorted)", [&] { filterBox.setText(QStringLiteral("clearing")); }},
+        {"sort back to frame order (filtered)",
+         [&] { columns.setSortIndicator(FrameListModel::kNumber, Qt::AscendingOrder); }},
+        {"filter by a field", [&] { filterBox.setText(QStringLiteral("cause:16")); }},
+        {"filter by a message and a TEI",
+         [&] { filterBox.setText(QStringLiteral("SETUP tei:65")); }},
+        {"filter cleared", [&] { filterBox.clear(); }},
+    };
+    bool keptChosen = true;
+    bool stillChosen = true;
+    for (ListStep& s : listSteps) {
+        listWatch.painted = false;
+        const auto stepStart = Clock::now();
+        s.step();
+        s.blockMs = MsSince(stepStart);
+        frameView.viewport()->update();
+        while (!listWatch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        s.shownMs = MsSince(stepStart);
+        s.rows = frameList.Frames().rowCount();
+        // The chosen frame is chosen still wherever the list shows it.
+        const QModelIndex current = frameView.currentIndex();
+        const int shownAt = frameList.Frames().ModelRow(chosenRow);
+        if (stillChosen && shownAt >= 0 && shownAt != current.row()) keptChosen = false;
+        if (shownAt < 0) stillChosen = false;  // filtered out: no frame to keep from here on
+    }
+    const bool backInOrder = frameList.Frames().rowCount() == listRows &&
+                             frameList.Frames().index(0, 0).data().toInt() == 1;
+    double longestListBlock = 0;
+    for (const ListStep& s : listSteps) longestListBlock = std::max(longestListBlock, s.blockMs);
     const double peak = StatusMegabytes("VmHWM");
 
     std::printf(
@@ -361,6 +418,12 @@ int Main(int argc, char** argv) {
     std::printf("view: resident %.0f MB when shown, peak %.0f MB then and %.0f MB at the end\n",
                 residentShown, peakShown, peak);
     std::printf("view: Save as RTF %.0f MB in %.2f s\n", savedMegabytes, saveMs / 1000);
+    std::printf("view: frame list fields %.1f MB beside its table\n",
+                static_cast<double>(frameList.Frames().Table()->fields.BytesHeld()) / 1e6);
+    for (const ListStep& s : listSteps) {
+        std::printf("view: %-40s %8.1f ms on the GUI thread, %8.1f ms until painted, %d rows\n",
+                    s.name, s.blockMs, s.shownMs, s.rows);
+    }
     std::printf("%-52s %12s %12s %s\n", "figure (targets for 1,000,000 frames)", "measured",
                 "target", "");
     if (withCli) {
@@ -368,6 +431,12 @@ int Main(int argc, char** argv) {
         std::printf("%-52s %10.2f s %10.2f s %s\n", "converted, shown and idle (1.5 x CLI + 1 s)",
                     idleMs / 1000, limit, Verdict(idleMs / 1000 <= limit));
     }
+    // The window idle with the decode shown: what the process holds however long it stays open.
+    std::printf(
+        "%-52s %9.0f MB %9.0f MB %s\n",
+        ("peak memory, shown and idle (" + QGuiApplication::platformName().toStdString() + ")")
+            .c_str(),
+        peakShown, 600.0, Verdict(peakShown < 600));
     std::printf("%-52s %9.0f MB %9.0f MB %s\n", "peak resident memory", peak, 600.0,
                 Verdict(peak < 600));
     std::printf("%-52s %9.1f ms %9.0f ms %s\n", "Ctrl+End", ctrlEnd, 1000.0,
@@ -384,6 +453,9 @@ int Main(int argc, char** argv) {
                 typingTotal / kKeys, 50.0, Verdict(typingTotal / kKeys < 50 && typed));
     std::printf("%-52s %9.2f ms %9.0f ms %s\n", "typing at the end (worst key)", typingWorst, 50.0,
                 Verdict(typingWorst < 50 && typed));
+    std::printf("%-52s %9.1f ms %9.0f ms %s\n", "sort or filter the list (GUI thread's longest)",
+                longestListBlock, 1000.0,
+                Verdict(longestListBlock < 1000 && keptChosen && backInOrder));
     form.close();
     std::filesystem::remove_all(work);
     return 0;

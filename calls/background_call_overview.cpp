@@ -9,23 +9,21 @@ BackgroundCallOverview::Batch::Span BackgroundCallOverview::Batch::Add(std::stri
     return span;
 }
 
-BackgroundCallOverview::BackgroundCallOverview()
-    : current_(std::make_unique<Batch>()), thread_([this] { Run(); }) {}
+BackgroundCallOverview::BackgroundCallOverview(OverviewOptions options)
+    : current_(batches_.Take()), overview_(calls_, options), thread_([this] { Run(); }) {}
 
 BackgroundCallOverview::~BackgroundCallOverview() {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
+    queue_.Cancel();
     if (thread_.joinable()) thread_.join();
 }
 
 void BackgroundCallOverview::FrameDecoded(const FrameRecord& frame) {
-    if (!CallOverview::CallFieldsOf(frame).Complete()) return;  // not worth a copy
+    if (!CallOverview::TakesIn(frame)) return;  // not worth a copy
     Batch& batch = *current_;
     Batch::Frame copy;
     copy.number = frame.number;
+    copy.card = static_cast<std::uint8_t>(frame.cardNumber);
+    copy.port = static_cast<std::uint8_t>(frame.portNumber);
     copy.time = batch.Add(frame.timeText);
     copy.direction = batch.Add(frame.directionWord);
     copy.firstField = static_cast<std::uint32_t>(batch.fields.size());
@@ -35,44 +33,28 @@ void BackgroundCallOverview::FrameDecoded(const FrameRecord& frame) {
         batch.fields.push_back(batch.Add(text));
     }
     batch.frames.push_back(copy);
-    if (batch.frames.size() >= kBatchFrames) {
-        Hand(std::exchange(current_, std::make_unique<Batch>()));
-    }
+    if (batch.frames.size() >= kBatchFrames) HandOn();
 }
 
-void BackgroundCallOverview::Hand(std::unique_ptr<Batch> batch) {
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return stopping_ || queue_.size() < kQueuedBatches; });
-        queue_.push_back(std::move(batch));
-    }
-    changed_.notify_all();
+void BackgroundCallOverview::HandOn() {
+    queue_.Push(std::exchange(current_, batches_.Take()));
+    current_->bytes.clear();
+    current_->frames.clear();
+    current_->fields.clear();
 }
 
-std::vector<Call> BackgroundCallOverview::Finish() {
-    if (!current_->frames.empty()) Hand(std::exchange(current_, std::make_unique<Batch>()));
-    Hand(nullptr);
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return finished_; });
-    }
-    return overview_.TakeCalls();
+CallStore BackgroundCallOverview::Finish() {
+    if (!current_->frames.empty()) HandOn();
+    queue_.Close();
+    thread_.join();
+    overview_.Finish();
+    return std::move(calls_);
 }
 
 void BackgroundCallOverview::Run() {
-    for (;;) {
-        std::unique_ptr<Batch> batch;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            batch = std::move(queue_.front());
-            queue_.pop_front();
-            if (batch == nullptr) finished_ = true;
-        }
-        changed_.notify_all();
-        if (batch == nullptr) return;
-        TakeIn(*batch);
+    while (std::optional<std::unique_ptr<Batch>> batch = queue_.Pop()) {
+        TakeIn(**batch);
+        batches_.Give(std::move(*batch));
     }
 }
 
@@ -87,6 +69,8 @@ void BackgroundCallOverview::TakeIn(const Batch& batch) {
             summary_.Fields[i].second = batch.Text(batch.fields[frame.firstField + 2 * i + 1]);
         }
         record.number = frame.number;
+        record.cardNumber = frame.card;
+        record.portNumber = frame.port;
         record.timeText = batch.Text(frame.time);
         record.directionWord = batch.Text(frame.direction);
         overview_.FrameDecoded(record);

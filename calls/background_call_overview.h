@@ -1,32 +1,32 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "calls/call_overview.h"
+#include "calls/call_store.h"
+#include "common/bounded_queue.h"
+#include "common/buffer_pool.h"
 #include "conversion/frame_record.h"
 
 namespace linkscribe {
 
 // The call overview built on a thread of its own: the thread that reports the frames only
-// copies the fields of those that carry a call control message, in batches, and goes on.
+// copies the fields of those the overview reads, in batches, and goes on.
 // A bounded queue keeps the copies few if the overview falls behind.
 class BackgroundCallOverview : public FrameObserver {
   public:
-    BackgroundCallOverview();
+    explicit BackgroundCallOverview(OverviewOptions options = {});
     ~BackgroundCallOverview() override;  // stops the thread; its calls are dropped
     BackgroundCallOverview(const BackgroundCallOverview&) = delete;
     BackgroundCallOverview& operator=(const BackgroundCallOverview&) = delete;
 
     void FrameDecoded(const FrameRecord& frame) override;
     // After the last frame: waits until every frame is taken in, and gives the calls.
-    std::vector<Call> Finish();
+    CallStore Finish();
 
   private:
     // Frames as their texts, one behind the other, and where each one's are.
@@ -37,6 +37,8 @@ class BackgroundCallOverview : public FrameObserver {
         };
         struct Frame {
             std::int32_t number = 0;
+            std::uint8_t card = 0;
+            std::uint8_t port = 0;
             Span time;
             Span direction;
             std::uint32_t firstField = 0;  // in fields: name and text, a pair a field
@@ -52,17 +54,15 @@ class BackgroundCallOverview : public FrameObserver {
     static constexpr std::size_t kBatchFrames = 1024;
     static constexpr std::size_t kQueuedBatches = 16;
 
-    void Hand(std::unique_ptr<Batch> batch);  // null: the end
+    void HandOn();  // the filling batch to the queue
     void Run();
     void TakeIn(const Batch& batch);
 
+    BufferPool<Batch> batches_;  // taken in, for reuse
     std::unique_ptr<Batch> current_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::unique_ptr<Batch>> queue_;  // a null entry ends the frames
-    bool stopping_ = false;
-    bool finished_ = false;
-    CallOverview overview_;  // the thread's until it is finished
+    BoundedQueue<std::unique_ptr<Batch>> queue_{kQueuedBatches};
+    CallStore calls_;        // the thread's until it is finished
+    CallOverview overview_;  // the same
     FrameSummary summary_;   // the thread's, reused frame after frame
     std::thread thread_;
 };

@@ -35,6 +35,8 @@ void FrameTable::Append(const FrameRecord& frame) {
     Row row;
     row.headerOffset = frame.headerOffset;
     row.number = frame.number;
+    row.card = static_cast<std::uint8_t>(frame.cardNumber);
+    row.port = static_cast<std::uint8_t>(frame.portNumber);
     const auto known = std::find(directions_.begin(), directions_.end(), texts[1]);
     if (known != directions_.end()) {
         row.direction = static_cast<std::uint8_t>(known - directions_.begin() + 1);
@@ -79,6 +81,10 @@ std::size_t FrameTable::RowAt(std::uint64_t offset) const {
 }
 
 std::size_t FrameTable::RowOfNumber(std::int32_t number) const {
+    // Numbered from 1 without gaps, as a list of kept frames mostly is: no search.
+    if (number >= 1 && static_cast<std::size_t>(number) <= rows_.size() &&
+        rows_[static_cast<std::size_t>(number) - 1].number == number)
+        return static_cast<std::size_t>(number) - 1;
     const auto at =
         std::lower_bound(rows_.begin(), rows_.end(), number,
                          [](const Row& row, std::int32_t value) { return row.number < value; });

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calls/frame_facts.h"
 #include "conversion/frame_record.h"
 
 namespace linkscribe {
@@ -27,6 +28,7 @@ class FrameTable {
     std::size_t Size() const { return rows_.size(); }
     std::int32_t Number(std::size_t row) const { return rows_[row].number; }
     std::uint64_t HeaderOffset(std::size_t row) const { return rows_[row].headerOffset; }
+    InterfaceId Interface(std::size_t row) const { return {rows_[row].card, rows_[row].port}; }
     std::string_view Text(std::size_t row, FrameColumn column) const;
 
     // The row of the frame whose block holds offset: the last header at or before it. Size()
@@ -48,6 +50,8 @@ class FrameTable {
         std::uint16_t summaryLength = 0;
         std::uint8_t lengths[kTexts - 1] = {};  // of the texts before the summary
         std::uint8_t direction = 0;             // 1 + its index in directions_, 0: in the arena
+        std::uint8_t card = 0;
+        std::uint8_t port = 0;
     };
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 

@@ -1,6 +1,7 @@
 #include "cli/cli_host.h"
 
 #include "cli/terminal_output.h"
+#include "common/text_file.h"
 
 namespace linkscribe {
 
@@ -11,12 +12,12 @@ constexpr std::chrono::milliseconds kRedrawInterval(100);
 TerminalProgress::TerminalProgress(std::ostream& err, bool enabled)
     : err_(err), enabled_(enabled), next_(std::chrono::steady_clock::now() + kRedrawInterval) {}
 
-void TerminalProgress::Show(const std::string& frames) {
+void TerminalProgress::Show(std::int64_t frames) {
     if (!enabled_) return;
     const auto now = std::chrono::steady_clock::now();
     if (now < next_) return;
     next_ = now + kRedrawInterval;
-    const std::string text = "linkscribe-convert: " + frames + " frames";
+    const std::string text = "linkscribe-convert: " + std::to_string(frames) + " frames";
     err_ << '\r' << text;
     if (text.size() < width_) err_ << std::string(width_ - text.size(), ' ');
     err_.flush();
@@ -32,22 +33,17 @@ void TerminalProgress::Clear() {
     width_ = 0;
 }
 
-void CliHost::SetProgressPosition(int position) {
-    bar_.SetPosition(position);
-    if (position == 0) progress_.Clear();  // the reset at the end of a conversion
+void CliHost::ReportProgress(const ConversionProgress& progress) {
+    if (progress.finished) {
+        progress_.Clear();
+    } else {
+        progress_.Show(progress.framesFound);
+    }
 }
 
 void CliNotifier::ShowInformation(const std::string& message) {
     progress_.Clear();
-    std::string text;
-    for (size_t i = 0; i < message.size(); ++i) {
-        if (message[i] != '\r') {
-            text.push_back(message[i]);
-        } else {
-            text.push_back('\n');
-            if (i + 1 < message.size() && message[i + 1] == '\n') ++i;
-        }
-    }
+    const std::string text = LfLineBreaks(message);
     err_ << (terminal_ ? ForTerminal(text, utf8_, true) : text) << '\n';
     err_.flush();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
 #include "conversion/conversion_host.h"
-#include "conversion/progress.h"
 #include "script/script_engine.h"
 
 namespace linkscribe {
@@ -18,7 +18,7 @@ class TerminalProgress {
     ~TerminalProgress() { Clear(); }
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
-    void Show(const std::string& frames);
+    void Show(std::int64_t frames);
     void Clear();
 
   private:
@@ -29,23 +29,15 @@ class TerminalProgress {
     std::chrono::steady_clock::time_point next_;
 };
 
-// The command-line side of a conversion: fixed filter settings, progress on the terminal.
+// The command-line side of a conversion: the frames found so far on the terminal, gone when
+// the conversion has finished.
 class CliHost : public ConversionHost {
   public:
-    CliHost(const FilterSettings& filters, TerminalProgress& progress)
-        : filters_(filters), progress_(progress) {}
-    void SetProgressRange(int minimum, int maximum) override { bar_.SetRange(minimum, maximum); }
-    void SetProgressPosition(int position) override;
-    void SetProgressStep(int step) override { bar_.SetStep(step); }
-    void StepProgress() override { bar_.Step(); }
-    int ProgressPosition() const override { return bar_.Position(); }
-    void SetCaption(const std::string& text) override { progress_.Show(text); }
-    FilterSettings ReadFilterSettings() override { return filters_; }
+    explicit CliHost(TerminalProgress& progress) : progress_(progress) {}
+    void ReportProgress(const ConversionProgress& progress) override;
 
   private:
-    FilterSettings filters_;
     TerminalProgress& progress_;
-    ProgressModel bar_;
 };
 
 // The engine's information messages on standard error, one line each, CR as a line break;

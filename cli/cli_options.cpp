@@ -8,6 +8,7 @@ namespace linkscribe {
 
 const char kCliUsage[] =
     "Usage: linkscribe-convert [OPTION]... TRACE\n"
+    "       linkscribe-convert --summary|--calls [--format FORMAT] [OPTION]... TRACE...\n"
     "Converts an ISDN D-channel trace file (Tevitel, Capidog or W@tchUSB, or a pcap or pcapng\n"
     "capture of LAPD frames) into decoded text: a numbered header, a hex dump and the decode\n"
     "of the scripts for every frame. TRACE '-' is standard input.\n"
@@ -27,8 +28,12 @@ const char kCliUsage[] =
     "  --call-ref TEXT        keep only frames of this call reference\n"
     "  --summary              one line a kept frame instead of its block: number, time,\n"
     "                         direction and the summary the scripts make of it\n"
-    "  --calls                an overview of the calls instead of the frame blocks\n"
-    "  --format FORMAT        text, json or csv: how --summary and --calls write\n"
+    "  --calls                an overview of the calls instead of the frame blocks: each\n"
+    "                         call's outcome, cause, timings, charges and problems, and the\n"
+    "                         problems and events of each interface\n"
+    "  --format FORMAT        of --summary and --calls: text (the default), json (JSON\n"
+    "                         Lines, one object a frame or call) or csv (a header line\n"
+    "                         first); with several traces, each record names its trace\n"
     "  --jobs N               decode on N threads (default: one for each core; 1: the\n"
     "                         calling thread alone); the output is the same for every N\n"
     "  -h, --help             show this help and exit\n"
@@ -233,8 +238,14 @@ std::optional<std::string> ParseCliOptions(const std::vector<std::string>& args,
         }
         options.format = *format;
     }
-    if (options.traces.empty()) return std::string("no trace file given");
-    options.trace = options.traces.front();
+    const std::vector<std::string>& traces = options.traces;
+    if (traces.empty()) return std::string("no trace file given");
+    if (traces.size() > 1 && options.output == CliOptions::Output::Decode) {
+        return "one trace file at a time, not also '" + traces[1] +
+               "' (several need --summary or --calls)";
+    }
+    if (traces.size() > 1 && options.captureFile)
+        return "option '--pcap' takes one trace file, not also '" + traces[1] + "'";
     return std::nullopt;
 }
 

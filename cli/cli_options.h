@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "conversion/conversion_host.h"
+#include "calls/record_format.h"
+#include "conversion/frame_filter.h"
 
 namespace linkscribe {
-
-// How --summary and --calls write their lines.
-enum class OutputFormat { Text, Json, Csv };
 
 struct CliOptions {
     bool help = false;
@@ -18,12 +16,12 @@ struct CliOptions {
     std::optional<std::string> outputFile;   // missing or "-": standard output
     std::optional<std::string> captureFile;  // --pcap: the kept frames as a capture; "-": stdout
     enum class Output { Decode, FrameList, Calls } output = Output::Decode;
-    OutputFormat format = OutputFormat::Text;
+    OutputFormat format = OutputFormat::Text;  // of --summary and --calls
     FilterSettings filters;
     int jobs = 0;                     // decoding threads; 0: one for each core
     bool utc = false;                 // the trace's times are UTC, not local times
-    std::vector<std::string> traces;  // as given; "-" is standard input
-    std::string trace;                // the first of them
+    std::vector<std::string> traces;  // as given ("-" is standard input); several only with
+                                      // --summary or --calls
 };
 
 // Parses the arguments (without the program name) with getopt_long, so options take the usual

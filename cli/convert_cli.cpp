@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "calls/call_overview.h"
+#include "calls/call_records.h"
 #include "calls/frame_list.h"
+#include "calls/trace_label.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/trace_input.h"
@@ -23,6 +25,7 @@
 #include "conversion/capture_file.h"
 #include "conversion/convert_trace.h"
 #include "script/script_engine.h"
+#include "text/windows_1252.h"
 
 namespace linkscribe {
 
@@ -30,9 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr char kProgramName[] = "linkscribe-convert";
-
-// Standard output was closed by its reader: the run ends, with nothing more to say.
-struct ReaderGone {};
 
 // A stream untied from the one it flushes before each output, for a while.
 class Untied {
@@ -47,13 +47,6 @@ class Untied {
     std::ostream* tied_;
 };
 
-// Takes the frame blocks that --summary and --calls leave out.
-class DiscardSink : public ByteSink {
-  public:
-    DiscardSink() : ByteSink("no output") {}
-    void Write(std::string_view) override {}
-};
-
 // The tool's own lines on standard error (errors, warnings): text in the system's encoding,
 // made safe on a terminal.
 void WriteMessage(std::ostream& err, const TerminalStreams& terminals, const std::string& text) {
@@ -61,29 +54,9 @@ void WriteMessage(std::ostream& err, const TerminalStreams& terminals, const std
         << "\n";
 }
 
-// The conversion into sink, as the options ask: frame blocks, a frame list or the calls.
-ConversionResult ConvertOutput(const CliOptions& options, const std::string& trace,
-                               ConversionHost& host, ScriptEngine& engine, ByteSink& sink,
-                               ConversionOptions conversion) {
-    if (options.output == CliOptions::Output::Decode)
-        return ConvertTrace(host, engine, trace, sink, conversion);
-    DiscardSink blocks;
-    NativeLineEndSink native(sink);
-    TextFileWriter lines(native);
-    ConversionResult result;
-    if (options.output == CliOptions::Output::FrameList) {
-        FrameListWriter list(lines);
-        conversion.decodedFrames = &list;
-        result = ConvertTrace(host, engine, trace, blocks, conversion);
-    } else {
-        CallOverview calls;
-        conversion.decodedFrames = &calls;
-        result = ConvertTrace(host, engine, trace, blocks, conversion);
-        WriteCallOverview(calls.Calls(), lines);
-    }
-    lines.Close();
-    native.Finish();
-    return result;
+// JSON and CSV are UTF-8: a byte of the trace's texts above 127 as the desktop program shows it.
+void AppendWindows1252(std::string& out, unsigned char byte) {
+    AppendUtf8(out, Cp1252ToUnicode(byte));
 }
 
 // A folder given is taken as it is, alone; otherwise the current directory when it holds the
@@ -120,12 +93,6 @@ bool SameFile(const std::string& a, const std::string& b) {
 // What the options ask that cannot be done: the usage error's message, or nothing.
 std::optional<std::string> RefusedCombination(const CliOptions& options,
                                               const TerminalStreams& terminals) {
-    if (options.traces.size() > 1) {
-        return "one trace file at a time, not also '" + options.traces[1] + "'";
-    }
-    if (options.format != OutputFormat::Text) {
-        return std::string("option '--format': this build writes text only");
-    }
     if (options.captureFile) {
         const std::string& capture = *options.captureFile;
         // Without -o, --summary and --calls write to standard output, the decode nowhere.
@@ -158,80 +125,85 @@ std::optional<std::string> RefusedCombination(const CliOptions& options,
     return std::nullopt;
 }
 
-// Runs the conversion of trace into standard output, a device or pipe, or the file that -o
-// names; with --pcap and no -o (and no --summary or --calls) the frames are only filtered,
-// nobody asked for the decode.
-ConversionResult ConvertInto(const CliOptions& options, const std::string& trace, CliHost& host,
-                             ScriptEngine& engine, TerminalProgress& progress, std::ostream& out,
-                             const TerminalStreams& terminals, KeptFrameObserver* keptFrames) {
-    if (keptFrames != nullptr && !options.outputFile &&
-        options.output == CliOptions::Output::Decode) {
-        return ReadKeptFrames(host, engine, trace, *keptFrames);
+// What one run shares from trace to trace.
+struct Run {
+    const CliOptions& options;
+    CliHost& host;
+    ScriptEngine& engine;
+    TerminalProgress& progress;
+    std::ostream& err;
+    const TerminalStreams& terminals;
+    // Said once the first trace is open, so that its own errors come first.
+    mutable std::optional<std::string> missingScripts;
+};
+
+// Converts all the same, as the frames' blocks and the engine's messages show it.
+void WarnOfMissingScripts(const Run& run) {
+    if (!run.missingScripts) return;
+    WriteMessage(run.err, run.terminals,
+                 "warning: no decoding scripts: '" + *run.missingScripts + "' does not exist");
+    run.missingScripts.reset();
+}
+
+// What the conversion of one trace leaves to say. Exit 0 all the same: the conversion did
+// what it was asked.
+void WarnAfter(const Run& run, const ConversionResult& result, const std::string& trace) {
+    for (const std::string& note : result.notes) {
+        WriteMessage(run.err, run.terminals, "warning: '" + trace + "': " + note);
     }
+    if (result.framesFound == 0) {
+        WriteMessage(run.err, run.terminals, "warning: " + NoFramesMessage(trace));
+    }
+}
+
+ConversionOptions ConversionOptionsOf(const CliOptions& options, FrameSink* keptFrames) {
     ConversionOptions conversion;
+    conversion.filter = FrameFilter(options.filters);
     conversion.jobs = options.jobs > 0 ? options.jobs : DefaultConversionJobs();
     conversion.keptFrames = keptFrames;
+    return conversion;
+}
+
+// Writes into standard output (made safe to read on a terminal), a device or pipe, or the
+// file that -o names, as work writes into the sink it is given. False when standard output
+// was closed by its reader: the run ends there, with nothing more to say.
+template <typename Work>
+bool IntoOutput(const Run& run, std::ostream& out, Work&& work) {
+    const CliOptions& options = run.options;
     const bool toFile = options.outputFile && *options.outputFile != "-";
     if (!toFile) {
         // Streamed as it is written: the output can be gigabytes.
         StreamSink sink(out);
         try {
-            ConversionResult result;
-            if (terminals.out) {
-                TerminalSink terminal(sink, terminals.utf8);
-                result = ConvertOutput(options, trace, host, engine, terminal, conversion);
+            if (run.terminals.out) {
+                TerminalSink terminal(sink, run.terminals.utf8);
+                work(static_cast<ByteSink&>(terminal));
                 terminal.Finish();
             } else {
-                result = ConvertOutput(options, trace, host, engine, sink, conversion);
+                work(static_cast<ByteSink&>(sink));
             }
             sink.Flush();
-            return result;
+            return true;
         } catch (const IoError&) {
-            if (sink.ReaderGone()) throw ReaderGone{};
+            if (sink.ReaderGone()) return false;
             throw;
         }
     }
     DeferredOutputFile output(*options.outputFile);
-    const ConversionResult result =
-        ConvertOutput(options, trace, host, engine, output.Sink(), conversion);
-    progress.Clear();
+    work(output.Sink());
+    run.progress.Clear();
     output.Commit();
-    return result;
+    return true;
 }
 
-void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress,
-             const TerminalStreams& terminals) {
-    if (options.utc) UseUniversalTime();
-    const ProgramFolders folders = ChosenProgramFolders(options);
-    const language texts = LoadLanguageFile(folders.FileToRead(kLanguageFileName));
-
-    const std::string& tracePath = options.trace;
-    const bool toFile = options.outputFile && *options.outputFile != "-";
-    const std::string outputFile = toFile ? *options.outputFile : "";
-    if (toFile) {
-        std::error_code error;
-        if (fs::equivalent(NativePath(outputFile), NativePath(tracePath), error)) {
-            ThrowIoError("create file", outputFile, "it is the trace file");
-        }
-    }
-    // Opened (or copied, when it is a pipe or standard input) before anything else happens.
-    const TraceInput trace(tracePath);
-    // Converts all the same, as the frames' blocks and the engine's messages show it.
-    if (const auto missing = MissingStartScript(folders)) {
-        WriteMessage(err, terminals,
-                     "warning: no decoding scripts: '" + *missing + "' does not exist");
-    }
-
-    // Another thread may write standard output: the messages must not flush it first, as
-    // standard error tied to it would.
-    const Untied untied(err);
-    TerminalProgress progress(err, showProgress);
-    CliNotifier notifier(err, progress, terminals.err, terminals.utf8);
-    ScriptEngine engine(notifier);
-    engine.SetUpScriptEngine(folders.folder, texts, folders.installed);
-    CliHost host(options.filters, progress);
-    // --pcap FILE: written as the frames are kept, in place only when the run succeeds;
-    // --pcap -: streamed into standard output.
+// The frame blocks of one trace; with --pcap and no -o the frames are only filtered, nobody
+// asked for the decode. --pcap FILE is written as the frames are kept, in place only when the
+// run succeeds; --pcap - is streamed into standard output. False when standard output was
+// closed by its reader.
+bool ConvertDecode(const Run& run, const std::string& tracePath, std::ostream& out) {
+    const CliOptions& options = run.options;
+    const TraceInput trace(tracePath);  // opened (or copied) before anything else happens
+    WarnOfMissingScripts(run);
     std::optional<StreamSink> captureOut;
     std::optional<CaptureFile> capture;
     if (options.captureFile && *options.captureFile == "-") {
@@ -240,25 +212,102 @@ void Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     } else if (options.captureFile) {
         capture.emplace(*options.captureFile, tracePath);
     }
-
+    FrameSink* keptFrames = capture ? &capture->Sink() : nullptr;
     ConversionResult result;
     try {
-        result = ConvertInto(options, trace.Path(), host, engine, progress, out, terminals,
-                             capture ? &capture->Observer() : nullptr);
+        if (keptFrames != nullptr && !options.outputFile) {
+            result = ReadKeptFrames(run.host, trace.Path(), *keptFrames,
+                                    ConversionOptionsOf(options, nullptr));
+        } else if (!IntoOutput(run, out, [&](ByteSink& sink) {
+                       result = ConvertTrace(run.host, run.engine, trace.Path(), sink,
+                                             ConversionOptionsOf(options, keptFrames));
+                   })) {
+            return false;
+        }
         if (capture) capture->Finish();
         if (captureOut) captureOut->Flush();
     } catch (const IoError& error) {
-        if (captureOut && captureOut->ReaderGone()) throw ReaderGone{};
+        if (captureOut && captureOut->ReaderGone()) return false;
         throw trace.NamingTheTrace(error);
     }
-    progress.Clear();
-    for (const std::string& note : result.notes) {
-        WriteMessage(err, terminals, "warning: '" + tracePath + "': " + note);
+    run.progress.Clear();
+    WarnAfter(run, result, tracePath);
+    return true;
+}
+
+// The frame list or the calls of every trace, one after the other, into one output, their
+// lines ended as the platform ends them. False when standard output was closed by its reader.
+bool ConvertRecords(const Run& run, std::ostream& out) {
+    const CliOptions& options = run.options;
+    const RecordStyle style{options.format, AppendWindows1252, options.traces.size() > 1};
+    return IntoOutput(run, out, [&](ByteSink& sink) {
+        NativeLineEndSink native(sink);
+        TextFileWriter lines(native);
+        FrameListWriter frames(lines, style);
+        CallWriter calls(lines, style);
+        for (const std::string& tracePath : options.traces) {
+            const TraceInput trace(tracePath);
+            WarnOfMissingScripts(run);
+            std::optional<CaptureFile> capture;
+            if (options.captureFile) capture.emplace(*options.captureFile, tracePath);
+            TraceLabel label = LabelTrace(tracePath, trace.Path());
+            DiscardSink blocks;
+            ConversionOptions conversion =
+                ConversionOptionsOf(options, capture ? &capture->Sink() : nullptr);
+            ConversionResult result;
+            try {
+                if (options.output == CliOptions::Output::FrameList) {
+                    frames.StartTrace(std::move(label));
+                    conversion.decodedFrames = &frames;
+                    result = ConvertTrace(run.host, run.engine, trace.Path(), blocks, conversion);
+                    frames.EndTrace();
+                } else {
+                    calls.StartTrace(std::move(label));
+                    CallOverview overview(calls, OverviewOptionsFor(options.filters));
+                    conversion.decodedFrames = &overview;
+                    result = ConvertTrace(run.host, run.engine, trace.Path(), blocks, conversion);
+                    overview.Finish();
+                }
+                if (capture) capture->Finish();
+            } catch (const IoError& error) {
+                throw trace.NamingTheTrace(error);
+            }
+            run.progress.Clear();
+            WarnAfter(run, result, tracePath);
+        }
+        lines.Close();
+        native.Finish();
+    });
+}
+
+// False when standard output was closed by its reader.
+bool Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress,
+             const TerminalStreams& terminals) {
+    if (options.utc) UseUniversalTime();
+    const ProgramFolders folders = ChosenProgramFolders(options);
+    const language texts = LoadLanguageFile(folders.FileToRead(kLanguageFileName));
+
+    if (options.outputFile && *options.outputFile != "-") {
+        for (const std::string& tracePath : options.traces) {
+            std::error_code error;
+            if (fs::equivalent(NativePath(*options.outputFile), NativePath(tracePath), error)) {
+                ThrowIoError("create file", *options.outputFile, "it is the trace file");
+            }
+        }
     }
-    // Exit 0 all the same: the conversion did what it was asked.
-    if (result.framesFound == 0) {
-        WriteMessage(err, terminals, "warning: " + NoFramesMessage(tracePath));
+    // Another thread may write standard output: the messages must not flush it first, as
+    // standard error tied to it would.
+    const Untied untied(err);
+    TerminalProgress progress(err, showProgress);
+    CliNotifier notifier(err, progress, terminals.err, terminals.utf8);
+    ScriptEngine engine(notifier);
+    engine.SetUpScriptEngine(folders.folder, texts, folders.installed);
+    CliHost host(progress);
+    const Run run{options, host, engine, progress, err, terminals, MissingStartScript(folders)};
+    if (options.output == CliOptions::Output::Decode) {
+        return ConvertDecode(run, options.traces.front(), out);
     }
+    return ConvertRecords(run, out);
 }
 }  // namespace
 
@@ -295,14 +344,11 @@ int RunConvertCli(const std::vector<std::string>& args, std::ostream& out, std::
         return kExitSuccess;
     }
     try {
-        Convert(options, out, err, showProgress, terminals);
-        return kExitSuccess;
-    } catch (const ReaderGone&) {
-        return kExitIoError;
+        return Convert(options, out, err, showProgress, terminals) ? kExitSuccess : kExitIoError;
     } catch (const IoError& error) {
         WriteMessage(err, terminals, error.what());
     } catch (const std::bad_alloc&) {
-        WriteMessage(err, terminals, "out of memory");
+        WriteMessage(err, terminals, kOutOfMemory);
     }
     return kExitIoError;
 }

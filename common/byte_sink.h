@@ -24,6 +24,13 @@ class ByteSink {
     std::string name_;
 };
 
+// Takes every byte and keeps none: where only what a conversion tells on the way is wanted.
+class DiscardSink : public ByteSink {
+  public:
+    DiscardSink() : ByteSink("no output") {}
+    void Write(std::string_view) override {}
+};
+
 // How OpenForWriting treats an existing file: Replace empties it, New refuses it (EEXIST).
 enum class CreateMode { Replace, New };
 // Opens path for writing in binary mode; null on failure, errno set.
@@ -67,6 +74,13 @@ class StreamSink : public ByteSink {
     std::ostream& out_;
     bool readerGone_ = false;
 };
+
+// How the platform ends a line of the tool's own texts (frame lists, calls, their CSV).
+#ifdef _WIN32
+inline constexpr std::string_view kNativeLineEnd = "\r\n";
+#else
+inline constexpr std::string_view kNativeLineEnd = "\n";
+#endif
 
 // A sink in front of another that ends lines as the platform does: CR LF becomes LF, except on
 // Windows, where the bytes pass unchanged. For the tool's own lines (--summary, --calls); the

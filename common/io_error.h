@@ -19,6 +19,9 @@ class IoError : public std::runtime_error {
     int errorNumber_;
 };
 
+// The reason given when memory ran out.
+inline constexpr char kOutOfMemory[] = "out of memory";
+
 // Throws "Cannot <action> '<path>': <reason of errno>".
 [[noreturn]] void ThrowIoError(std::string_view action, const std::string& path, int errorNumber);
 [[noreturn]] void ThrowIoError(std::string_view action, const std::string& path,

@@ -3,17 +3,16 @@
 #include <string>
 #include <string_view>
 
-#include "common/text_file.h"
-#include "conversion/frame_cells.h"
 #include "conversion/frame_start_line.h"
-#include "conversion/frame_writer.h"
 #include "conversion/line_columns.h"
+#include "conversion/octet_cells.h"
 
 namespace linkscribe {
 
 namespace {
 constexpr size_t kHeadLength = 29;
 constexpr size_t kShortestExaminedLine = 7;  // a shorter line ends the trace
+constexpr FrameLineLayout kLayout{'>', '<', 11, TraceFormat::kCapidog};
 
 // Column 32 may also lie past the end: a last line of a single octet has nothing behind it.
 bool IsContinuationLine(std::string_view line) {
@@ -24,33 +23,31 @@ bool IsContinuationLine(std::string_view line) {
 }
 }  // namespace
 
-void ReadCapidogTrace(ConversionContext& context) {
-    TextFileReader trace(context.tracePath, context.traceVirtualLineEnd);
-    std::string line;
-    std::string next;
-    std::string timeText;
-    std::string_view directionWord;
-    FrameCells cells;
-    trace.ReadLine(line);
+void ReadCapidogTrace(TextFileReader& trace, FrameFeed& feed) {
+    std::string octetText;
+    std::string cells;
+    FrameLineAttributes attributes;
+    // A view of the reader's line: valid until the next line is read.
+    std::string_view line = trace.NextLine();
     while (!trace.Eof() && line.size() >= kShortestExaminedLine) {
         if (Column(line, 3) != '.' || Column(line, 6) != '.') {
-            trace.ReadLine(line);
+            line = trace.NextLine();
             continue;
         }
-        StartFrameLine(line, '>', '<', 11, cells, directionWord, timeText, context);
-        line.erase(0, kHeadLength);
-        trace.ReadLine(next);
+        StartFrameLine(line, kLayout, attributes, feed);
+        octetText.assign(line.substr(line.size() < kHeadLength ? line.size() : kHeadLength));
+        std::string_view next = trace.NextLine();
         while (IsContinuationLine(next)) {
             // Columns 1 to 28 go; the space of column 29 keeps the three-character rhythm.
-            if (line.size() < kMaxOctetTextLength) line.append(next, kHeadLength - 1);
-            trace.ReadLine(next);
+            if (octetText.size() < kMaxOctetTextLength)
+                octetText.append(next.substr(kHeadLength - 1));
+            next = trace.NextLine();
         }
-        FillCellsFromOctetText(cells, line);
-        LowerCaseFrameCells(cells);
-        FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, TraceFormat::kCapidog, context);
-        line.swap(next);
+        CellsFromOctetText(octetText, cells);
+        LowerCaseCells(cells);
+        EndFrameLine(cells, kLayout, attributes, feed);
+        line = next;
     }
-    trace.Close();
 }
 
 }  // namespace linkscribe

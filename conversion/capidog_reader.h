@@ -1,10 +1,11 @@
 #pragma once
 
-#include "conversion/conversion_context.h"
+#include "common/text_file.h"
+#include "conversion/frame_feed.h"
 
 namespace linkscribe {
 
-// Reads the Capidog trace context.tracePath and hands every frame to FilterAndWriteFrame.
-void ReadCapidogTrace(ConversionContext& context);
+// Reads a Capidog trace and hands every frame to feed.
+void ReadCapidogTrace(TextFileReader& trace, FrameFeed& feed);
 
 }  // namespace linkscribe

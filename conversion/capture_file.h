@@ -21,7 +21,7 @@ class CaptureFile {
     CaptureFile(const CaptureFile&) = delete;
     CaptureFile& operator=(const CaptureFile&) = delete;
 
-    KeptFrameObserver& Observer() { return *writer_; }
+    FrameSink& Sink() { return *writer_; }
     // Writes out the capture and puts it in place; throws IoError.
     void Finish();
 

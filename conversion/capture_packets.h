@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/frame_cells.h"
+#include "conversion/trace_frame.h"
 
 namespace linkscribe {
 

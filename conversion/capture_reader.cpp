@@ -7,13 +7,10 @@
 #include <array>
 #include <vector>
 
-#include "common/decimal_text.h"
 #include "common/file_reading.h"
 #include "common/io_error.h"
 #include "conversion/capture_packets.h"
 #include "conversion/capture_time.h"
-#include "conversion/frame_writer.h"
-#include "conversion/progress.h"
 
 namespace linkscribe {
 
@@ -81,15 +78,16 @@ std::string_view FlagsDirection(PacketDirection direction) {
     return {};
 }
 
-void FillCellsFromOctets(FrameCells& cells, std::string_view octets) {
+void FillCellsFromOctets(std::string& cells, std::string_view octets) {
     static constexpr char kDigits[] = "0123456789abcdef";
     const std::size_t count = octets.size() < static_cast<std::size_t>(kMaxCapturedFrameOctets)
                                   ? octets.size()
                                   : kMaxCapturedFrameOctets;
+    cells.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const auto octet = static_cast<unsigned char>(octets[i]);
-        const char pair[2] = {kDigits[octet >> 4], kDigits[octet & 0x0F]};
-        cells.Set(static_cast<int>(i + 1), std::string_view(pair, 2));
+        cells.push_back(kDigits[octet >> 4]);
+        cells.push_back(kDigits[octet & 0x0F]);
     }
 }
 
@@ -114,10 +112,10 @@ std::string ReadFileStart(const std::string& path, std::size_t count) {
     return ReadWholeFile(path, count);
 }
 
-void CountCapturePackets(ConversionContext& context) {
+std::int64_t CountCapturePackets(const std::string& path, std::vector<std::string>& notes) {
     std::int64_t packetCount = 0;
     std::vector<std::pair<int, std::int64_t>> skipped;  // by link type, as they come
-    CapturePacketReader capture(context.tracePath);
+    CapturePacketReader capture(path);
     bool damaged = false;
     try {
         CapturePacket packet;
@@ -138,34 +136,24 @@ void CountCapturePackets(ConversionContext& context) {
     bool anyLapd = false;
     for (const int linkType : linkTypes) anyLapd = anyLapd || IsLapd(linkType);
     if (!anyLapd && !damaged && !linkTypes.empty()) {
-        ThrowIoError("read file", context.tracePath,
-                     LinkTypeText(linkTypes.front()) + " is not LAPD");
+        ThrowIoError("read file", path, LinkTypeText(linkTypes.front()) + " is not LAPD");
     }
     for (const auto& [linkType, count] : skipped) {
-        context.notes.push_back(PacketCount(count) + " of " + LinkTypeText(linkType) +
-                                " skipped: not LAPD");
+        notes.push_back(PacketCount(count) + " of " + LinkTypeText(linkType) +
+                        " skipped: not LAPD");
     }
-    context.host.SetProgressRange(0, ClampToProgressRange(packetCount));
-    context.host.SetProgressPosition(0);
-    context.host.SetProgressStep(1);
+    return packetCount;
 }
 
-void ReadCaptureTrace(ConversionContext& context) {
-    CapturePacketReader capture(context.tracePath);
-    FrameCells cells;
+void ReadCaptureTrace(const std::string& path, FrameFeed& feed) {
+    CapturePacketReader capture(path);
+    std::string cells;
     std::string timeText;
     CapturePacket packet;
-    for (;;) {
-        try {
-            if (!capture.Next(packet)) break;
-        } catch (const IoError&) {
-            // The frames before the damage stay in the output.
-            context.output.Flush();
-            throw;
-        }
+    // A damaged packet throws; the frames before it stay in the output.
+    while (capture.Next(packet)) {
         if (!IsLapd(packet.linkType)) continue;
-        cells.Clear();
-        AdvanceFrameProgress(context);
+        feed.FrameStarted();
         std::string_view octets = packet.data;
         std::uint32_t frameLength = packet.originalLength;
         std::string_view directionWord = FlagsDirection(packet.direction);
@@ -182,34 +170,16 @@ void ReadCaptureTrace(ConversionContext& context) {
                               : frameLength - static_cast<std::uint32_t>(kLinuxLapdHeaderLength);
         }
         FillCellsFromOctets(cells, octets);
-        FrameFacts& facts = cells.Facts();
-        facts.capturedOctets = static_cast<std::uint32_t>(octets.size());
-        facts.frameOctets = frameLength > facts.capturedOctets ? frameLength : facts.capturedOctets;
-        if (packet.hasStamp) facts.stamp = packet.stamp;
         timeText = packet.hasStamp ? CaptureTimeText(packet.stamp) : std::string();
-        FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, TraceFormat::kCapture, context);
-    }
-}
-
-void WriteCutFrameNote(TextFileWriter& output, const FrameCells& cells) {
-    const FrameFacts& facts = cells.Facts();
-    const auto shown = static_cast<std::uint32_t>(cells.OctetCount());
-    if (facts.capturedOctets > shown) {
-        output.Write("cut: the capture holds ");
-        WriteDecimal(output, facts.capturedOctets);
-        output.Write(" octets, a Q.921 frame at most ");
-        WriteDecimal(output, kMaxCapturedFrameOctets);
-        output.Write("; the first ");
-        WriteDecimal(output, shown);
-        output.Write(" are decoded");
-        output.WriteLineEnd();
-    } else if (facts.frameOctets > shown) {
-        output.Write("cut: the capture holds ");
-        WriteDecimal(output, shown);
-        output.Write(" of the frame's ");
-        WriteDecimal(output, facts.frameOctets);
-        output.Write(" octets");
-        output.WriteLineEnd();
+        const auto captured = static_cast<std::uint32_t>(octets.size());
+        TraceFrame frame{.octets = cells,
+                         .directionWord = directionWord,
+                         .timeText = timeText,
+                         .format = TraceFormat::kCapture,
+                         .capturedOctets = captured,
+                         .frameOctets = frameLength > captured ? frameLength : captured};
+        if (packet.hasStamp) frame.captureStamp = packet.stamp;
+        feed.Frame(frame);
     }
 }
 

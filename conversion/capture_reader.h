@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "common/text_file.h"
-#include "conversion/conversion_context.h"
-#include "conversion/frame_cells.h"
+#include "conversion/frame_feed.h"
 
 namespace linkscribe {
 
@@ -33,21 +32,17 @@ bool IsCaptureStart(std::string_view firstBytes);
 // for what is no regular file: a FIFO would block here, before the trace's first line.
 std::string ReadFileStart(const std::string& path, std::size_t count);
 
-// The first pass over a capture: its LAPD packets counted for the progress bar, a note in
-// context.notes for the packets of other link types, which are skipped. A capture without any
+// The first pass over a capture at path: its LAPD packets counted for the progress, a note
+// in notes for the packets of other link types, which are skipped. A capture without any
 // LAPD interface is refused ("link type 1 (EN10MB) is not LAPD"). A damaged packet ends the
 // count; the reader reports it.
-void CountCapturePackets(ConversionContext& context);
+std::int64_t CountCapturePackets(const std::string& path, std::vector<std::string>& notes);
 
-// Reads the capture context.tracePath and hands every packet of a LAPD interface to
-// FilterAndWriteFrame as a frame: its first 264 octets, its direction from the LINUX_LAPD
-// pseudo-header or the pcapng flags, its stamp as the time text (CaptureTimeText) and in the
-// frame's facts with the lengths a cut frame's note names. A damaged capture throws IoError
-// after the frames before the damage are written and flushed.
-void ReadCaptureTrace(ConversionContext& context);
-
-// The line under the dump of a frame that the capture (its snap length) or the reader (more
-// than a Q.921 frame holds) cut; nothing for a whole frame.
-void WriteCutFrameNote(TextFileWriter& output, const FrameCells& cells);
+// Reads the capture at path and hands every packet of a LAPD interface to feed as a frame:
+// its first 264 octets, its direction from the LINUX_LAPD pseudo-header or the pcapng flags,
+// its stamp as the time text (CaptureTimeText) and as the frame's own, with the lengths a
+// cut frame's note names. A damaged capture throws IoError after the frames before the
+// damage.
+void ReadCaptureTrace(const std::string& path, FrameFeed& feed);
 
 }  // namespace linkscribe

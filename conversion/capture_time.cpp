@@ -61,11 +61,10 @@ std::optional<DayMonth> LeadingDayMonth(std::string_view text) {
     return date;
 }
 
-void SetLineDate(FrameFacts& facts, std::string_view line) {
-    if (const std::optional<DayMonth> date = LeadingDayMonth(line)) {
-        facts.day = static_cast<std::uint8_t>(date->day);
-        facts.month = static_cast<std::uint8_t>(date->month);
-    }
+LineDate FrameLineDate(std::string_view line) {
+    const std::optional<DayMonth> date = LeadingDayMonth(line);
+    if (!date) return {};
+    return {static_cast<std::uint8_t>(date->day), static_cast<std::uint8_t>(date->month)};
 }
 
 std::int64_t TraceModificationTime(const std::string& path) {
@@ -140,9 +139,9 @@ void TraceClock::Remember(const CaptureStamp& stamp, std::int64_t timeOfDay) {
     lastTimeOfDay_ = timeOfDay;
 }
 
-CaptureStamp TraceClock::Stamp(std::string_view timeText, const FrameFacts& facts) {
-    if (facts.stamp) {
-        const CaptureStamp stamp = *facts.stamp;
+CaptureStamp TraceClock::Stamp(const TraceFrame& frame) {
+    if (frame.captureStamp) {
+        const CaptureStamp stamp = *frame.captureStamp;
         if (const std::optional<CivilTime> local = LocalTime(stamp.seconds)) {
             day_ = Day{local->year, local->month, local->day};
             Remember(stamp, ((local->hour * 60 + local->minute) * 60 + local->second) *
@@ -153,14 +152,14 @@ CaptureStamp TraceClock::Stamp(std::string_view timeText, const FrameFacts& fact
         }
         return stamp;
     }
-    const std::optional<std::int64_t> timeOfDay = TimeOfDayMicroseconds(timeText);
+    const std::optional<std::int64_t> timeOfDay = TimeOfDayMicroseconds(frame.timeText);
     if (!timeOfDay) {
         // A frame without a time of its own keeps the one before.
         if (last_) return *last_;
         return OnDay(modifiedDay_, 0).value_or(CaptureStamp{modified_, 0});
     }
-    std::optional<DayMonth> date = LeadingDayMonth(timeText);
-    if (!date && facts.day != 0) date = DayMonth{facts.day, facts.month};
+    std::optional<DayMonth> date = LeadingDayMonth(frame.timeText);
+    if (!date && frame.lineDate.day != 0) date = DayMonth{frame.lineDate.day, frame.lineDate.month};
     if (date) {
         if (const std::optional<CaptureStamp> stamp = Dated(*date, *timeOfDay)) {
             Remember(*stamp, *timeOfDay);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/civil_time.h"
-#include "conversion/frame_cells.h"
+#include "conversion/trace_frame.h"
 
 namespace linkscribe {
 
@@ -21,8 +21,9 @@ struct DayMonth {
     int month = 0;
 };
 std::optional<DayMonth> LeadingDayMonth(std::string_view text);
-// The date of a Capidog or W@tchUSB frame line (its first five columns) into the facts.
-void SetLineDate(FrameFacts& facts, std::string_view line);
+// The date of a Capidog or W@tchUSB frame line (its first five columns); none (0) when the
+// line begins with no date.
+LineDate FrameLineDate(std::string_view line);
 
 // When the trace file was last modified, in seconds since 1970; now for what has no such
 // time (standard input, a pipe that is gone).
@@ -37,7 +38,8 @@ std::int64_t TraceModificationTime(const std::string& path);
 class TraceClock {
   public:
     explicit TraceClock(std::int64_t traceModified);
-    CaptureStamp Stamp(std::string_view timeText, const FrameFacts& facts);
+    // The frame's own stamp, or the one its time text and line date give.
+    CaptureStamp Stamp(const TraceFrame& frame);
 
   private:
     struct Day {

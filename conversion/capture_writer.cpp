@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "conversion/capture_reader.h"
-#include "conversion/frame_writer.h"
 #include "conversion/hex_octets.h"
 
 namespace linkscribe {
@@ -86,20 +85,17 @@ CaptureWriter::CaptureWriter(ByteSink& sink, std::int64_t traceModified)
     PutBlock(out_, kInterfaceDescription, body);
 }
 
-void CaptureWriter::FrameKept(const KeptFrame& frame) {
-    const FrameFacts& facts = frame.cells.Facts();
-    const std::uint64_t stamp = MicrosecondsSince1970(clock_.Stamp(frame.timeText, facts));
-    const int n = frame.cells.OctetCount();
+void CaptureWriter::Take(const TraceFrame& frame) {
+    const std::uint64_t stamp = MicrosecondsSince1970(clock_.Stamp(frame));
+    const int n = frame.OctetCount();
     const auto captured = static_cast<std::uint32_t>(n);
     block_.clear();
     Put32(block_, 0);  // the one interface
     Put32(block_, static_cast<std::uint32_t>(stamp >> 32));
     Put32(block_, static_cast<std::uint32_t>(stamp));
     Put32(block_, captured);
-    Put32(block_, facts.frameOctets > captured ? facts.frameOctets : captured);
-    for (int i = 1; i <= n; ++i) {
-        block_.push_back(static_cast<char>(HexToInt(frame.cells[i])));
-    }
+    Put32(block_, frame.frameOctets > captured ? frame.frameOctets : captured);
+    for (int i = 1; i <= n; ++i) block_.push_back(static_cast<char>(HexToInt(frame.Octet(i))));
     PadTo4(block_);
     const std::uint32_t direction = frame.directionWord == kReceiveWord ? kFlagInbound
                                     : frame.directionWord == kSendWord  ? kFlagOutbound

@@ -1,40 +1,35 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
 
 namespace linkscribe {
 
-// The states and texts of the Filter panel's controls.
-struct FilterSettings {
-    bool noReceiverReady = true;
-    bool cardNumberOn = false;
-    std::string cardNumberText = "0";
-    bool portNumberOn = false;
-    std::string portNumberText = "0";
-    bool teiOn = false;
-    std::string teiText = "0";
-    bool callReferenceOn = false;
-    std::string callReferenceText = "1";
+// How far a conversion has come, every count in 64 bits.
+struct ConversionProgress {
+    std::int64_t framesFound = 0;  // frame-start lines (a capture's packets), before the filters
+    std::int64_t linesRead = 0;    // the trace's lines read so far (a capture's packets)
+    std::int64_t done = 0;         // of total: the trace's bytes read (a capture's packets)
+    std::int64_t total = 0;        // the trace's size in bytes (a capture's packet count)
+    bool finished = false;         // the last report: the trace read to its end, all written
+    friend bool operator==(const ConversionProgress&, const ConversionProgress&) = default;
 };
 
-// What a conversion needs from the program that runs it: a progress bar, a caption and the
-// filter settings. The desktop program's progress presenter implements it; the command-line
-// tool and the tests implement it without Qt.
+// The trace's line count as far as it is known: exact once finished; before, the lines read
+// so far scaled up to the whole trace by its bytes, never fewer than those read.
+inline std::int64_t ExpectedLineCount(const ConversionProgress& progress) {
+    const std::int64_t lines = progress.linesRead;
+    if (progress.finished || progress.done <= 0 || progress.done >= progress.total) return lines;
+    const double scaled = static_cast<double>(lines) * static_cast<double>(progress.total) /
+                          static_cast<double>(progress.done);
+    return scaled > static_cast<double>(lines) ? static_cast<std::int64_t>(scaled) : lines;
+}
+
+// What a conversion tells the program that runs it, on the thread that converts: its progress
+// at every frame-start line (before the filters), and once more when it has finished.
 class ConversionHost {
   public:
     virtual ~ConversionHost() = default;
-
-    virtual void SetProgressRange(int minimum, int maximum) = 0;
-    virtual void SetProgressPosition(int position) = 0;
-    virtual void SetProgressStep(int step) = 0;
-    virtual void StepProgress() = 0;
-    virtual int ProgressPosition() const = 0;
-    virtual void SetCaption(const std::string& text) = 0;
-    // Read afresh for every frame.
-    virtual FilterSettings ReadFilterSettings() = 0;
-    // Asked before every frame: true stops the conversion there (ConvertTrace then throws
-    // ConversionCancelled).
-    virtual bool CancelRequested() { return false; }
+    virtual void ReportProgress(const ConversionProgress& progress) = 0;
 };
 
 }  // namespace linkscribe

@@ -1,14 +1,16 @@
 #include "conversion/convert_trace.h"
 
-#include <cstdint>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "common/text_file.h"
 #include "conversion/capidog_reader.h"
 #include "conversion/capture_reader.h"
-#include "conversion/parallel_conversion.h"
-#include "conversion/progress.h"
+#include "conversion/frame_feed.h"
+#include "conversion/frame_sink.h"
+#include "conversion/line_columns.h"
+#include "conversion/parallel_frame_sink.h"
 #include "conversion/tevitel_reader.h"
 #include "conversion/trace_format.h"
 #include "conversion/watchusb_reader.h"
@@ -16,123 +18,101 @@
 namespace linkscribe {
 
 namespace {
-bool IsCapture(const ConversionContext& context) {
-    return IsCaptureStart(ReadFileStart(context.tracePath, kCaptureStartLength));
-}
-}  // namespace
 
-void CountTraceLines(ConversionContext& context) {
-    TextFileReader trace(context.tracePath);
-    // In 64 bits: a trace may hold more lines than an int can count.
-    std::int64_t lineCount = 0;
-    std::string line;
-    while (!trace.Eof()) {
-        trace.ReadLine(line);
-        ++lineCount;
-    }
-    trace.Close();
-    context.traceVirtualLineEnd = !line.empty();
-    context.host.SetProgressRange(0, ClampToProgressRange(lineCount));
-    context.host.SetProgressPosition(0);
-    context.host.SetProgressStep(1);
-}
-
-void RunTraceReader(ConversionContext& context) {
-    if (IsCapture(context)) {
-        ReadCaptureTrace(context);
-        return;
-    }
-    std::string firstLine;
-    {
-        TextFileReader trace(context.tracePath, context.traceVirtualLineEnd);
-        trace.ReadLine(firstLine);
-        trace.Close();
-    }
-    switch (DetectTraceFormat(firstLine)) {
+// The text trace at path, by the reader of the format its first line shows. Its last line
+// is read like any other; of a line only what a reader can look at is kept.
+void ReadTextTrace(const std::string& path, FrameFeed& feed) {
+    TextFileReader trace(path, {.closeLastLine = true, .keptLineBytes = kKeptTraceLineBytes});
+    feed.ReadingFrom(trace);
+    const TraceFormat format = DetectTraceFormat(trace.NextLine());
+    trace.Rewind();
+    switch (format) {
         case TraceFormat::kWatchUsb:
-            ReadWatchUSBTrace(context);
+            ReadWatchUSBTrace(trace, feed);
             break;
         case TraceFormat::kCapidog:
-            ReadCapidogTrace(context);
+            ReadCapidogTrace(trace, feed);
             break;
         case TraceFormat::kTevitel:
         case TraceFormat::kCapture:  // never a first line's
-            ReadTevitelTrace(context);
+            ReadTevitelTrace(trace, feed);
             break;
     }
+    // The line count is the whole trace's, also where the reader stopped early.
+    while (!trace.Eof()) {
+        feed.StopIfRequested();
+        trace.SkipLine();
+    }
+    feed.TraceRead();
 }
+
+// Returns the notes of what the reader skipped.
+std::vector<std::string> ReadTrace(const std::string& path, FrameFeed& feed) {
+    std::vector<std::string> notes;
+    if (IsCaptureStart(ReadFileStart(path, kCaptureStartLength))) {
+        feed.ReadingPackets(CountCapturePackets(path, notes));
+        ReadCaptureTrace(path, feed);
+        feed.TraceRead();
+    } else {
+        ReadTextTrace(path, feed);
+    }
+    return notes;
+}
+
+// Reads the trace into the feed's sink and has it write everything. When the reading fails,
+// the frames before are written first, as on one thread, and may fail earlier themselves.
+ConversionResult RunConversion(const std::string& tracePath, FrameFeed& feed, FrameSink& sink) {
+    std::vector<std::string> notes;
+    try {
+        notes = ReadTrace(tracePath, feed);
+    } catch (const ConversionCancelled&) {
+        throw;
+    } catch (...) {
+        if (!feed.SinkFailed()) sink.Finish();
+        throw;
+    }
+    sink.Finish();
+    feed.Finished();
+    return {.framesFound = feed.Progress().framesFound, .notes = std::move(notes)};
+}
+
+}  // namespace
 
 int DefaultConversionJobs() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-namespace {
-void RunReaderOnThreads(ConversionContext& context, const ConversionOptions& options) {
-    ParallelConversion parallel(context.host, context.engine, context.sink, context.decodedFrames,
-                                options.jobs, options.largestBatch);
-    context.parallel = &parallel;
-    try {
-        RunTraceReader(context);
-    } catch (const ConversionCancelled&) {
-        throw;
-    } catch (...) {
-        // The trace failed to read: the frames before are decoded and written first, as on
-        // one thread, and may fail earlier themselves.
-        if (!parallel.Failed()) parallel.Finish();
-        throw;
-    }
-    parallel.Finish();
-}
-
-ConversionResult RunConversion(ConversionContext& context, const ConversionOptions& options) {
-    context.engine.BeginConversion();
-    if (IsCapture(context)) {
-        CountCapturePackets(context);
-    } else {
-        CountTraceLines(context);
-    }
-    if (options.jobs > 1 && context.decode) {
-        RunReaderOnThreads(context, options);
-    } else {
-        RunTraceReader(context);
-    }
-    context.host.SetProgressPosition(0);
-    context.output.Close();
-    return {.framesFound = context.framesFound, .notes = std::move(context.notes)};
-}
-
-class DiscardSink : public ByteSink {
-  public:
-    DiscardSink() : ByteSink("no output") {}
-    void Write(std::string_view) override {}
-};
-}  // namespace
-
 std::string NoFramesMessage(std::string_view traceName) {
     return "No frames found in '" + std::string(traceName) +
            "': not a Tevitel, Capidog or W@tchUSB trace";
 }
 
-ConversionResult ReadKeptFrames(ConversionHost& host, ScriptEngine& engine,
-                                const std::string& tracePath, KeptFrameObserver& keptFrames) {
-    DiscardSink nothing;
-    ConversionContext context(host, engine, nothing);
-    context.tracePath = tracePath;
-    context.keptFrames = &keptFrames;
-    context.decode = false;
-    return RunConversion(context, {});
+ConversionResult ReadKeptFrames(ConversionHost& host, const std::string& tracePath,
+                                FrameSink& keptFrames, const ConversionOptions& options) {
+    ConversionOptions filterOnly = options;
+    filterOnly.keptFrames = nullptr;
+    FrameFeed feed(host, filterOnly, keptFrames);
+    return RunConversion(tracePath, feed, keptFrames);
 }
 
 ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
                               const std::string& tracePath, ByteSink& output,
                               const ConversionOptions& options) {
-    ConversionContext context(host, engine, output);
-    context.frameCounter = 0;
-    context.tracePath = tracePath;
-    context.keptFrames = options.keptFrames;
-    context.decodedFrames = options.decodedFrames;
-    return RunConversion(context, options);
+    engine.BeginConversion();
+    if (options.jobs > 1) {
+        ParallelFrameSink sink(host, engine, output, options.decodedFrames, options.jobs,
+                               options.largestBatch);
+        FrameFeed feed(host, options, sink);
+        sink.ShowProgressOf(feed.Progress());
+        return RunConversion(tracePath, feed, sink);
+    }
+    TextFileWriter writer(output);
+    SerialFrameSink sink(engine, writer, options.decodedFrames);
+    FrameFeed feed(host, options, sink);
+    const ConversionResult result = RunConversion(tracePath, feed, sink);
+    writer.Close();
+    return result;
 }
 
 }  // namespace linkscribe

@@ -2,18 +2,22 @@
 
 #include <cstdint>
 #include <exception>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/byte_sink.h"
-#include "conversion/conversion_context.h"
 #include "conversion/conversion_host.h"
+#include "conversion/frame_filter.h"
+#include "conversion/frame_record.h"
 #include "script/script_engine.h"
 
 namespace linkscribe {
 
-// ConvertTrace ends with this when its host asks to cancel; it is no input/output error.
+class FrameSink;
+
+// ConvertTrace ends with this when a stop was requested; it is no input/output error.
 class ConversionCancelled : public std::exception {
   public:
     const char* what() const noexcept override { return "the conversion was cancelled"; }
@@ -21,13 +25,18 @@ class ConversionCancelled : public std::exception {
 
 inline constexpr int kLargestFrameBatch = 256;
 
+// What the caller asks of a conversion.
 struct ConversionOptions {
+    // Which frames are kept, decided from the filter settings before the conversion starts.
+    FrameFilter filter{};
     // Threads that decode frames; 1 decodes every frame on the calling thread itself.
     int jobs = 1;
     // The most frames a decoding thread is handed at once.
     int largestBatch = kLargestFrameBatch;
-    // Told of every kept frame in order, when given.
-    KeptFrameObserver* keptFrames = nullptr;
+    // A stop request ends the conversion before its next frame, in ConversionCancelled.
+    std::stop_token stop{};
+    // Told of every kept frame in order, before its decode, when given (a capture writer).
+    FrameSink* keptFrames = nullptr;
     // Told of every frame after its decode, in order, with the summary the scripts made of
     // it, when given.
     FrameObserver* decodedFrames = nullptr;
@@ -55,21 +64,14 @@ ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
                               const std::string& tracePath, ByteSink& output,
                               const ConversionOptions& options = {});
 
-// The frames of the trace at tracePath that the filters keep, told to keptFrames in order;
-// nothing is decoded or written. Throws IoError as ConvertTrace does.
-ConversionResult ReadKeptFrames(ConversionHost& host, ScriptEngine& engine,
-                                const std::string& tracePath, KeptFrameObserver& keptFrames);
+// The frames of the trace at tracePath that the filters keep, handed to keptFrames in order;
+// nothing is decoded or written (the options' jobs, keptFrames and decodedFrames play no
+// part). Throws IoError or ConversionCancelled as ConvertTrace does.
+ConversionResult ReadKeptFrames(ConversionHost& host, const std::string& tracePath,
+                                FrameSink& keptFrames, const ConversionOptions& options = {});
 
 // What the desktop program's status bar and the command-line tool say about a trace in which
 // no frame was found; traceName as the caller shows the file.
 std::string NoFramesMessage(std::string_view traceName);
-
-// First pass: counts the trace's lines for the progress bar and notes whether its last line
-// holds text (then the readers see the CR LF the trace lacks there).
-void CountTraceLines(ConversionContext& context);
-
-// Runs the capture reader for a capture; else reads the trace's first line and runs the
-// reader of the format it shows.
-void RunTraceReader(ConversionContext& context);
 
 }  // namespace linkscribe

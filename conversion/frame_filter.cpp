@@ -43,33 +43,40 @@ int ControlTextToInt(std::string_view text) {
     return result;
 }
 
-int FrameTei(const FrameCells& cells) {
-    return HexToInt(cells[2]) / 2;
+int FrameTei(const TraceFrame& frame) {
+    return HexToInt(frame.Octet(2)) / 2;
 }
 
-int FrameCallReference(const FrameCells& cells) {
-    const int f = (cells[3] == "03" || cells[3] == "13") ? 1 : 0;
-    const int length = HexToInt(cells[6 - f]);
-    if (length == 1) return HexToInt(cells[7 - f]) & 0x7F;
-    if (length == 2) return (HexToInt(cells[7 - f]) & 0x7F) * 256 + HexToInt(cells[8 - f]);
+int FrameCallReference(const TraceFrame& frame) {
+    const std::string_view control = frame.Octet(3);
+    const int f = (control == "03" || control == "13") ? 1 : 0;
+    const int length = HexToInt(frame.Octet(6 - f));
+    if (length == 1) return HexToInt(frame.Octet(7 - f)) & 0x7F;
+    if (length == 2)
+        return (HexToInt(frame.Octet(7 - f)) & 0x7F) * 256 + HexToInt(frame.Octet(8 - f));
     return -1;
 }
 
-bool FrameFilterKeeps(const FrameCells& cells, int cardNumber, int portNumber,
-                      const FilterSettings& settings) {
-    // A text is converted only for a filter that is on: the conversion changes nothing, and
-    // the reader thread runs this for every frame.
-    bool keep = true;
-    if (settings.cardNumberOn && ControlTextToInt(settings.cardNumberText) != cardNumber)
-        keep = false;
-    if (settings.portNumberOn && portNumber != ControlTextToInt(settings.portNumberText))
-        keep = false;
-    if (settings.noReceiverReady && cells[3] == "01") keep = false;  // RR, Q.921 3.6.6
-    if (settings.teiOn && FrameTei(cells) != ControlTextToInt(settings.teiText)) keep = false;
-    if (settings.callReferenceOn &&
-        FrameCallReference(cells) != ControlTextToInt(settings.callReferenceText))
-        keep = false;
-    return keep;
+namespace {
+std::optional<int> ValueWhenOn(bool on, const std::string& text) {
+    return on ? std::optional<int>(ControlTextToInt(text)) : std::nullopt;
+}
+}  // namespace
+
+FrameFilter::FrameFilter(const FilterSettings& settings)
+    : noReceiverReady_(settings.noReceiverReady),
+      cardNumber_(ValueWhenOn(settings.cardNumberOn, settings.cardNumberText)),
+      portNumber_(ValueWhenOn(settings.portNumberOn, settings.portNumberText)),
+      tei_(ValueWhenOn(settings.teiOn, settings.teiText)),
+      callReference_(ValueWhenOn(settings.callReferenceOn, settings.callReferenceText)) {}
+
+bool FrameFilter::Keeps(const TraceFrame& frame) const {
+    if (noReceiverReady_ && frame.Octet(3) == "01") return false;  // RR, Q.921 3.6.6
+    if (cardNumber_ && *cardNumber_ != frame.cardNumber) return false;
+    if (portNumber_ && *portNumber_ != frame.portNumber) return false;
+    if (tei_ && *tei_ != FrameTei(frame)) return false;
+    if (callReference_ && *callReference_ != FrameCallReference(frame)) return false;
+    return true;
 }
 
 }  // namespace linkscribe

@@ -1,96 +1,84 @@
 #include "conversion/frame_writer.h"
 
-#include <string>
-
 #include "common/decimal_text.h"
-#include "conversion/capture_reader.h"
-#include "conversion/frame_filter.h"
 #include "conversion/hex_octets.h"
-#include "conversion/parallel_conversion.h"
 
 namespace linkscribe {
 
 namespace {
-const std::string kStartScriptName(kStartScript);
-
 // The header line between two empty lines; Tevitel headers show card and port, the others
 // do not.
-void WriteFrameHeader(TextFileWriter& output, std::int32_t frameNumber, TraceFormat format,
-                      std::string_view timeText, std::string_view directionWord, int cardNumber,
-                      int portNumber) {
+void WriteFrameHeader(TextFileWriter& output, const TraceFrame& frame) {
+    // Each text stands in a bracket of its own behind the one before.
+    auto bracket = [&output](std::string_view text) {
+        output.Write(" ]___[ ");
+        output.Write(text);
+    };
     output.WriteLineEnd();
-    output.Write("_____[ ");
-    WriteDecimal(output, frameNumber);
-    if (format == TraceFormat::kTevitel) {
-        if (!timeText.empty()) {
-            output.Write(" ]___[ ");
-            output.Write(timeText);
-        }
-        output.Write(" ]___[ ");
-        output.Write(directionWord);
+    output.Write(kFrameHeaderStart);
+    WriteDecimal(output, frame.number);
+    if (frame.format == TraceFormat::kTevitel) {
+        if (!frame.timeText.empty()) bracket(frame.timeText);
+        bracket(frame.directionWord);
         output.Write(" ]___card[");
-        WriteDecimal(output, cardNumber);
+        WriteDecimal(output, frame.cardNumber);
         output.Write("]___port[");
-        WriteDecimal(output, portNumber);
-        output.Write(timeText.empty() ? "]_________________________________________"
-                                      : "]_______________________");
+        WriteDecimal(output, frame.portNumber);
+        output.Write(frame.timeText.empty() ? "]_________________________________________"
+                                            : "]_______________________");
     } else {
-        output.Write(" ]___[ ");
-        output.Write(timeText);
-        output.Write(" ]___[ ");
-        output.Write(directionWord);
+        bracket(frame.timeText);
+        bracket(frame.directionWord);
         output.Write(" ]___________________________________________");
     }
     output.WriteLineEnd();
     output.WriteLineEnd();
 }
+
+// The line under the dump of a frame that the capture (its snap length) or the reader (more
+// than a Q.921 frame holds) cut; nothing for a whole frame.
+void WriteCutFrameNote(TextFileWriter& output, const TraceFrame& frame) {
+    const auto shown = static_cast<std::uint32_t>(frame.OctetCount());
+    if (frame.capturedOctets > shown) {
+        output.Write("cut: the capture holds ");
+        WriteDecimal(output, frame.capturedOctets);
+        output.Write(" octets, a Q.921 frame at most ");
+        WriteDecimal(output, kMaxCapturedFrameOctets);
+        output.Write("; the first ");
+        WriteDecimal(output, shown);
+        output.Write(" are decoded");
+        output.WriteLineEnd();
+    } else if (frame.frameOctets > shown) {
+        output.Write("cut: the capture holds ");
+        WriteDecimal(output, shown);
+        output.Write(" of the frame's ");
+        WriteDecimal(output, frame.frameOctets);
+        output.Write(" octets");
+        output.WriteLineEnd();
+    }
+}
 }  // namespace
 
-void WriteFrameBlock(TextFileWriter& output, std::int32_t frameNumber, const FrameCells& cells,
-                     std::string_view directionWord, std::string_view timeText, int cardNumber,
-                     int portNumber, TraceFormat format, std::string& bitString) {
-    WriteFrameHeader(output, frameNumber, format, timeText, directionWord, cardNumber, portNumber);
+std::string_view DecodeStart() {
+    static const std::string start = std::string(kLineEnd) + std::string(kFrameHeaderStart);
+    return start;
+}
+
+void WriteFrameBlock(TextFileWriter& output, const TraceFrame& frame, std::string& bitString) {
+    WriteFrameHeader(output, frame);
     // Hex dump: 16 octets a line in groups of four.
-    const int n = cells.OctetCount();
+    const int n = frame.OctetCount();
     for (int i = 1; i <= n; ++i) {
-        output.Write(cells[i]);
+        output.Write(frame.Octet(i));
         output.Write(' ');
         if (i % 4 == 0) output.Write(' ');
         if (i % 16 == 0) output.WriteLineEnd();
     }
     output.WriteLineEnd();
-    WriteCutFrameNote(output, cells);
+    WriteCutFrameNote(output, frame);
     bitString.clear();
-    for (int i = 1; i <= n; ++i) AppendHexBits(bitString, cells[i]);
+    for (int i = 1; i <= n; ++i) AppendHexBits(bitString, frame.Octet(i));
     output.WriteLineEnd();
-}
-
-void FilterAndWriteFrame(const FrameCells& cells, std::string_view directionWord,
-                         std::string_view timeText, int cardNumber, int portNumber,
-                         TraceFormat format, ConversionContext& context) {
-    if (!FrameFilterKeeps(cells, cardNumber, portNumber, context.host.ReadFilterSettings())) {
-        return;
-    }
-    if (context.keptFrames != nullptr) {
-        context.keptFrames->FrameKept({cells, context.frameCounter + 1, timeText, directionWord});
-    }
-    ++context.frameCounter;
-    if (!context.decode) return;
-    if (context.parallel != nullptr) {
-        context.parallel->AddFrame(context.frameCounter, cells, directionWord, timeText, cardNumber,
-                                   portNumber, format);
-        return;
-    }
-    TextFileWriter& output = context.output;
-    const std::uint64_t headerOffset = output.Position() + 2;  // behind the line end before it
-    WriteFrameBlock(output, context.frameCounter, cells, directionWord, timeText, cardNumber,
-                    portNumber, format, context.bitString);
-    context.engine.RunScripts(context.bitString, output, kStartScriptName);
-    if (context.decodedFrames != nullptr) {
-        context.decodedFrames->FrameDecoded({context.frameCounter, headerOffset, timeText,
-                                             directionWord, cardNumber, portNumber,
-                                             &context.engine.Summary()});
-    }
 }
 
 }  // namespace linkscribe

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace linkscribe {
@@ -15,7 +16,9 @@ inline std::string_view Columns(std::string_view line, size_t first, size_t coun
     return first - 1 <= line.size() ? line.substr(first - 1, count) : std::string_view();
 }
 
-// The frame's octet text keeps only what the 260 cells can take.
-inline constexpr size_t kMaxOctetTextLength = 3 * 260;
+// What of a trace line is kept. A frame line shows its 260 octets within about 820 columns
+// (a time stamp, a head of 19 or 29 columns, three characters an octet); the rest covers a
+// Tevitel log prefix and W@tchUSB octet text that is examined again as a line.
+inline constexpr size_t kKeptTraceLineBytes = size_t{64} << 10;
 
 }  // namespace linkscribe

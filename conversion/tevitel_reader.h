@@ -3,16 +3,31 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/conversion_context.h"
+#include "common/text_file.h"
+#include "conversion/frame_feed.h"
 
 namespace linkscribe {
 
-// Classifies one Tevitel line (frame start, continuation), updates the attributes it carries
-// and cuts it down to its octet text: each octet two characters and one space.
-void ParseTevitelLine(std::string& line, std::string_view& directionWord, std::string& timeText,
-                      int& cardNumber, int& portNumber, bool& start, bool& cont);
+// What Tevitel lines carry beyond their octets; each line changes them as it says.
+struct TevitelAttributes {
+    std::string_view directionWord;  // changed only by a line with 'R' or 'X' in column 14
+    std::string timeText;
+    int cardNumber = 0;
+    int portNumber = 0;
+};
 
-// Reads the Tevitel trace context.tracePath and hands every frame to FilterAndWriteFrame.
-void ReadTevitelTrace(ConversionContext& context);
+// What kind of line a Tevitel line is.
+struct TevitelLineKind {
+    bool start = false;  // a frame-start line
+    bool cont = false;   // a continuation line
+};
+
+// Classifies one Tevitel line, updates the attributes it carries and gives its octet text in
+// cut: each octet two characters and one space.
+TevitelLineKind ParseTevitelLine(std::string_view line, TevitelAttributes& attributes,
+                                 std::string& cut);
+
+// Reads a Tevitel trace and hands every frame to feed.
+void ReadTevitelTrace(TextFileReader& trace, FrameFeed& feed);
 
 }  // namespace linkscribe

@@ -3,39 +3,32 @@
 #include <string>
 #include <string_view>
 
-#include "common/text_file.h"
-#include "conversion/frame_cells.h"
 #include "conversion/frame_start_line.h"
-#include "conversion/frame_writer.h"
 #include "conversion/line_columns.h"
+#include "conversion/octet_cells.h"
 
 namespace linkscribe {
 
 namespace {
 constexpr size_t kHeadLength = 29;
-}
+constexpr FrameLineLayout kLayout{'N', 'T', 12, TraceFormat::kWatchUsb};
+}  // namespace
 
-void ReadWatchUSBTrace(ConversionContext& context) {
-    TextFileReader trace(context.tracePath, context.traceVirtualLineEnd);
-    std::string buffer;
-    std::string timeText;
-    std::string_view directionWord;
-    FrameCells cells;
-    trace.ReadLine(buffer);
+void ReadWatchUSBTrace(TextFileReader& trace, FrameFeed& feed) {
+    std::string cells;
+    FrameLineAttributes attributes;
     // A view, not a copy: after a frame its octet text is examined again as a line.
-    std::string_view line = buffer;
+    std::string_view line = trace.NextLine();
     while (!trace.Eof()) {
         if (Column(line, 3) != '.' || Column(line, 6) != '.') {
-            trace.ReadLine(buffer);
-            line = buffer;
+            line = trace.NextLine();
             continue;
         }
-        StartFrameLine(line, 'N', 'T', 12, cells, directionWord, timeText, context);
+        StartFrameLine(line, kLayout, attributes, feed);
         line.remove_prefix(line.size() < kHeadLength ? line.size() : kHeadLength);
-        FillCellsFromOctetText(cells, line);
-        FilterAndWriteFrame(cells, directionWord, timeText, 0, 0, TraceFormat::kWatchUsb, context);
+        CellsFromOctetText(line, cells);
+        EndFrameLine(cells, kLayout, attributes, feed);
     }
-    trace.Close();
 }
 
 }  // namespace linkscribe

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "conversion/conversion_context.h"
+#include "common/text_file.h"
+#include "conversion/frame_feed.h"
 
 namespace linkscribe {
 
-// Reads the W@tchUSB trace context.tracePath and hands every frame to FilterAndWriteFrame;
-// its cells keep the case the trace wrote.
-void ReadWatchUSBTrace(ConversionContext& context);
+// Reads a W@tchUSB trace and hands every frame to feed; its octets keep the case the trace
+// wrote.
+void ReadWatchUSBTrace(TextFileReader& trace, FrameFeed& feed);
 
 }  // namespace linkscribe

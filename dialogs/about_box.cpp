@@ -3,7 +3,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <utility>
+#include <algorithm>
+#include <tuple>
 
 #include "qt/qt_text.h"
 #include "qt/window_placement.h"
@@ -39,18 +40,18 @@ AboutBox::AboutBox(QWidget* parent)
     title->setPalette(palette);
     title->adjustSize();
 
-    PlaceLabel(this, "Label2", "version", 16, 64);
+    PlaceLabel(this, "Label2", tr("version"), 16, 64);
     PlaceLabel(this, "Label9", QStringLiteral(LINKSCRIBE_VERSION), 96, 64);  // from the build
-    PlaceLabel(this, "Label6", "trace formats ", 16, 120);
+    PlaceLabel(this, "Label6", tr("trace formats "), 16, 120);
     PlaceLabel(this, "Label10", "Capidog, W@tchUSB, Tevitel", 96, 120);
-    PlaceLabel(this, "FolderCaption", "program folder", 16, 148);
+    folderCaption_ = PlaceLabel(this, "FolderCaption", tr("program folder"), 16, 148);
     programFolder_ = PlaceLabel(this, "ProgramFolder", "", 96, 148);
-    installedCaption_ = PlaceLabel(this, "InstalledCaption", "installed", 16, 164);
+    installedCaption_ = PlaceLabel(this, "InstalledCaption", tr("installed"), 16, 164);
     installedFolder_ = PlaceLabel(this, "InstalledFolder", "", 96, 164);
     installedCaption_->hide();
     installedFolder_->hide();
 
-    auto* ok = new QPushButton("OK", this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName("Button1");
     ok->setGeometry(96, 184, 73, 25);
     ok->setDefault(true);
@@ -58,13 +59,18 @@ AboutBox::AboutBox(QWidget* parent)
 }
 
 void AboutBox::SetProgramFolder(const std::string& folder, const std::string& installed) {
-    constexpr int kWidth = 150;
-    for (auto [label, path] :
-         {std::pair{programFolder_, &folder}, {installedFolder_, &installed}}) {
+    constexpr int kColumn = 96;  // where the values stand
+    constexpr int kGap = 6;      // after a caption that reaches into their column
+    constexpr int kMargin = 8;
+    for (auto [caption, label, path] : {std::tuple{folderCaption_, programFolder_, &folder},
+                                        {installedCaption_, installedFolder_, &installed}}) {
         const QString text = PathToQString(*path);
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, kWidth));
+        // Any length fits: shortened in the middle, so the start and the name at its end show.
+        const int x = std::max(kColumn, caption->geometry().right() + 1 + kGap);
+        const int width = this->width() - kMargin - x;
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, width));
         label->setToolTip(text);
-        label->adjustSize();
+        label->setGeometry(x, caption->y(), width, label->sizeHint().height());
     }
     installedCaption_->setVisible(!installed.empty());
     installedFolder_->setVisible(!installed.empty());

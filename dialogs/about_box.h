@@ -22,6 +22,7 @@ class AboutBox : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    QLabel* folderCaption_;
     QLabel* programFolder_;
     QLabel* installedCaption_;
     QLabel* installedFolder_;

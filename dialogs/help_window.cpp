@@ -20,7 +20,7 @@ HelpWindow::HelpWindow(Prompts& prompts, QWidget* parent)
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       prompts_(prompts) {
     setObjectName("Help");
-    setWindowTitle("Help");
+    setWindowTitle(tr("Help"));
     QFont font("MS Sans Serif");
     font.setPixelSize(11);
     setFont(font);
@@ -54,7 +54,7 @@ void HelpWindow::showEvent(QShowEvent* event) {
 void HelpWindow::LoadHelpFile() {
     const std::string path = SupportFilePath(programFolder_, kHelpFileName);
     if (!FileExists(path)) {
-        prompts_.CriticalError(this, "Couldn't find the help file 'ISDNHelp.rtf'!");
+        prompts_.CriticalError(this, tr("Couldn't find the help file 'ISDNHelp.rtf'!"));
         return;
     }
     std::string bytes;

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 
 #include "common/io_error.h"
 #include "qt/column_text.h"
@@ -42,6 +43,33 @@ void PrintLines(QPrinter& printer, const QFont& font, const PrintedLines& lines,
             DrawColumns(painter, kPrintLeft, static_cast<qreal>(place.top) + metrics.ascent(), line,
                         columnWidth);
         });
+    } catch (...) {
+        painter.end();
+        throw;
+    }
+    if (!painter.end()) ThrowPrintError(printer, "end the print job on");
+}
+
+void PrintPicture(QPrinter& printer, QSizeF size, const std::function<void(QPainter&)>& paint,
+                  const QString& jobTitle) {
+    printer.setDocName(jobTitle);
+    QPainter painter;
+    if (!painter.begin(&printer)) ThrowPrintError(printer, "start the print job on");
+    // The screen's pixels on the printer's resolution, at most the page's width.
+    const qreal screenScale = printer.logicalDpiX() / 96.0;
+    const qreal scale =
+        std::min(screenScale, size.width() > 0 ? printer.width() / size.width() : screenScale);
+    const qreal pageHeight = printer.height() / scale;  // in the picture's pixels
+    try {
+        for (qreal top = 0; top < size.height(); top += pageHeight) {
+            if (top > 0 && !printer.newPage()) ThrowPrintError(printer, "start a new page on");
+            painter.save();
+            painter.scale(scale, scale);
+            painter.translate(0, -top);
+            painter.setClipRect(QRectF(0, top, size.width(), pageHeight));
+            paint(painter);
+            painter.restore();
+        }
     } catch (...) {
         painter.end();
         throw;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 
+class QPainter;
 class QPrinter;
 
 namespace linkscribe {
@@ -17,5 +19,11 @@ using PrintedLines = std::function<void(const std::function<void(const QString& 
 // printer cannot start the job or a page.
 void PrintLines(QPrinter& printer, const QFont& font, const PrintedLines& lines,
                 const QString& jobTitle);
+
+// Prints a picture of size (in its own pixels) that paint draws, as one job: as large as it
+// is on the screen, made smaller to fit the page's width, and cut into pages from the top when
+// it is longer than one. Throws IoError as PrintLines does.
+void PrintPicture(QPrinter& printer, QSizeF size, const std::function<void(QPainter&)>& paint,
+                  const QString& jobTitle);
 
 }  // namespace linkscribe

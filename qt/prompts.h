@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QDialog;
 class QPrinter;
@@ -46,6 +47,10 @@ class Prompts {
     virtual void PrinterSetupDialog(QWidget* parent, QPrinter& printer) = 0;
     // Shows one of the program's own windows modally; returns when it is closed.
     virtual void ShowModal(QDialog& window) = 0;
+    // A whole number from minimum to maximum, value proposed, asked with label; nullopt when
+    // the user cancels.
+    virtual std::optional<int> AskNumber(QWidget* parent, const QString& label, int value,
+                                         int minimum, int maximum) = 0;
 };
 
 }  // namespace linkscribe

@@ -51,6 +51,19 @@ constexpr KeywordPrefix kKeywords[] = {
     {kSummaryAdd, LineKeyword::Summary},
     {kSummaryValue, LineKeyword::Summary},
     {kSummaryField, LineKeyword::Summary},
+    // Later words: none begins with an earlier one, so the lines above keep their meaning.
+    {kIa5Escaped, LineKeyword::Value},
+    {kObjectIdentifier, LineKeyword::Value},
+    {kBase128Int, LineKeyword::Value},
+    {kAsn1Length, LineKeyword::Value},
+    {kCheckFrame, LineKeyword::Condition},
+    {kCheckField, LineKeyword::Condition},
+    {kCheckShort, LineKeyword::Condition},
+    {kDecimalValue, LineKeyword::Decimal},
+    {kAnnotation, LineKeyword::Annotation},
+    {kSummaryFieldAdd, LineKeyword::Summary},
+    {kSummaryFieldValue, LineKeyword::Summary},
+    {kRecallField, LineKeyword::Summary},
     {"hex off", LineKeyword::HexOff},
     {"hex on", LineKeyword::HexOn},
     {"padding", LineKeyword::Padding},
@@ -60,6 +73,10 @@ ValueForm ValueFormOf(std::string_view text) {
     if (text.starts_with(kBcdDigits)) return ValueForm::Digits;
     if (text.starts_with(kUnsignedInt)) return ValueForm::Unsigned;
     if (text.starts_with(kSignedInt)) return ValueForm::Signed;
+    if (text.starts_with(kIa5Escaped)) return ValueForm::EscapedText;
+    if (text.starts_with(kObjectIdentifier)) return ValueForm::ObjectIdentifier;
+    if (text.starts_with(kBase128Int)) return ValueForm::Base128;
+    if (text.starts_with(kAsn1Length)) return ValueForm::Length;
     return ValueForm::Text;
 }
 
@@ -259,6 +276,57 @@ void FindPatternRuns(CompiledScript& script, std::uint64_t budget, const std::st
     }
 }
 
+// Whether a line does nothing at all while a block is skipped (but count brackets).
+bool InertWhileSkipped(LineKeyword keyword) {
+    switch (keyword) {
+        case LineKeyword::Echo:
+        case LineKeyword::Space:
+        case LineKeyword::ListBitmap:
+        case LineKeyword::ListShortMessage:
+        case LineKeyword::InitCount:
+        case LineKeyword::CheckCount:
+        case LineKeyword::Number:
+        case LineKeyword::AddressNumber:
+        case LineKeyword::Extension:
+        case LineKeyword::HexOff:
+        case LineKeyword::HexOn:
+        case LineKeyword::Padding:
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool Opens(LineKeyword keyword) {
+    return keyword == LineKeyword::OpenCondition || keyword == LineKeyword::OpenLength ||
+           keyword == LineKeyword::OpenGroup;
+}
+
+// The closing line of every block that lies in the file and holds only inert lines.
+void FindInertBlocks(CompiledScript& script) {
+    const size_t count = script.lines.size();
+    script.inertBlockEnd.assign(count, CompiledScript::kNoBlockEnd);
+    struct Open {
+        size_t line;
+        bool inert;
+    };
+    std::vector<Open> open;
+    for (size_t i = 0; i < count; ++i) {
+        const LineKeyword keyword = script.lines[i].head.keyword;
+        if (Opens(keyword)) {
+            open.push_back({i, true});
+        } else if (keyword == LineKeyword::Close) {
+            if (open.empty()) continue;
+            const Open block = open.back();
+            open.pop_back();
+            if (block.inert) script.inertBlockEnd[block.line] = static_cast<std::int32_t>(i);
+            if (!block.inert && !open.empty()) open.back().inert = false;
+        } else if (!InertWhileSkipped(keyword)) {
+            for (Open& block : open) block.inert = false;
+        }
+    }
+}
+
 }  // namespace
 
 int FindPatternWidth(std::string_view line) {
@@ -302,10 +370,16 @@ CompiledLine CompileLine(std::string_view rawLine) {
             line.octetsBack = AddressNumberOctetsBack(text);
             break;
         case LineKeyword::Value:
-            line.value = ParseValueLine(ValueFormOf(text), text);
+            line.arguments = ParseValueLine(ValueFormOf(text), text);
             break;
         case LineKeyword::Summary:
-            line.summary = ParseSummaryLine(text);
+            line.arguments = ParseSummaryLine(text);
+            break;
+        case LineKeyword::Condition:
+            line.arguments = ParseConditionLine(text);
+            break;
+        case LineKeyword::Decimal:
+            line.arguments = ParseDecimalLine(text);
             break;
         default:
             break;
@@ -349,6 +423,9 @@ std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path, std:
     file.Close();
     script->bytes = CompiledBytes(*script, lineBytes);
     FindPatternRuns(*script, budget, path);
+    FindInertBlocks(*script);
+    script->bytes += script->inertBlockEnd.capacity() * sizeof(std::int32_t);
+    if (script->bytes > budget) ThrowIoError("read file", path, kScriptsTooLarge);
     script->heads.reserve(script->lines.size());
     for (const CompiledLine& line : script->lines) script->heads.push_back(line.head);
     return script;

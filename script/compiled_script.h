@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "script/condition_lines.h"
 #include "script/element_values.h"
 #include "script/frame_summary.h"
 
@@ -36,8 +38,13 @@ enum class LineKeyword : std::uint8_t {
     Extension,         // "extension"                               skipped too
     InitLength,        // "initlength"
     CheckLength,       // "checklength"
-    Value,             // "ia5string", "bcddigits", "unsignedint", "signedint"
-    Summary,           // "summaryadd", "summaryvalue", "summaryfield("   after the end too
+    Value,             // "ia5string", "bcddigits", "unsignedint", "signedint", "ia5escaped",
+                       // "objectidentifier", "base128int", "asn1length"
+    Condition,         // "checkframe(", "checkfield(", "checkshort("
+    Decimal,           // "decimalvalue("
+    Annotation,        // "annotation"
+    Summary,           // "summaryadd", "summaryvalue", "summaryfield(", "summaryfieldadd(",
+                       // "summaryfieldvalue(", "recallfield("         after the end too
     HexOff,            // "hex off", then tried as a pattern line   skipped too
     HexOn,             // "hex on", then tried as a pattern line    skipped too
     Padding,           // "padding", then tried as a pattern line   skipped too
@@ -104,8 +111,8 @@ struct CompiledLine {
     // Keyword arguments: the list kind and the octets back of number fields.
     std::uint8_t listKind = 0;  // ListKind of element lists, ShortMessageKind of "list sms"
     long long octetsBack = 0;   // "number(" and "danumber("
-    ValueLine value;            // value lines
-    SummaryLine summary;        // summary lines
+    // Value, summary, test and "decimalvalue(" lines: what their arguments say.
+    std::variant<std::monostate, ValueLine, SummaryLine, ConditionLine, DecimalLine> arguments;
 };
 
 // Consecutive pattern lines of one width that only compare 0 and 1 (calls included), as
@@ -124,9 +131,13 @@ struct PatternRun {
 // A script file read once: its lines in order, each row of empty, blank and comment lines
 // kept as one empty line (they do nothing but be read).
 struct CompiledScript {
+    static constexpr std::int32_t kNoBlockEnd = -1;
     std::vector<CompiledLine> lines;
     std::vector<LineHead> heads;  // lines[i].head, side by side
     std::vector<PatternRun> runs;
+    // For a line that opens a block whose closing line stands in the same file and whose lines
+    // do nothing while skipped: the index of that closing line, so that skipping it is one step.
+    std::vector<std::int32_t> inertBlockEnd;
     std::uint64_t bytes = 0;  // the memory all this takes
 };
 

@@ -48,6 +48,12 @@ struct FrameSummary {
     friend bool operator==(const FrameSummary&, const FrameSummary&) = default;
 };
 
+// What the conversion knows of a frame beyond its octets, for "checkframe(".
+struct ScriptFrameFacts {
+    std::string_view Direction;  // the reader's direction word: "receive", "send" or empty
+    bool Cut = false;            // the capture held fewer octets than the frame had
+};
+
 // The decoding state of one frame, shared by all levels.
 struct EngineState {
     int BitPos = 1;
@@ -66,6 +72,7 @@ struct EngineState {
     bool PastEndClosed = false;      // ... and one that was no summary line
     std::string CurrentLine;         // one buffer for all levels, reused line after line
     FrameSummary Summary;
+    ScriptFrameFacts Facts;
 };
 
 // How the line interpreter hands a matched script call to the runner.

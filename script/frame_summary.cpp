@@ -5,17 +5,57 @@
 
 namespace linkscribe {
 
+namespace {
+
+struct NamedKeyword {
+    std::string_view word;
+    SummaryKind kind;
+    bool wordsAsWritten;  // the words keep their leading blanks
+};
+
+constexpr NamedKeyword kNamedKeywords[] = {
+    {kSummaryField, SummaryKind::Field, false},
+    {kSummaryFieldAdd, SummaryKind::FieldAdd, true},
+    {kSummaryFieldValue, SummaryKind::FieldValue, true},
+    {kRecallField, SummaryKind::Recall, false},
+};
+
+// The words behind the text, with the rule of "summaryvalue": a blank first unless the words
+// end in "=", then the value just decoded. The text never begins with a blank.
+void Append(std::string& text, std::string_view words, bool withValue, const EngineState& state) {
+    char digits[16];
+    const bool wasEmpty = text.empty();
+    text.append(words);
+    if (withValue) {
+        if (words.empty() || words.back() != '=') text.push_back(' ');
+        text.append(LastDecodedValue(state, digits));
+    }
+    if (wasEmpty) text.erase(0, text.find_first_not_of(' '));
+}
+
+std::string* FindField(FrameSummary& summary, std::string_view name) {
+    for (auto& [fieldName, fieldText] : summary.Fields) {
+        if (fieldName == name) return &fieldText;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 SummaryLine ParseSummaryLine(std::string_view line) {
     SummaryLine summary;
-    if (line.starts_with(kSummaryField)) {
-        summary.kind = SummaryKind::Field;
-        const size_t close = line.find(')', kSummaryField.size());
+    for (const NamedKeyword& keyword : kNamedKeywords) {
+        if (!line.starts_with(keyword.word)) continue;
+        summary.kind = keyword.kind;
+        const size_t close = line.find(')', keyword.word.size());
         if (close == std::string_view::npos) return summary;
         summary.named = true;
-        summary.nameStart = static_cast<std::uint32_t>(kSummaryField.size());
-        summary.nameLength = static_cast<std::uint32_t>(close - kSummaryField.size());
+        summary.nameStart = static_cast<std::uint32_t>(keyword.word.size());
+        summary.nameLength = static_cast<std::uint32_t>(close - keyword.word.size());
         size_t words = close + 1;
-        while (words < line.size() && line[words] == ' ') ++words;
+        if (!keyword.wordsAsWritten) {
+            while (words < line.size() && line[words] == ' ') ++words;
+        }
         summary.words = static_cast<std::uint32_t>(words);
         return summary;
     }
@@ -35,27 +75,32 @@ std::string_view LastDecodedValue(const EngineState& state, char (&digits)[16]) 
 void ApplySummaryLine(const SummaryLine& summary, std::string_view line, EngineState& state) {
     const std::string_view words = line.substr(std::min<size_t>(summary.words, line.size()));
     char digits[16];
-    if (summary.kind == SummaryKind::Field) {
-        if (!summary.named) return;
-        const std::string_view name = line.substr(summary.nameStart, summary.nameLength);
-        const std::string_view text = words.empty() ? LastDecodedValue(state, digits) : words;
-        for (auto& [fieldName, fieldText] : state.Summary.Fields) {
-            if (fieldName == name) {
-                fieldText.assign(text);
-                return;
-            }
-        }
-        state.Summary.Fields.emplace_back(name, text);
+    switch (summary.kind) {
+        case SummaryKind::Add:
+        case SummaryKind::Value:
+            Append(state.Summary.Text, words, summary.kind == SummaryKind::Value, state);
+            return;
+        case SummaryKind::Field:
+        case SummaryKind::FieldAdd:
+        case SummaryKind::FieldValue:
+        case SummaryKind::Recall:
+            break;
+    }
+    if (!summary.named) return;
+    const std::string_view name = line.substr(summary.nameStart, summary.nameLength);
+    std::string* field = FindField(state.Summary, name);
+    if (summary.kind == SummaryKind::Recall) {
+        state.LastText.assign(field == nullptr ? std::string_view() : std::string_view(*field));
+        state.LastTextValue = state.LastText.size();
+        state.LastFromValueLine = true;
         return;
     }
-    std::string& text = state.Summary.Text;
-    const bool wasEmpty = text.empty();
-    text.append(words);
-    if (summary.kind == SummaryKind::Value) {
-        if (words.empty() || words.back() != '=') text.push_back(' ');
-        text.append(LastDecodedValue(state, digits));
+    if (field == nullptr) field = &state.Summary.Fields.emplace_back(name, std::string()).second;
+    if (summary.kind == SummaryKind::Field) {
+        field->assign(words.empty() ? LastDecodedValue(state, digits) : words);
+        return;
     }
-    if (wasEmpty) text.erase(0, text.find_first_not_of(' '));
+    Append(*field, words, summary.kind == SummaryKind::FieldValue, state);
 }
 
 }  // namespace linkscribe

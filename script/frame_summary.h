@@ -14,8 +14,13 @@ namespace linkscribe {
 inline constexpr std::string_view kSummaryAdd = "summaryadd";       // words, as written
 inline constexpr std::string_view kSummaryValue = "summaryvalue";   // words and the last value
 inline constexpr std::string_view kSummaryField = "summaryfield(";  // a named field
+// Words, or words and the last value, appended to a named field; a field's text made the value
+// decoded last. Like the summary lines they write nothing and act right behind the end too.
+inline constexpr std::string_view kSummaryFieldAdd = "summaryfieldadd(";
+inline constexpr std::string_view kSummaryFieldValue = "summaryfieldvalue(";
+inline constexpr std::string_view kRecallField = "recallfield(";
 
-enum class SummaryKind : std::uint8_t { Add, Value, Field };
+enum class SummaryKind : std::uint8_t { Add, Value, Field, FieldAdd, FieldValue, Recall };
 
 // A summary line as written: keyword, for a field "(name)", then the words.
 struct SummaryLine {
@@ -36,8 +41,11 @@ std::string_view LastDecodedValue(const EngineState& state, char (&digits)[16]);
 // "summaryvalue": the same, then a blank unless the words end in "=", then the value just
 // decoded. "summaryfield(name)": the field
 // name gets the words (leading blanks dropped), or the value just decoded when there are
-// none. The summary never begins with a blank. Once every bit is decoded, the summary lines
-// read before any other line still act.
+// none. The summary never begins with a blank. "summaryfieldadd(name)" and
+// "summaryfieldvalue(name)" do what "summaryadd" and "summaryvalue" do, to the field's text
+// (which never begins with a blank either); "recallfield(name)" makes the field's text the
+// value decoded last. Once every bit is decoded, the summary lines read before any other
+// line still act.
 void ApplySummaryLine(const SummaryLine& summary, std::string_view line, EngineState& state);
 
 }  // namespace linkscribe

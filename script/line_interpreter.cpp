@@ -6,6 +6,7 @@
 #include <string>
 
 #include "script/bit_values.h"
+#include "script/condition_lines.h"
 #include "script/element_lists.h"
 #include "script/element_values.h"
 #include "script/engine_output.h"
@@ -208,10 +209,25 @@ LineOutcome ExecuteLine(const CompiledLine& line, ScriptLevel& entry, EngineStat
             return LineOutcome::Done;
         case LineKeyword::Value:
             if (state.BlockActive && !entry.ChoiceTaken)
-                DecodeValueLine(line.value, line.text, entry, state, bits, output);
+                DecodeValueLine(std::get<ValueLine>(line.arguments), line.text, entry, state, bits,
+                                output);
             return LineOutcome::Done;
         case LineKeyword::Summary:
-            if (state.BlockActive) ApplySummaryLine(line.summary, line.text, state);
+            if (state.BlockActive)
+                ApplySummaryLine(std::get<SummaryLine>(line.arguments), line.text, state);
+            return LineOutcome::Done;
+        case LineKeyword::Condition: {
+            const ConditionLine& condition = std::get<ConditionLine>(line.arguments);
+            if (state.BlockActive && condition.closed)
+                state.LastMatched = ConditionHolds(condition, line.text, entry, state, bits);
+            return LineOutcome::Done;
+        }
+        case LineKeyword::Decimal:
+            if (state.BlockActive && !entry.ChoiceTaken)
+                DecodeDecimalLine(std::get<DecimalLine>(line.arguments), line.text, state, output);
+            return LineOutcome::Done;
+        case LineKeyword::Annotation:
+            if (state.BlockActive && !entry.ChoiceTaken) WriteAnnotation(line.text, output);
             return LineOutcome::Done;
         // Mode lines go on to be tried as pattern lines, like any other line.
         case LineKeyword::HexOff:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace linkscribe {
@@ -11,5 +12,7 @@ inline constexpr std::size_t kMaxPatternWidth = 8;    // a pattern field has 1 t
 inline constexpr std::size_t kValueFieldLength = 10;  // "value(d,n)"
 inline constexpr std::string_view kScriptFolder = "ScriptFiles";
 inline constexpr std::string_view kScriptExtension = ".txt";  // behind a called name
+// The file every frame's decoding starts with.
+inline const std::string kStartScriptName = "StartScript.txt";
 
 }  // namespace linkscribe

@@ -21,7 +21,6 @@ ScriptEngine::~ScriptEngine() = default;
 
 void ScriptEngine::SetUpScriptEngine(const std::string& programFolder, const language& texts,
                                      const std::string& installedFolder) {
-    setUp_.ProgramFolder = programFolder;
     setUp_.Texts = texts;
     setUp_.Missing = {};
     cache_->SetProgramFolder(programFolder, ScriptCache::Detection::Notification, installedFolder);
@@ -32,19 +31,21 @@ void ScriptEngine::BeginConversion() {
 }
 
 void ScriptEngine::RunScripts(const std::string& bitString, TextFileWriter& output,
-                              const std::string& startScriptName) {
+                              const std::string& startScriptName, const ScriptFrameFacts& facts) {
     cache_->BeginFrame();
-    RunScriptsInOrder(bitString, output, startScriptName);
+    RunScriptsInOrder(bitString, output, startScriptName, facts);
 }
 
 void ScriptEngine::RunScriptsInOrder(const std::string& bitString, TextFileWriter& output,
-                                     const std::string& startScriptName) {
+                                     const std::string& startScriptName,
+                                     const ScriptFrameFacts& facts) {
     // Emptied first, also for a frame that ends in an exception; its storage is kept.
     summary_.Text.clear();
     summary_.Fields.clear();
     notifier_.FrameStarted();
     ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
     runner.GiveSummary(std::move(summary_));
+    runner.GiveFacts(facts);
     runner.RunScriptLevel(1, start_.Find(*cache_, runner.Scripts(), startScriptName));
     summary_ = runner.TakeSummary();
 }
@@ -66,18 +67,20 @@ std::uint64_t ScriptEngine::ScriptsGeneration() const {
 }
 
 bool ScriptWorker::RunScripts(const std::string& bitString, TextFileWriter& output,
-                              const std::string& startScriptName, const ScriptSnapshot& snapshot) {
+                              const std::string& startScriptName, const ScriptSnapshot& snapshot,
+                              const ScriptFrameFacts& facts) {
     summary_.Text.clear();
     summary_.Fields.clear();
     try {
         ScriptRunner runner(snapshot.missing, cache_, *snapshot.scripts, bits_.Assign(bitString),
                             output);
         runner.GiveSummary(std::move(summary_));
+        runner.GiveFacts(facts);
         runner.RunScriptLevel(1, start_.Find(cache_, *snapshot.scripts, startScriptName));
         summary_ = runner.TakeSummary();
-        return true;
+        return !runner.HandedBack();
     } catch (...) {
-        // A message, or an error: the in-order decoding meets it again where it belongs.
+        // An error: the in-order decoding meets it again where it belongs.
         return false;
     }
 }

@@ -36,7 +36,6 @@ bool MissingScriptShowsMessage(const MissingScriptMemory& memory, const std::str
 
 // What the engine keeps from its set-up for the whole program run.
 struct ScriptEngineSetUp {
-    std::string ProgramFolder;
     language Texts;  // the engine's own copy (for the missing-script messages)
     MissingScriptMemory Missing;
 };
@@ -70,7 +69,8 @@ class ScriptEngine {
     ScriptEngine(const ScriptEngine&) = delete;
     ScriptEngine& operator=(const ScriptEngine&) = delete;
 
-    // Stores the program folder and a copy of the language texts; forgets missing scripts.
+    // Reads scripts from the program folder from now on, keeps a copy of the language texts;
+    // forgets missing scripts.
     // Scripts the program folder lacks come from installedFolder's, when one is given.
     void SetUpScriptEngine(const std::string& programFolder, const language& texts,
                            const std::string& installedFolder = {});
@@ -78,9 +78,10 @@ class ScriptEngine {
     // script file, so that edits that change notification misses (through a hard link, on a
     // shared folder) and those it has not told of yet show in the first frame.
     void BeginConversion();
-    // Decodes one frame, starting with the script file startScriptName.
+    // Decodes one frame, starting with the script file startScriptName; facts are what
+    // "checkframe(" tests (the reader's direction word, a frame the capture cut short).
     void RunScripts(const std::string& bitString, TextFileWriter& output,
-                    const std::string& startScriptName);
+                    const std::string& startScriptName, const ScriptFrameFacts& facts = {});
     // What the summary lines made of the frame of the last RunScripts (empty without them).
     const FrameSummary& Summary() const { return summary_; }
 
@@ -93,7 +94,7 @@ class ScriptEngine {
     std::uint64_t ScriptsGeneration() const;
     // RunScripts with the scripts as they are now: the caller has looked for changes.
     void RunScriptsInOrder(const std::string& bitString, TextFileWriter& output,
-                           const std::string& startScriptName);
+                           const std::string& startScriptName, const ScriptFrameFacts& facts = {});
     ScriptCache& Cache() { return *cache_; }
 
   private:
@@ -114,7 +115,8 @@ class ScriptWorker {
     // a message or raise an error: then what was written for the frame must be dropped, and
     // the frame decoded in order.
     bool RunScripts(const std::string& bitString, TextFileWriter& output,
-                    const std::string& startScriptName, const ScriptSnapshot& snapshot);
+                    const std::string& startScriptName, const ScriptSnapshot& snapshot,
+                    const ScriptFrameFacts& facts = {});
     // What the summary lines made of the frame of the last RunScripts that returned true.
     const FrameSummary& Summary() const { return summary_; }
 

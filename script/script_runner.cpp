@@ -83,6 +83,7 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
                 const PatternRun& run = script.runs[static_cast<size_t>(head.run)];
                 const size_t next =
                     i == run.begin ? RunAlternatives(level, file, entry, script, run) : 0;
+                if (handedBack_) return;
                 if (next != 0) {
                     i = next - 1;
                     continue;
@@ -92,9 +93,23 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
             if (!PatternMatches(head, state_, bits_, loaded)) continue;
             outcome = ExecuteMatchedPattern(script.lines[i], loaded, entry, state_, bits_, output_);
         } else {
+            const bool wasActive = state_.BlockActive;
             outcome = ExecuteLine(script.lines[i], entry, state_, bits_, output_);
+            // A block that starts being skipped here and holds only lines that do nothing
+            // while skipped: as if every line up to its closing one had been read.
+            const std::int32_t blockEnd = script.inertBlockEnd[i];
+            if (wasActive && !state_.BlockActive && blockEnd != CompiledScript::kNoBlockEnd &&
+                state_.BitPos <= length) {
+                state_.BlockActive = true;
+                state_.SkipDepth = 0;
+                i = static_cast<size_t>(blockEnd);
+                continue;
+            }
         }
-        if (outcome == LineOutcome::CallMatched) RunCall(level, file, script.lines[i]);
+        if (outcome == LineOutcome::CallMatched) {
+            RunCall(level, file, script.lines[i]);
+            if (handedBack_) return;
+        }
     }
 }
 
@@ -134,7 +149,7 @@ size_t ScriptRunner::RunAlternatives(int level, const CachedScript& file, Script
 void ScriptRunner::RunCall(int level, const CachedScript& file, const CompiledLine& line) {
     if (line.callCount == 0) return;
     if (level >= kDeepestScriptLevel) {
-        for (std::uint32_t i = 0; i < line.callCount; ++i)
+        for (std::uint32_t i = 0; i < line.callCount && !handedBack_; ++i)
             ShowMessage(std::string(kTooDeepMessage));
         return;
     }
@@ -155,7 +170,7 @@ void ScriptRunner::RunCall(int level, const CachedScript& file, const CompiledLi
 
 void ScriptRunner::ShowMissingScript(const std::string& fileName) {
     if (aheadMemory_ != nullptr) {
-        if (MissingScriptShowsMessage(*aheadMemory_, fileName)) throw FrameHandedBack{};
+        if (MissingScriptShowsMessage(*aheadMemory_, fileName)) handedBack_ = true;
         return;
     }
     const language& texts = setUp_->Texts;
@@ -174,7 +189,10 @@ void ScriptRunner::ShowMissingScript(const std::string& fileName) {
 }
 
 void ScriptRunner::ShowMessage(const std::string& message) {
-    if (notifier_ == nullptr) throw FrameHandedBack{};
+    if (notifier_ == nullptr) {
+        handedBack_ = true;
+        return;
+    }
     notifier_->ShowInformation(message);
     cache_.Refresh();
     std::shared_ptr<ScriptSet> now = cache_.Current();

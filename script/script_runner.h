@@ -15,10 +15,6 @@ namespace linkscribe {
 
 inline constexpr std::string_view kTooDeepMessage = "Can not open more scriptfiles!";
 
-// Thrown by a runner that decodes ahead of the frame order where a message would be shown:
-// the frame is left to the thread that decodes in order.
-struct FrameHandedBack {};
-
 // The decoding of one frame: the level table, the engine state, and the nesting of files.
 class ScriptRunner {
   public:
@@ -28,9 +24,9 @@ class ScriptRunner {
     ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, ScriptCache& cache,
                  std::string_view bits, TextFileWriter& output);
     // Ahead of the order, on a decoding thread: the scripts of one set and the memory as it
-    // was; where a message would be shown, throws FrameHandedBack. The set outlives the
-    // runner: the threads share it and take no share of their own for every frame, which
-    // would make them all write one counter.
+    // was; where a message would be shown, the run stops and HandedBack() says so. The set
+    // outlives the runner: the threads share it and take no share of their own for every
+    // frame, which would make them all write one counter.
     ScriptRunner(const MissingScriptMemory& memory, ScriptCache& cache, ScriptSet& scripts,
                  std::string_view bits, TextFileWriter& output);
 
@@ -41,10 +37,15 @@ class ScriptRunner {
         return cache_.Find(*scripts_, scriptName);
     }
     ScriptSet& Scripts() { return *scripts_; }
+    // Ahead of the order: the frame would show a message, so it is left to the thread that
+    // decodes in order; what the run wrote must be dropped.
+    bool HandedBack() const { return handedBack_; }
     // The summary the frame's summary lines build on, and what they made of it; handed in
     // and out so that its storage serves frame after frame.
     void GiveSummary(FrameSummary&& summary) { state_.Summary = std::move(summary); }
     FrameSummary TakeSummary() { return std::move(state_.Summary); }
+    // What the conversion knows of the frame; the views must outlive the run.
+    void GiveFacts(const ScriptFrameFacts& facts) { state_.Facts = facts; }
 
   private:
     // The lines of a run that match the bits at BitPos, inside a choice; returns the index
@@ -68,6 +69,7 @@ class ScriptRunner {
     TextFileWriter& output_;
     ScriptLevelTable levels_;
     EngineState state_;
+    bool handedBack_ = false;
 };
 
 // ScriptFiles path of a queued name; "\" in the name becomes the native separator.

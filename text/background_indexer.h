@@ -1,13 +1,13 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "common/bounded_queue.h"
+#include "common/buffer_pool.h"
 #include "text/line_index.h"
 
 namespace linkscribe {
@@ -29,18 +29,15 @@ class BackgroundIndexer {
     LineIndex Finish();
 
   private:
+    using Block = std::vector<char>;
     static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
     static constexpr std::size_t kQueuedBlocks = 8;
     void HandOn();  // the filling block to the queue
     void Run();
 
-    std::vector<char> filling_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::vector<char>> queued_;
-    std::vector<std::vector<char>> spare_;  // indexed blocks, for reuse
-    bool finishing_ = false;
-    bool stopping_ = false;
+    BufferPool<Block> blocks_;  // indexed blocks, for reuse
+    std::unique_ptr<Block> filling_;
+    BoundedQueue<std::unique_ptr<Block>> queue_{kQueuedBlocks};
     LineIndex index_;
     std::thread worker_;
 };

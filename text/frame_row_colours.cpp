@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "calls/call.h"
+
 namespace linkscribe {
 
 namespace {
@@ -44,16 +46,6 @@ constexpr RoleColours kColours[] = {
     {FrameRowRole::kProblem, {Hex(0x7A0F0F), Hex(0xFFFFFF)}, {Hex(0xF4C04E), Hex(0x000000)}},
 };
 }  // namespace
-
-int CauseValue(std::string_view cause) {
-    const std::size_t start = cause.find_first_not_of(' ');
-    if (start == std::string_view::npos) return -1;
-    int value = -1;
-    for (std::size_t i = start; i < cause.size() && cause[i] >= '0' && cause[i] <= '9'; ++i) {
-        value = std::min(1000, std::max(value, 0) * 10 + (cause[i] - '0'));
-    }
-    return value;
-}
 
 FrameRowRole FrameRowRoleOf(const FrameRowFields& fields) {
     if (fields.problem) return FrameRowRole::kProblem;

@@ -29,9 +29,6 @@ struct FrameRowFields {
 
 FrameRowRole FrameRowRoleOf(const FrameRowFields& fields);
 
-// The cause value a cause field begins with; -1 when it begins with no number.
-int CauseValue(std::string_view cause);
-
 struct RowColours {
     Rgb background;
     Rgb foreground;

@@ -2,15 +2,28 @@
 
 namespace linkscribe {
 
+namespace {
+std::size_t ChunkOf(const PieceTable& text) {
+    return text.File() ? text.File()->BlockSize() : kSearchChunk;
+}
+ReadSearchedText ReaderOf(const PieceTable& text) {
+    return [&text](std::int64_t offset, std::size_t size, char* out) {
+        text.ReadInto(static_cast<std::uint64_t>(offset), size, out);
+    };
+}
+}  // namespace
+
 LongSearchHit SearchPieces(const PieceTable& text, SearchOptions options, std::string_view findText,
-                           std::int64_t start) {
-    const std::size_t chunk = text.File() ? text.File()->BlockSize() : std::size_t{1} << 20;
-    return SearchTextInChunks(
-        options, findText, static_cast<std::int64_t>(text.Size()),
-        [&](std::int64_t offset, std::size_t size, char* out) {
-            text.ReadInto(static_cast<std::uint64_t>(offset), size, out);
-        },
-        start, chunk);
+                           std::int64_t start, std::int64_t lastStart) {
+    return SearchTextInChunks(options, findText, static_cast<std::int64_t>(text.Size()),
+                              ReaderOf(text), start, ChunkOf(text), lastStart);
+}
+
+LongSearchHit SearchPiecesBackward(const PieceTable& text, SearchOptions options,
+                                   std::string_view findText, std::int64_t lastStart,
+                                   std::int64_t firstStart) {
+    return SearchTextBackwardInChunks(options, findText, static_cast<std::int64_t>(text.Size()),
+                                      ReaderOf(text), lastStart, firstStart, ChunkOf(text));
 }
 
 void WritePiecesAsRtf(const PieceTable& text, const RtfFont& font,

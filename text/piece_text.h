@@ -13,9 +13,14 @@ namespace linkscribe {
 
 // Find, save and print over the edited text, read from its pieces without copying it whole.
 
-// One search step from the 1-based start, with SearchText's rules.
+// One search step from the 1-based start, with SearchText's rules; a hit beginning at
+// lastStart at the latest.
 LongSearchHit SearchPieces(const PieceTable& text, SearchOptions options, std::string_view findText,
-                           std::int64_t start);
+                           std::int64_t start, std::int64_t lastStart = kAnyStart);
+// Backward: the last hit beginning from lastStart down to firstStart.
+LongSearchHit SearchPiecesBackward(const PieceTable& text, SearchOptions options,
+                                   std::string_view findText, std::int64_t lastStart,
+                                   std::int64_t firstStart = 1);
 
 // The text as WriteRtf writes it, handed to sink in pieces.
 void WritePiecesAsRtf(const PieceTable& text, const RtfFont& font,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,7 +29,12 @@ bool IsWordChar(char c);
 SearchHit SearchText(SearchOptions options, std::string_view findText, std::string_view text,
                      std::int64_t start);
 
-// The same search over a text too long to hold, read in chunks: the same hits, and positions
+// Searches text backward for findText: the hit that begins last, at lastStart (1-based) at the
+// latest; the same hits as SearchText otherwise. Never wraps.
+SearchHit SearchTextBackward(SearchOptions options, std::string_view findText,
+                             std::string_view text, std::int64_t lastStart);
+
+// The same searches over a text too long to hold, read in chunks: the same hits, and positions
 // (1-based) that also reach beyond 2 GiB.
 struct LongSearchHit {
     std::int64_t position = 0;
@@ -37,8 +43,17 @@ struct LongSearchHit {
 };
 // Copies size bytes of the text from the 0-based offset to out.
 using ReadSearchedText = std::function<void(std::int64_t offset, std::size_t size, char* out)>;
+inline constexpr std::size_t kSearchChunk = std::size_t{1} << 20;
+inline constexpr std::int64_t kAnyStart = INT64_MAX;
+// Forward from start, a hit beginning at lastStart at the latest.
 LongSearchHit SearchTextInChunks(SearchOptions options, std::string_view findText,
                                  std::int64_t textSize, const ReadSearchedText& read,
-                                 std::int64_t start, std::size_t chunkSize = std::size_t{1} << 20);
+                                 std::int64_t start, std::size_t chunkSize = kSearchChunk,
+                                 std::int64_t lastStart = kAnyStart);
+// Backward from lastStart down to firstStart.
+LongSearchHit SearchTextBackwardInChunks(SearchOptions options, std::string_view findText,
+                                         std::int64_t textSize, const ReadSearchedText& read,
+                                         std::int64_t lastStart, std::int64_t firstStart = 1,
+                                         std::size_t chunkSize = kSearchChunk);
 
 }  // namespace linkscribe

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -76,8 +77,11 @@ TEST_F(ConversionWindowTest, CancelAndEscStopItAndKeepTheEarlierDocument) {
         {"Esc in the view",
          [](MainWindow& window) { QTest::keyClick(window.View(), Qt::Key_Escape); }},
     };
+    QAction* exit = form->findChild<QAction*>("Beenden1");
+    form->SetEscapeGrace(20);
     for (const auto& [name, cancel] : ways) {
         SCOPED_TRACE(name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exit->shortcut() == Qt::Key_Escape; }));
         StartSecond();
         EXPECT_TRUE(Button("CancelConversionButton")->isEnabled());
         cancel(*form);
@@ -92,8 +96,39 @@ TEST_F(ConversionWindowTest, CancelAndEscStopItAndKeepTheEarlierDocument) {
         EXPECT_TRUE(form->isVisible());           // Esc cancelled, it did not exit
         EXPECT_TRUE(prompts.errors.empty());
         EXPECT_FALSE(Button("CancelConversionButton")->isEnabled());
-        EXPECT_EQ(form->findChild<QAction*>("Beenden1")->shortcut(), QKeySequence(Qt::Key_Escape));
+        // A second Esc, meant for Cancel too, does not close the window; later Esc is Exit.
+        QTest::keyClick(form->View(), Qt::Key_Escape);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return exit->shortcut() == Qt::Key_Escape; }));
+        // Said in the status bar, the bar back at its start.
+        EXPECT_EQ(Child<QStatusBar>(*form, "StatusBar")->currentMessage(), "Conversion cancelled");
+        EXPECT_EQ(Child<QProgressBar>(*form, "ProgressBar")->value(), 0);
     }
+}
+
+// The Esc meant for Cancel that comes after the end: for a while it does nothing, the menu's
+// Exit still closes; after it Esc is Exit again.
+TEST_F(ConversionWindowTest, EscJustAfterTheEndDoesNotCloseTheWindow) {
+    QAction* exit = form->findChild<QAction*>("Beenden1");
+    form->SetEscapeGrace(60 * 60 * 1000);
+    StartSecond();
+    WaitForConversion(*form);
+    EXPECT_EQ(form->CurrentDocument().TracePath(), second);
+    EXPECT_EQ(exit->shortcut(), QKeySequence());
+    QTest::keyClick(form->View(), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    // A conversion that begins meanwhile takes Esc as Cancel again.
+    prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
+    prompts.openAnswers.push_back(Q(first));
+    form->FileOpen();
+    ASSERT_TRUE(form->CurrentDocument().Converting());
+    EXPECT_EQ(form->findChild<QAction*>("CancelConversion")->shortcut(),
+              QKeySequence(Qt::Key_Escape));
+    form->SetEscapeGrace(1);
+    WaitForConversion(*form);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exit->shortcut() == Qt::Key_Escape; }));
+    QTest::keyClick(form->View(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
 }
 
 // Export to capture runs on the worker too; a cancelled one leaves no half capture behind,

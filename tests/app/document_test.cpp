@@ -85,7 +85,7 @@ TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
     EXPECT_EQ(prompts.openRequests[0].filters,
               QStringList({"all files (*)", "alz files (*.alz)", "trace files (*.trc)",
                            "text files (*.txt)", "excel files (*.csv)",
-                           "capture files (*.pcap *.pcapng)"}));
+                           "traces (*.trc *.log *.txt)", "captures (*.pcap *.pcapng *.cap)"}));
     EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({"Save File 'Trace.sup'?"}));
 }
 
@@ -432,6 +432,7 @@ TEST_F(DocumentTest, YesAtCloseWithoutASaveKeepsTheWindowOpen) {
 }
 
 TEST_F(DocumentTest, ExitAndEscCloseTheWindowAndDeleteTempDat) {
+    form->SetEscapeGrace(0);  // Esc is Exit at once after the conversion
     Open(trace);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

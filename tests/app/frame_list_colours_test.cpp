@@ -150,14 +150,18 @@ TEST_F(ShippedFrameListColoursTest, TheRowsOfARejectedCall) {
     const FrameListModel& frames = form->FrameList()->Frames();
     ASSERT_EQ(frames.rowCount(), 20);
     const std::pair<int, FrameRowRole> rows[] = {
-        {0, FrameRowRole::kUserToNetwork},      // UI: TEI identity request
-        {1, FrameRowRole::kNetworkToUser},      // UI: TEI identity assigned
-        {4, FrameRowRole::kCallSetup},          // SETUP
-        {5, FrameRowRole::kCallSetup},          // CALL PROCEEDING
-        {6, FrameRowRole::kNetworkToUser},      // DISCONNECT, 17 user busy: a normal clearing
-        {14, FrameRowRole::kUserToNetwork},     // RELEASE, 16 normal call clearing
-        {17, FrameRowRole::kAbnormalClearing},  // RELEASE COMPLETE, 57 bearer capability ...
-        {19, FrameRowRole::kUserToNetwork},     // STATUS, 81: no clearing
+        {0, FrameRowRole::kUserToNetwork},   // UI: TEI identity request
+        {1, FrameRowRole::kNetworkToUser},   // UI: TEI identity assigned
+        {4, FrameRowRole::kCallSetup},       // SETUP
+        {5, FrameRowRole::kCallSetup},       // CALL PROCEEDING
+        {6, FrameRowRole::kNetworkToUser},   // DISCONNECT, 17 user busy: a normal clearing
+        {14, FrameRowRole::kUserToNetwork},  // RELEASE, 16 normal call clearing
+        // The problems the overview finds mark their frames, over any other role: the
+        // abnormal clearing (RELEASE COMPLETE, 57 bearer capability not authorized) and the
+        // STATUS with cause 81 (otherwise user to network: no clearing).
+        {17, FrameRowRole::kProblem},
+        {19, FrameRowRole::kProblem},
+        {18, FrameRowRole::kNetworkToUser},  // STATUS ENQUIRY of that call: no problem names it
     };
     for (const auto& [row, role] : rows) EXPECT_EQ(frames.RowRole(row), role) << row;
 }

@@ -11,20 +11,14 @@
 
 #include "app/frame_list_panel.h"
 #include "app/window_fixture.h"
+#include "calls/frame_list.h"
+#include "cli/convert_cli.h"
+#include "common/byte_sink.h"
+#include "common/paths.h"
 #include "dialogs/find_dialog.h"
 
 namespace linkscribe::test {
 namespace {
-
-std::vector<std::string> Lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::istringstream in(bytes);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 class FrameListWindowTest : public WindowTest {
   protected:
@@ -42,10 +36,12 @@ class FrameListWindowTest : public WindowTest {
     // The row's cells as the list of frames of the command line writes them.
     static std::string RowLine(MainWindow& form, int row) {
         std::string line;
-        for (int column : {FrameListModel::kNumber, FrameListModel::kTime,
-                           FrameListModel::kDirection, FrameListModel::kSummary}) {
-            const std::string cell = Cell(form, row, column).toStdString();
+        for (int column :
+             {FrameListModel::kNumber, FrameListModel::kTime, FrameListModel::kDirection,
+              FrameListModel::kInterface, FrameListModel::kTei, FrameListModel::kSummary}) {
+            std::string cell = Cell(form, row, column).toStdString();
             if (cell.empty()) continue;
+            if (column == FrameListModel::kTei) cell = "TEI " + cell;
             line += (line.empty() ? "" : "  ") + cell;
         }
         return line;
@@ -168,20 +164,27 @@ TEST_F(FrameListWindowTest, ChoosingACallShowsOnlyItsFramesAndAllFramesShowsThem
     auto form = StartWithExample("incoming-call-capidog.log");
     const int all = Frames(*form).rowCount();
     QTableView* calls = form->FrameList()->CallView();
-    // As the command line's overview has them: the terminals that answered the offered call.
+    // As the command line's overview has them, in the order they ended: the terminals that
+    // answered the offered call.
     ASSERT_EQ(calls->model()->rowCount(), 3);
-    EXPECT_EQ(calls->model()->index(0, CallListModel::kCall).data().toString(), "All frames");
-    EXPECT_EQ(calls->model()->index(1, CallListModel::kTei).data().toString(), "65");
-    EXPECT_EQ(calls->model()->index(1, CallListModel::kNumbers).data().toString(),
-              QString::fromUtf8("301234567 \u2192 567"));
-    EXPECT_EQ(calls->model()->index(1, CallListModel::kCause).data().toString(),
-              "16 normal call clearing");
-    EXPECT_EQ(calls->model()->index(2, CallListModel::kMessages).data().toString(),
-              "SETUP, ALERTING, RELEASE, RELEASE COMPLETE");
+    auto cell = [&](int row, int column) {
+        return calls->model()->index(row, column).data().toString();
+    };
+    EXPECT_EQ(cell(0, CallListModel::kCall), "All frames");
+    EXPECT_EQ(cell(2, CallListModel::kTei), "65");
+    EXPECT_EQ(cell(2, CallListModel::kNumbers), QString::fromUtf8("301234567 \u2192 567"));
+    EXPECT_EQ(cell(2, CallListModel::kCause), "16 normal call clearing");
+    EXPECT_EQ(cell(2, CallListModel::kOutcome), "answered");
+    EXPECT_EQ(cell(2, CallListModel::kTiming),
+              "response 0.10 s, alerting 0.10 s, answer 3.33 s, duration 65.12 s");
+    EXPECT_EQ(cell(1, CallListModel::kOutcome), "answered elsewhere");
+    EXPECT_EQ(cell(1, CallListModel::kMessages),
+              "SETUP (5), ALERTING (11), RELEASE (14), RELEASE COMPLETE (15)");
+    EXPECT_EQ(cell(1, CallListModel::kProblems), "");
     const struct {
         int row;
         std::vector<int> frames;
-    } cases[] = {{1, {5, 10, 12, 13, 16, 17, 18, 19, 20}}, {2, {5, 11, 14, 15}}};
+    } cases[] = {{2, {5, 10, 12, 13, 16, 17, 18, 19, 20}}, {1, {5, 11, 14, 15}}};
     for (const auto& c : cases) {
         calls->setCurrentIndex(calls->model()->index(c.row, 0));
         std::vector<int> shown;
@@ -217,6 +220,101 @@ TEST_F(FrameListWindowTest, ACallsRowShowsItsNumbersReferenceAndWhetherItEnded) 
     EXPECT_EQ(cell(2, CallListModel::kTime), "24.12 10:00:10");
     EXPECT_EQ(cell(2, CallListModel::kCallReference), "0x7f0102030405060708 user");
     EXPECT_EQ(cell(2, CallListModel::kNumbers), "");
+}
+
+// A trace of two ports: the interface of each frame and call, the port's restart as a row of
+// its own; a link with faults: the problems of its call and of its interface.
+TEST_F(FrameListWindowTest, InterfacesAndProblemsInTheLists) {
+    const std::string twoPorts = traces.Write(
+        "two-ports.trc",
+        ReadFileBytes(LINKSCRIBE_SOURCE_DIR "/tests/golden/shipped-calls-two-ports/trace.trc"));
+    auto form = Start({"path:" LINKSCRIBE_SOURCE_DIR, twoPorts});
+    const QAbstractItemModel& calls = *form->FrameList()->CallView()->model();
+    auto cell = [&](int row, int column) { return calls.index(row, column).data().toString(); };
+    ASSERT_EQ(calls.rowCount(), 5);  // all frames, port 1's events, three calls
+    EXPECT_EQ(cell(1, CallListModel::kCall), "Interface");
+    EXPECT_EQ(cell(1, CallListModel::kInterface), "card 1 port 1");
+    EXPECT_EQ(cell(1, CallListModel::kMessages), "RESTART (5), RESTART ACKNOWLEDGE (6)");
+    EXPECT_EQ(cell(2, CallListModel::kInterface), "card 1 port 2");
+    EXPECT_EQ(cell(2, CallListModel::kOutcome), "busy");
+    EXPECT_EQ(cell(4, CallListModel::kInterface), "card 1 port 1");
+    EXPECT_EQ(Cell(*form, 0, FrameListModel::kInterface), "card 1 port 1");
+    EXPECT_EQ(Cell(*form, 2, FrameListModel::kInterface), "card 1 port 2");
+    EXPECT_FALSE(form->FrameList()->FrameView()->isColumnHidden(FrameListModel::kInterface));
+    QTableView* callView = form->FrameList()->CallView();
+    callView->setCurrentIndex(calls.index(1, 0));
+    ASSERT_EQ(Frames(*form).rowCount(), 2);
+    EXPECT_EQ(Cell(*form, 1, FrameListModel::kNumber), "6");
+
+    const std::string faults = traces.Write(
+        "link-problems.trc",
+        ReadFileBytes(LINKSCRIBE_SOURCE_DIR "/tests/golden/shipped-calls-link-problems/trace.trc"));
+    form->CurrentDocument().OpenAndConvert(faults);
+    WaitForConversion(*form);
+    ASSERT_EQ(calls.rowCount(), 3);  // the RR frames are dropped: no busy receiver is seen
+    EXPECT_EQ(cell(1, CallListModel::kCall), "Interface");
+    const QString problems =
+        calls.index(1, CallListModel::kProblems).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(
+        problems.startsWith("TEI 64 assigned twice, to Ri 4369 and Ri 8738 (frames 2, 4)\n"))
+        << problems.toStdString();
+    EXPECT_TRUE(cell(2, CallListModel::kProblems)
+                    .contains("link re-established while up: SABME from the network side"))
+        << cell(2, CallListModel::kProblems).toStdString();
+
+    // A trace of another format has no card and port: no interface column.
+    const std::string capidog =
+        traces.Write("incoming-call-capidog.log",
+                     ReadFileBytes(LINKSCRIBE_SOURCE_DIR "/examples/incoming-call-capidog.log"));
+    form->CurrentDocument().OpenAndConvert(capidog);
+    WaitForConversion(*form);
+    EXPECT_TRUE(form->FrameList()->FrameView()->isColumnHidden(FrameListModel::kInterface));
+    EXPECT_TRUE(callView->isColumnHidden(CallListModel::kInterface));
+    EXPECT_EQ(Cell(*form, 0, FrameListModel::kInterface), "");
+}
+
+// Both lists go out as CSV, under the names the dialog proposes beside the trace; the frames
+// as the list shows them, the calls and interfaces as --calls --format csv writes them.
+TEST_F(FrameListWindowTest, TheListsExportAsCsv) {
+    // Nothing to export before a decode is shown.
+    EXPECT_FALSE(
+        StartInProgramFolder()->FrameList()->findChild<QAction*>("ExportCallsCsv")->isEnabled());
+    auto form = StartWithExample("rejected-call-watchusb.log");
+    FrameListPanel& panel = *form->FrameList();
+    TempDir exports;
+    const std::string framesFile = exports.File("frames.csv");
+    const std::string callsFile = exports.File("calls.csv");
+    prompts.saveAnswers = {QString::fromStdString(framesFile), QString::fromStdString(callsFile)};
+    panel.CallView()->setCurrentIndex(panel.CallView()->model()->index(3, 0));  // call 3
+    panel.findChild<QAction*>("ExportFramesCsv")->trigger();
+    panel.findChild<QAction*>("ExportCallsCsv")->trigger();
+    ASSERT_EQ(prompts.saveRequests.size(), 2u);
+    EXPECT_EQ(prompts.saveRequests[0].proposedName, "rejected-call-watchusb-frames.csv");
+    EXPECT_EQ(prompts.saveRequests[1].proposedName, "rejected-call-watchusb-calls.csv");
+    EXPECT_EQ(prompts.saveRequests[0].folder.toStdString(), FolderPart(traces.File("x")));
+    EXPECT_TRUE(prompts.errors.empty());
+    const std::string trace = traces.File("rejected-call-watchusb.log");
+    EXPECT_EQ(ReadFileBytes(framesFile),
+              std::string(kFrameRowCsvHeader) + std::string(kNativeLineEnd) + trace +
+                  ",17,17:30:18.610,63018.610,send,"
+                  "user->network,,,70,4,I N(S)=6 N(R)=6  CR 4 orig  SETUP  to 0691234567" +
+                  std::string(kNativeLineEnd) + trace +
+                  ",18,17:30:18.640,63018.640,receive,network->user,,,70,4,I N(S)=6 N(R)=7  "
+                  "CR 4 dest  RELEASE COMPLETE  cause 57 bearer capability not authorized" +
+                  std::string(kNativeLineEnd));
+    std::ostringstream cli;
+    std::ostringstream err;
+    ASSERT_EQ(RunConvertCli(
+                  {"--program-folder", LINKSCRIBE_SOURCE_DIR, "--calls", "--format", "csv", trace},
+                  cli, err, false),
+              0);
+    EXPECT_EQ(ReadFileBytes(callsFile), cli.str());
+
+    // A file that cannot be written is said so, and nothing is left.
+    prompts.saveAnswers = {QString::fromStdString(exports.File("no/such/folder/x.csv"))};
+    panel.findChild<QAction*>("ExportCallsCsv")->trigger();
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_TRUE(prompts.errors[0].startsWith("Cannot ")) << prompts.errors[0].toStdString();
 }
 
 TEST_F(FrameListWindowTest, ACancelledConversionLeavesTheEarlierList) {
@@ -261,17 +359,46 @@ TEST_F(FrameListWindowTest, ShownOrHiddenAndTheSplitAreRemembered) {
     split->setSizes({500, 380});
     ASSERT_TRUE(first->close());
 
+    const double share = 380.0 / (500 + 380);
     auto second = Start({});
     second->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
     EXPECT_TRUE(second->findChild<QAction*>("FrameListAction")->isChecked());
     EXPECT_TRUE(second->FrameList()->isVisible());
-    EXPECT_EQ(Child<QSplitter>(*second, "TextSplitter")->sizes().value(1), 380);
+    auto* split2 = Child<QSplitter>(*second, "TextSplitter");
+    // The same share of the split: the splitter may have given a pixel or two elsewhere.
+    const auto listShare = [](QSplitter* s) {
+        return static_cast<double>(s->sizes().value(1)) /
+               (s->sizes().value(0) + s->sizes().value(1));
+    };
+    EXPECT_NEAR(listShare(split2), share, 0.01);
+    // A smaller window keeps the proportion, and the text its room.
+    second->resize(second->minimumSizeHint().width(), 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return split2->width() < 700; }));
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(listShare(split2), share, 0.02);
     second->findChild<QAction*>("FrameListAction")->trigger();
     EXPECT_FALSE(second->FrameList()->isVisible());
     ASSERT_TRUE(second->close());
     auto third = Start({});
     EXPECT_FALSE(third->findChild<QAction*>("FrameListAction")->isChecked());
+
+    // A list left almost as wide as the window: the text keeps 40 columns when it comes back.
+    third->resize(900, 600);
+    third->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(third.get()));
+    third->findChild<QAction*>("FrameListAction")->trigger();
+    auto* split3 = Child<QSplitter>(*third, "TextSplitter");
+    split3->setSizes({20, split3->width() - 20});
+    ASSERT_TRUE(third->close());
+    auto fourth = Start({});
+    fourth->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fourth.get()));
+    auto* split4 = Child<QSplitter>(*fourth, "TextSplitter");
+    QCoreApplication::processEvents();
+    const int digit = QFontMetrics(fourth->View()->font()).horizontalAdvance(QLatin1Char('0'));
+    EXPECT_GE(split4->sizes().value(0), 40 * digit);
+    EXPECT_GT(split4->sizes().value(1), split4->width() / 2);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST_F(KeyboardAccessTest, EveryControlHasANameOfItsOwn) {
         {"StartButton", "Start"},
         {"CancelConversionButton", "Cancel"},
         {"ProgressBar", "Conversion progress"},
+        {"FrameFilter", "Frame filter"},
         {"CallList", "Call list"},
         {"FrameList", "Frame list"},
     };
@@ -124,18 +125,19 @@ TEST_F(KeyboardAccessTest, TabWalksTheControlsAndCtrlTabLeavesTheText) {
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focused(), "TEI_CB");
 
-    // With the frame list shown, its calls and frames come between the text and the filters.
+    // With the frame list shown, its filter box, calls and frames come between the text and the
+    // filters.
     form->findChild<QAction*>("FrameListAction")->setChecked(true);
     view->setFocus();
     Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Focused(), "FrameFilter");
+    Press(Qt::Key_Tab);
     EXPECT_EQ(Focused(), "CallList");
     Press(Qt::Key_Tab);
     EXPECT_EQ(Focused(), "FrameList");
     Press(Qt::Key_Tab);
     EXPECT_EQ(Focused(), "RR");
-    Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    for (int i = 0; i < 4; ++i) Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focused(), "Memo1");
 }
 
@@ -149,12 +151,13 @@ TEST_F(KeyboardAccessTest, TabbingThroughTheListsLeavesTheTextWhereItIs) {
     ASSERT_EQ(list->model()->rowCount(), 1);
     DecodeView* view = form->View();
     view->setFocus();
-    const std::uint64_t end = view->Text().Size();
-    view->SetSelection(end, end);
+    // Before the first frame's header: no row follows the caret.
+    view->SetSelection(0, 0);
     Press(Qt::Key_Tab, Qt::ControlModifier);
     Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
     ASSERT_EQ(Focused(), "FrameList");
-    EXPECT_EQ(view->CaretPosition(), end);
+    EXPECT_EQ(view->CaretPosition(), 0u);
     Press(Qt::Key_Space);  // chooses the current row: the caret goes to its frame's header
     EXPECT_EQ(view->CaretPosition(), form->FrameList()->Frames().HeaderOffset(0));
 }

@@ -49,23 +49,27 @@ std::string NumberedLines(int count, const char* end = "\r\n") {
 
 using LanguageTest = WindowTest;
 
+// Line ends of Windows and, in a file without any CR, of Unix.
 TEST_F(LanguageTest, EachLineReachesItsPlaces) {
-    program.Write(kLanguageFileName, NumberedLines(50));
-    auto form = StartInProgramFolder();
-    Shown shown = Read(*form);
-    EXPECT_EQ(shown.applicationTitle, "L2");
-    EXPECT_EQ(shown.windowTitle, "Untitled  -  L2");
-    EXPECT_EQ(shown.menus, QStringList({"L3", "L10", "L13"}));
-    // Line 13 is both the Help menu and its Help item.
-    EXPECT_EQ(shown.items,
-              QStringList({"L4", "L5", "L6", "L7", "L8", "L9", "L11", "L12", "L13", "L14"}));
-    EXPECT_EQ(shown.status, "L17");
-    EXPECT_EQ(shown.hints, QStringList({"L26", "L27", "L28", "L29", "L30", "L31", "L32"}));
-    using enum LanguageText;
-    EXPECT_EQ(form->LanguageTexts()[SaveHintAndPrompt], "L27");
-    EXPECT_EQ(form->LanguageTexts()[NotUsedLine48], "L48");
-    for (LanguageText n : {NeverFilled27, NeverFilled28, NeverFilled29}) {
-        EXPECT_EQ(form->LanguageTexts()[n], "");
+    for (const char* end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(end[0] == '\r' ? "CR LF" : "LF");
+        program.Write(kLanguageFileName, NumberedLines(50, end));
+        auto form = StartInProgramFolder();
+        Shown shown = Read(*form);
+        EXPECT_EQ(shown.applicationTitle, "L2");
+        EXPECT_EQ(shown.windowTitle, "Untitled  -  L2");
+        EXPECT_EQ(shown.menus, QStringList({"L3", "L10", "L13"}));
+        // Line 13 is both the Help menu and its Help item.
+        EXPECT_EQ(shown.items,
+                  QStringList({"L4", "L5", "L6", "L7", "L8", "L9", "L11", "L12", "L13", "L14"}));
+        EXPECT_EQ(shown.status, "L17");
+        EXPECT_EQ(shown.hints, QStringList({"L26", "L27", "L28", "L29", "L30", "L31", "L32"}));
+        using enum LanguageText;
+        EXPECT_EQ(form->LanguageTexts()[SaveHintAndPrompt], "L27");
+        EXPECT_EQ(form->LanguageTexts()[NotUsedLine48], "L48");
+        for (LanguageText n : {NeverFilled27, NeverFilled28, NeverFilled29}) {
+            EXPECT_EQ(form->LanguageTexts()[n], "");
+        }
     }
 }
 
@@ -80,7 +84,7 @@ TEST_F(LanguageTest, MissingLinesGiveEmptyCaptions) {
     const Case cases[] = {
         {"short", NumberedLines(5), "Untitled  -  L2", "L4", ""},
         {"empty", "", "Untitled  -  ", "", ""},
-        {"LF only", NumberedLines(48, "\n"), "Untitled  -  ", "", ""},
+        {"LF lines beside a CR", NumberedLines(48, "\n") + "\r", "Untitled  -  ", "", ""},
         {"line 2 empty", "L1\r\n\r\nL3\r\nL4\r\n", "Untitled  -  ", "L4", ""},
         {"Ctrl-Z ends it", "L1\r\nL2\r\n\x1aL3\r\n", "Untitled  -  L2", "", ""},
     };

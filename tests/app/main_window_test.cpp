@@ -66,18 +66,28 @@ TEST_F(MainWindowTest, MenusCarryCaptionsShortcutsAndOrder) {
     const std::pair<const char*, std::vector<Item>> menus[] = {
         {"Datei1",
          {{"ffnen1", "&Open...", Qt::Key_F2},
+          {"RecentFilesAction", "Recent &Files", {}},
           {"Speichern1", "&Save", Qt::Key_F3},
           {"Speichernunter1", "Save &As...", Qt::Key_F4},
           {"ExportCapture", "E&xport to Capture...", {}},
           {"N2", "", {}},
-          {"Drucken1", "&Print", {}},
+          {"Drucken1", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
           {"Druckereinrichtung1", "Prin&ter Setup...", {}},
           {"N1", "", {}},
           {"Beenden1", "&Exit", Qt::Key_Escape}}},
         {"Bearbeiten1",
          {{"Objekt1", "&Customize...", {}},
-          {"Suchen1", "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F)}}},
-        {"ViewMenu", {{"FrameListAction", "&Frame List", QKeySequence(Qt::CTRL | Qt::Key_L)}}},
+          {"Suchen1", "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F)},
+          // F3 is Save: the find keys beside it.
+          {"FindNextAction", "Find &Next", QKeySequence(Qt::CTRL | Qt::Key_F3)},
+          {"FindPreviousAction", "Find Pre&vious", QKeySequence(Qt::SHIFT | Qt::Key_F3)}}},
+        {"ViewMenu",
+         {{"FrameListAction", "&Frame List", QKeySequence(Qt::CTRL | Qt::Key_L)},
+          {"CallFlowAction", "Call F&low", QKeySequence(Qt::CTRL | Qt::Key_K)},
+          {"ViewSeparator", "", {}},
+          {"GoToFrameAction", "&Go to Frame...", QKeySequence(Qt::CTRL | Qt::Key_G)},
+          {"FrameFilterAction", "Filte&r Frames", QKeySequence(Qt::CTRL | Qt::Key_Slash)},
+          {"SwitchFocusAction", "&Switch between List and Text", Qt::Key_F6}}},
         {"Hilfe1", {{"Hilfe", "&Help", Qt::Key_F1}, {"N3", "", {}}, {"About", "&Info...", {}}}},
     };
     QList<QAction*> bar = form->menuBar()->actions();
@@ -339,8 +349,9 @@ TEST_F(MainWindowTest, TheStatusBarSaysWhenThereAreNoDecodingScripts) {
     TempDir bare;
     TempDir traces;
     const std::string trace = traces.Write("x.trc", kTwoFrameTrace);
-    const std::string noScripts =
-        "No decoding scripts: '" + bare.File("ScriptFiles/StartScript.txt") + "' does not exist";
+    const std::string noScripts = "No decoding scripts: '" + bare.Path() + kNativeSeparator +
+                                  "ScriptFiles" + kNativeSeparator +
+                                  "StartScript.txt' does not exist";
     struct Case {
         std::vector<std::string> arguments;
         std::string status;

@@ -221,7 +221,8 @@ TEST_F(FirstPaintTest, OpensTheDefaultTraceOnlyForTrueWithoutArguments) {
         {"ShortFile", "/d\r\n@\r\n", {}, false, "/d"},
         {"PathArgumentOnly", "/d\r\n@\r\nTRUE\r\n", {"path:" + program.Path()}, false, "/d"},
         {"EmptyFolderLine", "\r\n@\r\nTRUE\r\n", {}, true, ""},
-        {"LfOnly", "/d\n@\nTRUE\n", {}, false, ""},
+        {"LfOnly", "/d\n@\nTRUE\n", {}, true, "/d"},
+        {"LfBesideACr", "/d\n@\nTRUE\r\n", {}, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,8 +235,9 @@ TEST_F(FirstPaintTest, OpensTheDefaultTraceOnlyForTrueWithoutArguments) {
         WaitForConversion(*form);
         EXPECT_EQ(form->CurrentDocument().TracePath(), c.opened ? trace : "");
         EXPECT_TRUE(prompts.informations.empty());
-        if (c.name == std::string("LfOnly")) {
-            EXPECT_EQ(OpenFolder(*form), QString::fromStdString(settings));
+        if (c.name == std::string("LfBesideACr")) {  // one line: a CR ends it
+            EXPECT_EQ(OpenFolder(*form),
+                      QString::fromStdString(settings.substr(0, settings.size() - 2)));
         } else {
             EXPECT_EQ(OpenFolder(*form), c.folder);
         }

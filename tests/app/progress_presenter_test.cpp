@@ -1,5 +1,5 @@
-// The progress presenter: a conversion thread notes progress and caption, the GUI thread's
-// timer shows them.
+// The progress presenter: a conversion thread reports, the GUI thread's timer shows the bar
+// and the caption.
 #include "app/progress_presenter.h"
 
 #include <gtest/gtest.h>
@@ -7,27 +7,28 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QWidget>
+#include <cstdint>
 #include <thread>
 
-#include "app/filter_panel.h"
 #include "support/widgets.h"
 
 namespace linkscribe::test {
 namespace {
 
-TEST(ProgressPresenterTest, ShowsWhatAnotherThreadNotedWhileLiveAndAtTheEnd) {
+// The bar counts the frames found in a range of the trace's lines (while reading, the lines
+// read so far scaled by the bytes), the caption shows the count; at the end the bar goes back
+// to 0 over the line count and the caption keeps the last count.
+TEST(ProgressPresenterTest, ShowsWhatAnotherThreadReportedWhileLiveAndAtTheEnd) {
     QWidget window;
     QProgressBar bar;
     bar.setValue(0);
-    FilterPanel filters;
-    ProgressPresenter presenter(bar, window, filters);
+    ProgressPresenter presenter(bar, window);
     presenter.SetLive(true);
     std::thread worker([&] {
-        presenter.SetProgressRange(0, 40);
-        presenter.SetProgressPosition(0);
-        presenter.SetProgressStep(1);
-        for (int i = 0; i < 5; ++i) presenter.StepProgress();
-        presenter.SetCaption(std::to_string(presenter.ProgressPosition()));
+        for (std::int64_t frame = 1; frame <= 5; ++frame) {
+            presenter.ReportProgress(
+                {.framesFound = frame, .linesRead = 2 * frame, .done = 25 * frame, .total = 500});
+        }
     });
     worker.join();
     EXPECT_EQ(bar.value(), 0);  // nothing is shown from the worker's thread itself
@@ -36,19 +37,26 @@ TEST(ProgressPresenterTest, ShowsWhatAnotherThreadNotedWhileLiveAndAtTheEnd) {
     EXPECT_EQ(window.windowTitle(), "5");
 
     std::thread end([&] {
-        presenter.StepProgress();
-        presenter.SetCaption("6");
-        presenter.SetProgressPosition(0);
+        presenter.ReportProgress({.framesFound = 6, .linesRead = 37, .done = 490, .total = 500});
+        presenter.ReportProgress(
+            {.framesFound = 6, .linesRead = 37, .done = 500, .total = 500, .finished = true});
     });
     end.join();
     presenter.SetLive(false);  // the last state at once, then no more timer
     EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(bar.maximum(), 37);
     EXPECT_EQ(window.windowTitle(), "6");
     window.setWindowTitle("named");
-    QTest::qWait(120);
+    presenter.ShowNow();
     EXPECT_EQ(window.windowTitle(), "named");  // a caption is shown once, not again
-    // The filter settings come from the panel, read on the GUI thread.
-    EXPECT_TRUE(presenter.ReadFilterSettings().noReceiverReady);
+
+    // The next conversion's first frame shows its count, whatever the last one ended with.
+    presenter.SetLive(true);
+    presenter.ReportProgress({.framesFound = 6, .linesRead = 6, .done = 10, .total = 10});
+    presenter.ShowNow();
+    EXPECT_EQ(window.windowTitle(), "6");
+    EXPECT_EQ(bar.value(), 6);
+    presenter.SetLive(false);
 }
 
 }  // namespace

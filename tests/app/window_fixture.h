@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTest>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ inline void WaitForConversion(Document& document) {
 }
 inline void WaitForConversion(MainWindow& window) {
     WaitForConversion(window.CurrentDocument());
+}
+
+// The lines of bytes, without their line ends (CR LF or LF).
+inline std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 // The view's whole text, as bytes.

@@ -5,23 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "support/string_sink.h"
+#include "calls/overview_fixture.h"
 
 namespace linkscribe {
 namespace {
 
-std::string Text(const std::vector<Call>& calls) {
-    test::StringSink sink;
-    TextFileWriter output(sink);
-    WriteCallOverview(calls, output);
-    output.Close();
-    return sink.bytes;
+std::vector<Call> CallsOf(const CallStore& store) {
+    std::vector<Call> calls;
+    for (std::size_t i = 0; i < store.Size(); ++i) calls.push_back(store.At(i));
+    return calls;
 }
 
 // Thousands of frames, over many batches, with reused references, frames without a call
-// control message, an offered call answered on two TEIs: the same calls as built at once.
+// control message, layer-2 frames, two interfaces, an offered call answered on two TEIs:
+// the same calls and interfaces as built at once.
 TEST(BackgroundCallOverview, GivesTheCallsOfTheOverviewBuiltAtOnce) {
-    CallOverview direct;
+    test::Collected direct;
+    CallOverview overview(direct);
     BackgroundCallOverview background;
     const char* const messages[] = {"SETUP", "CALL PROCEEDING", "ALERTING", "RELEASE COMPLETE"};
     FrameSummary summary;
@@ -30,6 +30,10 @@ TEST(BackgroundCallOverview, GivesTheCallsOfTheOverviewBuiltAtOnce) {
         const int reference = (i / 4) % 37;
         if (i % 11 == 0) {
             summary.Fields = {{"tei", "64"}, {"frame", "response"}};  // no call control message
+        } else if (i % 13 == 0) {
+            summary.Fields = test::Link(i % 2 ? "SABME" : "RNR", "64", -1, i % 128);
+        } else if (i % 17 == 0) {
+            summary.Fields = test::Message("0", "0", "0", "RESTART", test::kNetwork);
         } else {
             summary.Fields = {{"tei", std::to_string(64 + reference % 3)},
                               {"frame", "command"},
@@ -46,17 +50,21 @@ TEST(BackgroundCallOverview, GivesTheCallsOfTheOverviewBuiltAtOnce) {
         frame.number = i + 1;
         frame.timeText = time;
         frame.directionWord = i % 2 ? "receive" : "send";
+        frame.portNumber = i % 7 == 0 ? 2 : 1;
         frame.summary = &summary;
-        direct.FrameDecoded(frame);
+        overview.FrameDecoded(frame);
         background.FrameDecoded(frame);
     }
-    const std::string expected = Text(direct.Calls());
-    ASSERT_GT(direct.Calls().size(), 100u);
-    EXPECT_EQ(Text(background.Finish()), expected);
+    overview.Finish();
+    const CallStore calls = background.Finish();
+    ASSERT_GT(direct.calls.size(), 100u);
+    EXPECT_EQ(CallsOf(calls), direct.calls);
+    EXPECT_EQ(calls.Interfaces(), direct.interfaces);
+    EXPECT_EQ(direct.interfaces.size(), 2u);
 }
 
 TEST(BackgroundCallOverview, NoFramesNoCallsAndAStopWithoutFinish) {
-    EXPECT_TRUE(BackgroundCallOverview().Finish().empty());
+    EXPECT_EQ(BackgroundCallOverview().Finish().Size(), 0u);
     BackgroundCallOverview dropped;
     FrameSummary summary;
     summary.Fields = {{"flag", "0"}, {"call reference", "1"}, {"message", "SETUP"}};

@@ -29,7 +29,10 @@ TEST(FrameTable, KeepsEachColumnsTextAsTheLineShowsIt) {
     FrameRecord empty = Frame(1, 0, bare);
     empty.timeText = empty.directionWord = {};
     table.Append(empty);  // no text at all, and as the first row
-    table.Append(Frame(3, 2, call));
+    FrameRecord onPort = Frame(3, 2, call);
+    onPort.cardNumber = 2;
+    onPort.portNumber = 7;
+    table.Append(onPort);
     table.Append(Frame(4, 900, bare));
     ASSERT_EQ(table.Size(), 3u);
     EXPECT_EQ(table.Text(0, FrameColumn::kDirection), "");
@@ -44,9 +47,12 @@ TEST(FrameTable, KeepsEachColumnsTextAsTheLineShowsIt) {
     EXPECT_EQ(table.Text(2, FrameColumn::kDirection), "send");
     EXPECT_EQ(table.Text(2, FrameColumn::kTei), "");
     EXPECT_EQ(table.Text(2, FrameColumn::kSummary), "");
+    EXPECT_EQ(table.Interface(1), (InterfaceId{2, 7}));
+    EXPECT_EQ(table.Interface(2), (InterfaceId{0, 0}));
     // The columns make the frame's line.
-    EXPECT_EQ(FrameListLine(Frame(3, 2, call)),
-              "3  10:11:12.34  receive  user->network  " +
+    EXPECT_EQ(FrameListLine(onPort, true),
+              "3  10:11:12.34  receive  user->network  " + InterfaceName(table.Interface(1)) +
+                  "  TEI " + std::string(table.Text(1, FrameColumn::kTei)) + "  " +
                   std::string(table.Text(1, FrameColumn::kSummary)));
 }
 

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "calls/frame_list.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/convert_cli.h"
 #include "cli/terminal_output.h"
 #include "common/paths.h"
 #include "common/program_folder.h"
+#include "common/text_file.h"
 #ifdef LINKSCRIBE_PCAP
 #include "support/capture_files.h"
 #endif
@@ -57,7 +59,8 @@ TEST(CliOptions, Parsing) {
     const Case cases[] = {
         {{"t.trc"}, ""},
         {{}, "no trace file given"},
-        {{"a.trc", "b.trc"}, ""},  // several traces are parsed; the run takes one
+        {{"a.trc", "b.trc"},
+         "one trace file at a time, not also 'b.trc' (several need --summary or --calls)"},
         {{"--card"}, "option '--card' needs a value"},
         {{"t.trc", "--pcap"}, "option '--pcap' needs a value"},
         {{"t.trc", "-o"}, "option '-o' needs a value"},
@@ -79,6 +82,14 @@ TEST(CliOptions, Parsing) {
         {{"--jobs", "-2", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not '-2'"},
         {{"--jobs=", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not ''"},
         {{"--jobs", "2x", "t.trc"}, "option '--jobs' needs a number from 1 to 1024, not '2x'"},
+        {{"--calls", "a.trc", "b.trc"}, ""},
+        {{"--summary", "--format=csv", "a.trc", "b.trc"}, ""},
+        {{"--format", "json", "t.trc"}, "option '--format' needs --summary or --calls"},
+        {{"--calls", "--format", "xml", "t.trc"},
+         "option '--format' needs text, json or csv, not 'xml'"},
+        {{"--calls", "--format"}, "option '--format' needs a value"},
+        {{"--calls", "--pcap", "p.pcap", "a.trc", "b.trc"},
+         "option '--pcap' takes one trace file, not also 'b.trc'"},
     };
     for (const Case& c : cases) {
         CliOptions options;
@@ -118,14 +129,30 @@ TEST(CliOptions, OutputInEveryUsualForm) {
     EXPECT_TRUE(help.help);
     // Parsed afresh every time: getopt_long's state does not carry over.
     CliOptions again;
-    EXPECT_FALSE(ParseCliOptions({"b.trc", "-", "--", "--c.trc"}, again));
+    EXPECT_FALSE(ParseCliOptions({"--summary", "b.trc", "-", "--", "--c.trc"}, again));
     EXPECT_EQ(again.traces, (std::vector<std::string>{"b.trc", "-", "--c.trc"}));
-    EXPECT_EQ(again.trace, "b.trc");
     EXPECT_EQ(again.format, OutputFormat::Text);
     CliOptions csv;
     EXPECT_FALSE(ParseCliOptions({"--calls", "--format", "csv", "--utc", "t.trc"}, csv));
     EXPECT_EQ(csv.format, OutputFormat::Csv);
     EXPECT_TRUE(csv.utc);
+}
+
+TEST(CliOptions, FormatOfTheFrameListAndTheCalls) {
+    const std::pair<std::vector<std::string>, OutputFormat> cases[] = {
+        {{"--calls", "t.trc"}, OutputFormat::Text},
+        {{"--calls", "--format", "text", "t.trc"}, OutputFormat::Text},
+        {{"--summary", "--format=json", "t.trc"}, OutputFormat::Json},
+        {{"--format", "csv", "--calls", "a.trc", "b.trc"}, OutputFormat::Csv},
+    };
+    for (const auto& [args, format] : cases) {
+        CliOptions options;
+        EXPECT_FALSE(ParseCliOptions(args, options)) << testing::PrintToString(args);
+        EXPECT_EQ(options.format, format) << testing::PrintToString(args);
+    }
+    CliOptions several;
+    ASSERT_FALSE(ParseCliOptions({"--calls", "b.trc", "--", "-a.trc"}, several));
+    EXPECT_EQ(several.traces, (std::vector<std::string>{"b.trc", "-a.trc"}));
 }
 
 TEST(CliOptions, ValuesTakenAsGiven) {
@@ -143,7 +170,7 @@ TEST(CliOptions, ValuesTakenAsGiven) {
     EXPECT_EQ(f.callReferenceText, "-1");
     EXPECT_EQ(options.outputFile.value_or("?"), "-");
     EXPECT_EQ(options.programFolder.value_or("?"), "/p");
-    EXPECT_EQ(options.trace, "t.trc");
+    EXPECT_EQ(options.traces, std::vector<std::string>{"t.trc"});
     EXPECT_EQ(options.captureFile.value_or("?"), "-x");
     EXPECT_EQ(options.jobs, 8);
 
@@ -284,6 +311,43 @@ TEST_F(ConvertCliTest, IoErrorsExitOneWithTheMessage) {
     EXPECT_EQ(TraceFolderListing(), (std::vector<std::string>{"t.trc", "x.##s"}));
 }
 
+// Several traces into one output, each record naming its trace; the run ends at the first
+// trace that cannot be read, and -o then keeps the file it would replace.
+TEST_F(ConvertCliTest, SeveralTracesIntoOneOutput) {
+    dir_.Write("program/ScriptFiles/StartScript.txt",
+               "xxxxxxxx  first value(1,8)\r\nsummaryvalue  octet\r\nsummaryfield(tei)  9\r\n");
+    const std::string other = dir_.Write("traces/u.trc", "l2 #  2  3   X  :  05\r\n");
+    CliRun text = RunCli(Args({"--summary", "--keep-rr", trace_, other}));
+    EXPECT_EQ(text.exitCode, kExitSuccess) << text.err;
+    // The records end their lines as the platform does.
+    EXPECT_EQ(LfLineBreaks(text.out), "trace " + trace_ +
+                                          "\n\n"
+                                          "1  receive  card 1 port 2  TEI 9  octet 2\n"
+                                          "2  send  card 1 port 2  TEI 9  octet 2\n\n"
+                                          "trace " +
+                                          other +
+                                          "\n\n"
+                                          "1  send  card 2 port 3  TEI 9  octet 5\n\n");
+    CliRun csv = RunCli(Args({"--summary", "--format", "csv", trace_, other}));
+    EXPECT_EQ(LfLineBreaks(csv.out), std::string(kFrameCsvHeader) + "\n" + trace_ +
+                                         ",1,,,receive,,1,2,9,,octet 2,,,,,,,,,,,\n" + other +
+                                         ",1,,,send,,2,3,9,,octet 5,,,,,,,,,,,\n");
+    // One trace alone has no heading line.
+    EXPECT_EQ(LfLineBreaks(RunCli(Args({"--summary", other})).out),
+              "1  send  card 2 port 3  TEI 9  octet 5\n");
+
+    const std::string outFile = dir_.Write("kept.txt", "earlier output");
+    const std::string missing = dir_.File("traces/missing.trc");
+    CliRun failed = RunCli(Args({"--calls", "-o", outFile, trace_, missing, other}));
+    EXPECT_EQ(failed.exitCode, kExitIoError);
+    EXPECT_EQ(failed.err, "linkscribe-convert: Cannot open file '" + missing +
+                              "': No such file or directory\n");
+    EXPECT_EQ(ReadFileBytes(outFile), "earlier output");
+    CliRun sameFile = RunCli(Args({"--calls", "-o", other, trace_, other}));
+    EXPECT_EQ(sameFile.err,
+              "linkscribe-convert: Cannot create file '" + other + "': it is the trace file\n");
+}
+
 #ifdef LINKSCRIBE_PCAP  // the test support reads captures through libpcap
 // --pcap FILE: the kept frames as a capture, the decode only with -o; a capture is a trace.
 TEST_F(ConvertCliTest, PcapWritesTheKeptFramesAndCapturesConvert) {
@@ -335,7 +399,9 @@ TEST_F(ConvertCliTest, PcapTimesInTheLocalZoneOrUtc) {
         std::int64_t seconds;
     };
     const Case cases[] = {
-        {{}, 1797944561},         // 14:02:41 in Berlin is 13:02:41 UTC
+#ifndef _WIN32             // zone names as the tz database has them
+        {{}, 1797944561},  // 14:02:41 in Berlin is 13:02:41 UTC
+#endif
         {{"--utc"}, 1797948161},  // 14:02:41 UTC
     };
     for (const Case& c : cases) {
@@ -433,7 +499,10 @@ TEST_F(ConvertCliTest, UsageErrorsOfCombinedOptions) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {{trace_, trace_}, "one trace file at a time, not also '" + trace_ + "'"},
+        {{trace_, trace_},
+         "one trace file at a time, not also '" + trace_ + "' (several need --summary or --calls)"},
+        {{"--calls", "--pcap", out, trace_, trace_},
+         "option '--pcap' takes one trace file, not also '" + trace_ + "'"},
         {{"-o", out, "--pcap", out, trace_}, "-o and --pcap name the same file '" + out + "'"},
         {{"-o", out, "--pcap", program + "/../out.txt", trace_},
          "-o and --pcap name the same file '" + program + "/../out.txt'"},
@@ -442,8 +511,7 @@ TEST_F(ConvertCliTest, UsageErrorsOfCombinedOptions) {
          "the capture and the text cannot both go to standard output: give -o FILE"},
         {{"--summary", "--pcap", "-", trace_},
          "the capture and the text cannot both go to standard output: give -o FILE"},
-        {{"--summary", "--format", "json", trace_},
-         "option '--format': this build writes text only"},
+        {{"--format", "json", trace_}, "option '--format' needs --summary or --calls"},
     };
 #ifndef _WIN32
     fs::create_symlink(out, link);  // to a file not made yet
@@ -612,7 +680,7 @@ TEST(CliNotifier, EachMessageOnItsOwnLineWithCrAsLineBreak) {
         TerminalProgress progress(err, false);
         CliNotifier notifier(err, progress);
         notifier.ShowInformation(c.message);
-        progress.Show("12");  // no terminal: no progress line
+        progress.Show(12);  // no terminal: no progress line
         EXPECT_EQ(err.str(), c.written) << c.message;
     }
 }

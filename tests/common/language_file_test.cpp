@@ -88,11 +88,17 @@ TEST(ReadLanguageFile, ShortFileLeavesTheRestEmptyAndKeepsBlanks) {
     for (size_t text = 3; text < texts.texts.size(); ++text) EXPECT_EQ(texts.texts[text], "");
 }
 
-TEST(ReadLanguageFile, LfOnlyFileIsOneLine) {
+// A file without any CR has LF line ends; one CR anywhere keeps the lone LFs as characters.
+TEST(ReadLanguageFile, LfOnlyFileHasLfLineEnds) {
     TempDir dir;
-    const language texts = ReadLanguageFile(dir.Write("ISDNlanguage.txt", "a\nb\nc\n"));
-    EXPECT_EQ(texts[LanguageText::NotUsedLine1], "a\nb\nc\n");
-    for (size_t text = 1; text < texts.texts.size(); ++text) EXPECT_EQ(texts.texts[text], "");
+    const language unix = ReadLanguageFile(dir.Write("unix.txt", "a\nb\nc\n"));
+    EXPECT_EQ(unix[LanguageText::NotUsedLine1], "a");
+    EXPECT_EQ(unix[LanguageText::ApplicationTitle], "b");
+    EXPECT_EQ(unix[LanguageText::FileMenu], "c");
+    for (size_t text = 3; text < unix.texts.size(); ++text) EXPECT_EQ(unix.texts[text], "");
+    const language mixed = ReadLanguageFile(dir.Write("mixed.txt", "a\nb\r\nc\n"));
+    EXPECT_EQ(mixed[LanguageText::NotUsedLine1], "a\nb");
+    EXPECT_EQ(mixed[LanguageText::ApplicationTitle], "c\n");
 }
 
 TEST(ReadLanguageFile, CtrlZEndsTheFile) {

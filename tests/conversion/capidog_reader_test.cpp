@@ -60,10 +60,16 @@ TEST(ReadCapidogTrace, Traces) {
          FrameBlock(received, "02")},
         {"empty line ends the reading", Start("02") + "\r\n\r\n" + Start("03") + "\r\n",
          FrameBlock(received, "02")},
-        {"frame on the last line not converted", Start("02") + "\r\n" + Start("03"),
-         FrameBlock(received, "02")},
-        {"frame before a final CR LF converted", Start("02") + "\r\n" + Start("03") + "\r\n",
+        // The last line is read like any other, with or without its line end.
+        {"frame on the last line, without line end", Start("02") + "\r\n" + Start("03"),
          FrameBlock(received, "02") + FrameBlock(OtherHeader(2, "10:11:12.34", "receive"), "03")},
+        {"frame on the last line, with CR LF", Start("02") + "\r\n" + Start("03") + "\r\n",
+         FrameBlock(received, "02") + FrameBlock(OtherHeader(2, "10:11:12.34", "receive"), "03")},
+        {"frame on the only line", Start("02"), FrameBlock(received, "02")},
+        {"LF line ends in a text without any CR",
+         Start("02") + "\n" + Cont("01 7f") + "\n" + Start("03", '<'),
+         FrameBlock(received, "02 01 7f") +
+             FrameBlock(OtherHeader(2, "10:11:12.34", "send"), "03")},
         {"start line without octets", Start("") + "\r\n", FrameBlock(received, "")},
         {"other direction keeps the last one",
          Start("02", '<') + "\r\n" + Start("03", '?') + "\r\n",
@@ -76,9 +82,9 @@ TEST(ReadCapidogTrace, Traces) {
         {"lines without dots skipped",
          Start("02") + "\r\na line of noise\r\n" + Start("03") + "\r\n",
          FrameBlock(received, "02") + FrameBlock(OtherHeader(2, "10:11:12.34", "receive"), "03")},
-        {"Ctrl-Z ends the file",
+        {"frame on the last line in front of a Ctrl-Z",
          Start("02") + "\r\n" + Start("03") + "\r\n\x1a" + Start("04") + "\r\n",
-         FrameBlock(received, "02")},
+         FrameBlock(received, "02") + FrameBlock(OtherHeader(2, "10:11:12.34", "receive"), "03")},
     };
     for (const Case& c : cases) EXPECT_EQ(ConvertBytes(c.trace), c.output) << c.name;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,16 +100,16 @@ TEST(CaptureReader, StampsAsDateAndLocalTimeWithMicroseconds) {
     EXPECT_EQ(converter.Convert(path),
               FrameBlock(OtherHeader(1, "22.12.2026 13:02:41.004999", ""), kSabme) +
                   FrameBlock(OtherHeader(2, "01.01.1970 00:00:59.999999", ""), kUa));
-    // A step per packet, the range their count.
-    EXPECT_EQ(converter.host.log,
-              std::vector<std::string>({"range 0 2", "position 0", "step 1", "position 0"}));
+    // A report per packet, the total their count.
     EXPECT_EQ(converter.host.captions, std::vector<std::string>({"1", "2"}));
+    EXPECT_EQ(converter.host.last, (ConversionProgress{2, 2, 2, 2, true}));
 
     const std::string nano = converter.dir.File("nano.pcap");
     test::WriteCapture(nano, kLinkTypeLapd, {{Octets(kUa), 3599, 987654321}}, true);
     EXPECT_EQ(converter.Convert(nano),
               FrameBlock(OtherHeader(1, "01.01.1970 00:59:59.987654", ""), kUa));
 
+#ifndef _WIN32  // zone names as the tz database has them
     // The zone TZ names; summer time where it is summer.
     test::ScopedTimeZone berlin(test::kBerlinZone);
     const std::string summer =
@@ -117,6 +118,7 @@ TEST(CaptureReader, StampsAsDateAndLocalTimeWithMicroseconds) {
               FrameBlock(OtherHeader(1, "22.12.2026 14:02:41.004999", ""), kSabme).substr(0, 50));
     EXPECT_EQ(converter.Convert(summer),
               FrameBlock(OtherHeader(1, "21.06.2026 02:00:00.000005", ""), kUa));
+#endif
 }
 
 // Out-of-range stamps as Wireshark reads them: pcap fields unsigned, a fraction of a second
@@ -143,10 +145,16 @@ TEST(CaptureReader, StampsOutOfTheUsualRange) {
                   FrameBlock(OtherHeader(2, "07.02.2106 06:28:15.000005", ""), kSabme) +
                   FrameBlock(OtherHeader(3, "01.01.1970 00:00:03.000000", ""), kSabme) +
                   FrameBlock(OtherHeader(4, "01.01.1970 01:11:37.000000", ""), kSabme));
+#ifdef _WIN32
+    // Windows gives no local time for a moment before 1970.
+    const std::string before1970[] = {"not representable", "not representable"};
+#else
+    const std::string before1970[] = {"31.12.1969 23:59:59.000000", "31.12.1969 23:58:20.250000"};
+#endif
     EXPECT_EQ(converter.Convert(pcapng),
-              FrameBlock(OtherHeader(1, "31.12.1969 23:59:59.000000", ""), kSabme) +
+              FrameBlock(OtherHeader(1, before1970[0], ""), kSabme) +
                   FrameBlock(OtherHeader(2, "not representable", ""), kSabme) +
-                  FrameBlock(OtherHeader(3, "31.12.1969 23:58:20.250000", ""), kSabme) +
+                  FrameBlock(OtherHeader(3, before1970[1], ""), kSabme) +
                   FrameBlock(OtherHeader(4, "01.01.1970 00:00:05.500000", ""), kSabme) +
                   FrameBlock(OtherHeader(5, "01.01.1970 00:00:01.999999", ""), kSabme));
 }
@@ -199,7 +207,7 @@ TEST(CaptureReader, PcapngSectionsInterfacesAndFlags) {
     EXPECT_EQ(converter.result.framesFound, 6);
     EXPECT_EQ(converter.result.notes,
               std::vector<std::string>{"3 packets of link type 1 (EN10MB) skipped: not LAPD"});
-    EXPECT_EQ(converter.host.log.front(), "range 0 6");
+    EXPECT_EQ(converter.host.last.total, 6);  // the LAPD packets
     EXPECT_EQ(converter.Convert(path, 4), converter.Convert(path, 1));
 }
 
@@ -253,6 +261,48 @@ TEST(CaptureReader, CutFramesSaySo) {
               FrameBlock(OtherHeader(1, "01.01.1970 00:00:00.000000", ""), "") +
                   FrameBlock(OtherHeader(2, "01.01.1970 00:00:00.000000", "send"), kUa));
     EXPECT_EQ(converter.host.captions, std::vector<std::string>({"1", "2", "3"}));
+}
+
+// The scripts' checkframe( tests see each frame's direction and whether it was cut, on one
+// thread and on several (batches of one frame, then two).
+TEST(CaptureReader, TheScriptsLearnTheDirectionAndTheCutOfEachFrame) {
+    CaptureConverter converter;
+    converter.dir.Write("ScriptFiles/StartScript.txt",
+                        "checkframe(receive)\r\n(\r\nannotation  received\r\n)\r\n"
+                        "checkframe(send)\r\n(\r\nannotation  sent\r\n)\r\n"
+                        "checkframe()\r\n(\r\nannotation  no direction\r\n)\r\n"
+                        "checkframe(cut)\r\n(\r\nannotation  cut\r\n)\r\n");
+    std::string longer;
+    for (int i = 0; i < 265; ++i) longer += "a5 ";
+    PcapngBuilder ng;
+    ng.Section().Interface(kLinkTypeLapd);
+    ng.Packet(0, 0, Octets(kSabme), kInbound)
+        .Packet(0, 0, Octets(kUa), kOutbound, 40)  // the snap length cut it
+        .Packet(0, 0, Octets(longer))              // longer than a Q.921 frame
+        .Packet(0, 0, Octets(kSabme), kOutbound);
+    const std::string path = converter.dir.Write("facts.pcapng", ng.Bytes());
+    const std::string decode = converter.Convert(path);
+    // Each frame's block and what the scripts wrote behind it.
+    std::vector<std::string> frames;
+    size_t start = decode.find("_____[ ");
+    while (start != std::string::npos) {
+        const size_t next = decode.find("\r\n_____[ ", start);
+        frames.push_back(decode.substr(start, next == std::string::npos ? next : next - start));
+        start = next == std::string::npos ? next : next + 2;
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {"received"}, {"sent", "cut"}, {"no direction", "cut"}, {"sent"}};
+    ASSERT_EQ(frames.size(), expected.size());
+    const std::vector<std::string> all = {"received", "sent", "no direction", "cut"};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        for (const std::string& word : all) {
+            const bool wanted =
+                std::find(expected[i].begin(), expected[i].end(), word) != expected[i].end();
+            EXPECT_EQ(frames[i].find("  " + word + "\r\n") != std::string::npos, wanted)
+                << "frame " << i + 1 << ": " << word;
+        }
+    }
+    EXPECT_EQ(converter.Convert(path, 3), decode);
 }
 
 TEST(CaptureReader, CapturesWithoutLapdAreRefused) {

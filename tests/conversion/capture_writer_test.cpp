@@ -15,7 +15,6 @@
 #include "conversion/capture_reader.h"
 #include "conversion/capture_time.h"
 #include "conversion/convert_trace.h"
-#include "conversion/frame_cells.h"
 #include "support/capture_files.h"
 #include "support/environment.h"
 #include "support/fake_conversion_host.h"
@@ -63,6 +62,7 @@ TEST(CaptureWriter, TimeOfDayFromTheHeadersTimeText) {
     for (const Case& c : cases) EXPECT_EQ(TimeOfDayMicroseconds(c.text), c.microseconds) << c.text;
 }
 
+#ifndef _WIN32  // zone names as the tz database has them
 // The trace's times in the local zone, on their own date or the modification day.
 TEST(TraceClock, TraceTimesAsTheTraceMeansThem) {
     test::ScopedTimeZone berlin(test::kBerlinZone);  // UTC+1, in summer UTC+2
@@ -114,45 +114,48 @@ TEST(TraceClock, TraceTimesAsTheTraceMeansThem) {
     for (const Case& c : cases) {
         TraceClock clock(c.modified);
         for (const Frame& frame : c.frames) {
-            FrameFacts facts;
-            facts.day = static_cast<std::uint8_t>(frame.day);
-            facts.month = static_cast<std::uint8_t>(frame.month);
-            EXPECT_EQ(UtcText(clock.Stamp(frame.time, facts)), frame.expected)
-                << c.name << ": " << frame.time;
+            const TraceFrame read{.timeText = frame.time,
+                                  .lineDate = {static_cast<std::uint8_t>(frame.day),
+                                               static_cast<std::uint8_t>(frame.month)}};
+            EXPECT_EQ(UtcText(clock.Stamp(read)), frame.expected) << c.name << ": " << frame.time;
         }
     }
-    // A capture's own stamp is kept as it is.
+}
+#endif
+
+TEST(TraceClock, ACapturesOwnStampIsKeptAsItIs) {
     TraceClock clock(kModified);
-    FrameFacts facts;
-    facts.stamp = CaptureStamp{-5, 999999};
-    EXPECT_EQ(clock.Stamp("01.01.1970 00:59:54.999999", facts), (CaptureStamp{-5, 999999}));
+    EXPECT_EQ(clock.Stamp({.timeText = "01.01.1970 00:59:54.999999",
+                           .captureStamp = CaptureStamp{-5, 999999}}),
+              (CaptureStamp{-5, 999999}));
 }
 
 TEST(CaptureWriter, PcapngOfLapdFramesWithFlagsStampsAndLengths) {
     test::ScopedTimeZone utc("UTC0");
     test::TempDir dir;
     const std::string path = dir.File("out.pcapng");
-    FrameCells cells;
-    cells.Set(1, "02");
-    cells.Set(2, "0A");  // W@tchUSB keeps the trace's case
-    cells.Set(3, "5 ");  // a one-digit Capidog octet, lower-cased and padded
-    FrameCells longest;
+    // W@tchUSB keeps the trace's case; a one-digit Capidog octet is lower-cased and padded.
+    const std::string cells = "020A5 ";
+    std::string longest;
     std::string octets;
     for (int i = 1; i <= kMaxCapturedFrameOctets; ++i) {
-        longest.Set(i, "a5");
+        longest += "a5";
         octets += '\xa5';
     }
-    FrameCells cut = cells;
-    cut.Facts().stamp = CaptureStamp{1797944561, 7};
-    cut.Facts().capturedOctets = 3;
-    cut.Facts().frameOctets = 40;
     {
         FileSink sink = FileSink::Create(path);
         CaptureWriter writer(sink, kModified);
-        writer.FrameKept({cells, 1, "14:02:41.500", "send"});
-        writer.FrameKept({cells, 2, "", "receive"});
-        writer.FrameKept({longest, 3, "14:02:41.600", ""});
-        writer.FrameKept({cut, 4, "22.12.2026 13:02:41.000007", "receive"});
+        writer.Take(
+            {.octets = cells, .directionWord = "send", .timeText = "14:02:41.500", .number = 1});
+        writer.Take({.octets = cells, .directionWord = "receive", .number = 2});
+        writer.Take({.octets = longest, .timeText = "14:02:41.600", .number = 3});
+        writer.Take({.octets = cells,
+                     .directionWord = "receive",
+                     .timeText = "22.12.2026 13:02:41.000007",
+                     .number = 4,
+                     .captureStamp = CaptureStamp{1797944561, 7},
+                     .capturedOctets = 3,
+                     .frameOctets = 40});
         writer.Close();
         sink.Close();
     }
@@ -236,12 +239,12 @@ TEST(CaptureWriter, RoundTripOfTheSampleTraces) {
         ScriptEngine engine(notifier);
         engine.SetUpScriptEngine(LINKSCRIBE_SOURCE_DIR, language{});
         test::FakeConversionHost host;
-        host.settings.noReceiverReady = traces % 2 == 0;  // with and without the RR filter
         const auto write = [&](const std::string& from, const std::string& to,
                                test::StringSink& decode) {
             FileSink sink = FileSink::Create(to);
             CaptureWriter writer(sink, kAfterTheSamples);
-            ConversionOptions options;
+            ConversionOptions options;  // with and without the RR filter
+            options.filter = FrameFilter({.noReceiverReady = traces % 2 == 0});
             options.keptFrames = &writer;
             ConvertTrace(host, engine, from, decode, options);
             writer.Close();

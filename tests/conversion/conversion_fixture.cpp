@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "conversion/convert_trace.h"
 #include "support/recording_notifier.h"
 #include "support/string_sink.h"
 #include "support/temp_dir.h"
@@ -37,20 +36,21 @@ std::string FrameBlock(const std::string& header, std::string_view octets) {
     return block + "\r\n\r\n";
 }
 
-std::string ConvertBytes(std::string_view bytes, FakeConversionHost& host, std::string_view name) {
+std::string ConvertBytes(std::string_view bytes, FakeConversionHost& host,
+                         const ConversionOptions& options) {
     TempDir dir;
-    const std::string trace = dir.Write(name, bytes);
+    const std::string trace = dir.Write("t.trc", bytes);
     RecordingNotifier notifier;
     ScriptEngine engine(notifier);
     engine.SetUpScriptEngine(dir.Path(), language{});
     StringSink output;
-    ConvertTrace(host, engine, trace, output);
+    ConvertTrace(host, engine, trace, output, options);
     return output.bytes;
 }
 
-std::string ConvertBytes(std::string_view bytes) {
+std::string ConvertBytes(std::string_view bytes, const FilterSettings& filters) {
     FakeConversionHost host;
-    return ConvertBytes(bytes, host);
+    return ConvertBytes(bytes, host, {.filter = FrameFilter(filters)});
 }
 
 }  // namespace linkscribe::test

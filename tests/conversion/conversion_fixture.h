@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/convert_trace.h"
 #include "support/fake_conversion_host.h"
 
 namespace linkscribe::test {
@@ -15,10 +16,10 @@ std::string OtherHeader(int number, std::string_view time, std::string_view dire
 // A whole frame block: empty line, header, empty line, dump of "02 01 7f ...", empty line.
 std::string FrameBlock(const std::string& header, std::string_view octets);
 
-// Writes bytes as folder/name and converts it with an engine that has no scripts; returns
-// the output's bytes.
+// Writes bytes as a trace and converts it with an engine that has no scripts, reporting to
+// host; returns the output's bytes.
 std::string ConvertBytes(std::string_view bytes, FakeConversionHost& host,
-                         std::string_view name = "t.trc");
-std::string ConvertBytes(std::string_view bytes);
+                         const ConversionOptions& options = {});
+std::string ConvertBytes(std::string_view bytes, const FilterSettings& filters = {});
 
 }  // namespace linkscribe::test

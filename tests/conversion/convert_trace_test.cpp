@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <limits>
+#include <stop_token>
 #include <string>
+#include <vector>
 
 #include "common/io_error.h"
+#include "conversion/frame_sink.h"
 #include "conversion/trace_format.h"
 #include "conversion_fixture.h"
 #include "support/recording_notifier.h"
@@ -27,9 +29,9 @@ const std::string kContLine = "l2 #  1  2        08 01";
 // Converts the traces of a folder into memory.
 struct Converter {
     Converter() : engine(notifier) { engine.SetUpScriptEngine(dir.Path(), language{}); }
-    std::string Convert(const std::string& name) {
+    std::string Convert(const std::string& name, const ConversionOptions& options = {}) {
         test::StringSink output;
-        ConvertTrace(host, engine, dir.File(name), output);
+        ConvertTrace(host, engine, dir.File(name), output, options);
         return output.bytes;
     }
     TempDir dir;
@@ -38,21 +40,72 @@ struct Converter {
     ScriptEngine engine;
 };
 
-TEST(ConvertTrace, ProgressPerFrameStartLine) {
+// Counts the frames a conversion keeps.
+struct CountingSink : FrameSink {
+    void Take(const TraceFrame&) override { ++frames; }
+    int frames = 0;
+};
+
+// A report at every frame-start line, before the filters, and a last one when everything is
+// written: the trace's lines, its bytes of its size.
+TEST(ConvertTrace, ProgressPerFrameStartLineAndAtTheEnd) {
     Converter converter;
-    converter.dir.Write("t.trc", kFrameLine + "\r\n" + kContLine + "\r\nnoise\r\n" + kFrameLine +
-                                     "\r\n" + kFrameLine + "\r\n");
-    converter.host.settings.noReceiverReady = false;
-    converter.Convert("t.trc");
-    EXPECT_EQ(converter.host.log,
-              (std::vector<std::string>{"range 0 5", "position 0", "step 1", "position 0"}));
+    const std::string trace = kFrameLine + "\r\n" + kContLine + "\r\nnoise\r\n" + kFrameLine +
+                              "\r\n" + kFrameLine + "\r\n";
+    converter.dir.Write("t.trc", trace);
+    std::vector<ConversionProgress> reports;
+    converter.host.onReport = [&](const ConversionProgress& p) { reports.push_back(p); };
+    converter.Convert("t.trc", {.filter = FrameFilter({.noReceiverReady = false})});
+    const auto size = static_cast<std::int64_t>(trace.size());
+    const auto lineBytes = static_cast<std::int64_t>(kFrameLine.size() + 2);
+    ASSERT_EQ(reports.size(), 4u);
+    // Each report comes when the frame's start line has been read.
+    EXPECT_EQ(reports[0], (ConversionProgress{1, 1, lineBytes, size, false}));
+    EXPECT_EQ(reports[1].framesFound, 2);
+    EXPECT_EQ(reports[1].linesRead, 4);
+    EXPECT_EQ(reports[2].framesFound, 3);
+    EXPECT_EQ(reports[2].linesRead, 5);
+    EXPECT_EQ(reports[3], (ConversionProgress{3, 5, size, size, true}));
     EXPECT_EQ(converter.host.captions, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(converter.host.filterReads, 3);
 }
 
-// Each reader asks before every frame and stops at once: the frame is neither counted nor
-// written, and the conversion ends in ConversionCancelled, not as an error.
-TEST(ConvertTrace, CancelStopsBeforeTheNextFrameInEveryReader) {
+// The line count of the last report is the trace's lines as the file has them: the lines
+// read behind a last line that lacks its line end do not count, nor does what a Ctrl-Z hides.
+TEST(ConvertTrace, LineCountOfTheLastReport) {
+    struct Case {
+        const char* name;
+        std::string trace;
+        std::int64_t frames;
+        std::int64_t lines;
+    };
+    const Case cases[] = {
+        {"empty", "", 0, 0},
+        {"one line end", "\r\n", 0, 1},
+        {"frame on the last line, no line end", "noise\r\n" + kFrameLine, 1, 2},
+        {"frame on the last line, CR LF", "noise\r\n" + kFrameLine + "\r\n", 1, 2},
+        {"two line ends", kFrameLine + "\r\n\r\n", 1, 2},
+        {"behind a Ctrl-Z", kFrameLine + "\x1a\r\n" + kFrameLine + "\r\n", 1, 1},
+        {"LF line ends", "noise\n" + kFrameLine + "\n" + kFrameLine, 2, 3},
+        {"lone LFs in a text with a CR", "noise\n" + kFrameLine + "\r\n", 0, 1},
+        {"Capidog stops at a short line, counts on",
+         "12.34.56 10:11:12.34  >      02\r\nshort\r\nmore\r\n\r\n", 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Converter converter;
+        converter.dir.Write("t.trc", c.trace);
+        converter.Convert("t.trc");
+        EXPECT_EQ(converter.host.finishedReports, 1);
+        EXPECT_TRUE(converter.host.last.finished);
+        EXPECT_EQ(converter.host.last.framesFound, c.frames);
+        EXPECT_EQ(converter.host.last.linesRead, c.lines);
+        EXPECT_EQ(ExpectedLineCount(converter.host.last), c.lines);
+    }
+}
+
+// Each reader heeds the stop request before every frame and stops at once: the frame is
+// neither counted nor kept, and the conversion ends in ConversionCancelled, not as an error.
+TEST(ConvertTrace, StopRequestEndsEveryReaderBeforeTheNextFrame) {
     struct Case {
         const char* name;
         std::string head;
@@ -66,38 +119,36 @@ TEST(ConvertTrace, CancelStopsBeforeTheNextFrameInEveryReader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeConversionHost host;
-        host.settings.noReceiverReady = false;
-        host.cancelAtQuestion = 3;
-        EXPECT_THROW(test::ConvertBytes(c.head + c.frame + c.frame + c.frame + c.frame, host),
+        std::stop_source stop;
+        host.onReport = [&](const ConversionProgress& p) {
+            if (p.framesFound == 2) stop.request_stop();
+        };
+        CountingSink kept;
+        EXPECT_THROW(test::ConvertBytes(c.head + c.frame + c.frame + c.frame + c.frame, host,
+                                        {.stop = stop.get_token(), .keptFrames = &kept}),
                      ConversionCancelled);
-        EXPECT_EQ(host.cancelQuestions, 3);
         EXPECT_EQ(host.captions, (std::vector<std::string>{"1", "2"}));
-        EXPECT_EQ(host.filterReads, 2);
+        EXPECT_EQ(kept.frames, 2);
+        EXPECT_EQ(host.finishedReports, 0);
     }
     EXPECT_STREQ(ConversionCancelled().what(), "the conversion was cancelled");
 }
 
-// Line counts beyond the int range (traces of more than 2^31 - 1 lines) reach the bar as its
-// largest value, and stepping from there wraps instead of overflowing.
-TEST(ConvertTrace, ProgressBeyondTheIntRange) {
-    constexpr int kMax = std::numeric_limits<int>::max();
+// While reading, the line count is told from the bytes read; once finished it is exact.
+TEST(ConvertTrace, ExpectedLineCount) {
     struct Case {
-        std::int64_t count;
-        int value;
+        ConversionProgress progress;
+        std::int64_t lines;
     };
     const Case cases[] = {
-        {0, 0}, {5, 5}, {kMax, kMax}, {std::int64_t{kMax} + 1, kMax}, {std::int64_t{1} << 40, kMax},
+        {{.linesRead = 10, .done = 100, .total = 1000}, 100},
+        {{.linesRead = 10, .done = 1000, .total = 1000}, 10},
+        {{.linesRead = 10, .done = 100, .total = 1000, .finished = true}, 10},
+        {{.linesRead = 0, .done = 0, .total = 1000}, 0},
+        {{.linesRead = 3, .done = 5, .total = 0}, 3},  // a file that shrank
+        {{.linesRead = std::int64_t{1} << 40, .done = 1, .total = 2}, std::int64_t{1} << 41},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClampToProgressRange(c.count), c.value) << c.count;
-
-    ProgressModel bar;
-    bar.SetRange(0, kMax);
-    bar.SetStep(1);
-    bar.SetPosition(kMax - 1);
-    bar.Step();
-    EXPECT_EQ(bar.Position(), kMax);
-    bar.Step();
-    EXPECT_EQ(bar.Position(), 0);
+    for (const Case& c : cases) EXPECT_EQ(ExpectedLineCount(c.progress), c.lines);
 }
 
 // Frames found are frame-start lines of any reader, also those the filters drop.
@@ -138,7 +189,7 @@ TEST(ConvertTrace, EmptyTraceGivesEmptyOutput) {
     Converter converter;
     converter.dir.Write("t.trc", "");
     EXPECT_EQ(converter.Convert("t.trc"), "");
-    EXPECT_EQ(converter.host.log.front(), "range 0 0");
+    EXPECT_EQ(converter.host.last, (ConversionProgress{.finished = true}));
 }
 
 TEST(ConvertTrace, DetectTraceFormatByFirstLine) {
@@ -169,8 +220,8 @@ TEST(ConvertTrace, TraceIsNeverWrittenAndConvertsTheSameTwice) {
         EXPECT_EQ(converter.Convert("t.trc"), first);
         EXPECT_EQ(ReadFileBytes(trace), bytes);
         EXPECT_EQ(std::filesystem::last_write_time(trace), written);
-        // Without a final line end the last frame-start line closes the file, unconverted.
-        EXPECT_EQ(first.find("_____[ 2 ]") != std::string::npos, ending == "\r\n");
+        // The last frame-start line is read with or without its line end.
+        EXPECT_NE(first.find("_____[ 2 ]"), std::string::npos) << ending.size();
     }
 }
 
@@ -220,7 +271,6 @@ TEST(ConvertTrace, AFailingOutputEndsTheConversion) {
         }
     };
     Converter converter;
-    converter.host.settings.noReceiverReady = false;
     converter.dir.Write("t.trc", kFrameLine + "\r\n" + kFrameLine + "\r\n");
     FullSink output;
     try {
@@ -252,7 +302,7 @@ TEST(ConvertTrace, AllByteValuesStopAtCtrlZ) {
     for (int value = 0; value < 256; ++value) bytes.push_back(static_cast<char>(value));
     converter.dir.Write("bin.trc", bytes);
     EXPECT_EQ(converter.Convert("bin.trc"), "");
-    EXPECT_EQ(converter.host.log.front(), "range 0 2");
+    EXPECT_EQ(converter.host.last.linesRead, 2);  // CR ends the first line, Ctrl-Z the second
 }
 
 TEST(ConvertTrace, FiftyMegabyteLine) {

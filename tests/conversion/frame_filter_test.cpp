@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "conversion/frame_cells.h"
+#include "conversion/octet_cells.h"
 
 namespace linkscribe {
 namespace {
@@ -52,11 +52,18 @@ TEST(FrameFilter, ControlTextToIntReadsLikeThePlatform) {
         EXPECT_EQ(ControlTextToInt(c.text), c.value) << '"' << c.text << '"';
 }
 
-FrameCells Cells(const std::string& octets) {
-    FrameCells cells;
-    FillCellsFromOctetText(cells, octets);
-    return cells;
-}
+// A frame of octet text, its cells beside it.
+struct OctetFrame {
+    explicit OctetFrame(const std::string& octetText, int card = 0, int port = 0) {
+        CellsFromOctetText(octetText, cells);
+        frame.octets = cells;
+        frame.cardNumber = card;
+        frame.portNumber = port;
+    }
+    OctetFrame(const OctetFrame&) = delete;
+    std::string cells;
+    TraceFrame frame;
+};
 
 TEST(FrameFilter, Decisions) {
     const FilterSettings rrOff{.noReceiverReady = false};
@@ -183,17 +190,36 @@ TEST(FrameFilter, Decisions) {
          false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FrameFilterKeeps(Cells(c.octets), c.card, c.port, c.settings), c.kept) << c.name;
+        const OctetFrame octets(c.octets, c.card, c.port);
+        EXPECT_EQ(FrameFilter(c.settings).Keeps(octets.frame), c.kept) << c.name;
     }
 }
 
+// The texts are converted when the filter is made: what the controls say afterwards plays no
+// part, and a filter that is off never looks at its text.
+TEST(FrameFilter, TextsConvertedOnceWhenMade) {
+    FilterSettings settings{.teiOn = true, .teiText = "64", .callReferenceText = "junk"};
+    const FrameFilter filter(settings);
+    settings.teiText = "63";
+    settings.noReceiverReady = false;
+    const OctetFrame tei64("00 81 00 00 08 01 81");
+    const OctetFrame tei63("00 7f 00 00 08 01 81");
+    const OctetFrame receiverReady("00 81 01 00");
+    EXPECT_TRUE(filter.Keeps(tei64.frame));
+    EXPECT_FALSE(filter.Keeps(tei63.frame));
+    EXPECT_FALSE(filter.Keeps(receiverReady.frame));
+    // The filter of the program's start drops receiver-ready frames only.
+    EXPECT_FALSE(FrameFilter().Keeps(receiverReady.frame));
+    EXPECT_TRUE(FrameFilter().Keeps(tei63.frame));
+}
+
 TEST(FrameFilter, TeiAndCallReferenceValues) {
-    EXPECT_EQ(FrameTei(Cells("00 81")), 64);
-    EXPECT_EQ(FrameTei(Cells("00")), 0);
-    EXPECT_EQ(FrameTei(Cells("FC FF")), 127);
-    EXPECT_EQ(FrameCallReference(Cells("02 ff 03 08 01 05 05")), 5);
-    EXPECT_EQ(FrameCallReference(Cells("00 81 00 00 08 02 ff 0a")), 0x7f0a);
-    EXPECT_EQ(FrameCallReference(Cells("00 81 00 00 08 00")), -1);
+    EXPECT_EQ(FrameTei(OctetFrame("00 81").frame), 64);
+    EXPECT_EQ(FrameTei(OctetFrame("00").frame), 0);
+    EXPECT_EQ(FrameTei(OctetFrame("FC FF").frame), 127);
+    EXPECT_EQ(FrameCallReference(OctetFrame("02 ff 03 08 01 05 05").frame), 5);
+    EXPECT_EQ(FrameCallReference(OctetFrame("00 81 00 00 08 02 ff 0a").frame), 0x7f0a);
+    EXPECT_EQ(FrameCallReference(OctetFrame("00 81 00 00 08 00").frame), -1);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "conversion/conversion_context.h"
-#include "conversion/frame_cells.h"
+#include "conversion/frame_feed.h"
+#include "conversion/frame_sink.h"
+#include "conversion/octet_cells.h"
 #include "conversion_fixture.h"
 #include "support/recording_notifier.h"
 #include "support/string_sink.h"
@@ -13,39 +14,40 @@
 namespace linkscribe {
 namespace {
 
-using test::FakeConversionHost;
-
 const std::string kTwentyOctets = "02 01 7f 08 01 05 05 04 03 80 90 a3 18 03 a1 83 81 70 05 0a";
-
-FrameCells Cells(const std::string& octets) {
-    FrameCells cells;
-    FillCellsFromOctetText(cells, octets);
-    return cells;
-}
 
 class FrameWriterTest : public testing::Test {
   protected:
-    FrameWriterTest() : engine_(notifier_), context_(host_, engine_, output_) {}
+    FrameWriterTest() : engine_(notifier_), writer_(output_) {}
     std::string Output() {
-        context_.output.Flush();
+        writer_.Flush();
         return output_.bytes;
     }
-    void Write(const std::string& octets, TraceFormat format = TraceFormat::kTevitel,
-               std::string_view time = "", std::string_view direction = kReceiveWord, int card = 1,
-               int port = 2) {
-        FilterAndWriteFrame(Cells(octets), direction, time, card, port, format, context_);
+    // The frame block of octet text, numbered number.
+    void Write(const std::string& octets, std::int32_t number,
+               TraceFormat format = TraceFormat::kTevitel, std::string_view time = "",
+               std::string_view direction = kReceiveWord, int card = 1, int port = 2) {
+        std::string cells;
+        CellsFromOctetText(octets, cells);
+        const TraceFrame frame{.octets = cells,
+                               .directionWord = direction,
+                               .timeText = time,
+                               .cardNumber = card,
+                               .portNumber = port,
+                               .format = format,
+                               .number = number};
+        WriteFrameBlock(writer_, frame, bits_);
     }
 
-    FakeConversionHost host_;
     test::RecordingNotifier notifier_;
     ScriptEngine engine_;
     test::StringSink output_;
-    ConversionContext context_;
+    TextFileWriter writer_;
+    std::string bits_;
 };
 
 TEST_F(FrameWriterTest, TwentyOctetFrameBlockByteExact) {
-    context_.frameCounter = 11;
-    Write(kTwentyOctets);
+    Write(kTwentyOctets, 12);
     EXPECT_EQ(
         Output(),
         "\r\n"
@@ -54,13 +56,13 @@ TEST_F(FrameWriterTest, TwentyOctetFrameBlockByteExact) {
         "02 01 7f 08  01 05 05 04  03 80 90 a3  18 03 a1 83  \r\n"
         "81 70 05 0a  \r\n"
         "\r\n");
-    EXPECT_EQ(context_.frameCounter, 12);
+    EXPECT_TRUE(output_.bytes.starts_with(DecodeStart()));
 }
 
 TEST_F(FrameWriterTest, DumpLengths) {
-    Write("02 01 7f 08 01 05 05 04 03 80 90 a3 18 03 a1 83");
-    Write("02 01 7f 08 01");
-    Write("");
+    Write("02 01 7f 08 01 05 05 04 03 80 90 a3 18 03 a1 83", 1);
+    Write("02 01 7f 08 01", 2);
+    Write("", 3);
     const std::string header1 = test::TevitelHeader(1, "receive", 1, 2);
     const std::string header2 = test::TevitelHeader(2, "receive", 1, 2);
     const std::string header3 = test::TevitelHeader(3, "receive", 1, 2);
@@ -88,28 +90,39 @@ TEST_F(FrameWriterTest, HeaderVariants) {
          "_____[ 4 ]___[ 10:11:12.345 ]___[ send ]___________________________________________"},
     };
     std::string expected;
+    std::int32_t number = 0;
     for (const Case& c : cases) {
-        Write("", c.format, c.time, c.direction);
+        Write("", ++number, c.format, c.time, c.direction);
         expected += std::string("\r\n") + c.header + "\r\n\r\n\r\n\r\n";
     }
     EXPECT_EQ(Output(), expected);
 }
 
 TEST_F(FrameWriterTest, CellsDumpedAsGivenAndBitStringBuilt) {
-    Write("02 0A Fc", TraceFormat::kWatchUsb, "", kReceiveWord, 0, 0);
-    EXPECT_EQ(context_.bitString, "000000100000101011111100");
+    Write("02 0A Fc", 1, TraceFormat::kWatchUsb, "", kReceiveWord, 0, 0);
+    EXPECT_EQ(bits_, "000000100000101011111100");
     EXPECT_EQ(Output(), test::FrameBlock(test::OtherHeader(1, "", "receive"), "02 0A Fc"));
 }
 
+// The feed numbers what the filter keeps, without gaps, and counts every frame it is told
+// of a start of, kept or not.
 TEST_F(FrameWriterTest, DroppedFramesLeaveNoTraceAndNoGap) {
-    Write("02 01 7f");
-    Write("02 01 01");  // receiver ready, dropped by default
-    host_.settings.noReceiverReady = false;
-    Write("02 01 01");
-    EXPECT_EQ(host_.filterReads, 3);  // settings read afresh for every frame
-    EXPECT_EQ(context_.frameCounter, 2);
+    test::FakeConversionHost host;
+    SerialFrameSink sink(engine_, writer_, nullptr);
+    const ConversionOptions options;  // receiver-ready frames dropped
+    FrameFeed feed(host, options, sink);
+    for (const char* octets : {"02 01 7f", "02 01 01", "02 01 05"}) {
+        feed.FrameStarted();
+        std::string cells;
+        CellsFromOctetText(octets, cells);
+        TraceFrame frame{
+            .octets = cells, .directionWord = kReceiveWord, .cardNumber = 1, .portNumber = 2};
+        feed.Frame(frame);
+    }
+    EXPECT_EQ(feed.Progress().framesFound, 3);
+    EXPECT_EQ(host.captions, (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(Output(), test::FrameBlock(test::TevitelHeader(1, "receive", 1, 2), "02 01 7f") +
-                            test::FrameBlock(test::TevitelHeader(2, "receive", 1, 2), "02 01 01"));
+                            test::FrameBlock(test::TevitelHeader(2, "receive", 1, 2), "02 01 05"));
 }
 
 }  // namespace

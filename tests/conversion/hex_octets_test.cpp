@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "conversion/frame_cells.h"
+#include "conversion/octet_cells.h"
 
 namespace linkscribe {
 namespace {
@@ -47,51 +47,32 @@ TEST(HexOctets, AppendHexBitsMostSignificantFirst) {
     EXPECT_EQ(bits.size(), 1 + 8 * std::size(cases));  // appended, nothing replaced
 }
 
-TEST(FrameCells, LowerCaseFrameCells) {
-    struct Case {
-        const char* cell;
-        const char* lowered;
-    };
-    const Case cases[] = {
-        {"7F", "7f"}, {"Zq", "zq"}, {"5", "5 "}, {"", ""}, {"ab", "ab"}, {"@[", "@["},
-    };
-    FrameCells cells;
-    cells.Set(0, "RC");
-    for (size_t i = 0; i < std::size(cases); ++i)
-        cells.Set(static_cast<int>(2 * i + 1), cases[i].cell);
-    cells.Set(260, "FF");
-    LowerCaseFrameCells(cells);
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(cells[static_cast<int>(2 * i + 1)], cases[i].lowered) << cases[i].cell;
-    }
-    EXPECT_EQ(cells[0], "RC");    // the direction tag is left alone
-    EXPECT_EQ(cells[260], "ff");  // empty cells in between do not stop the walk
+TEST(OctetCells, LowerCaseCellsTurnsLettersOnly) {
+    std::string cells = "7FZqab@[09";
+    LowerCaseCells(cells);
+    EXPECT_EQ(cells, "7fzqab@[09");
 }
 
-TEST(FrameCells, FillFromOctetTextStopsAt260) {
+TEST(OctetCells, FromOctetTextStopsAt260) {
     struct Case {
         std::string text;
-        int octets;
+        std::string cells;
     };
     const Case cases[] = {
-        {"", 0},
-        {" ", 0},
-        {"02", 1},
-        {"02 01 ", 2},
-        {"02 01 7", 2},
-        {"02 01 7f", 3},
-        {std::string(300 * 3, 'a'), 260},
+        {"", ""},
+        {" ", ""},
+        {"02", "02"},
+        {"02 01 ", "0201"},
+        {"02 01 7", "0201"},
+        {"02 01 7F", "02017F"},
+        {"0a-1b+2c", "0a1b2c"},  // any separator, any characters
+        {std::string(300 * 3, 'a'), std::string(2 * 260, 'a')},
     };
     for (const Case& c : cases) {
-        FrameCells cells;
-        FillCellsFromOctetText(cells, c.text);
-        EXPECT_EQ(cells.OctetCount(), c.octets) << '"' << c.text << '"';
+        std::string cells = "left from before";
+        CellsFromOctetText(c.text, cells);
+        EXPECT_EQ(cells, c.cells) << '"' << c.text << '"';
     }
-    FrameCells cells;
-    FillCellsFromOctetText(cells, "02 01 7F");
-    EXPECT_EQ(cells[1], "02");
-    EXPECT_EQ(cells[3], "7F");
-    EXPECT_EQ(cells[0], "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <sstream>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,18 +29,27 @@ using test::TempDir;
 
 constexpr int kJobCounts[] = {2, 8};
 
-// A host that can act at a frame-start line: edit a script, or ask to cancel.
+// A host that can act at a frame-start line: edit a script, or ask to stop.
 class ActingHost : public test::FakeConversionHost {
   public:
-    ActingHost() { keepCaptions = false; }
-    void StepProgress() override {
-        FakeConversionHost::StepProgress();
-        if (onFrame) onFrame(ProgressPosition());
+    ActingHost() {
+        keepCaptions = false;
+        onReport = [this](const ConversionProgress& progress) {
+            if (progress.finished || progress.framesFound <= readerFrames) return;
+            readerFrames = progress.framesFound;  // a new frame-start line, not a frame shown again
+            if (onFrame) onFrame(readerFrames);
+            if (readerFrames >= stopAt) stop.request_stop();
+        };
     }
-    bool CancelRequested() override { return ProgressPosition() >= cancelAt; }
+    void Reset() {
+        readerFrames = 0;
+        stop = std::stop_source();
+    }
 
-    std::function<void(int frame)> onFrame;
-    int cancelAt = std::numeric_limits<int>::max();
+    std::function<void(std::int64_t frame)> onFrame;
+    std::int64_t stopAt = std::numeric_limits<std::int64_t>::max();
+    std::int64_t readerFrames = 0;
+    std::stop_source stop;
 };
 
 // What a conversion gave: the bytes, and each message with the caption shown over it.
@@ -69,13 +79,21 @@ struct Program {
         };
     }
 
+    ConversionOptions Options(int jobs, int largestBatch = 5) {
+        host.Reset();
+        ConversionOptions options;
+        options.filter = FrameFilter(filters);
+        options.jobs = jobs;
+        options.largestBatch = largestBatch;
+        options.stop = host.stop.get_token();
+        return options;
+    }
+
     Converted Convert(const std::string& trace, int jobs, int largestBatch = 5) {
         notifier.messages.clear();
         captions.clear();
         test::StringSink output;
-        ConversionOptions options;
-        options.jobs = jobs;
-        options.largestBatch = largestBatch;
+        const ConversionOptions options = Options(jobs, largestBatch);
         Converted result;
         try {
             ConvertTrace(host, engine, trace, output, options);
@@ -91,6 +109,7 @@ struct Program {
     }
 
     ActingHost host;
+    FilterSettings filters;
     test::RecordingNotifier notifier;
     ScriptEngine engine;
     std::vector<std::string> captions;  // the caption when each message came up
@@ -99,7 +118,7 @@ struct Program {
 
 // Records the caption at every message, as the desktop program shows it over the box.
 void KeepCaptionsAtMessages(Program& program) {
-    program.onMessage = [&program](size_t) { program.captions.push_back(program.host.caption); };
+    program.onMessage = [&program](size_t) { program.captions.push_back(program.host.Caption()); };
 }
 
 std::string GeneratedTrace(const TempDir& dir, bench::Format format, std::uint64_t frames) {
@@ -145,7 +164,7 @@ TEST(ParallelConversion, GeneratedTracesGiveTheBytesOfOneThread) {
     for (const bench::Format format :
          {bench::Format::kTevitel, bench::Format::kCapidog, bench::Format::kWatchUsb}) {
         const std::string trace = GeneratedTrace(dir, format, 1500);
-        program.host.settings.noReceiverReady = format != bench::Format::kCapidog;
+        program.filters.noReceiverReady = format != bench::Format::kCapidog;
         const Converted one = program.Convert(trace, 1);
         ASSERT_GT(one.bytes.size(), 100000u);
         EXPECT_TRUE(one.messages.empty());
@@ -222,7 +241,7 @@ TEST(ParallelConversion, EditBetweenFramesTakesEffectOnceForGood) {
     for (const int jobs : {1, 2, 8}) {
         dir.Write("ScriptFiles/sub.txt", "xxxxxxxx  old value(1,8)\r\n");
         Program program(dir.Path());
-        program.host.onFrame = [&](int frame) {
+        program.host.onFrame = [&](std::int64_t frame) {
             if (frame != kEditFrame) return;
             dir.Write("ScriptFiles/sub.txt", "xxxxxxxx  new value(1,8)\r\n");
             // Until the watch's thread tells of it, as it would a moment later anyway.
@@ -292,8 +311,7 @@ TEST(ParallelConversion, OutputErrorEndsTheConversion) {
     Program program(dir.Path());
     for (const int jobs : {1, 8}) {
         FailingSink sink;
-        ConversionOptions options;
-        options.jobs = jobs;
+        const ConversionOptions options = program.Options(jobs, kLargestFrameBatch);
         try {
             ConvertTrace(program.host, program.engine, trace, sink, options);
             ADD_FAILURE() << "no error";
@@ -309,14 +327,13 @@ TEST(ParallelConversion, CancelEndsTheConversionAndTheEngineGoesOn) {
     const std::string trace = TraceOf(dir, KindFrames(300, "5"));
     for (const int jobs : {1, 8}) {
         Program program(dir.Path());
-        program.host.cancelAt = 100;
+        program.host.stopAt = 100;
         test::StringSink output;
-        ConversionOptions options;
-        options.jobs = jobs;
+        const ConversionOptions options = program.Options(jobs, kLargestFrameBatch);
         EXPECT_THROW(ConvertTrace(program.host, program.engine, trace, output, options),
                      ConversionCancelled);
-        EXPECT_EQ(program.host.ProgressPosition(), 100);
-        program.host.cancelAt = std::numeric_limits<int>::max();
+        EXPECT_EQ(program.host.readerFrames, 100);
+        program.host.stopAt = std::numeric_limits<std::int64_t>::max();
         EXPECT_EQ(program.Convert(trace, jobs).bytes.size(),
                   program.Convert(trace, 1).bytes.size());
     }

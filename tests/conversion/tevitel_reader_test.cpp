@@ -76,21 +76,17 @@ TEST(ParseTevitelLine, ClassifiesCutsAndTakesAttributes) {
          true},
     };
     for (const Case& c : cases) {
-        std::string line = c.line;
-        std::string_view direction = "receive";
-        std::string time = "old";
-        int card = 5;
-        int port = 6;
-        bool start = !c.start;
-        bool cont = !c.cont;
-        ParseTevitelLine(line, direction, time, card, port, start, cont);
-        EXPECT_EQ(line, c.cut) << c.name;
-        EXPECT_EQ(direction, c.direction) << c.name;
-        EXPECT_EQ(time, c.time) << c.name;
-        EXPECT_EQ(card, c.card) << c.name;
-        EXPECT_EQ(port, c.port) << c.name;
-        EXPECT_EQ(start, c.start) << c.name;
-        EXPECT_EQ(cont, c.cont) << c.name;
+        TevitelAttributes attributes{
+            .directionWord = "receive", .timeText = "old", .cardNumber = 5, .portNumber = 6};
+        std::string cut = "left from before";
+        const TevitelLineKind kind = ParseTevitelLine(c.line, attributes, cut);
+        EXPECT_EQ(cut, c.cut) << c.name;
+        EXPECT_EQ(attributes.directionWord, c.direction) << c.name;
+        EXPECT_EQ(attributes.timeText, c.time) << c.name;
+        EXPECT_EQ(attributes.cardNumber, c.card) << c.name;
+        EXPECT_EQ(attributes.portNumber, c.port) << c.name;
+        EXPECT_EQ(kind.start, c.start) << c.name;
+        EXPECT_EQ(kind.cont, c.cont) << c.name;
     }
 }
 
@@ -122,15 +118,24 @@ TEST(ReadTevitelTrace, Traces) {
          Start("02 01 55") + "\r\n" + Start("02 01 7f aa") + "\r\n" + Start("02 01 7f") + "\r\n",
          FrameBlock(TevitelHeader(1, "receive", 1, 2), "02 01 7f")},
         {"continuation without frame skipped", Cont("81") + "\r\nnoise\r\n", ""},
-        {"last line start after frame not converted", Start("02") + "\r\n" + Start("03"),
-         FrameBlock(TevitelHeader(1, "receive", 1, 2), "02")},
-        {"last line start after frame converted with CR LF",
-         Start("02") + "\r\n" + Start("03") + "\r\n",
+        // The last line is read like any other, with or without its line end.
+        {"last line start after frame, without line end", Start("02") + "\r\n" + Start("03"),
          FrameBlock(TevitelHeader(1, "receive", 1, 2), "02") +
              FrameBlock(TevitelHeader(2, "receive", 1, 2), "03")},
+        {"last line start after frame, with CR LF", Start("02") + "\r\n" + Start("03") + "\r\n",
+         FrameBlock(TevitelHeader(1, "receive", 1, 2), "02") +
+             FrameBlock(TevitelHeader(2, "receive", 1, 2), "03")},
+        {"last line start in front of a Ctrl-Z",
+         Start("02") + "\r\n" + Start("03") + "\x1a" + Start("04") + "\r\n",
+         FrameBlock(TevitelHeader(1, "receive", 1, 2), "02") +
+             FrameBlock(TevitelHeader(2, "receive", 1, 2), "03")},
+        {"continuation on the last line, without line end", Start("02") + "\r\n" + Cont("01"),
+         FrameBlock(TevitelHeader(1, "receive", 1, 2), "02 01")},
         {"last line start after skipped line converted", "noise\r\n" + Start("03"),
          FrameBlock(TevitelHeader(1, "receive", 1, 2), "03")},
-        {"LF does not end a line", "noise\n" + Start("02") + "\r\n", ""},
+        {"a lone LF in a text with a CR is no line end", "noise\n" + Start("02") + "\r\n", ""},
+        {"LF line ends in a text without any CR", "noise\n" + Start("02") + "\n" + Cont("01"),
+         FrameBlock(TevitelHeader(1, "receive", 1, 2), "02 01")},
         {"Ctrl-Z ends the file", Start("02") + "\r\n\x1a" + Start("03") + "\r\n",
          FrameBlock(TevitelHeader(1, "receive", 1, 2), "02")},
         {"empty file", "", ""},

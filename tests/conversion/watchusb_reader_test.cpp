@@ -35,7 +35,15 @@ TEST(ReadWatchUSBTrace, Traces) {
          FrameBlock(OtherHeader(1, "10:11:12.345", "send"), "02") +
              FrameBlock(OtherHeader(2, "10:11:12.345", "send"), "03")},
         {"upper case kept", kHead + Frame("02 0A FF") + "\r\n", FrameBlock(received, "02 0A FF")},
-        {"frame on the last line not converted", kHead + Frame("02"), ""},
+        // The last line is read like any other, with or without its line end.
+        {"frame on the last line, without line end", kHead + Frame("02"),
+         FrameBlock(received, "02")},
+        {"frame on the only line", Frame("02"), FrameBlock(received, "02")},
+        {"frame on the last line in front of a Ctrl-Z", kHead + Frame("02") + "\x1a\r\n",
+         FrameBlock(received, "02")},
+        {"LF line ends in a text without any CR",
+         kHead.substr(0, kHead.size() - 2) + "\n" + Frame("02") + "\n" + Frame("03", 'T') + "\n",
+         FrameBlock(received, "02") + FrameBlock(OtherHeader(2, "10:11:12.345", "send"), "03")},
         {"empty line in the middle skipped", kHead + "\r\n" + Frame("02") + "\r\n",
          FrameBlock(received, "02")},
         {"short frame line has no octets", kHead + "12.34.56-10:11" + "\r\n",
@@ -67,11 +75,7 @@ TEST(ReadWatchUSBTrace, UpperCaseOctetsFilterLikeLowerCase) {
          FrameBlock(OtherHeader(1, "10:11:12.345", "receive"), "00 81 00 00 08 01 8A 05") +
              FrameBlock(OtherHeader(2, "10:11:12.345", "receive"), "00 Fd 00 00 08 01 0a 05")},
     };
-    for (const Case& c : cases) {
-        test::FakeConversionHost host;
-        host.settings = c.settings;
-        EXPECT_EQ(ConvertBytes(trace, host), c.output) << c.name;
-    }
+    for (const Case& c : cases) EXPECT_EQ(ConvertBytes(trace, c.settings), c.output) << c.name;
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "support/widgets.h"
 
@@ -21,6 +23,10 @@ TEST(FindDialogTest, OptionsStartOffAndFindNextNeedsText) {
     EXPECT_FALSE(dialog.isModal());
     EXPECT_FALSE(dialog.Options().wholeWord);
     EXPECT_FALSE(dialog.Options().matchCase);
+    // Down, to the end, over the whole text: the search as it always was.
+    EXPECT_FALSE(dialog.Backward());
+    EXPECT_FALSE(dialog.Wrap());
+    EXPECT_FALSE(dialog.ShownFramesOnly());
     EXPECT_FALSE(findNext->isEnabled());
     QSignalSpy spy(&dialog, &FindDialog::FindNext);
     findEdit->setText("isdn");
@@ -31,7 +37,16 @@ TEST(FindDialogTest, OptionsStartOffAndFindNextNeedsText) {
     EXPECT_EQ(dialog.FindText(), "isdn");
     EXPECT_TRUE(dialog.Options().wholeWord);
     EXPECT_TRUE(dialog.Options().matchCase);
+    test::Child<QRadioButton>(dialog, "Up")->click();
+    test::Child<QCheckBox>(dialog, "WrapAround")->setChecked(true);
+    test::Child<QCheckBox>(dialog, "ShownFramesOnly")->setChecked(true);
+    EXPECT_TRUE(dialog.Backward());
+    EXPECT_TRUE(dialog.Wrap());
+    EXPECT_TRUE(dialog.ShownFramesOnly());
     dialog.show();
+    // Enter is Find Next.
+    QTest::keyClick(findEdit, Qt::Key_Return);
+    EXPECT_EQ(spy.count(), 2);
     test::Child<QPushButton>(dialog, "CancelButton")->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.FindText(), "isdn");  // kept for the next use

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <filesystem>
+#include <tuple>
 
 #include "dialogs/about_box.h"
 #include "dialogs/help_window.h"
@@ -160,6 +161,36 @@ TEST(AboutBoxTest, FixedTextsAtTheirPlacesAndEnterCloses) {
     QTest::keyClick(&about, Qt::Key_Return);
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+// A folder of any length stays within the box beside its caption: shortened in the middle,
+// its start and its last name shown, the whole path as the tool tip.
+TEST(AboutBoxTest, LongFoldersAreShortenedInTheMiddle) {
+    AboutBox about;
+    about.show();
+    const QString folder = "/home/user/" + QString(280, 'x') + "/linkscribe";
+    const QString installed = "/opt/" + QString(286, 'y') + "/share/linkscribe";
+    ASSERT_EQ(folder.size(), 302);
+    about.SetProgramFolder(folder.toStdString(), installed.toStdString());
+    QList<QRect> taken;
+    for (const char* name : {"Label2", "Label9", "Label6", "Label10", "Button1"}) {
+        taken << Child<QWidget>(about, name)->geometry();
+    }
+    for (const auto& [captionName, valueName, path] :
+         {std::tuple{"FolderCaption", "ProgramFolder", folder},
+          std::tuple{"InstalledCaption", "InstalledFolder", installed}}) {
+        SCOPED_TRACE(valueName);
+        auto* value = Child<QLabel>(about, valueName);
+        EXPECT_EQ(value->toolTip(), path);
+        EXPECT_TRUE(value->text().startsWith(path.left(6))) << value->text().toStdString();
+        EXPECT_TRUE(value->text().endsWith("/linkscribe")) << value->text().toStdString();
+        EXPECT_TRUE(value->text().contains(QChar(0x2026)));
+        EXPECT_LE(value->fontMetrics().horizontalAdvance(value->text()), value->width());
+        EXPECT_TRUE(about.rect().contains(value->geometry()));
+        taken << Child<QLabel>(about, captionName)->geometry();
+        for (const QRect& other : taken) EXPECT_FALSE(value->geometry().intersects(other));
+        taken << value->geometry();
+    }
 }
 
 }  // namespace

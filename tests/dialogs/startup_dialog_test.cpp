@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"LowerTrue", "/d\r\n/x\r\ntrue\r\n", "/d", "/x", false},
                     OpenCase{"TrueBlank", "/d\r\n/x\r\nTRUE \r\n", "/d", "/x", false},
                     OpenCase{"Short", "/d\r\n", "/d", "", false},
-                    OpenCase{"LfOnly", "/d\n/x\nTRUE\n", "/d\n/x\nTRUE\n", "", false}),
+                    OpenCase{"LfOnly", "/d\n/x\nTRUE\n", "/d", "/x", true},
+                    OpenCase{"LfBesideACr", "/d\n/x\r\nTRUE\n", "/d\n/x", "TRUE\n", false}),
     [](const testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
 
 TEST_F(StartUpDialogTest, CheckBoxEnablesTheTraceFileField) {

@@ -34,7 +34,8 @@ int FuzzCaptureReader(const std::uint8_t* data, std::size_t size) {
 
     test::FakeConversionHost host;
     host.keepCaptions = false;
-    host.settings.noReceiverReady = size % 3 == 0;
+    ConversionOptions options;
+    options.filter = FrameFilter({.noReceiverReady = size % 3 == 0});
     test::RecordingNotifier notifier;
     CapMessages(notifier);
     ScriptEngine engine(notifier);
@@ -42,7 +43,7 @@ int FuzzCaptureReader(const std::uint8_t* data, std::size_t size) {
     const std::string outputPath = ScratchFolder() + kNativeSeparator + "capture.##s";
     try {
         FileSink output = FileSink::Create(outputPath);
-        ConvertTrace(host, engine, path, output);
+        ConvertTrace(host, engine, path, output, options);
         output.Close();
     } catch (const IoError& error) {
         // A damaged capture is an error of its own, naming the file.

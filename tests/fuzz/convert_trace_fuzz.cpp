@@ -23,7 +23,8 @@ int ConvertWithFirstLine(std::string_view firstLine, const std::uint8_t* data, s
     test::FakeConversionHost host;
     host.keepCaptions = false;
     // Odd inputs also keep the receiver-ready frames, so both filter paths run.
-    host.settings.noReceiverReady = size % 2 == 0;
+    ConversionOptions options;
+    options.filter = FrameFilter({.noReceiverReady = size % 2 == 0});
     test::RecordingNotifier notifier;
     CapMessages(notifier);
     ScriptEngine engine(notifier);
@@ -31,7 +32,7 @@ int ConvertWithFirstLine(std::string_view firstLine, const std::uint8_t* data, s
     try {
         // Into a file beside the trace, as the desktop program converts.
         FileSink output = FileSink::Create(folder + "trace.##s");
-        ConvertTrace(host, engine, folder + name, output);
+        ConvertTrace(host, engine, folder + name, output, options);
         output.Close();
     } catch (const IoError& error) {
         // A readable trace in a writable folder converts; any I/O error here is a fault.

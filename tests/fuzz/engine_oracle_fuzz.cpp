@@ -5,6 +5,7 @@
 //   byte 0        number of frame octets k (as many as the input has)
 //   next k bytes  the frame
 //   the rest      StartScript.txt, and behind each kSplit byte a.txt, then q\b.txt
+// The frame's direction word and cut come from the input's size.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,13 +45,13 @@ struct Engines {
 
 template <typename Engine>
 std::string Decode(Engine& engine, test::RecordingNotifier& notifier, const std::string& path,
-                   const std::string& bits) {
+                   const std::string& bits, const ScriptFrameFacts& facts) {
     notifier.messages.clear();
     TextFileWriter output;
     try {
         output.Create(path);
         try {
-            engine.RunScripts(bits, output, "StartScript.txt");
+            engine.RunScripts(bits, output, "StartScript.txt", facts);
         } catch (const TooManyMessages&) {
         }
         output.Close();
@@ -78,10 +79,12 @@ int FuzzEngineAgainstOracle(const std::uint8_t* data, std::size_t size) {
     // As a conversion starts: the edits just made are looked for now, not when the watch's
     // thread gets to them.
     engines.product.BeginConversion();
+    const char* const directions[] = {"receive", "send", ""};
+    const ScriptFrameFacts facts{directions[size % 3], size / 3 % 2 == 1};
     const std::string got =
-        Decode(engines.product, engines.productMessages, engines.path + "/a.out", bits);
+        Decode(engines.product, engines.productMessages, engines.path + "/a.out", bits, facts);
     const std::string want =
-        Decode(engines.reference, engines.oracleMessages, engines.path + "/b.out", bits);
+        Decode(engines.reference, engines.oracleMessages, engines.path + "/b.out", bits, facts);
     if (got != want) Fail("the engine and the oracle wrote different bytes", got + "\n--\n" + want);
     if (engines.productMessages.messages != engines.oracleMessages.messages)
         Fail("the engine and the oracle showed different messages");

@@ -19,6 +19,8 @@ set(LINKSCRIBE_FUZZ_SOURCES
     ${fuzz_dir}/shipped_scripts_fuzz.cpp)
 set(LINKSCRIBE_FUZZ_ORACLE_SOURCES
     ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_interpreter.cpp
+    ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_values.cpp
+    ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_value_lines.cpp
     ${PROJECT_SOURCE_DIR}/tests/script/oracle/oracle_runner.cpp)
 set(LINKSCRIBE_FUZZ_DEFINITIONS
     LINKSCRIBE_FUZZ_PROGRAM_DIR="${fuzz_dir}/program"

@@ -1,6 +1,7 @@
 // The shipped ScriptFiles over any frame: the input's bytes are the frame's octets (at most
-// 260). Any message of the engine is a fault of the scripts: a called file that is missing,
-// or a path through them deeper than 19 files (a run of non-locking shifts once was one).
+// 260); its size chooses the direction word and whether the frame counts as cut. Any message of the
+// engine is a fault of the scripts: a called file that is missing, or a path through them deeper
+// than 19 files (a run of non-locking shifts once was one).
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ test::RecordingNotifier& FailingNotifier() {
 }  // namespace
 
 int FuzzShippedScripts(const std::uint8_t* data, std::size_t size) {
+    const char* const directions[] = {"receive", "send", ""};
+    const ScriptFrameFacts facts{directions[size % 3], size / 3 % 2 == 1};
     if (size > kMaxFrameOctets) size = kMaxFrameOctets;
     const std::string bits = BitString(std::string_view(reinterpret_cast<const char*>(data), size));
     // One engine for all inputs: it keeps the scripts compiled, as in a long conversion.
@@ -36,7 +39,7 @@ int FuzzShippedScripts(const std::uint8_t* data, std::size_t size) {
     TextFileWriter output;
     try {
         output.Create(ScratchFolder() + kNativeSeparator + "decoded.txt");
-        engine.RunScripts(bits, output, "StartScript.txt");
+        engine.RunScripts(bits, output, "StartScript.txt", facts);
         output.Close();
     } catch (const IoError& error) {
         Fail("decoding failed", error.what());

@@ -126,18 +126,31 @@ int FuzzSearchText(const std::uint8_t* data, std::size_t size) {
     }
     // The view's search reads its text in chunks; bits 3-6 choose a chunk of 1 to 16 bytes.
     const std::size_t chunk = 1 + ((data[0] >> 2) & 15);
+    const ReadSearchedText read = [&](std::int64_t offset, std::size_t n, char* out) {
+        if (offset < 0 ||
+            offset + static_cast<std::int64_t>(n) > static_cast<std::int64_t>(text.size())) {
+            Fail("a chunk read outside the text");
+        }
+        text.copy(out, n, static_cast<std::size_t>(offset));
+    };
     const LongSearchHit chunked = SearchTextInChunks(
-        options, find, static_cast<std::int64_t>(text.size()),
-        [&](std::int64_t offset, std::size_t n, char* out) {
-            if (offset < 0 ||
-                offset + static_cast<std::int64_t>(n) > static_cast<std::int64_t>(text.size())) {
-                Fail("a chunk read outside the text");
-            }
-            text.copy(out, n, static_cast<std::size_t>(offset));
-        },
-        start, chunk);
+        options, find, static_cast<std::int64_t>(text.size()), read, start, chunk);
     if (chunked.position != hit.position || chunked.length != hit.length) {
         Fail("SearchTextInChunks differs from SearchText");
+    }
+    // Backward from start: the last hit at or before it, as a scan down from there finds it.
+    const SearchHit back = SearchTextBackward(options, find, text, start);
+    SearchHit scanned;
+    for (std::int64_t p = std::min<std::int64_t>(start, static_cast<std::int64_t>(text.size()));
+         p >= 1 && scanned.length == 0; --p) {
+        const SearchHit at = ReferenceSearch(options, find, text, p);
+        if (at.position == p) scanned = at;
+    }
+    if (!(back == scanned)) Fail("SearchTextBackward differs from the search rule");
+    const LongSearchHit backChunked = SearchTextBackwardInChunks(
+        options, find, static_cast<std::int64_t>(text.size()), read, start, 1, chunk);
+    if (backChunked.position != back.position || backChunked.length != back.length) {
+        Fail("SearchTextBackwardInChunks differs from SearchTextBackward");
     }
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/convert_cli.h"
@@ -165,15 +166,23 @@ CaseRun ConvertCase(const Settings& settings, const fs::path& caseDir,
     std::ostringstream err;
     const int exitCode = linkscribe::RunConvertCli(args, out, err, false);
     std::string stderrText = err.str();
-    // Paths back to their names, so expected files hold no machine's folders.
-    ReplaceAll(stderrText, work.Path(), "@TRACE_FOLDER@");
-    ReplaceAll(stderrText, caseText, "@CASE_DIR@");
-    ReplaceAll(stderrText, settings.sourceDir, "@SOURCE_DIR@");
     std::string output = fs::exists(actualOutput) ? ReadFileBytes(actualOutput) : "";
+    // Paths back to their names, so expected files hold no machine's folders (the records of
+    // --summary and --calls name their traces, JSON with its backslashes escaped).
+    for (std::string* text : {&stderrText, &output}) {
+        for (const auto& [path, name] :
+             {std::pair{work.Path(), "@TRACE_FOLDER@"}, std::pair{caseText, "@CASE_DIR@"},
+              std::pair{settings.sourceDir, "@SOURCE_DIR@"}}) {
+            ReplaceAll(*text, path, name);
+            std::string escaped = path;
+            ReplaceAll(escaped, "\\", "\\\\");
+            ReplaceAll(*text, escaped, name);
+        }
+    }
 #ifdef _WIN32
-    // Messages name paths with "\\" there; the expected files hold Linux's "/".
-    std::replace(stderrText.begin(), stderrText.end(), '\\', '/');
-    // The tool's own lines end in CR LF there; the expected files hold Linux's LF.
+    // The expected files are the same for every platform: Windows names paths with
+    // backslashes, and the records of --summary and --calls end their lines with CR LF there.
+    ReplaceAll(stderrText, "\\", "/");
     for (const std::string& arg : args) {
         if (arg == "--summary" || arg == "--calls") ReplaceAll(output, "\r\n", "\n");
     }
@@ -291,6 +300,14 @@ int main(int argc, char** argv) {
     std::sort(cases.begin(), cases.end());
     int failed = 0;
     for (const fs::path& caseDir : cases) {
+#ifndef LINKSCRIBE_PCAP
+        if (FindTrace(caseDir).extension() == ".pcap" ||
+            FindTrace(caseDir).extension() == ".pcapng") {
+            std::cout << "SKIP " << caseDir.filename().string()
+                      << ": this build reads no captures\n";
+            continue;
+        }
+#endif
         try {
             if (!RunCase(settings, caseDir)) ++failed;
         } catch (const std::exception& error) {

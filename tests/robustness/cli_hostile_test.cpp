@@ -459,18 +459,28 @@ TEST_F(HostileCli, DevicesAreRefused) {
     ExpectNothingLeft();
 }
 
-// Memory running out ends the run with one line, and FILE stays as it was.
+// Memory running out ends the run with one line, and FILE stays as it was: a language file
+// of one line of 2 GB is read whole. A trace like it keeps only what a reader can look at of
+// its line, and converts to nothing within the same limit.
 TEST_F(HostileCli, OutOfMemoryIsOneLine) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a memory limit leaves the sanitizer no room for its shadow memory";
 #endif
-    // One line of 2 GB: a sparse file, it takes no room on the disk.
-    const std::string huge = dir.Write("traces/huge.trc", "");
-    fs::resize_file(huge, std::uintmax_t{2} << 30);
+    // Sparse files: they take no room on the disk.
+    const std::string language = dir.Write("program/ISDNlanguage.txt", "");
+    fs::resize_file(language, std::uintmax_t{2} << 30);
     WriteEarlier(*this, 0644);
-    EXPECT_EQ(RunScript("ulimit -v 600000; {cli} -o {dir}/out/out.txt {dir}/traces/huge.trc"), 1);
+    EXPECT_EQ(RunScript("ulimit -v 600000; {cli} -o {dir}/out/out.txt {dir}/traces/t.trc"), 1);
     EXPECT_EQ(stderrBytes, "linkscribe-convert: out of memory\n");
     EXPECT_EQ(ReadFileBytes(file), kEarlier);
+    fs::remove(language);
+
+    const std::string huge = dir.Write("traces/huge.trc", "");
+    fs::resize_file(huge, std::uintmax_t{2} << 30);
+    EXPECT_EQ(RunScript("ulimit -v 600000; {cli} -o {dir}/out/out.txt {dir}/traces/huge.trc"), 0);
+    EXPECT_EQ(stderrBytes, "linkscribe-convert: warning: No frames found in '" + huge +
+                               "': not a Tevitel, Capidog or W@tchUSB trace\n");
+    EXPECT_EQ(ReadFileBytes(file), "");
     ExpectNothingLeft();
 }
 

@@ -10,6 +10,7 @@
 
 #include <QTest>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -236,28 +237,29 @@ TEST_F(HostileFolder, TempDatIsReadableAsTheTraceIs) {
     }
 }
 
-// A conversion that fails halfway leaves nothing of its own: the trace vanished after the
-// first pass, or a file size limit (as good as a full disk) cut the output short.
+// A conversion that fails halfway leaves nothing of its own: the trace could not be read on
+// behind its first frame, or a file size limit (as good as a full disk) cut the output short.
 TEST_F(HostileFolder, AFailedConversionLeavesNoOutput) {
-    class VanishingTraceHost : public FakeConversionHost {
+    class FailingTraceHost : public FakeConversionHost {
       public:
-        explicit VanishingTraceHost(std::string trace) : trace_(std::move(trace)) {}
-        void SetProgressRange(int minimum, int maximum) override {
-            FakeConversionHost::SetProgressRange(minimum, maximum);
-            fs::remove(trace_);  // the first pass is over
+        explicit FailingTraceHost(std::string trace) : trace_(std::move(trace)) {}
+        void ReportProgress(const ConversionProgress& progress) override {
+            FakeConversionHost::ReportProgress(progress);
+            ThrowIoError("read file", trace_, EIO);  // a disk that fails under the reader
         }
 
       private:
         std::string trace_;
     };
     const FolderSnapshot outside = TakeFolderSnapshot(dir.File("outside"));
-    VanishingTraceHost vanishing(trace);
-    Document vanishingDocument(engine, vanishing, view, prompts, nullptr);
-    QObject::connect(&vanishingDocument, &Document::Failed,
+    const FolderSnapshot before = TakeFolderSnapshot(dir.File("traces"));
+    FailingTraceHost failing(trace);
+    Document failingDocument(engine, failing, view, prompts, nullptr);
+    QObject::connect(&failingDocument, &Document::Failed,
                      [this](const std::string& message) { failures.push_back(message); });
-    EXPECT_EQ(Convert(vanishingDocument, trace),
-              "Cannot open file '" + trace + "': No such file or directory");
-    EXPECT_EQ(TakeFolderSnapshot(dir.File("traces")), FolderSnapshot{});
+    EXPECT_EQ(Convert(failingDocument, trace),
+              "Cannot read file '" + trace + "': Input/output error");
+    EXPECT_EQ(TakeFolderSnapshot(dir.File("traces")), before);
 
     std::string many;
     for (int i = 0; i < 2000; ++i) many += TevitelLine("02 01 00 00");

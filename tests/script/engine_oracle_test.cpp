@@ -33,12 +33,12 @@ struct CappedNotifier : test::RecordingNotifier {
 
 template <typename Engine>
 std::string DecodeFrame(Engine& engine, CappedNotifier& notifier, const std::string& path,
-                        const std::string& bits) {
+                        const std::string& bits, const ScriptFrameFacts& facts = {}) {
     notifier.messages.clear();
     TextFileWriter output;
     output.Create(path);
     try {
-        engine.RunScripts(bits, output, "StartScript.txt");
+        engine.RunScripts(bits, output, "StartScript.txt", facts);
     } catch (const TooManyMessages&) {
     }
     output.Close();
@@ -75,9 +75,11 @@ TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
         reference.SetUpScriptEngine(dir.Path(), MessageTexts());
         for (int frame = 0; frame < kFramesPerSet; ++frame) {
             const std::string bits = random.Bits();
-            const std::string got = DecodeFrame(product, productMessages, dir.File("a.out"), bits);
+            const ScriptFrameFacts facts = random.Facts();
+            const std::string got =
+                DecodeFrame(product, productMessages, dir.File("a.out"), bits, facts);
             const std::string want =
-                DecodeFrame(reference, oracleMessages, dir.File("b.out"), bits);
+                DecodeFrame(reference, oracleMessages, dir.File("b.out"), bits, facts);
             ASSERT_EQ(got, want) << "set " << set << " frame " << frame << " bits " << bits;
             ASSERT_EQ(productMessages.messages, oracleMessages.messages)
                 << "set " << set << " frame " << frame;

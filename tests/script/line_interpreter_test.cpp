@@ -100,6 +100,21 @@ const test::StartScriptCase kLineCases[] = {
     {"ExtensionBitOneLeavesLastMatchedTrue", "xxxxxxxx  o\nextension\n(\nxxxxxxxx  in\n)\n",
      "85 aa", "85  10000101  o\naa  10101010  in\n"},
     {"ExtensionBeforeTheFirstOctet", "0000000z  never\nextension\n(\nxxxxxxxx  in\n)\n", "05", ""},
+    // Skipped blocks: the lines that act while skipped still do, however deep, and what
+    // follows the block sees the state it left.
+    {"SkippedBlockOfInertLinesThenItsFollower",
+     "00000000  zero\n(\nxxxxxxxx  a\n(\nsummaryadd  s\nia5string  t\n)\nrem\n)\nxxxxxxxx  after\n",
+     "05", "05  00000101  after\n"},
+    {"SkippedBlockWithAnEchoDeepInside",
+     "00000000  zero\n(\nxxxxxxxx  a\n(\n(\n#still written\n)\n)\n)\nxxxxxxxx  after\n", "05",
+     "still written\n05  00000101  after\n"},
+    {"SkippedBlockWithACountInside",
+     "xxxxxxxx  n value(1,2)\ninitcount\n00000000  zero\n(\ncheckcount\n)\n(\nxxxxxxxx  "
+     "counted\n)\n",
+     "01 07", "01  00000001  n 1\n07  00000111  counted\n"},
+    {"LengthBlockOfZeroEndingTheFrame", "xxxxxxxx  o\n{\nxxxxxxxx  in\n}\nxxxxxxxx  after\n",
+     "05 00", "05  00000101  o\n00  00000000  length=0\n"},
+    {"UnclosedSkippedBlockReachesTheFileEnd", "00000000  zero\n(\nxxxxxxxx  a\n", "05", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineKinds, testing::ValuesIn(kLineCases),

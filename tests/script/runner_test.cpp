@@ -7,7 +7,9 @@
 #include "common/io_error.h"
 #include "common/paths.h"
 #include "script/compiled_script.h"
+#include "script/script_constants.h"
 #include "script_fixture.h"
+#include "support/string_sink.h"
 
 namespace linkscribe {
 namespace {
@@ -184,6 +186,13 @@ TEST(RunScripts, ReadsLinesByTheTextFileRules) {
     EXPECT_EQ(c.Decode("00"), "a\r\nb\nc\r\n" + longText + "\r\nd\r\n");
 }
 
+// A script file made on Unix: without any CR, its LFs end the lines.
+TEST(RunScripts, ReadsAScriptWithLfLineEndsLineByLine) {
+    ScriptCase c;
+    c.dir.Write("ScriptFiles/StartScript.txt", "#a\n#b\nxxxxxxxx  all\x1a\r");
+    EXPECT_EQ(c.Decode("05"), "a\r\nb\r\n05  00000101  all\r\n");
+}
+
 // Empty, blank and comment lines do nothing but be read (which counts only for the first
 // line read after the end of the bits), so a row of them is kept as one empty line.
 TEST(CompiledScript, KeepsARowOfEmptyBlankOrCommentLinesAsOne) {
@@ -232,6 +241,38 @@ TEST(CompiledScript, RefusesAFileThatTakesMoreThanItsBudget) {
         EXPECT_EQ(std::string(error.what()), "Cannot read file '" + path +
                                                  "': the script files need more than 512 MB "
                                                  "of memory");
+    }
+}
+
+// Ahead of the frame order a decoding thread's engine hands back, as its answer, the frame
+// that would show a message: nothing is shown and nothing remembered, and what it wrote is
+// for the caller to drop; the engine in order then shows the message.
+TEST(ScriptWorker, HandsBackTheFrameWhereAMessageWouldShow) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"decoded", "xxxxxxxx  first\n", true},
+        {"a missing file", "xxxxxxxx  first\nxxxxxxxx  script(gone)\n", false},
+        {"calls nested too deep", "x  script(StartScript)\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptCase sc;
+        sc.Script("StartScript.txt", c.script);
+        sc.engine.BeginConversion();
+        ScriptWorker worker(sc.engine.Cache());
+        test::StringSink sink;
+        TextFileWriter output(sink);
+        const std::string bits = test::BitsOf("05 06 07 08");
+        EXPECT_EQ(worker.RunScripts(bits, output, kStartScriptName, sc.engine.Snapshot()),
+                  c.decoded);
+        EXPECT_TRUE(sc.notifier.messages.empty());
+        if (c.decoded) continue;
+        sc.engine.RunScripts(bits, output, kStartScriptName);
+        EXPECT_EQ(sc.notifier.messages.size(), 1u);
     }
 }
 

@@ -55,7 +55,7 @@ std::string ScriptCase::DecodeBits(const std::string& bits) {
     const std::string path = dir.File("out.##s");
     TextFileWriter output;
     output.Create(path);
-    engine.RunScripts(bits, output, "StartScript.txt");
+    engine.RunScripts(bits, output, "StartScript.txt", facts);
     output.Close();
     return ReadFileBytes(path);
 }

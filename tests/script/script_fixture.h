@@ -33,6 +33,7 @@ class ScriptCase {
     TempDir dir;
     RecordingNotifier notifier;
     ScriptEngine engine{notifier};
+    ScriptFrameFacts facts;  // handed to every frame decoded
 };
 
 // One StartScript.txt over one frame, and the bytes it writes ("\n" stands for CR LF).

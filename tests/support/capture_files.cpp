@@ -1,5 +1,6 @@
 #include "support/capture_files.h"
 
+// On Windows it brings in windows.h, whose macro "interface" no name here may be.
 #include <pcap/pcap.h>
 
 #include <sstream>

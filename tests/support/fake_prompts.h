@@ -37,6 +37,15 @@ class FakePrompts : public Prompts {
     // Runs while an information box would be shown (it may throw, as the box's code could).
     std::function<void(const QString&)> onInformation;
     int existingFileRequests = 0;
+    // The number asked for (Go to Frame): what was asked, and the answers; none: cancelled.
+    struct NumberRequest {
+        QString label;
+        int value;
+        int minimum;
+        int maximum;
+    };
+    std::vector<NumberRequest> numberRequests;
+    std::deque<int> numberAnswers;
 
     QString OpenFileName(QWidget*, const FileDialog& dialog) override {
         openRequests.push_back(dialog);
@@ -73,10 +82,18 @@ class FakePrompts : public Prompts {
         return Take(existingFileAnswers, QString());
     }
 
+    std::optional<int> AskNumber(QWidget*, const QString& label, int value, int minimum,
+                                 int maximum) override {
+        numberRequests.push_back({label, value, minimum, maximum});
+        if (numberAnswers.empty()) return std::nullopt;
+        return Take(numberAnswers, 0);
+    }
+
     bool NothingAsked() const {
         return openRequests.empty() && saveRequests.empty() && informations.empty() &&
                errors.empty() && saveQuestions.empty() && printDialogs == 0 &&
-               printerSetupDialogs == 0 && modalWindows.empty() && existingFileRequests == 0;
+               printerSetupDialogs == 0 && modalWindows.empty() && existingFileRequests == 0 &&
+               numberRequests.empty();
     }
 
   private:

@@ -92,21 +92,6 @@ TEST(FrameRowRole, FromSideMessageAndCause) {
     }
 }
 
-TEST(FrameRowRole, CauseValueAtTheStartOfTheField) {
-    const std::tuple<std::string_view, int> cases[] = {
-        {"16 normal call clearing", 16},
-        {"  41 temporary failure", 41},
-        {"102", 102},
-        {"0", 0},
-        {"", -1},
-        {"   ", -1},
-        {"cause 16", -1},
-        {"? (cut short)", -1},
-        {"99999999999999999999", 1000},  // held, not overflowing
-    };
-    for (const auto& [text, value] : cases) EXPECT_EQ(CauseValue(text), value) << text;
-}
-
 TEST(FrameRowColours, EveryRoleReadableInLightAndDarkPalettes) {
     const FrameRowRole coloured[] = {FrameRowRole::kUserToNetwork, FrameRowRole::kNetworkToUser,
                                      FrameRowRole::kCallSetup, FrameRowRole::kAbnormalClearing,

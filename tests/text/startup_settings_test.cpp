@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ShortFile", "/d\r\n", "/d", "", "", false},
         ReadCase{"EmptyFile", "", "", "", "", false},
         ReadCase{"ExtraLinesIgnored", "a\r\nb\r\nTRUE\r\nmore\r\n", "a", "b", "TRUE", true},
-        ReadCase{"LfOnlyIsOneLine", "/d\n/x\nTRUE\n", "/d\n/x\nTRUE\n", "", "", false},
+        ReadCase{"LfOnly", "/d\n/x\nTRUE\n", "/d", "/x", "TRUE", true},
+        ReadCase{"OneCrKeepsLoneLfs", "/d\n/x\r\nTRUE\n", "/d\n/x", "TRUE\n", "", false},
         ReadCase{"CrOnly", "/d\r/x\rTRUE\r", "/d", "/x", "TRUE", true}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 

@@ -40,7 +40,7 @@ import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-SCOPE = ('lapd', 'tei', 'q931', 'q932', 'isdn-sup', 'isdn_sup')
+SCOPE = ('lapd', 'tei', 'q931', 'q932', 'isdn-sup', 'isdn_sup', 'x25')
 SUMMARY = {'lapd.address', 'lapd.control'}
 # tshark's remarks about its own decoding, no values of the frame
 NOTES = {'q932.ros.undecoded'}
@@ -130,8 +130,11 @@ def parse_block(lines, octets):
             first = octet + 1
             last = range_end(lines, i, octets, first, m.group(2))
             out.append(Line(first, last, None, m.group(3), octets[first:last + 1]))
-            follows = lines[i + 1] if i + 1 < len(lines) else ''
-            octet = first if LINE_SAME.match(follows) else last
+            j = i + 1
+            while j < len(lines) and LINE_SAME.match(lines[j]) and not LINE_SAME.match(lines[j]).group(1).strip():
+                j += 1  # note lines tie no octet
+            same = LINE_SAME.match(lines[j]) if j < len(lines) else None
+            octet = first if same else last
             pending_list = None
             continue
         m = LINE_HEX.match(line)
@@ -217,6 +220,28 @@ def text_agrees(value, ours):
     return hit * 2 >= len(want) + (1 if len(want) > 2 else 0)
 
 
+def our_bytes(text):
+    """Our escaped IA5 text as the bytes it stands for (\\\\, \\r, \\n, \\t, \\xhh), without the note."""
+    text = re.sub(r' \(not IA5:[^)]*\)$', '', text)
+
+    def byte(m):
+        code = m.group(1)
+        return {'\\': '\\', 'r': '\r', 'n': '\n', 't': '\t'}.get(code) or chr(int(code[1:], 16))
+    return re.sub(r'\\(\\|r|n|t|x[0-9a-f]{2})', byte, text)
+
+
+def their_bytes(text):
+    """tshark's escaped text (C escapes, octal ones too) as the bytes it stands for; an octet beyond
+    IA5 stays U+FFFD."""
+    def byte(m):
+        code = m.group(1)
+        simple = {'a': '\a', 'b': '\b', 'f': '\f', 'n': '\n', 'r': '\r', 't': '\t', 'v': '\v', '\\': '\\'}
+        if code in simple:
+            return simple[code]
+        return chr(int(code[1:], 16)) if code.startswith('x') else chr(int(code, 8))
+    return re.sub(r'\\([abfnrtv\\]|[0-7]{1,3}|x[0-9a-fA-F]{2})', byte, text)
+
+
 def split_showname(showname):
     bits = None
     m = re.match(r'^([01.]{4}(?: [01.]{4})*) = (.*)$', showname)
@@ -246,6 +271,15 @@ def compare_field(name, pos, size, showname, lines):
     if bits:
         nbytes = len(bits) // 8
         used = [i for i in range(nbytes) if set(bits[8 * i:8 * i + 8]) != {'.'}]
+        # A number over several octets that one of our lines shows as one value ("10..01  logical
+        # channel: 1 (0x001)") covers them all.
+        number = value.strip() if value.strip().isdigit() else decimal
+        if len(used) > 1 and number and not name.startswith('lapd.control'):
+            first_used = pos + used[0] - (used[0] if nbytes > size else 0)
+            span = lines_at(lines, first_used, first_used + len(used) - 1)
+            if any(l.bits is None and l.first <= first_used and l.last >= first_used + len(used) - 1
+                   and number in numbers(l.text) for l in span):
+                return True, 'one value over several octets'
         for i in used:
             tb = bits[8 * i:8 * i + 8]
             if name.startswith('lapd.control') and nbytes == 2 and size == 2:
@@ -275,6 +309,11 @@ def compare_field(name, pos, size, showname, lines):
         spelled = ''.join(re.sub(r'^digit: ', '', l.text) for l in near if l.text.startswith('digit: '))
         if v in spelled or any(v in l.text for l in near):
             return True, ''
+        # Control characters and octets beyond IA5, escaped by both in their own ways.
+        if '\\' in v or '\ufffd' in v:
+            want = ''.join('[\x80-\xff]' if c == '\ufffd' else re.escape(c) for c in their_bytes(v))
+            if any(re.search(want, our_bytes(l.text)) for l in near):
+                return True, 'escaped alike'
         return False, 'digits differ'
     if name == 'q931.call_ref':
         want = int(v, 16) & ~(0x80 << 8 * (len(v) // 2 - 1))
@@ -356,12 +395,23 @@ FOREIGN_MESSAGES = re.compile(r'^(Unknown|Invalid|RESYNC REQ$|DETACH$)')
 FOREIGN_FRAMES = {'other protocol discriminator'}
 
 
+# tshark's names of X.25 packets (the Info column), and ours.
+X25_PACKETS = [('Inc. call/Call req.', 'call request'), ('Call conn./Call acc.', 'call accepted'),
+               ('Clear ind./Clear req.', 'clear request'), ('Clear Conf.', 'clear confirmation'),
+               ('Reset ind./Reset req.', 'reset request'), ('Reset conf.', 'reset confirmation'),
+               ('Restart ind./Restart req.', 'restart request'), ('Restart conf.', 'restart confirmation'),
+               ('Data', 'data'), ('RR', 'RR'), ('RNR', 'RNR'), ('REJ', 'REJ')]
+
+
 def names_in_info(info):
     """The LAPD function and the layer 3 message that tshark's Info column names, each as the
     names any of which our summary must hold."""
     layer2, _, layer3 = info.partition('|')
     m = re.search(r'func=([A-Z]+)', layer2)
     function = m.group(1) if m else layer2.split(',')[0].split()[-1] if layer2.strip() else ''
+    for theirs, ours in X25_PACKETS:
+        if layer3.strip().startswith(theirs + ' '):
+            return ([FUNCTION_NAMES.get(function, (function,))] if function else []) + [(ours,)]
     message = re.sub(r'\[.*$| of .*', '', layer3).strip().replace('_', ' ')
     names = [FUNCTION_NAMES.get(function, (function,))] if function else []
     if message and not FOREIGN_MESSAGES.match(message):

@@ -24,10 +24,17 @@ struct Level {
     bool ElementCut = false;  // initlength met the end of the frame or of the container
 };
 
+// The set-up as the engine's description has it: the program folder, the texts, the memory of
+// missing files.
+struct SetUp {
+    std::string ProgramFolder;
+    language Texts;
+    MissingScriptMemory Missing;
+};
+
 class Runner {
   public:
-    Runner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, std::string_view bits,
-           TextFileWriter& output)
+    Runner(SetUp& setUp, ScriptNotifier& notifier, std::string_view bits, TextFileWriter& output)
         : setUp_(setUp), notifier_(notifier), bits_(bits), output_(output) {}
 
     void RunScriptLevel(int level);
@@ -39,7 +46,7 @@ class Runner {
     EngineState state;
 
   private:
-    ScriptEngineSetUp& setUp_;
+    SetUp& setUp_;
     ScriptNotifier& notifier_;
     std::string_view bits_;
     TextFileWriter& output_;
@@ -51,12 +58,12 @@ class Engine {
     explicit Engine(ScriptNotifier& notifier) : notifier_(notifier) {}
     void SetUpScriptEngine(const std::string& programFolder, const language& texts);
     void RunScripts(const std::string& bitString, TextFileWriter& output,
-                    const std::string& startScriptName);
+                    const std::string& startScriptName, const ScriptFrameFacts& facts = {});
     const FrameSummary& Summary() const { return summary_; }
 
   private:
     ScriptNotifier& notifier_;
-    ScriptEngineSetUp setUp_;
+    SetUp setUp_;
     FrameSummary summary_;
 };
 

@@ -69,9 +69,10 @@ void Engine::SetUpScriptEngine(const std::string& programFolder, const language&
 }
 
 void Engine::RunScripts(const std::string& bitString, TextFileWriter& output,
-                        const std::string& startScriptName) {
+                        const std::string& startScriptName, const ScriptFrameFacts& facts) {
     summary_ = {};
     Runner runner(setUp_, notifier_, bitString, output);
+    runner.state.Facts = facts;
     runner.levels[1].ScriptName = startScriptName;
     runner.RunScriptLevel(1);
     summary_ = runner.state.Summary;

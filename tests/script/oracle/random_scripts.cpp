@@ -104,6 +104,45 @@ const char* const kElementLines[] = {
     "summaryfield(c",
     "summaryfiel(a)  x",
     "Summaryadd  x",
+    "ia5escaped",
+    "ia5escaped  t:",
+    "ia5escaped(3)  t",
+    "objectidentifier  oid:",
+    "objectidentifier(2)",
+    "base128int  tag:",
+    "base128int(1,7)  n",
+    "asn1length  length:",
+    "asn1length(1)  l",
+    "asn1length(0,0)",
+    "asn1length(1,1)  b",
+    "asn1length(2,",
+    "checkframe(receive)",
+    "checkframe(send)",
+    "checkframe()",
+    "checkframe(cut)",
+    "checkframe(cut",
+    "checkfield(a)  words",
+    "checkfield(a)",
+    "checkfield(b)  7",
+    "checkshort(2)",
+    "checkshort()",
+    "checkshort( 3 )",
+    "checkshort(",
+    "decimalvalue(-2)  d:",
+    "decimalvalue(3)",
+    "decimalvalue( -1 )  x",
+    "decimalvalue(+25)",
+    "decimalvalue(-2",
+    "annotation  note",
+    "annotation",
+    "Annotation  x",
+    "summaryfieldadd(a)  more",
+    "summaryfieldadd(b)",
+    "summaryfieldvalue(a)  v=",
+    "summaryfieldvalue(c)",
+    "recallfield(a)",
+    "recallfield(z)",
+    "recallfield(",
 };
 
 // The lines that open, close and test, drawn more often.
@@ -151,12 +190,16 @@ std::string RandomScripts::LineEnd() {
 
 std::string RandomScripts::ElementLine() {
     // The length of an element: a value field of one octet, often just before.
-    switch (Below(8)) {
+    switch (Below(10)) {
         case 0:
             return "xxxxxxxx  length value(1,8)\r\ninitlength";
         case 1:  // how a value line counts, and whether it moved
             return "xxxxxxxx  count value(1,2)\r\ninitcount\r\nsignedint(1)  n\r\ncheckcount\r\n("
                    "\r\n#counted\r\n)";
+        case 2:  // an ASN.1 element of any length form, then what is in it
+            return "xxxxxxxx  tag\r\nasn1length  length:\r\ninitlength\r\nchecklength\r\n("
+                   "\r\nxxxxxxxx  script(" +
+                   std::string(Below(2) == 0 ? "b" : "c") + ")\r\n)";
         default:
             break;
     }
@@ -241,10 +284,20 @@ std::vector<std::pair<std::string, std::string>> RandomScripts::Files() {
 }
 
 std::string RandomScripts::Bits() {
+    // Now and then the octets of X.690 lengths and end-of-contents, which random bits rarely are.
+    static const int kAsn1Octets[] = {0x00, 0x80, 0x81, 0x82, 0xff, 0x1f, 0x30, 0x02};
     std::string bits;
     const int octets = Below(41);
-    for (int i = 0; i < octets * 8; ++i) bits.push_back(Below(2) == 0 ? '0' : '1');
+    for (int i = 0; i < octets; ++i) {
+        const int octet = elements_ && Below(4) == 0 ? kAsn1Octets[Below(8)] : Below(256);
+        for (int bit = 7; bit >= 0; --bit) bits.push_back((octet >> bit & 1) ? '1' : '0');
+    }
     return bits;
+}
+
+ScriptFrameFacts RandomScripts::Facts() {
+    static const char* const kDirections[] = {"receive", "send", "", "cut"};
+    return {kDirections[Below(4)], Below(3) == 0};
 }
 
 }  // namespace linkscribe::test

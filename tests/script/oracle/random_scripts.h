@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "script/engine_state.h"
+
 namespace linkscribe::test {
 
 // Random script files and frames for comparing the engine with the oracle. The files are
@@ -25,6 +27,9 @@ class RandomScripts {
     std::string File(int index);
     // A frame's bit string: 0 to 40 octets.
     std::string Bits();
+    // What the conversion would know of the frame: a direction word (now and then an odd
+    // one) and whether it was cut.
+    ScriptFrameFacts Facts();
 
     static constexpr int kFileCount = 5;
     static const char* FileName(int index);
