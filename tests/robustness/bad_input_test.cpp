@@ -16,7 +16,6 @@
 #include "common/io_error.h"
 #include "common/language_file.h"
 #include "common/paths.h"
-#include "common/text_file.h"
 #include "conversion/convert_trace.h"
 #include "robustness/robustness_support.h"
 #include "support/fake_conversion_host.h"
@@ -304,8 +303,7 @@ const BadInputCase kCases[] = {
      .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
      .blockOutput = true,
      .error = "Cannot create file '{output}': Is a directory"},
-    // A language file of 48 lines of 1 MB each: the engine's message carries the first 64 KiB
-    // of each text.
+    // A language file of 48 lines of 1 MB each: the engine's message carries them whole.
     {.name = "LanguageFileOfMegabyteLines",
      .trace = [] { return kWatchFirstLine + WatchLine("02 01") + "\r\n"; },
      .scripts = {},
@@ -322,9 +320,8 @@ const BadInputCase kCases[] = {
          [](const std::string&, const std::vector<std::string>& messages) {
              ASSERT_EQ(messages.size(), 1u);
              // Lines 44 and 45 of the file fill texts 36 and 37.
-             EXPECT_EQ(messages[0], std::string(kKeptSettingLineBytes, 'A' + 44 % 26) +
-                                        " 'StartScript.txt'\r" +
-                                        std::string(kKeptSettingLineBytes, 'A' + 45 % 26));
+             EXPECT_EQ(messages[0], std::string(1'000'000, 'A' + 44 % 26) + " 'StartScript.txt'\r" +
+                                        std::string(1'000'000, 'A' + 45 % 26));
          }},
 };
 
