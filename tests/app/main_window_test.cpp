@@ -23,6 +23,7 @@
 #include "app/window_fixture.h"
 #include "common/paths.h"
 #include "common/program_folder.h"
+#include "qt/window_placement.h"
 
 namespace linkscribe::test {
 namespace {
@@ -231,7 +232,9 @@ TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     // Qt's offscreen platform on Windows has no fonts at all: none is fixed-pitch there.
-    if (!QFontDatabase::families().isEmpty()) EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+    if (!QFontDatabase::families().isEmpty()) {
+        EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+    }
     EXPECT_EQ(memo->font().pointSize(), 9);
     EXPECT_EQ(memo->palette().color(QPalette::Inactive, QPalette::Highlight),
               memo->palette().color(QPalette::Active, QPalette::Highlight));
@@ -264,7 +267,7 @@ TEST_F(MainWindowTest, FilterSettingsAreReadFromTheControls) {
 }
 
 TEST_F(MainWindowTest, OpensWideEnoughForADecodedLineThenWhereItWasLeft) {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, "LinkScribe", "LinkScribe").clear();
+    UserSettings().clear();
     auto first = Start({});
     first->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first.get()));
