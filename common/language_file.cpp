@@ -65,7 +65,7 @@ const std::array<LanguageText, kLanguageFileLines> kLanguageLineTexts = {
 
 language ReadLanguageFile(const std::string& path) {
     language texts;
-    TextFileReader reader(path);
+    TextFileReader reader(path, {.keptLineBytes = kKeptSettingLineBytes});
     for (LanguageText text : kLanguageLineTexts) reader.ReadLine(texts[text]);
     reader.Close();
     return texts;

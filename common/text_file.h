@@ -20,6 +20,10 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // Lines kept whole, whatever their length.
 inline constexpr std::size_t kWholeLines = SIZE_MAX;
 
+// The most of a line that a language text or a startup setting keeps: no caption, message or
+// path is longer, and a file without line ends then costs no more memory than this.
+inline constexpr std::size_t kKeptSettingLineBytes = 1024 * 1024;
+
 // How a TextFileReader reads beyond the line rules.
 struct TextReading {
     // The text reads as though a line end and an empty line followed it where it does not

@@ -1,5 +1,7 @@
 #include "conversion/convert_trace.h"
 
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -101,11 +103,18 @@ ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
                               const ConversionOptions& options) {
     engine.BeginConversion();
     if (options.jobs > 1) {
-        ParallelFrameSink sink(host, engine, output, options.decodedFrames, options.jobs,
-                               options.largestBatch);
-        FrameFeed feed(host, options, sink);
-        sink.ShowProgressOf(feed.Progress());
-        return RunConversion(tracePath, feed, sink);
+        std::optional<ParallelFrameSink> sink;
+        try {
+            sink.emplace(host, engine, output, options.decodedFrames, options.jobs,
+                         options.largestBatch);
+        } catch (const std::system_error&) {
+            // No thread to be had (a resource limit): the calling thread decodes alone.
+        }
+        if (sink) {
+            FrameFeed feed(host, options, *sink);
+            sink->ShowProgressOf(feed.Progress());
+            return RunConversion(tracePath, feed, *sink);
+        }
     }
     TextFileWriter writer(output);
     SerialFrameSink sink(engine, writer, options.decodedFrames);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 #include "conversion/frame_writer.h"
 #include "script/script_cache.h"
@@ -124,7 +125,15 @@ ParallelFrameSink::ParallelFrameSink(ConversionHost& host, ScriptEngine& engine,
       spare_(mostInFlight_ + kWriteQueueBatches + 2) {
     try {
         writer_ = std::thread([this] { WriteInOrder(); });
-        for (int i = 0; i < jobs; ++i) decoders_.emplace_back([this] { DecodeAhead(); });
+        for (int i = 0; i < jobs; ++i) {
+            try {
+                decoders_.emplace_back([this] { DecodeAhead(); });
+            } catch (const std::system_error&) {
+                // Fewer threads than asked for (a resource limit) decode all the same.
+                if (decoders_.empty()) throw;
+                break;
+            }
+        }
     } catch (...) {
         Stop();
         throw;

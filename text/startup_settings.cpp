@@ -5,7 +5,7 @@
 namespace linkscribe {
 
 StartupSettings ReadStartupSettings(const std::string& path) {
-    TextFileReader reader(path);
+    TextFileReader reader(path, {.keptLineBytes = kKeptSettingLineBytes});
     StartupSettings settings;
     reader.ReadLine(settings.defaultFolder);
     reader.ReadLine(settings.defaultTraceFile);

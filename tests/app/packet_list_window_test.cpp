@@ -20,6 +20,7 @@
 #include "app/window_fixture.h"
 #include "common/paths.h"
 #include "dialogs/find_dialog.h"
+#include "qt/window_placement.h"
 
 namespace linkscribe::test {
 namespace {
@@ -28,8 +29,7 @@ class PacketListWindowTest : public WindowTest {
   protected:
     // The shipped example converted with the shipped scripts, the list shown.
     std::unique_ptr<MainWindow> StartWithExample(const char* example) {
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "LinkScribe", "LinkScribe")
-            .clear();
+        UserSettings().clear();
         const std::string trace = traces.Write(
             example, ReadFileBytes(std::string(LINKSCRIBE_SOURCE_DIR "/examples/") + example));
         auto form = Start({"path:" LINKSCRIBE_SOURCE_DIR, trace});
@@ -352,6 +352,7 @@ TEST_F(PacketListWindowTest, TheStatusBarSaysWhatHappened) {
               "33 frames read, 22 kept, 2 calls");
     const std::string saved = form->CurrentDocument().SavePath();
     form->FileSave();
+    WaitForJob(*form);
     const QString size = QLocale().formattedDataSize(
         static_cast<qint64>(std::filesystem::file_size(saved)), 1, QLocale::DataSizeSIFormat);
     EXPECT_EQ(form->statusBar()->currentMessage(),
@@ -359,6 +360,7 @@ TEST_F(PacketListWindowTest, TheStatusBarSaysWhatHappened) {
     const std::string other = traces.File("other.rtf");
     prompts.saveAnswers = {QString::fromStdString(other)};
     form->FileSaveAs();
+    WaitForJob(*form);
     EXPECT_TRUE(form->statusBar()->currentMessage().startsWith("Saved 'other.rtf' ("));
     // An export runs like a conversion: said when it is written.
     const std::string capture = traces.File("out.pcap");

@@ -1,4 +1,5 @@
 #include "common/language_file.h"
+#include "common/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,16 @@ TEST(ReadLanguageFile, LfOnlyFileHasLfLineEnds) {
     const language mixed = ReadLanguageFile(dir.Write("mixed.txt", "a\nb\r\nc\n"));
     EXPECT_EQ(mixed[LanguageText::NotUsedLine1], "a\nb");
     EXPECT_EQ(mixed[LanguageText::ApplicationTitle], "c\n");
+}
+
+// A line keeps its first MiB: a file without line ends costs no more than that.
+TEST(ReadLanguageFile, AVeryLongLineKeepsItsStart) {
+    TempDir dir;
+    const std::string longLine(kKeptSettingLineBytes + 1000, 'x');
+    const language texts =
+        ReadLanguageFile(dir.Write("ISDNlanguage.txt", "zero\r\n" + longLine + "\r\n&File\r\n"));
+    EXPECT_EQ(texts[LanguageText::ApplicationTitle], longLine.substr(0, kKeptSettingLineBytes));
+    EXPECT_EQ(texts[LanguageText::FileMenu], "&File");
 }
 
 TEST(ReadLanguageFile, CtrlZEndsTheFile) {

@@ -459,22 +459,25 @@ TEST_F(HostileCli, DevicesAreRefused) {
     ExpectNothingLeft();
 }
 
-// Memory running out ends the run with one line, and FILE stays as it was: a language file
-// of one line of 2 GB is read whole. A trace like it keeps only what a reader can look at of
-// its line, and converts to nothing within the same limit.
+// Memory running out ends the run with one line, and FILE stays as it was: two million script
+// lines are kept compiled. A trace or a language file of one line of 2 GB keeps only what can
+// matter of its line, and converts within the same limit.
 TEST_F(HostileCli, OutOfMemoryIsOneLine) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a memory limit leaves the sanitizer no room for its shadow memory";
 #endif
-    // Sparse files: they take no room on the disk.
-    const std::string language = dir.Write("program/ISDNlanguage.txt", "");
-    fs::resize_file(language, std::uintmax_t{2} << 30);
+    std::string lines;
+    for (int line = 0; line < 2000000; ++line) lines += "#abcdefghijklmnopqrstuvwxyz\r\n";
+    dir.Write("program/ScriptFiles/StartScript.txt", lines);
     WriteEarlier(*this, 0644);
     EXPECT_EQ(RunScript("ulimit -v 600000; {cli} -o {dir}/out/out.txt {dir}/traces/t.trc"), 1);
     EXPECT_EQ(stderrBytes, "linkscribe-convert: out of memory\n");
     EXPECT_EQ(ReadFileBytes(file), kEarlier);
-    fs::remove(language);
+    dir.Write("program/ScriptFiles/StartScript.txt", "rem\r\n");
 
+    // Sparse files: they take no room on the disk.
+    const std::string language = dir.Write("program/ISDNlanguage.txt", "");
+    fs::resize_file(language, std::uintmax_t{2} << 30);
     const std::string huge = dir.Write("traces/huge.trc", "");
     fs::resize_file(huge, std::uintmax_t{2} << 30);
     EXPECT_EQ(RunScript("ulimit -v 600000; {cli} -o {dir}/out/out.txt {dir}/traces/huge.trc"), 0);
@@ -482,6 +485,25 @@ TEST_F(HostileCli, OutOfMemoryIsOneLine) {
                                "': not a Tevitel, Capidog or W@tchUSB trace\n");
     EXPECT_EQ(ReadFileBytes(file), "");
     ExpectNothingLeft();
+}
+
+// Threads that a resource limit refuses: the frames are decoded on those that could be started,
+// or on the calling thread alone, to the same bytes.
+TEST_F(HostileCli, ThreadsRefusedDecodeOnFewer) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a memory limit leaves the sanitizer no room for its shadow memory";
+#endif
+    trace = dir.Write("traces/t.trc", Frames(3000));
+    ASSERT_EQ(RunScript("{cli} --jobs 1 {dir}/traces/t.trc"), 0);
+    const std::string oneThread = stdoutBytes;
+    for (const char* limit : {"150000", "60000"}) {
+        SCOPED_TRACE(limit);
+        EXPECT_EQ(
+            RunScript(std::string("ulimit -v ") + limit + "; {cli} --jobs 200 {dir}/traces/t.trc"),
+            0);
+        EXPECT_EQ(stderrBytes, "");
+        EXPECT_TRUE(stdoutBytes == oneThread) << stdoutBytes.size() << " bytes";
+    }
 }
 
 // Signals ---------------------------------------------------------------------------------

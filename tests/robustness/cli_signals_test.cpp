@@ -102,7 +102,7 @@ TEST_F(SignalledCli, TheSameSignalTwiceLeavesNothing) {
 // its end: both names show the whole new decode, or the earlier bytes when the signal came
 // before the rewrite; never part of either.
 TEST_F(SignalledCli, ASignalWhileFileIsRewrittenInPlaceWaitsForItsEnd) {
-    const std::string trace = dir.Write("traces/t.trc", Frames(40000));
+    const std::string trace = dir.Write("traces/t.trc", Frames(150000));
     Child first(Spawn(Cli(dir.File("expected.txt"), trace), dir.File("tmp")));
     ASSERT_EQ(first.Exit(), 0);
     const std::string decode = ReadFileBytes(dir.File("expected.txt"));
@@ -127,10 +127,12 @@ TEST_F(SignalledCli, ASignalWhileFileIsRewrittenInPlaceWaitsForItsEnd) {
         }
         ::close(watched);
         ::kill(child.pid, signal);
-        EXPECT_EQ(child.Signal(), signal);
+        // A run that was done before the signal came has written its whole decode.
+        const int ended = child.Signal();
+        EXPECT_TRUE(ended == signal || ended == 0) << ended;
         const std::string now = ReadFileBytes(link);
         if (now != kEarlier) {
-            ++rewrites;
+            if (ended == signal) ++rewrites;
             ExpectSameBytes(now, decode);
         }
         EXPECT_EQ(fs::hard_link_count(file), 2u);
