@@ -65,12 +65,19 @@ bool FrameRowSubject::AnyValue(std::string_view field, const ValueTest& test) co
 
 void MatchFrameRows(const DisplayFilter& filter, const FrameTable& table,
                     const FrameFieldTable& fields, const std::vector<ProblemKindSet>* problems,
-                    std::size_t first, std::vector<bool>& matches) {
-    FrameRowSubject subject(table, fields, problems);
-    for (std::size_t row = first; row < table.Size(); ++row) {
-        subject.SetRow(row);
-        matches.push_back(filter.Matches(subject));
-    }
+                    std::size_t first, std::vector<bool>& matches, RowThreads threads) {
+    const std::size_t rows = table.Size() > first ? table.Size() - first : 0;
+    // A byte a row, so that the parts write apart from each other.
+    std::vector<char> passed(rows);
+    InParts(rows, ThreadsFor(rows, threads), [&](std::size_t begin, std::size_t end, unsigned) {
+        FrameRowSubject subject(table, fields, problems);
+        for (std::size_t i = begin; i < end; ++i) {
+            subject.SetRow(first + i);
+            passed[i] = filter.Matches(subject) ? 1 : 0;
+        }
+    });
+    matches.reserve(matches.size() + rows);
+    for (const char each : passed) matches.push_back(each != 0);
 }
 
 std::string_view CallSubject::Text() const {

@@ -10,6 +10,7 @@
 #include "calls/display_filter.h"
 #include "calls/frame_fields.h"
 #include "calls/frame_table.h"
+#include "calls/row_parts.h"
 
 namespace linkscribe {
 
@@ -43,10 +44,11 @@ class FrameRowSubject : public FilterSubject {
     mutable std::string value_;
 };
 
-// Appends to matches whether each row from first to the table's end passes filter.
+// Appends to matches whether each row from first to the table's end passes filter; many rows
+// are matched on several threads, reading the tables at once.
 void MatchFrameRows(const DisplayFilter& filter, const FrameTable& table,
                     const FrameFieldTable& fields, const std::vector<ProblemKindSet>* problems,
-                    std::size_t first, std::vector<bool>& matches);
+                    std::size_t first, std::vector<bool>& matches, RowThreads threads = {});
 
 // A call as the display filter sees it: the facts of the overview; no frame number, and the
 // numbers, messages, causes, charging, outcome and problems as its text (made when a term asks

@@ -158,6 +158,17 @@ TEST_F(DisplayFilterTest, EachKindOfTermAndTheirCombinations) {
         ASSERT_TRUE(filter) << c.filter << ": " << error;
         EXPECT_EQ(error, "");
         EXPECT_EQ(Passed(*filter), c.frames) << c.filter;
+        // The rows matched in one pass, and from the fourth on in parts on three threads.
+        std::vector<bool> one;
+        MatchFrameRows(*filter, table, fields, nullptr, 0, one, {1, 1});
+        std::vector<int> numbers;
+        for (std::size_t row = 0; row < one.size(); ++row) {
+            if (one[row]) numbers.push_back(table.Number(row));
+        }
+        EXPECT_EQ(numbers, c.frames) << c.filter;
+        std::vector<bool> several(one.begin(), one.begin() + 3);
+        MatchFrameRows(*filter, table, fields, nullptr, 3, several, {3, 1});
+        EXPECT_EQ(several, one) << c.filter;
     }
 }
 
