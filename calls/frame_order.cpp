@@ -103,6 +103,10 @@ class TextSort {
             std::string room;
             for (std::size_t i = next++; i < small.size(); i = next++) {
                 const auto [run, end] = small[i];
+                if (end - run <= kWholeTexts) {
+                    SortWhole(run, end);
+                    continue;
+                }
                 for (Iterator at = run; at != end; ++at)
                     Fill(*at, Text(at->row, offset + 8, room), offset + 8);
                 SortOnOneThread(run, end, offset + 8);
@@ -111,7 +115,36 @@ class TextSort {
     }
 
   private:
+    // Runs up to this many rows have their texts read once, whole, and compared as they are,
+    // instead of eight bytes at a time, each step reading the text again.
+    static constexpr std::ptrdiff_t kWholeTexts = 4096;
+
     TextBefore Before() const { return {descending_}; }
+    void SortWhole(Iterator first, Iterator last) const {
+        std::string bytes;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> texts;  // where in bytes, how long
+        texts.reserve(static_cast<std::size_t>(last - first));
+        std::string room;
+        for (Iterator at = first; at != last; ++at) {
+            const std::string_view text = table_.Text(at->row, column_, room);
+            texts.emplace_back(static_cast<std::uint32_t>(bytes.size()),
+                               static_cast<std::uint32_t>(text.size()));
+            bytes.append(text);
+        }
+        std::vector<Keyed> rows(first, last);
+        std::vector<std::uint32_t> order(rows.size());
+        std::iota(order.begin(), order.end(), 0u);
+        const auto textOf = [&](std::uint32_t i) {
+            return std::string_view(bytes).substr(texts[i].first, texts[i].second);
+        };
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int order = textOf(a).compare(textOf(b));
+            if (order != 0) return descending_ ? order > 0 : order < 0;
+            return rows[a].row < rows[b].row;
+        });
+        for (std::size_t i = 0; i < order.size(); ++i)
+            first[static_cast<std::ptrdiff_t>(i)] = rows[order[i]];
+    }
     static Iterator RunEnd(Iterator run, Iterator last) {
         Iterator end = run + 1;
         while (end != last && end->word == run->word && end->left == run->left) ++end;
@@ -132,7 +165,9 @@ class TextSort {
             std::sort(range.first, range.second, Before());
             for (Iterator run = range.first; run != range.second;) {
                 const Iterator end = RunEnd(run, range.second);
-                if (end - run > 1 && run->left == kMore) {
+                if (end - run > 1 && run->left == kMore && end - run <= kWholeTexts) {
+                    SortWhole(run, end);
+                } else if (end - run > 1 && run->left == kMore) {
                     for (Iterator each = run; each != end; ++each) {
                         Fill(*each, Text(each->row, at + 8, room), at + 8);
                     }

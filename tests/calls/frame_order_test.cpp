@@ -129,5 +129,31 @@ TEST(SortedFrameRows, AgreesWithAStableSortOfTheTexts) {
     }
 }
 
+// Thousands of rows alike for their first 46 bytes: runs of alike rows too long to be compared
+// whole at once are sorted eight bytes at a time first, on one thread and on several.
+TEST(SortedFrameRows, LongRunsOfAlikeRowsAgreeWithAStableSort) {
+    std::uint32_t seed = 11;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    const std::string common = "I N(S)=12 N(R)=45  CR 5 orig  RELEASE COMPLETE";
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < 12000; ++i) {
+        std::string summary = next() % 8 == 0 ? common.substr(0, next() % 47) : common;
+        for (unsigned k = next() % 5; k > 0; --k) summary += static_cast<char>('A' + next() % 2);
+        rows.emplace_back("1", summary);
+    }
+    const FrameTable table = TableOf(rows);
+    for (const bool descending : {false, true}) {
+        std::vector<std::uint32_t> expected(rows.size());
+        std::iota(expected.begin(), expected.end(), 0u);
+        std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return descending ? rows[a].second > rows[b].second : rows[a].second < rows[b].second;
+        });
+        for (const RowThreads threads : {RowThreads{1, 1}, RowThreads{4, 64}}) {
+            EXPECT_EQ(Sorted(table, FrameSortKey::kSummary, descending, threads), expected)
+                << descending << " " << threads.threads;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace linkscribe
