@@ -1,12 +1,49 @@
 #include "common/byte_sink.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include "common/io_error.h"
 #include "common/native_path.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace linkscribe {
+
+namespace {
+// Blocks this large go to the file in one write of their own: through its stream they would
+// first top up its buffer and cost a small write more each.
+constexpr std::size_t kDirectWriteBytes = std::size_t{16} << 10;
+
+// Writes all of bytes into the open file; false with errno set on failure.
+bool WriteAllTo(std::FILE* file, std::string_view bytes) {
+#ifdef _WIN32
+    const int fd = _fileno(file);
+#else
+    const int fd = ::fileno(file);
+#endif
+    while (!bytes.empty()) {
+#ifdef _WIN32
+        constexpr std::size_t kLargest = std::size_t{1} << 30;
+        const int written =
+            _write(fd, bytes.data(), static_cast<unsigned>(std::min(bytes.size(), kLargest)));
+#else
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+#endif
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+}  // namespace
 
 std::FILE* OpenForWriting(const std::string& path, CreateMode mode) {
     return OpenFile(path, mode == CreateMode::New ? "wbx" : "wb");
@@ -31,6 +68,12 @@ FileSink::~FileSink() {
 void FileSink::Write(std::string_view bytes) {
     if (file_ == nullptr) ThrowIoError("write file", Name(), "the file is not open");
     errno = 0;
+    if (bytes.size() >= kDirectWriteBytes) {
+        // What the stream holds goes first.
+        if (std::fflush(file_) != 0 || !WriteAllTo(file_, bytes))
+            ThrowIoError("write file", Name(), errno != 0 ? errno : EIO);
+        return;
+    }
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         ThrowIoError("write file", Name(), errno != 0 ? errno : EIO);
     }
@@ -44,10 +87,14 @@ void FileSink::Close() {
 }
 
 void StreamSink::Write(std::string_view bytes) {
-    errno = 0;
-    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out_) return;
-    Fail(errno);
+    while (!bytes.empty()) {
+        const std::size_t piece =
+            pieceBytes_ > 0 && pieceBytes_ < bytes.size() ? pieceBytes_ : bytes.size();
+        errno = 0;
+        out_.write(bytes.data(), static_cast<std::streamsize>(piece));
+        if (!out_) Fail(errno);
+        bytes.remove_prefix(piece);
+    }
 }
 
 void StreamSink::Flush() {
