@@ -254,6 +254,7 @@ bool ConvertRecords(const Run& run, std::ostream& out) {
             DiscardSink blocks;
             ConversionOptions conversion =
                 ConversionOptionsOf(options, capture ? &capture->Sink() : nullptr);
+            conversion.writeDecode = false;  // only the summaries are read
             ConversionResult result;
             try {
                 if (options.output == CliOptions::Output::FrameList) {

@@ -40,6 +40,9 @@ struct ConversionOptions {
     // Told of every frame after its decode, in order, with the summary the scripts made of
     // it, when given.
     FrameObserver* decodedFrames = nullptr;
+    // false: nothing is written into the output; the frames are decoded only for what
+    // decodedFrames is told (their header offsets are then 0).
+    bool writeDecode = true;
 };
 
 // The number of cores: what a conversion decodes on unless told otherwise.

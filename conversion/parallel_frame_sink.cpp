@@ -78,24 +78,34 @@ struct FrameBatch {
 namespace {
 
 // Ahead of the order: frame after frame until one that must be left to the in-order
-// decoding, whose output is then dropped again.
+// decoding, whose output is then dropped again. Without text the frames are decoded into
+// unread, only for their summaries.
 void DecodeBatchAhead(FrameBatch& batch, ScriptWorker& worker, AppendSink& sink,
-                      TextFileWriter& writer, std::string& bits, bool keepSummaries) {
+                      TextFileWriter& writer, TextFileWriter& unread, std::string& bits,
+                      const DecodeWants& wants) {
     batch.output.clear();
-    if (keepSummaries) batch.summaries.resize(batch.frames.size());
+    if (wants.summary) batch.summaries.resize(batch.frames.size());
     sink.target = &batch.output;
     size_t i = 0;
     for (; i < batch.frames.size(); ++i) {
         const size_t start = batch.output.size();
-        batch.frames[i].headerAt = start + 2;  // behind the line end before it
         bool decoded = false;
         try {
             const TraceFrame frame = batch.Frame(batch.frames[i]);
-            WriteFrameBlock(writer, frame, bits);
-            decoded = worker.RunScripts(bits, writer, kStartScriptName, batch.snapshot,
-                                        ScriptFactsOf(frame));
-            if (decoded) writer.Flush();
-            if (decoded && keepSummaries) batch.summaries[i] = worker.Summary();
+            if (wants.text) {
+                batch.frames[i].headerAt = start + 2;  // behind the line end before it
+                WriteFrameBlock(writer, frame, bits);
+                decoded = worker.RunScripts(bits, writer, kStartScriptName, batch.snapshot,
+                                            ScriptFactsOf(frame));
+                if (decoded) writer.Flush();
+            } else {
+                batch.frames[i].headerAt = 0;
+                FrameBits(frame, bits);
+                decoded = worker.RunScripts(bits, unread, kStartScriptName, batch.snapshot,
+                                            ScriptFactsOf(frame));
+                unread.DiscardBuffered();
+            }
+            if (decoded && wants.summary) batch.summaries[i] = worker.Summary();
         } catch (...) {
             decoded = false;  // the in-order decoding meets it again
         }
@@ -116,6 +126,7 @@ ParallelFrameSink::ParallelFrameSink(ConversionHost& host, ScriptEngine& engine,
       engine_(engine),
       decodedFrames_(decodedFrames),
       output_(output),
+      wants_(engine.Wants()),
       largestBatch_(static_cast<size_t>(std::max(1, largestBatch))),
       mostInFlight_(2 * static_cast<size_t>(std::max(1, jobs)) + 2),
       current_(std::make_unique<FrameBatch>()),
@@ -228,11 +239,19 @@ void ParallelFrameSink::DecodeInOrder(FrameBatch& batch) {
         for (size_t i = batch.decoded; i < batch.frames.size(); ++i) {
             BatchedFrame& frame = batch.frames[i];
             ShowProgress(frame.framesFound);
-            frame.headerAt = batch.output.size() + 2;
             const TraceFrame read = batch.Frame(frame);
-            WriteFrameBlock(inOrderWriter_, read, bits_);
-            engine_.RunScriptsInOrder(bits_, inOrderWriter_, kStartScriptName, ScriptFactsOf(read));
-            inOrderWriter_.Flush();
+            if (wants_.text) {
+                frame.headerAt = batch.output.size() + 2;
+                WriteFrameBlock(inOrderWriter_, read, bits_);
+                engine_.RunScriptsInOrder(bits_, inOrderWriter_, kStartScriptName,
+                                          ScriptFactsOf(read));
+                inOrderWriter_.Flush();
+            } else {
+                frame.headerAt = 0;
+                FrameBits(read, bits_);
+                engine_.RunScriptsInOrder(bits_, unread_, kStartScriptName, ScriptFactsOf(read));
+                unread_.DiscardBuffered();
+            }
             if (decodedFrames_ != nullptr) {
                 batch.summaries.resize(batch.frames.size());
                 batch.summaries[i] = engine_.Summary();
@@ -248,7 +267,8 @@ void ParallelFrameSink::DecodeInOrder(FrameBatch& batch) {
 void ParallelFrameSink::TellDecoded(const FrameBatch& batch, size_t index) {
     if (decodedFrames_ == nullptr) return;
     const BatchedFrame& frame = batch.frames[index];
-    decodedFrames_->FrameDecoded({frame.number, acceptedBytes_ + frame.headerAt,
+    const std::uint64_t headerOffset = wants_.text ? acceptedBytes_ + frame.headerAt : 0;
+    decodedFrames_->FrameDecoded({frame.number, headerOffset,
                                   batch.Text(frame.timeAt, frame.timeLength),
                                   batch.Text(frame.directionAt, frame.directionLength),
                                   frame.cardNumber, frame.portNumber, &batch.summaries[index]});
@@ -269,11 +289,14 @@ void ParallelFrameSink::ThrowIfWriteFailed() {
 
 void ParallelFrameSink::DecodeAhead() {
     ScriptWorker worker(engine_.Cache());
+    worker.SetDecodeWants(wants_);
     AppendSink sink;
     TextFileWriter writer(sink);
+    DiscardSink nowhere;
+    TextFileWriter unread(nowhere);
     std::string bits;
     while (std::optional<FrameBatch*> batch = toDecode_.Pop()) {
-        DecodeBatchAhead(**batch, worker, sink, writer, bits, decodedFrames_ != nullptr);
+        DecodeBatchAhead(**batch, worker, sink, writer, unread, bits, wants_);
         decoded_.Push(*batch);
     }
 }

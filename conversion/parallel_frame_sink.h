@@ -50,7 +50,8 @@ class AppendSink : public ByteSink {
 class ParallelFrameSink : public FrameSink {
   public:
     // jobs decoding threads and a writing one; batches grow to largestBatch frames.
-    // decodedFrames, when given, is told of every frame in order on the calling thread.
+    // decodedFrames, when given, is told of every frame in order on the calling thread. The
+    // frames are decoded for what the engine decodes them for when the sink is made.
     ParallelFrameSink(ConversionHost& host, ScriptEngine& engine, ByteSink& output,
                       FrameObserver* decodedFrames, int jobs, int largestBatch);
     // Stops and joins every thread; what has not been written by then is dropped.
@@ -83,6 +84,7 @@ class ParallelFrameSink : public FrameSink {
     ScriptEngine& engine_;
     FrameObserver* decodedFrames_;
     ByteSink& output_;
+    const DecodeWants wants_;
     const ConversionProgress* progress_ = nullptr;
     const size_t largestBatch_;
     const size_t mostInFlight_;
@@ -96,6 +98,8 @@ class ParallelFrameSink : public FrameSink {
     std::deque<std::unique_ptr<FrameBatch>> inFlight_;
     AppendSink inOrderSink_;
     TextFileWriter inOrderWriter_{inOrderSink_};
+    DiscardSink nowhere_;  // without text: what the lines would still write
+    TextFileWriter unread_{nowhere_};
     std::string bits_;
 
     BoundedQueue<FrameBatch*> toDecode_;  // to the decoding threads
