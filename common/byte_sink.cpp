@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "common/io_error.h"
@@ -115,16 +116,26 @@ void NativeLineEndSink::Write(std::string_view bytes) {
     out_.Write(bytes);
 #else
     buffer_.clear();
-    for (const char c : bytes) {
-        if (pendingCr_) {
-            pendingCr_ = false;
-            if (c != '\n') buffer_.push_back('\r');
+    if (pendingCr_ && !bytes.empty()) {
+        pendingCr_ = false;
+        if (bytes.front() != '\n') buffer_.push_back('\r');
+    }
+    // Run by run between the CRs: CR LF becomes LF, any other CR stays.
+    while (!bytes.empty()) {
+        const void* found = std::memchr(bytes.data(), '\r', bytes.size());
+        if (found == nullptr) {
+            buffer_.append(bytes);
+            break;
         }
-        if (c == '\r') {
-            pendingCr_ = true;
-        } else {
-            buffer_.push_back(c);
+        const auto cr = static_cast<size_t>(static_cast<const char*>(found) - bytes.data());
+        buffer_.append(bytes.substr(0, cr));
+        if (cr + 1 == bytes.size()) {
+            pendingCr_ = true;  // what follows decides
+            break;
         }
+        const bool lineEnd = bytes[cr + 1] == '\n';
+        buffer_.push_back(lineEnd ? '\n' : '\r');
+        bytes.remove_prefix(cr + (lineEnd ? 2 : 1));
     }
     if (!buffer_.empty()) out_.Write(buffer_);
 #endif

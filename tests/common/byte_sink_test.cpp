@@ -160,12 +160,13 @@ TEST(StreamSink, AFailureIsAnErrorWithItsReasonAndAClosedPipeIsTold) {
 TEST(NativeLineEndSink, EndsLinesAsThePlatformDoes) {
     test::StringSink out;
     NativeLineEndSink lines(out);
-    for (const char* piece : {"a\r\nb\r", "\nc\rd\r\r\n", "e\r"}) lines.Write(piece);
+    for (const char* piece : {"a\r\nb\r", "\nc\rd\r\r\n", "e\r", "\r\n", "f\r\r"})
+        lines.Write(piece);
     lines.Finish();
 #ifdef _WIN32
-    EXPECT_EQ(out.bytes, "a\r\nb\r\nc\rd\r\r\ne\r");
+    EXPECT_EQ(out.bytes, "a\r\nb\r\nc\rd\r\r\ne\r\r\nf\r\r");
 #else
-    EXPECT_EQ(out.bytes, "a\nb\nc\rd\r\ne\r");
+    EXPECT_EQ(out.bytes, "a\nb\nc\rd\r\ne\r\nf\r\r");
 #endif
     EXPECT_EQ(lines.Name(), out.Name());
 }

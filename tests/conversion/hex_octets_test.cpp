@@ -47,10 +47,12 @@ TEST(HexOctets, AppendHexBitsMostSignificantFirst) {
     EXPECT_EQ(bits.size(), 1 + 8 * std::size(cases));  // appended, nothing replaced
 }
 
-TEST(OctetCells, LowerCaseCellsTurnsLettersOnly) {
-    std::string cells = "7FZqab@[09";
-    LowerCaseCells(cells);
-    EXPECT_EQ(cells, "7fzqab@[09");
+TEST(OctetCells, LowerCaseTurnsLettersOnly) {
+    std::string cells;
+    CellsFromOctetText("7F Zq ab @[ 09 `{", cells, CellCase::Lower);
+    EXPECT_EQ(cells, "7fzqab@[09`{");
+    CellsFromOctetText("7F Zq", cells);
+    EXPECT_EQ(cells, "7FZq");
 }
 
 TEST(OctetCells, FromOctetTextStopsAt260) {
