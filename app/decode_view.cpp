@@ -56,10 +56,7 @@ std::string BytesFromTypedText(const QString& text) {
 DecodeView::DecodeView(QWidget* parent) : QAbstractScrollArea(parent) {
     MakeAccessible(*this);  // first: Qt keeps the first interface it makes for the view
     setObjectName(QStringLiteral("Memo1"));
-    QFont font(QStringLiteral("Courier New"), 9);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    setFont(ColumnFont(font));
+    setFont(ColumnFont(FixedPitchFont(QStringLiteral("Courier New"), 9)));
     // The find dialog takes the focus; the hit must stay visible in the view all the same.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -87,7 +84,7 @@ void DecodeView::Guarded(Action action) {
 void DecodeView::ReportFailure(const char* message) {
     if (failureReported_) return;
     failureReported_ = true;
-    emit readFailed(QString::fromLocal8Bit(message));
+    emit readFailed(ErrorToQString(message));
 }
 
 void DecodeView::Load(const std::string& path, FileBlocks::Options options) {

@@ -18,6 +18,7 @@
 #include "common/cache_folder.h"
 #include "common/file_kind.h"
 #include "common/io_error.h"
+#include "common/native_path.h"
 #include "common/paths.h"
 #include "common/signal_cleanup.h"
 #include "conversion/capture_file.h"
@@ -56,13 +57,13 @@ QString WritableSaveFolder(const QString& lastSaveFolder) {
 }
 
 QString FolderOf(const QString& file) {
-    return QFileInfo(file).absolutePath();
+    return QDir::toNativeSeparators(QFileInfo(file).absolutePath());
 }
 
 // The decode is shown to whoever may read the trace, as far as the umask allows.
 unsigned DisplayFileMode(const std::string& tracePath) {
     std::error_code error;
-    const auto permissions = std::filesystem::status(tracePath, error).permissions();
+    const auto permissions = std::filesystem::status(NativePath(tracePath), error).permissions();
     if (error || permissions == std::filesystem::perms::unknown) return 0666;
     return static_cast<unsigned>(permissions) & 0666;
 }
@@ -472,8 +473,8 @@ void Document::DropCacheFolder() noexcept {
     // A leftover in the cache is not worth an error box.
     std::error_code ignored;
     const std::string display = cacheFolder_ + kDisplayFileName;
-    if (KindAt(display) == FileKind::kRegular) std::filesystem::remove(display, ignored);
-    std::filesystem::remove(cacheFolder_, ignored);  // only when nothing else is in it
+    if (KindAt(display) == FileKind::kRegular) RemoveFile(display.c_str());
+    std::filesystem::remove(NativePath(cacheFolder_), ignored);  // only when nothing else is in it
     UnregisterRemovalOnSignal(std::exchange(cacheSignalSlot_, -1));
     cacheFolder_.clear();
 }

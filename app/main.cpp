@@ -157,8 +157,9 @@ int main(int argc, char* argv[]) {
     if (printAndQuit) {
         if (const auto missing = linkscribe::MissingTraceArgument(arguments)) {
             std::cerr << "linkscribe: Cannot open file '" << *missing << "': "
-                      << (std::filesystem::is_directory(*missing) ? "Is a directory"
-                                                                  : "No such file or directory")
+                      << (std::filesystem::is_directory(linkscribe::NativePath(*missing))
+                              ? "Is a directory"
+                              : "No such file or directory")
                       << "\n";
             return 1;
         }

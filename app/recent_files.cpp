@@ -1,5 +1,6 @@
 #include "app/recent_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -17,7 +18,8 @@ QStringList RecentFiles::Paths() const {
 }
 
 void RecentFiles::Add(const QString& path) {
-    const QString full = QFileInfo(path).absoluteFilePath();
+    // As the platform writes paths: with "\\" on Windows.
+    const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     QStringList paths = Paths();
     paths.removeAll(full);
     paths.prepend(full);
@@ -31,7 +33,8 @@ void RecentFiles::Clear() {
 
 QString RecentFiles::LatestFolder() const {
     const QStringList paths = Paths();
-    return paths.isEmpty() ? QString() : QFileInfo(paths.first()).absolutePath();
+    return paths.isEmpty() ? QString()
+                           : QDir::toNativeSeparators(QFileInfo(paths.first()).absolutePath());
 }
 
 RecentFilesMenu::RecentFilesMenu(QWidget* parent) : QMenu(tr("Recent &Files"), parent) {

@@ -23,3 +23,31 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     endif()
     install(FILES ${path} DESTINATION .)
 endforeach()
+
+# Translations in translations\ beside the program, where Qt looks for them in such a layout
+# (QLibraryInfo::TranslationsPath): Qt's own, which scripts/build-windows-libs puts into the
+# Qt folder, and any the build makes (*.qm), found when installing.
+get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+file(GLOB qt_translations "${qt_prefix}/translations/qtbase_*.qm")
+if(qt_translations)
+    install(FILES ${qt_translations} DESTINATION translations)
+else()
+    message(STATUS "No Qt translations in ${qt_prefix}/translations: Qt's dialogs in English")
+endif()
+# The Wine prefix (build-windows/wine, whose drive Z: is the whole file system) and the
+# package folders are left out of the search.
+install(CODE "
+    cmake_policy(SET CMP0009 NEW)
+    file(GLOB folders LIST_DIRECTORIES true \"${CMAKE_BINARY_DIR}/*\")
+    list(FILTER folders EXCLUDE REGEX \"/(wine|package|package-check|Testing)$\")
+    set(built_translations)
+    foreach(folder \${folders})
+        if(IS_DIRECTORY \"\${folder}\")
+            file(GLOB_RECURSE found \"\${folder}/*.qm\")
+            list(APPEND built_translations \${found})
+        endif()
+    endforeach()
+    if(built_translations)
+        file(INSTALL \${built_translations} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/translations\")
+    endif()
+")

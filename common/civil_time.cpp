@@ -18,19 +18,30 @@ std::optional<CivilTime> LocalTime(std::int64_t seconds) {
         seconds > std::numeric_limits<std::time_t>::max()) {
         return std::nullopt;
     }
-    const std::time_t moment = static_cast<std::time_t>(seconds);
     std::tm fields{};
 #ifdef _WIN32
+    // Its C runtime takes only 1970 to 3000, and its zones' rules are the same every year:
+    // a moment is moved by whole 400-year cycles, in which the calendar repeats, into 2000
+    // to 2400, and its year moved back, so that every moment Linux can say is said.
+    constexpr std::int64_t kCycle = std::int64_t{146097} * 86400;
+    constexpr std::int64_t kFrom = 946684800;  // 2000-01-01 00:00 UTC
+    std::int64_t cycles = seconds / kCycle;
+    std::int64_t rest = seconds % kCycle;
+    while (rest < kFrom) {
+        rest += kCycle;
+        --cycles;
+    }
+    const std::time_t moment = static_cast<std::time_t>(rest);
     if (localtime_s(&fields, &moment) != 0) return std::nullopt;
+    const std::int64_t year = std::int64_t{fields.tm_year} + 1900 + cycles * 400;
+    if (!FitsTmYear(year)) return std::nullopt;
 #else
+    const std::time_t moment = static_cast<std::time_t>(seconds);
     if (localtime_r(&moment, &fields) == nullptr) return std::nullopt;
+    const std::int64_t year = std::int64_t{fields.tm_year} + 1900;
 #endif
-    return CivilTime{std::int64_t{fields.tm_year} + 1900,
-                     fields.tm_mon + 1,
-                     fields.tm_mday,
-                     fields.tm_hour,
-                     fields.tm_min,
-                     fields.tm_sec};
+    return CivilTime{year,           fields.tm_mon + 1, fields.tm_mday,
+                     fields.tm_hour, fields.tm_min,     fields.tm_sec};
 }
 
 namespace {

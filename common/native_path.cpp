@@ -1,6 +1,7 @@
 #include "common/native_path.h"
 
 #include <fcntl.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -10,6 +11,9 @@
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
+
+#include "common/paths.h"
+#include "common/random_name.h"
 #else
 #include <unistd.h>
 #endif
@@ -101,17 +105,122 @@ int OpenDescriptor(const std::string& path, int flags, int permissions) {
     return _wopen(WidePath(path).c_str(), flags | _O_BINARY, permissions);
 }
 
-int RenameFile(const std::string& from, const std::string& to) {
-    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        return 0;
+namespace {
+
+// Their values in the Windows SDK; mingw-w64's headers leave them out.
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// A handle that may rename or delete the file, not its target when it is a link; others may
+// read, write and delete it meanwhile.
+HANDLE OpenForDeletion(const std::wstring& path) {
+    return CreateFileW(
+        path.c_str(), DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return path;
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length) return path;
+    full.resize(written);
+    return full;
+}
+
+// Renamed as POSIX renames (Windows 10 1607 and later, NTFS): an existing target is replaced
+// even while a program holds it open with FILE_SHARE_DELETE, and keeps reading it.
+bool RenameWithPosixSemantics(const std::wstring& from, const std::wstring& to) {
+    const HANDLE file = OpenForDeletion(from);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const std::wstring target = FullPath(to);
+    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes, '\0');
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::copy(target.begin(), target.end(), info->FileName);
+    const bool renamed = SetFileInformationByHandle(file, kFileRenameInfoEx, info,
+                                                    static_cast<DWORD>(buffer.size())) != 0;
+    CloseHandle(file);
+    return renamed;
+}
+
+// Deleted as POSIX unlinks (Windows 10 1607 and later, NTFS): the name goes at once, even
+// while a program holds the file open with FILE_SHARE_DELETE.
+bool DeleteWithPosixSemantics(const std::wstring& path) {
+    const HANDLE file = OpenForDeletion(path);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    FILE_DISPOSITION_INFO_EX info{};
+    info.Flags = FILE_DISPOSITION_FLAG_DELETE | FILE_DISPOSITION_FLAG_POSIX_SEMANTICS;
+    const bool deleted =
+        SetFileInformationByHandle(file, kFileDispositionInfoEx, &info, sizeof info) != 0;
+    CloseHandle(file);
+    return deleted;
+}
+
+// Elsewhere (older Windows, FAT, Wine) a file held open keeps its name until it is closed;
+// but it may be renamed. Moved to a fresh name in its folder, the file frees its own name,
+// and a delete then takes it away when the last program lets it go. Empty when it cannot be
+// moved, GetLastError() saying why.
+std::wstring MoveAside(const std::wstring& path) {
+    const std::wstring name = WidePath(FileNamePart(Utf8Text(path)));
+    const std::wstring folder = path.substr(0, path.size() - name.size());
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::wstring aside = folder + L"~" + name + L"." + WidePath(RandomNamePart()) + L".deleted";
+        if (MoveFileExW(path.c_str(), aside.c_str(), 0)) return aside;
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    errno = ErrnoOfWindowsError(GetLastError());
+    return {};
+}
+
+bool IsHeldOpen(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+}
+
+}  // namespace
+
+int RenameFile(const std::string& from, const std::string& to) {
+    errno = 0;
+    const std::wstring source = WidePath(from);
+    const std::wstring target = WidePath(to);
+    if (RenameWithPosixSemantics(source, target)) return 0;
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
+    DWORD error = GetLastError();
+    // A target held open: its name freed first, and the file put back when the rename fails.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (IsHeldOpen(error) && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        const std::wstring aside = MoveAside(target);
+        if (!aside.empty()) {
+            if (MoveFileExW(source.c_str(), target.c_str(), 0)) {
+                DeleteFileW(aside.c_str());
+                return 0;
+            }
+            error = GetLastError();
+            MoveFileExW(aside.c_str(), target.c_str(), 0);
+        }
+    }
+    errno = ErrnoOfWindowsError(error);
     return -1;
 }
 
 int RemoveFile(const char* path) {
     errno = 0;
-    return _wremove(WidePath(path).c_str());
+    const std::wstring wide = WidePath(path);
+    if (DeleteWithPosixSemantics(wide)) return 0;
+    // Its name freed at once, also while the file is held open; a folder or a file that
+    // cannot be moved gets the C runtime's own answer.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+        const std::wstring aside = MoveAside(wide);
+        if (!aside.empty() && DeleteFileW(aside.c_str())) return 0;
+        if (!aside.empty()) MoveFileExW(aside.c_str(), wide.c_str(), 0);
+    }
+    return _wremove(wide.c_str());
 }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {

@@ -22,7 +22,7 @@ inline constexpr std::size_t kWholeLines = SIZE_MAX;
 
 // The most of a line that a language text or a startup setting keeps: no caption, message or
 // path is longer, and a file without line ends then costs no more memory than this.
-inline constexpr std::size_t kKeptSettingLineBytes = 64 * 1024;
+inline constexpr std::size_t kKeptSettingLineBytes = 1024 * 1024;
 
 // How a TextFileReader reads beyond the line rules.
 struct TextReading {

@@ -135,7 +135,7 @@ std::string TemporaryFolder() {
     std::string folder;
 #ifdef _WIN32
     std::error_code error;
-    folder = std::filesystem::temp_directory_path(error).string();
+    folder = PathText(std::filesystem::temp_directory_path(error));
 #else
     const char* tmpdir = std::getenv("TMPDIR");
     folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";

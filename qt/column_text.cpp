@@ -1,9 +1,30 @@
 #include "qt/column_text.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <algorithm>
 
 namespace linkscribe {
+
+QFont FixedPitchFont(const QString& family, int pointSize) {
+    QFont font(family, pointSize);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    if (QFontInfo(font).fixedPitch()) return font;
+    QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    system.setPointSize(pointSize);
+    if (QFontInfo(system).fixedPitch()) return system;
+    // Windows names Courier New as its fixed-pitch font too, also where it is missing (Wine).
+    for (const QString& candidate : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(candidate) || QFontDatabase::isPrivateFamily(candidate)) {
+            continue;
+        }
+        const QFont installed(candidate, pointSize);
+        if (QFontInfo(installed).fixedPitch()) return installed;
+    }
+    return font;
+}
 
 QFont ColumnFont(QFont font) {
     font.setStyleStrategy(QFont::PreferNoShaping);

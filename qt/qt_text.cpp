@@ -1,5 +1,7 @@
 #include "qt/qt_text.h"
 
+#include <QDir>
+
 #include "text/windows_1252.h"
 
 namespace linkscribe {
@@ -24,7 +26,9 @@ std::string QStringToText(const QString& text) {
 }
 
 std::string PathFromQString(const QString& path) {
-    return path.toStdString();  // UTF-8, which the core's file calls take on every platform
+    // UTF-8, which the core's file calls take on every platform; Qt's dialogs, drops and
+    // QFileInfo write "/" on Windows too, where the programs show and name "\".
+    return QDir::toNativeSeparators(path).toStdString();
 }
 
 QString PathToQString(std::string_view path) {

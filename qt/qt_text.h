@@ -11,7 +11,8 @@ namespace linkscribe {
 QString TextToQString(std::string_view bytes);
 std::string QStringToText(const QString& text);
 
-// File paths go to the core in the platform's file-name encoding, and come back from it.
+// File paths go to the core in the platform's file-name encoding, with its separators, and
+// come back from it.
 std::string PathFromQString(const QString& path);
 QString PathToQString(std::string_view path);
 // An error message of the core, for a box: the paths it names are in that encoding too.

@@ -15,9 +15,11 @@ QScreen* ScreenOf(const QWidget& window) {
 
 }  // namespace
 
-// Named here rather than by the application, so that every caller finds the same file.
+// Named here rather than by the application, so that every caller finds the same file. The
+// default format is the native one; tests switch it to a private file, as the registry of
+// Windows is one for every process.
 QSettings UserSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("LinkScribe"),
+    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("LinkScribe"),
                      QStringLiteral("LinkScribe"));
 }
 

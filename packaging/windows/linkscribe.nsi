@@ -1,8 +1,11 @@
 ; The LinkScribe installer for 64-bit Windows. It installs for the current user, without
 ; administrator rights, into the user's programs folder: there the program finds its scripts
 ; beside the executable and may write its settings. scripts/package-windows runs makensis as
-;   makensis -DVERSION=1.74 -DSTAGE=<folder to install> -DFILES=<uninstall list> -DOUTFILE=<exe>
-Unicode true
+;   makensis -DVERSION=1.74 -DSTAGE=<folder to install> -DFILES=<uninstall list>
+;            -DICON=<linkscribe.ico> -DOUTFILE=<exe>
+; A 64-bit installer for the 64-bit program: it needs no 32-bit Windows layer (WoW64), which
+; Wine without its 32-bit part lacks too, and sees the same registry and folders as the program.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 Name "LinkScribe ${VERSION}"
@@ -15,6 +18,9 @@ InstallDirRegKey HKCU "Software\LinkScribe" "InstallDir"
 !define TRACE_CLASS "LinkScribe.Trace"
 
 !include "MUI2.nsh"
+; The program's own icon (cmake/windows-resources.cmake) for the installer and uninstaller.
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\linkscribe.exe"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -37,7 +43,7 @@ Section "LinkScribe"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
     WriteRegStr HKCU "Software\LinkScribe" "InstallDir" "$INSTDIR"
 
-    CreateShortcut "$SMPROGRAMS\LinkScribe.lnk" "$INSTDIR\linkscribe.exe"
+    CreateShortcut "$SMPROGRAMS\LinkScribe.lnk" "$INSTDIR\linkscribe.exe" "" "$INSTDIR\linkscribe.exe" 0
 
     ; Double-clicking a .trc trace opens it in LinkScribe.
     WriteRegStr HKCU "Software\Classes\.trc" "" "${TRACE_CLASS}"

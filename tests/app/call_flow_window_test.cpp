@@ -11,6 +11,7 @@
 #include "app/call_flow_view.h"
 #include "app/frame_list_panel.h"
 #include "app/window_fixture.h"
+#include "qt/window_placement.h"
 
 namespace linkscribe::test {
 namespace {
@@ -19,8 +20,7 @@ class CallFlowWindowTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "LinkScribe", "LinkScribe")
-            .clear();
+        UserSettings().clear();
         const std::string trace = traces.Write(
             "in.log", ReadFileBytes(LINKSCRIBE_SOURCE_DIR "/examples/incoming-call-capidog.log"));
         form = Start({"path:" LINKSCRIBE_SOURCE_DIR, trace});

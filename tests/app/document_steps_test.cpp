@@ -177,6 +177,7 @@ TEST_F(DocumentSteps, TraceNamedLikeAnOutputFileConverts) {
     EXPECT_EQ(document.TracePath(), own);
     EXPECT_NE(view.shown.find("_____[ 1 ]"), std::string::npos);
     EXPECT_EQ(ReadFileBytes(own), kFrameLine + "\r\n");
+#ifndef _WIN32  // no symbolic links there without special rights
     const std::string trace = traces.Write("t.trc", kFrameLine + "\r\n");
     fs::create_symlink(trace, traces.File("t.##s"));
     Convert(trace);
@@ -184,6 +185,7 @@ TEST_F(DocumentSteps, TraceNamedLikeAnOutputFileConverts) {
     EXPECT_EQ(ReadFileBytes(trace), kFrameLine + "\r\n");
     EXPECT_TRUE(fs::is_symlink(traces.File("t.##s")));
     EXPECT_EQ(conversionsEnded, 2);
+#endif
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "common/paths.h"
 #include "qt/qt_text.h"
 #include "support/capture_files.h"
+#include "support/system_messages.h"
 #include "text/rtf_writer.h"
 
 namespace linkscribe::test {
@@ -86,6 +87,25 @@ TEST_F(DocumentTest, OpenConvertsMovesToTempDatAndShowsIt) {
                            "text files (*.txt)", "excel files (*.csv)",
                            "traces (*.trc *.log *.txt)", "captures (*.pcap *.pcapng *.cap)"}));
     EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({"Save File 'Trace.sup'?"}));
+}
+
+// Names outside the ANSI code page of Windows: opened, converted, shown, saved and closed.
+TEST_F(DocumentTest, NamesOfAnyScriptOpenConvertAndSave) {
+    const std::string named = traces.Write("Прием/测试.trc", kTwoFrameTrace);
+    Open(named);
+    EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front().toStdString();
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("测试.sup  -  LinkScribe"));
+    EXPECT_EQ(form->CurrentDocument().DisplayPath(), traces.File("Прием/temp.dat"));
+    EXPECT_EQ(ViewText(), ReadFileBytes(traces.File("Прием/temp.dat")));
+    const std::string rtf = ExpectedRtf();
+    form->FileSave();
+    EXPECT_EQ(ReadFileBytes(traces.File("Прием/测试.sup")), rtf);
+    prompts.saveAnswers = {Q(traces.File("Прием/Ответ.rtf"))};
+    form->FileSaveAs();
+    EXPECT_EQ(ReadFileBytes(traces.File("Прием/Ответ.rtf")), rtf);
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(FileExists(traces.File("Прием/temp.dat")));
 }
 
 // Export to capture: the converted trace's frames that the filters keep now.
@@ -200,8 +220,7 @@ TEST_F(DocumentTest, FailedSaveShowsTheErrorAndKeepsTheDocumentState) {
     prompts.saveAnswers = {Q(target)};
     form->FileSaveAs();
     ASSERT_EQ(prompts.errors.size(), 1u);
-    EXPECT_EQ(prompts.errors[0],
-              Q("Cannot create file '" + target + "': No such file or directory"));
+    EXPECT_EQ(prompts.errors[0], Q("Cannot create file '" + target + "': " + NoFolderReason()));
     EXPECT_TRUE(Modified());
     EXPECT_EQ(form->windowTitle(), "Trace.sup  -  LinkScribe");
 
@@ -405,8 +424,8 @@ TEST_F(DocumentTest, YesAtCloseWithoutASaveKeepsTheWindowOpen) {
     prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Yes};
     prompts.saveAnswers = {Q(target)};
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(prompts.errors, std::vector<QString>({Q("Cannot create file '" + target +
-                                                      "': No such file or directory")}));
+    EXPECT_EQ(prompts.errors, std::vector<QString>(
+                                  {Q("Cannot create file '" + target + "': " + NoFolderReason())}));
     EXPECT_EQ(ViewText(), "typed");
     EXPECT_EQ(prompts.saveQuestions,
               std::vector<QString>({"Save File 'Untitled'?", "Save File 'Untitled'?"}));

@@ -16,6 +16,7 @@
 #include "common/byte_sink.h"
 #include "common/paths.h"
 #include "dialogs/find_dialog.h"
+#include "qt/window_placement.h"
 
 namespace linkscribe::test {
 namespace {
@@ -343,7 +344,7 @@ TEST_F(FrameListWindowTest, ACancelledConversionLeavesTheEarlierList) {
 }
 
 TEST_F(FrameListWindowTest, ShownOrHiddenAndTheSplitAreRemembered) {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, "LinkScribe", "LinkScribe").clear();
+    UserSettings().clear();
     auto first = Start({});
     first->resize(900, 600);
     first->show();

@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include "app/window_fixture.h"
 #include "common/paths.h"
 #include "common/program_folder.h"
+#include "qt/window_placement.h"
 
 namespace linkscribe::test {
 namespace {
@@ -41,7 +44,11 @@ TEST_F(MainWindowTest, TitleRuleShowsTheFileNamePartAndTheApplicationTitle) {
         {"/t/Trace.sup", "Trace.sup  -  LinkScribe"},
         {"x.rtf", "x.rtf  -  LinkScribe"},
         {"/t/", "  -  LinkScribe"},
+#ifdef _WIN32
+        {"/t/D:x.rtf", "x.rtf  -  LinkScribe"},  // x.rtf in the current folder of drive D:
+#else
         {"/t/D:x.rtf", "D:x.rtf  -  LinkScribe"},
+#endif
     };
     for (const auto& [name, title] : cases) {
         form->CurrentDocument().SetDocumentName(name);
@@ -223,7 +230,10 @@ TEST_F(MainWindowTest, PanelsAndFilterControlsStartAsDesigned) {
     EXPECT_EQ(memo->objectName(), "Memo1");
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+    // Qt's offscreen platform on Windows has no fonts at all: none is fixed-pitch there.
+    if (!QFontDatabase::families().isEmpty()) {
+        EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+    }
     EXPECT_EQ(memo->font().pointSize(), 9);
     EXPECT_EQ(memo->palette().color(QPalette::Inactive, QPalette::Highlight),
               memo->palette().color(QPalette::Active, QPalette::Highlight));
@@ -256,7 +266,7 @@ TEST_F(MainWindowTest, FilterSettingsAreReadFromTheControls) {
 }
 
 TEST_F(MainWindowTest, OpensWideEnoughForADecodedLineThenWhereItWasLeft) {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, "LinkScribe", "LinkScribe").clear();
+    UserSettings().clear();
     auto first = Start({});
     first->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first.get()));
@@ -288,22 +298,29 @@ TEST_F(MainWindowTest, CommandLineChoosesTheProgramFolderAndTheTraceFile) {
         std::vector<QString> informations;
         std::vector<QString> errors;
     };
+#ifdef _WIN32
+    // There the user's program folder is the executable's, which is always there.
+    const std::string noFolderGiven = ExecutableFolder();
+    const std::vector<QString> noFolder;
+#else
     // Started without a folder argument outside a program folder, with no user's program
     // folder and no installed data (the test environment has neither): the current
     // directory, and why.
+    const std::string noFolderGiven = CurrentDirectory();
     const std::vector<QString> noFolder = {QString::fromStdString(
         "Cannot find a program folder '" +
         UserProgramFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")) +
         "': it does not exist, and there is no installed data folder '" +
         InstalledDataFolder(ExecutableFolder()) + "'")};
+#endif
     const Case cases[] = {
-        {{}, CurrentDirectory(), false, {}, noFolder},
+        {{}, noFolderGiven, false, {}, noFolder},
         {{"path:" + folder}, folder, false, {}, {}},
         {{"path:" + folder, trace}, folder, true, {}, {}},
         {{trace, "path:" + folder}, folder, false, {}, {}},
         {{"path:/nowhere", "path:" + folder}, folder, false, {}, {}},
         {{"PATH:/nowhere/Tools"},
-         CurrentDirectory(),
+         noFolderGiven,
          false,
          {"The trace file 'Tools' was not found."},
          noFolder},

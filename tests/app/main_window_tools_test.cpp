@@ -15,6 +15,7 @@
 #include "dialogs/find_dialog.h"
 #include "dialogs/help_window.h"
 #include "dialogs/startup_dialog.h"
+#include "support/system_messages.h"
 
 namespace linkscribe::test {
 namespace {
@@ -151,7 +152,9 @@ TEST_F(ToolsWindowTest, CustomizeShowsTheFileWithLanguageCaptionsAndOkWritesIt) 
     form->StartUpSet();
     EXPECT_EQ(prompts.modalWindows, std::vector<QDialog*>{&startUp});
     EXPECT_EQ(prompts.existingFileRequests, 1);
-    EXPECT_EQ(ReadFileBytes(program.File("ISDNsetup2.txt")), "/d\r\n/new/x.trc\r\nTRUE\r\n");
+    // Paths from Qt's fields and dialogs are written with the native separator.
+    EXPECT_EQ(ReadFileBytes(program.File("ISDNsetup2.txt")),
+              Native("/d\r\n/new/x.trc\r\nTRUE\r\n"));
     EXPECT_TRUE(prompts.errors.empty());
 }
 

@@ -20,6 +20,7 @@
 #include "app/window_fixture.h"
 #include "common/paths.h"
 #include "dialogs/find_dialog.h"
+#include "qt/window_placement.h"
 
 namespace linkscribe::test {
 namespace {
@@ -28,8 +29,7 @@ class PacketListWindowTest : public WindowTest {
   protected:
     // The shipped example converted with the shipped scripts, the list shown.
     std::unique_ptr<MainWindow> StartWithExample(const char* example) {
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "LinkScribe", "LinkScribe")
-            .clear();
+        UserSettings().clear();
         const std::string trace = traces.Write(
             example, ReadFileBytes(std::string(LINKSCRIBE_SOURCE_DIR "/examples/") + example));
         auto form = Start({"path:" LINKSCRIBE_SOURCE_DIR, trace});

@@ -17,6 +17,7 @@
 #include "calls/frame_list.h"
 #include "cli/convert_cli.h"
 #include "common/byte_sink.h"
+#include "qt/window_placement.h"
 
 namespace linkscribe::test {
 namespace {
@@ -28,8 +29,7 @@ class ProblemsWindowTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "LinkScribe", "LinkScribe")
-            .clear();
+        UserSettings().clear();
         trace = traces.Write("link-problems.trc",
                              ReadFileBytes(LINKSCRIBE_SOURCE_DIR
                                            "/tests/golden/shipped-calls-link-problems/trace.trc"));

@@ -1,5 +1,6 @@
 // File > Recent Files: the traces opened last, kept from one run to the next.
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSignalSpy>
@@ -45,7 +46,7 @@ TEST_F(RecentFilesTest, LatestFirstEachOnceAtMostEight) {
     expected.removeAll(traces[5]);
     expected.prepend(traces[5]);
     EXPECT_EQ(files.Paths(), expected);
-    EXPECT_EQ(files.LatestFolder(), QFileInfo(traces[5]).absolutePath());
+    EXPECT_EQ(files.LatestFolder(), QDir::toNativeSeparators(QFileInfo(traces[5]).absolutePath()));
     // Kept for the next run, which reads the same settings.
     EXPECT_EQ(RecentFiles().Paths(), expected);
     files.Clear();
@@ -100,7 +101,8 @@ TEST_F(RecentFilesTest, TheWindowKeepsWhatItOpenedAndOpensItAgain) {
     auto next = StartInProgramFolder();
     next->FileOpen();  // cancelled
     ASSERT_FALSE(prompts.openRequests.empty());
-    EXPECT_EQ(prompts.openRequests.back().folder, QFileInfo(traces[3]).absolutePath());
+    EXPECT_EQ(prompts.openRequests.back().folder,
+              QDir::toNativeSeparators(QFileInfo(traces[3]).absolutePath()));
 }
 
 }  // namespace

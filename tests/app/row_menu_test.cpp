@@ -49,7 +49,10 @@ class RowMenuTest : public WindowTest {
         EXPECT_EQ(RunConvertCli({"--program-folder", LINKSCRIBE_SOURCE_DIR, "--calls", trace}, out,
                                 err, false),
                   0);
-        return out.str();
+        // Its lines end as the platform ends them; the rows' texts end them with LF.
+        std::string text = out.str();
+        std::erase(text, '\r');
+        return text;
     }
 
     TempDir traces;

@@ -405,7 +405,7 @@ TEST_F(ConvertCliTest, PcapTimesInTheLocalZoneOrUtc) {
         {{"--utc"}, 1797948161},  // 14:02:41 UTC
     };
     for (const Case& c : cases) {
-        const test::ScopedTimeZone berlin("Europe/Berlin");  // --utc changes the process's
+        const test::ScopedTimeZone berlin(test::kBerlinZone);  // --utc changes the process's
         std::vector<std::string> args = c.options;
         args.insert(args.end(), {"--pcap", capture, timed});
         CliRun run = RunCli(Args(args));

@@ -25,6 +25,10 @@ TEST(CivilTime, LocalTimesAndTheirMomentsInUtc) {
         {{2026, 12, 22, 14, 2, 41}, 1797948161},
         {{1970, 1, 1, 0, 0, 0}, 0},
         {{2024, 2, 29, 23, 59, 59}, 1709251199},
+        // Beyond the years that Windows' C runtime takes, on every platform alike.
+        {{1969, 12, 31, 23, 59, 59}, -1},
+        {{1600, 2, 29, 12, 0, 0}, -11670955200},
+        {{3001, 3, 1, 0, 0, 0}, 32540313600},
     };
     for (const Case& c : cases) ExpectBothWays(c);
     // A day past its month's end carries over.

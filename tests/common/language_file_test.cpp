@@ -102,7 +102,7 @@ TEST(ReadLanguageFile, LfOnlyFileHasLfLineEnds) {
     EXPECT_EQ(mixed[LanguageText::ApplicationTitle], "c\n");
 }
 
-// A line keeps its first 64 KiB: a file without line ends costs no more than that.
+// A line keeps its first MiB: a file without line ends costs no more than that.
 TEST(ReadLanguageFile, AVeryLongLineKeepsItsStart) {
     TempDir dir;
     const std::string longLine(kKeptSettingLineBytes + 1000, 'x');

@@ -111,7 +111,7 @@ TEST(CaptureReader, StampsAsDateAndLocalTimeWithMicroseconds) {
 
 #ifndef _WIN32  // zone names as the tz database has them
     // The zone TZ names; summer time where it is summer.
-    test::ScopedTimeZone berlin("Europe/Berlin");
+    test::ScopedTimeZone berlin(test::kBerlinZone);
     const std::string summer =
         converter.Write(kLinkTypeLapd, {{Octets(kUa), 1782000000, 5}}, "summer.pcap");
     EXPECT_EQ(converter.Convert(path).substr(0, 50),
@@ -145,16 +145,10 @@ TEST(CaptureReader, StampsOutOfTheUsualRange) {
                   FrameBlock(OtherHeader(2, "07.02.2106 06:28:15.000005", ""), kSabme) +
                   FrameBlock(OtherHeader(3, "01.01.1970 00:00:03.000000", ""), kSabme) +
                   FrameBlock(OtherHeader(4, "01.01.1970 01:11:37.000000", ""), kSabme));
-#ifdef _WIN32
-    // Windows gives no local time for a moment before 1970.
-    const std::string before1970[] = {"not representable", "not representable"};
-#else
-    const std::string before1970[] = {"31.12.1969 23:59:59.000000", "31.12.1969 23:58:20.250000"};
-#endif
     EXPECT_EQ(converter.Convert(pcapng),
-              FrameBlock(OtherHeader(1, before1970[0], ""), kSabme) +
+              FrameBlock(OtherHeader(1, "31.12.1969 23:59:59.000000", ""), kSabme) +
                   FrameBlock(OtherHeader(2, "not representable", ""), kSabme) +
-                  FrameBlock(OtherHeader(3, before1970[1], ""), kSabme) +
+                  FrameBlock(OtherHeader(3, "31.12.1969 23:58:20.250000", ""), kSabme) +
                   FrameBlock(OtherHeader(4, "01.01.1970 00:00:05.500000", ""), kSabme) +
                   FrameBlock(OtherHeader(5, "01.01.1970 00:00:01.999999", ""), kSabme));
 }

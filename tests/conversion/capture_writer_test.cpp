@@ -65,7 +65,7 @@ TEST(CaptureWriter, TimeOfDayFromTheHeadersTimeText) {
 #ifndef _WIN32  // zone names as the tz database has them
 // The trace's times in the local zone, on their own date or the modification day.
 TEST(TraceClock, TraceTimesAsTheTraceMeansThem) {
-    test::ScopedTimeZone berlin("Europe/Berlin");  // UTC+1, in summer UTC+2
+    test::ScopedTimeZone berlin(test::kBerlinZone);  // UTC+1, in summer UTC+2
     struct Frame {
         std::string_view time;
         std::string expected;  // UTC
@@ -225,7 +225,7 @@ std::string EpochText(const test::PcapngPacket& packet) {
 // stamps and directions, and which decodes to the same lines behind each frame's dump; the
 // capture converted again gives the same capture.
 TEST(CaptureWriter, RoundTripOfTheSampleTraces) {
-    test::ScopedTimeZone berlin("Europe/Berlin");
+    test::ScopedTimeZone berlin(test::kBerlinZone);
     const bool haveTshark = std::system("command -v tshark > /dev/null 2>&1") == 0;
     int traces = 0;
     for (const auto& entry :

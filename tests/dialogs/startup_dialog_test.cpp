@@ -12,6 +12,7 @@
 
 #include "dialogs/startup_dialog.h"
 #include "support/fake_prompts.h"
+#include "support/system_messages.h"
 #include "support/temp_dir.h"
 #include "support/widgets.h"
 
@@ -148,7 +149,8 @@ TEST_F(StartUpDialogTest, OkRewritesThreeLinesAndCloses) {
     dir.Write("ISDNsetup2.txt", "/d\r\n/x.trc\r\nTrue\r\nextra line\r\n");
     Open();
     OkButton()->click();
-    EXPECT_EQ(SettingsFile(), "/d\r\n/x.trc\r\nFALSE\r\n");
+    // The paths of the fields are written as the platform writes them.
+    EXPECT_EQ(SettingsFile(), test::Native("/d\r\n/x.trc\r\nFALSE\r\n"));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
 
@@ -157,7 +159,7 @@ TEST_F(StartUpDialogTest, OkRewritesThreeLinesAndCloses) {
     FileCheckBox()->click();
     TraceFileEdit()->setText("/y.trc");
     OkButton()->click();
-    EXPECT_EQ(SettingsFile(), "\r\n/y.trc\r\nTRUE\r\n");
+    EXPECT_EQ(SettingsFile(), test::Native("\r\n/y.trc\r\nTRUE\r\n"));
 }
 
 TEST_F(StartUpDialogTest, OkFailureShowsTheErrorAndStaysOpen) {
@@ -167,7 +169,7 @@ TEST_F(StartUpDialogTest, OkFailureShowsTheErrorAndStaysOpen) {
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0],
               QString::fromStdString("Cannot create file '" + dir.File("missing/ISDNsetup2.txt") +
-                                     "': No such file or directory"));
+                                     "': " + test::NoFolderReason()));
     EXPECT_TRUE(form->isVisible());
 }
 

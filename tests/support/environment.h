@@ -37,6 +37,14 @@ class ScopedEnvironment {
     std::optional<std::string> before_;
 };
 
+// A TZ value for Berlin's time (UTC+1, in summer UTC+2). Windows' C runtime knows no zone
+// names and applies its own summer-time dates, which agree in December, January and June.
+#ifdef _WIN32
+inline constexpr const char* kBerlinZone = "CET-1CEST";
+#else
+inline constexpr const char* kBerlinZone = "Europe/Berlin";
+#endif
+
 // TZ set for a scope, so that local times are known; the process's zone is back after it.
 class ScopedTimeZone {
   public:

@@ -18,9 +18,9 @@ class QtApplicationEnvironment : public ::testing::Environment {
         static char* argv[] = {name, nullptr};
         QStandardPaths::setTestModeEnabled(true);
         settings_ = std::make_unique<QTemporaryDir>();
-        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-            QSettings::setPath(format, QSettings::UserScope, settings_->path());
-        }
+        // A file of the executable's own even on Windows, whose registry every process shares.
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_->path());
         application_ = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override {

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "common/native_path.h"
 
 namespace linkscribe::test {
 
@@ -18,7 +21,7 @@ TempDir::TempDir() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         auto candidate = base / ("linkscribe-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(candidate)) {
-            path_ = candidate.string();
+            path_ = PathText(candidate);
             return;
         }
     }
@@ -27,22 +30,29 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+    std::filesystem::permissions(NativePath(path_), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, error);
-    std::filesystem::remove_all(path_, error);
+    std::filesystem::remove_all(NativePath(path_), error);
 }
 
 std::string TempDir::File(std::string_view name) const {
+#ifdef _WIN32
+    // As the programs name files there: "\" between the folders.
+    std::string path = path_ + "\\" + std::string(name);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+#else
     return path_ + "/" + std::string(name);
+#endif
 }
 
 std::string TempDir::Write(std::string_view name, std::string_view bytes) const {
-    std::filesystem::path path = File(name);
+    const std::filesystem::path path = NativePath(File(name));
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-    return path.string();
+    if (!out) throw std::runtime_error("cannot write " + PathText(path));
+    return PathText(path);
 }
 
 std::string TempDir::MakeFifo(std::string_view name) const {
@@ -64,7 +74,7 @@ std::string TempDir::MakeLink(std::string_view name, const std::string& target) 
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::ostringstream bytes;
     bytes << in.rdbuf();

@@ -14,7 +14,8 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& Path() const { return path_; }
-    // Path of a file in the folder (no separator at the end of Path()).
+    // Path of a file in the folder (no separator at the end of Path()); "/" in name stands for
+    // the native separator.
     std::string File(std::string_view name) const;
     // Writes bytes to a file in the folder, creating sub-folders; returns its path.
     std::string Write(std::string_view name, std::string_view bytes) const;

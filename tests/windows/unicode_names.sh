@@ -32,7 +32,7 @@ cmp -s "$work/linux" "$folder/Ответ.txt" || fail "the decode of Ответ.
 
 # The desktop program: converted at start, temp.dat beside the trace, shown and printed.
 "$linux" --program-folder . -o "$work/linux" examples/incoming-call.trc
-QT_QPA_PLATFORM=offscreen LINKSCRIBE_PRINT_AND_QUIT=1 wine "$build/app/linkscribe.exe" \
+WINEQT_QPA_PLATFORM=offscreen LINKSCRIBE_PRINT_AND_QUIT=1 wine "$build/app/linkscribe.exe" \
     "path:$root" "$trace" > "$work/printed" || fail "linkscribe.exe failed on $trace"
 {
     printf 'program folder: %s\n' "$root"

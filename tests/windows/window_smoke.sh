@@ -46,6 +46,15 @@ window_shown() {
 
 # A Wine server left by an earlier step keeps the display it started with: end it first.
 wineserver -k 2> /dev/null || true
+# Wine has no Tahoma here, the face behind Windows' dialog font "MS Shell Dlg 2", and falls
+# back on a math font with which Qt's line edits show no text; DejaVu Sans stands in for it,
+# as Windows' own font would. Courier New stays missing: the view takes an installed
+# fixed-pitch font instead.
+for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2"; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v "$face" /d "DejaVu Sans" /f > /dev/null 2>&1
+done
+wineserver -w
 start=$SECONDS
 wine "$build/app/linkscribe.exe" "path:$root" "$work/outgoing-call.trc" > "$work/window.log" 2>&1 &
 program=$!
