@@ -255,6 +255,8 @@ bool ConvertRecords(const Run& run, std::ostream& out) {
             ConversionOptions conversion =
                 ConversionOptionsOf(options, capture ? &capture->Sink() : nullptr);
             conversion.writeDecode = false;  // only the summaries are read
+            // The lines are made and written beside the reading: nothing else writes them.
+            conversion.observeOnWritingThread = true;
             ConversionResult result;
             try {
                 if (options.output == CliOptions::Output::FrameList) {

@@ -127,7 +127,7 @@ ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
         std::optional<ParallelFrameSink> sink;
         try {
             sink.emplace(host, engine, output, options.decodedFrames, options.jobs,
-                         options.largestBatch);
+                         options.largestBatch, options.observeOnWritingThread);
         } catch (const std::system_error&) {
             // No thread to be had (a resource limit): the calling thread decodes alone.
         }

@@ -121,10 +121,13 @@ void DecodeBatchAhead(FrameBatch& batch, ScriptWorker& worker, AppendSink& sink,
 }  // namespace
 
 ParallelFrameSink::ParallelFrameSink(ConversionHost& host, ScriptEngine& engine, ByteSink& output,
-                                     FrameObserver* decodedFrames, int jobs, int largestBatch)
+                                     FrameObserver* decodedFrames, int jobs, int largestBatch,
+                                     bool observeOnWritingThread)
     : host_(host),
       engine_(engine),
       decodedFrames_(decodedFrames),
+      writerTells_(observeOnWritingThread ? decodedFrames : nullptr),
+      readerTells_(observeOnWritingThread ? nullptr : decodedFrames),
       output_(output),
       wants_(engine.Wants()),
       largestBatch_(static_cast<size_t>(std::max(1, largestBatch))),
@@ -232,7 +235,9 @@ void ParallelFrameSink::DecodeInOrder(FrameBatch& batch) {
         batch.decoded = 0;
     }
     batch.snapshot = {};
-    for (size_t i = 0; i < batch.decoded; ++i) TellDecoded(batch, i);
+    if (readerTells_ != nullptr) {
+        for (size_t i = 0; i < batch.decoded; ++i) TellDecoded(batch, i, acceptedBytes_);
+    }
     if (batch.decoded < batch.frames.size()) {
         inOrderSink_.target = &batch.output;
         shownFound_ = progress_ != nullptr ? progress_->framesFound : 0;
@@ -255,7 +260,7 @@ void ParallelFrameSink::DecodeInOrder(FrameBatch& batch) {
             if (decodedFrames_ != nullptr) {
                 batch.summaries.resize(batch.frames.size());
                 batch.summaries[i] = engine_.Summary();
-                TellDecoded(batch, i);
+                if (readerTells_ != nullptr) TellDecoded(batch, i, acceptedBytes_);
             }
         }
         if (progress_ != nullptr) ShowProgress(progress_->framesFound);
@@ -264,14 +269,14 @@ void ParallelFrameSink::DecodeInOrder(FrameBatch& batch) {
     acceptedBytes_ += batch.output.size();
 }
 
-void ParallelFrameSink::TellDecoded(const FrameBatch& batch, size_t index) {
-    if (decodedFrames_ == nullptr) return;
+void ParallelFrameSink::TellDecoded(const FrameBatch& batch, size_t index,
+                                    std::uint64_t bytesBefore) {
     const BatchedFrame& frame = batch.frames[index];
-    const std::uint64_t headerOffset = wants_.text ? acceptedBytes_ + frame.headerAt : 0;
-    decodedFrames_->FrameDecoded({frame.number, headerOffset,
-                                  batch.Text(frame.timeAt, frame.timeLength),
-                                  batch.Text(frame.directionAt, frame.directionLength),
-                                  frame.cardNumber, frame.portNumber, &batch.summaries[index]});
+    const std::uint64_t headerOffset = wants_.text ? bytesBefore + frame.headerAt : 0;
+    (writerTells_ != nullptr ? writerTells_ : readerTells_)
+        ->FrameDecoded({frame.number, headerOffset, batch.Text(frame.timeAt, frame.timeLength),
+                        batch.Text(frame.directionAt, frame.directionLength), frame.cardNumber,
+                        frame.portNumber, &batch.summaries[index]});
 }
 
 void ParallelFrameSink::ShowProgress(std::int64_t framesFound) {
@@ -302,9 +307,15 @@ void ParallelFrameSink::DecodeAhead() {
 }
 
 void ParallelFrameSink::WriteInOrder() {
+    std::uint64_t written = 0;  // output of the batches before
     while (std::optional<std::unique_ptr<FrameBatch>> batch = toWrite_.Pop()) {
         try {
-            if (!(*batch)->output.empty()) output_.Write((*batch)->output);
+            const FrameBatch& done = **batch;
+            if (writerTells_ != nullptr) {
+                for (size_t i = 0; i < done.frames.size(); ++i) TellDecoded(done, i, written);
+            }
+            if (!done.output.empty()) output_.Write(done.output);
+            written += done.output.size();
         } catch (...) {
             {
                 const std::lock_guard lock(errorMutex_);
