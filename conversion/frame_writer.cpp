@@ -15,6 +15,7 @@ constexpr size_t kHeaderBytes = 128;
 
 // Puts a text in at p; returns where it ends.
 char* Put(char* p, std::string_view text) {
+    if (text.empty()) return p;  // may have no data pointer at all
     std::memcpy(p, text.data(), text.size());
     return p + text.size();
 }
