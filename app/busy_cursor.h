@@ -4,8 +4,8 @@
 
 namespace linkscribe {
 
-// The wait cursor while the GUI thread writes a long decode out (a save, a print), so that a
-// window that does not answer for seconds says why.
+// The wait cursor while the GUI thread writes something long out (the frame list's exports),
+// so that a window that does not answer for a while says why.
 class BusyCursor {
   public:
     BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }

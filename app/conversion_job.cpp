@@ -7,8 +7,12 @@
 
 namespace linkscribe {
 
-ConversionJob::ConversionJob(ConversionHost& host, std::string tracePath, Work work)
-    : host_(host), tracePath_(std::move(tracePath)), work_(std::move(work)) {}
+ConversionJob::ConversionJob(ConversionHost& host, std::string failureSubject, Work work,
+                             LateCancel lateCancel)
+    : host_(host),
+      failureSubject_(std::move(failureSubject)),
+      work_(std::move(work)),
+      lateCancel_(lateCancel) {}
 
 void ConversionJob::Start() {
     worker_ = std::thread([this] { Run(); });
@@ -24,6 +28,7 @@ void ConversionJob::Wait() {
 }
 
 ConversionJob::Outcome ConversionJob::Result() const {
+    if (lateCancel_ == LateCancel::kIsTooLate) return outcome_;
     return CancelRequested() ? Outcome::kCancelled : outcome_;
 }
 
@@ -37,10 +42,10 @@ void ConversionJob::Run() {
         failure_ = error.what();
     } catch (const std::bad_alloc&) {
         // Out of memory on a huge trace ends this pass only.
-        failure_ = "Cannot convert '" + tracePath_ + "': " + kOutOfMemory;
+        failure_ = "Cannot " + failureSubject_ + ": " + kOutOfMemory;
     } catch (const std::exception& error) {
         // Nothing may leave the thread.
-        failure_ = "Cannot convert '" + tracePath_ + "': " + error.what();
+        failure_ = "Cannot " + failureSubject_ + ": " + error.what();
     }
     work_ = nullptr;  // its output closed before anyone deletes or renames it
     emit Finished();

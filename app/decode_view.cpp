@@ -13,7 +13,6 @@
 #include <climits>
 #include <cmath>
 
-#include "app/busy_cursor.h"
 #include "app/decode_view_accessible.h"
 #include "app/qt_colour.h"
 #include "app/view_text.h"
@@ -100,26 +99,55 @@ void DecodeView::LoadDecodedFile(const std::string& path, LineIndex index, FileI
     Load(path, std::move(index), {}, made);  // opened and checked on one descriptor, kept
 }
 
-void DecodeView::SaveAsRtf(const std::string& path) const {
-    const BusyCursor busy;
-    // A read of a file cut short fails the save, which leaves the earlier file.
-    WriteFileAtomically(path, [&](const WriteBytes& write) { WriteRtf(write); });
+namespace {
+
+// The view's text and font as they were when a save or print began.
+class ViewSnapshot : public TextSnapshot {
+  public:
+    ViewSnapshot(PieceSnapshot text, const QFont& font)
+        : text_(std::move(text)),
+          font_(font),
+          rtfFont_{QStringToText(font.family()), font.pointSize()} {}
+
+    std::uint64_t Size() const override { return text_.Size(); }
+    void WriteRtf(const std::function<void(std::string_view)>& write,
+                  const TextProgress& progress) const override {
+        WritePiecesAsRtf(text_, rtfFont_, write, progress);
+    }
+    int Print(QPrinter& printer, const PrintJob& job, const TextProgress& paginating,
+              const PageProgress& pages) const override {
+        const PrintedText printed{
+            [&](const std::function<void(std::uint64_t)>& note) {
+                ForEachPrintedLine(
+                    text_, [&](std::string_view line) { note(line.size()); }, paginating);
+            },
+            [&](const std::function<void(const QString&)>& print) {
+                ForEachPrintedLine(text_,
+                                   [&](std::string_view line) { print(ViewTextFromBytes(line)); });
+            }};
+        return PrintLines(printer, font_, printed, job, pages);
+    }
+
+  private:
+    PieceSnapshot text_;
+    QFont font_;
+    RtfFont rtfFont_;
+};
+
+}  // namespace
+
+std::shared_ptr<const TextSnapshot> DecodeView::Snapshot() const {
+    return std::make_shared<ViewSnapshot>(text_.Snapshot(), font());
 }
 
-void DecodeView::WriteRtf(const std::function<void(std::string_view)>& write) const {
-    const RtfFont rtfFont{QStringToText(font().family()), font().pointSize()};
-    WritePiecesAsRtf(text_, rtfFont, write);
+void DecodeView::SaveAsRtf(const std::string& path) const {
+    const std::shared_ptr<const TextSnapshot> snapshot = Snapshot();
+    // A read of a file cut short fails the save, which leaves the earlier file.
+    WriteFileAtomically(path, [&](const WriteBytes& write) { snapshot->WriteRtf(write, {}); });
 }
 
 void DecodeView::Print(QPrinter& printer, const QString& jobTitle) const {
-    const BusyCursor busy;
-    PrintLines(
-        printer, font(),
-        [this](const std::function<void(const QString&)>& print) {
-            ForEachPrintedLine(text_,
-                               [&](std::string_view line) { print(ViewTextFromBytes(line)); });
-        },
-        jobTitle);
+    Snapshot()->Print(printer, {jobTitle, jobTitle}, {}, {});
 }
 
 void DecodeView::SetReadOnly(bool readOnly) {

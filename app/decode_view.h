@@ -43,21 +43,25 @@ class DecodeView : public QAbstractScrollArea, public DocumentView {
     const PieceTable& Text() const { return text_; }
 
     // The document's view. Find Next selects its hit (caret at the end) and scrolls it to the
-    // middle of the view; save and print stream from the pieces.
+    // middle of the view; save and print stream from a snapshot of the pieces.
     void LoadDecodedFile(const std::string& path, LineIndex index, FileId made) override;
     bool IsModified() const override { return text_.IsModified(); }
     void SetModified(bool modified) override;
     // Edited by the user since the load or the last save; a fresh decode is modified, not
     // edited.
     bool IsEdited() const override { return text_.IsEdited(); }
-    void SaveAsRtf(const std::string& path) const override;
-    void WriteRtf(const std::function<void(std::string_view)>& write) const override;
+    std::shared_ptr<const TextSnapshot> Snapshot() const override;
     bool FindNext(SearchOptions options, const QString& findText) override;
-    void Print(QPrinter& printer, const QString& jobTitle) const override;
+
+    // The same save and print at once, on this thread: the text as RTF, replacing path only
+    // once all of it is written; the lines as one job named and headed jobTitle. Throw
+    // IoError.
+    void SaveAsRtf(const std::string& path) const;
+    void Print(QPrinter& printer, const QString& jobTitle) const;
 
     // Read-only, the text can be moved through, selected and copied, but not changed: while a
-    // conversion runs, which will replace it.
-    void SetReadOnly(bool readOnly);
+    // conversion runs, which will replace it, and while a save or print writes it.
+    void SetReadOnly(bool readOnly) override;
     bool IsReadOnly() const { return readOnly_; }
 
     std::uint64_t SelectionStart() const { return caret_.SelectionStart(); }

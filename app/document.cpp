@@ -1,8 +1,8 @@
 #include "app/document.h"
 
-#include <QCursor>  // for the busy cursor
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <cerrno>
 #include <filesystem>
@@ -10,10 +10,10 @@
 #include <system_error>
 #include <utility>
 
-#include "app/busy_cursor.h"
 #include "app/conversion_job.h"
 #include "app/document_view.h"
 #include "app/file_io.h"
+#include "app/output_jobs.h"
 #include "common/byte_sink.h"
 #include "common/cache_folder.h"
 #include "common/file_kind.h"
@@ -139,7 +139,7 @@ void Document::OpenAndConvert(const std::string& path) {
 }
 
 void Document::StartConversion(const std::string& path, const std::string& nameBefore) {
-    if (Converting()) return;  // the window offers nothing that starts one meanwhile
+    if (Busy()) return;  // the window offers nothing that starts one meanwhile
     RefuseOwnWorkFile(path);
     // A FIFO would block the window until someone writes to it, a device may never end.
     if (KindOf(path) == FileKind::kOther) ThrowIoError("open file", path, "not a regular file");
@@ -172,7 +172,12 @@ void Document::StartConversion(const std::string& path, const std::string& nameB
         if (!inCache) RefuseForeignDisplayFile(FolderPart(path) + kDisplayFileName);
         auto index = std::make_shared<LineIndex>();
         StartJob(
-            {JobKind::kConversion, path, nameBefore, index, inCache},
+            {.kind = JobKind::kConversion,
+             .tracePath = path,
+             .nameBefore = nameBefore,
+             .index = index,
+             .inCache = inCache},
+            "convert '" + path + "'",
             ConvertIntoFile(engine_, path, FileSink(transientOutput_->Sink().Release(), outputName),
                             index, CurrentFilter(), decodedFrames_));
     } catch (...) {
@@ -189,15 +194,20 @@ void Document::DiscardTransientOutput() {
     transientOutput_.reset();
 }
 
-void Document::StartJob(JobEnd end, ConversionJob::Work work) {
+void Document::StartJob(JobEnd end, const std::string& failureSubject, ConversionJob::Work work,
+                        ConversionJob::LateCancel lateCancel) {
     jobEnd_ = std::move(end);
-    job_ = std::make_unique<ConversionJob>(host_, jobEnd_.tracePath, std::move(work));
+    job_ = std::make_unique<ConversionJob>(host_, failureSubject, std::move(work), lateCancel);
     // The job is the context: an end that comes after the job is gone is dropped with it.
     ConversionJob* job = job_.get();
     connect(job, &ConversionJob::Finished, job, [this, job] {
-        if (job == job_.get()) FinishConversion();
+        if (job == job_.get()) FinishJob();
     });
-    emit ConversionStarted();
+    if (jobEnd_.kind == JobKind::kSave || jobEnd_.kind == JobKind::kPrint) {
+        emit OutputStarted();
+    } else {
+        emit ConversionStarted();
+    }
     job->Start();
 }
 
@@ -208,14 +218,22 @@ void Document::CancelConversion() {
 void Document::CancelAndWait() {
     if (!job_) return;
     job_->Cancel();
-    FinishConversion();  // waits for the worker, which stops before its next frame
+    FinishJob();  // waits for the worker, which stops before its next frame, megabyte or page
 }
 
-void Document::FinishConversion() {
+bool Document::Converting() const {
+    return job_ && (jobEnd_.kind == JobKind::kConversion || jobEnd_.kind == JobKind::kExport);
+}
+
+void Document::FinishJob() {
     std::unique_ptr<ConversionJob> job = std::move(job_);
     job->Wait();
-    const JobEnd end = std::move(jobEnd_);
+    JobEnd end = std::move(jobEnd_);
     const ConversionJob::Outcome outcome = job->Result();
+    if (end.kind == JobKind::kSave || end.kind == JobKind::kPrint) {
+        FinishOutput(end, outcome, job->FailureMessage());
+        return;
+    }
     // A conversion's output never became temp.dat; an export's capture goes with its end.
     if (outcome != ConversionJob::Outcome::kDone) DiscardTransientOutput();
     // The capture is in place before the end is told, so what is told of it is true.
@@ -227,10 +245,17 @@ void Document::FinishConversion() {
             captureFailure = error.what();
         }
     }
-    lastJob_ = {
-        end.kind == JobKind::kExport, captureFailure ? ConversionJob::Outcome::kFailed : outcome,
-        job->Converted().framesFound, end.kind == JobKind::kExport ? exportPath_ : std::string()};
+    const bool exported = end.kind == JobKind::kExport;
+    lastJob_ = {exported, captureFailure ? ConversionJob::Outcome::kFailed : outcome,
+                job->Converted().framesFound, exported ? exportPath_ : std::string()};
     emit ConversionEnded();  // the caption keeps the conversion's last count
+    QString status;
+    if (outcome == ConversionJob::Outcome::kCancelled) {
+        status = exported ? tr("Export cancelled") : tr("Conversion cancelled");
+    } else if (lastJob_.outcome == ConversionJob::Outcome::kDone && exported) {
+        status = ExportedMessage(exportPath_, WrittenSize(exportPath_));
+    }
+    emit StatusChanged(status);
     if (outcome == ConversionJob::Outcome::kFailed) emit Failed(job->FailureMessage());
     if (captureFailure) emit Failed(*captureFailure);
     if (end.kind == JobKind::kExport || outcome == ConversionJob::Outcome::kCancelled) {
@@ -300,11 +325,13 @@ void Document::FileOpen() {
 }
 
 void Document::OpenChosenFile(const std::string& path) {
-    if (Converting() || !CheckFileSave()) return;
-    const std::string nameBefore = documentName_;
-    documentName_ = path;  // the field only: the title changes with the conversion
-    openDialogFolder_ = FolderOf(PathToQString(path));
-    StartConversion(path, nameBefore);
+    if (Busy()) return;
+    CheckFileSave([this, path] {
+        const std::string nameBefore = documentName_;
+        documentName_ = path;  // the field only: the title changes with the conversion
+        openDialogFolder_ = FolderOf(PathToQString(path));
+        StartConversion(path, nameBefore);
+    });
 }
 
 Prompts::SaveAnswer Document::AskSave() {
@@ -314,77 +341,196 @@ Prompts::SaveAnswer Document::AskSave() {
     return prompts_.AskSave(dialogParent_, question);
 }
 
-bool Document::CheckFileSave() {
-    if (!view_.IsModified()) return true;
+void Document::CheckFileSave(const std::function<void()>& proceed) {
+    if (!view_.IsModified()) {
+        proceed();
+        return;
+    }
     switch (AskSave()) {
         case Prompts::SaveAnswer::Cancel:
-            return false;
+            return;
         case Prompts::SaveAnswer::Yes:
-            FileSave();  // a cancelled Save As still lets the open go on
-            return true;
+            // A cancelled Save As still lets the open go on; a failed save ends it.
+            if (!FileSave(proceed)) proceed();
+            return;
         case Prompts::SaveAnswer::No:
-            return true;
+            proceed();
+            return;
     }
-    return false;
 }
 
-bool Document::QueryClose() {
+bool Document::QueryClose(const std::function<void()>& closeAfterSave) {
     if (!view_.IsEdited()) return true;
     switch (AskSave()) {
         case Prompts::SaveAnswer::Cancel:
             return false;
         case Prompts::SaveAnswer::Yes:
-            return FileSave();  // unsaved edits keep the window open
+            FileSave(closeAfterSave);  // unsaved edits keep the window open until it is done
+            return false;
         case Prompts::SaveAnswer::No:
             return true;
     }
     return false;
 }
 
-bool Document::FileSave() {
-    if (documentName_ == kUntitled) return FileSaveAs();
+bool Document::FileSave(const std::function<void()>& then) {
+    if (Busy()) return false;
+    if (documentName_ == kUntitled) return FileSaveAs(then);
     // The trace's folder cannot take its ".sup": the same name, in a folder that can.
     if (DisplayInCache() && !saveNameChosen_) {
-        return FileSaveAs(FileNamePart(savePath_), WritableSaveFolder(saveDialogFolder_));
+        return FileSaveAs(FileNamePart(savePath_), WritableSaveFolder(saveDialogFolder_), then);
     }
+    StartSave(savePath_, saveNameChosen_, then);
+    return true;
+}
+
+bool Document::FileSaveAs(const std::function<void()>& then) {
+    if (Busy()) return false;
+    // The last Save As name since the conversion, else the trace's name as RTF beside it.
+    if (saveNameChosen_) {
+        return FileSaveAs(FileNamePart(savePath_), FolderOf(PathToQString(savePath_)), then);
+    }
+    if (tracePath_.empty()) return FileSaveAs(std::string(), saveDialogFolder_, then);
+    const std::string proposed = TraceBaseName(FileNamePart(tracePath_)) + ".rtf";
+    if (DisplayInCache()) return FileSaveAs(proposed, WritableSaveFolder(saveDialogFolder_), then);
+    return FileSaveAs(proposed, FolderOf(PathToQString(tracePath_)), then);
+}
+
+bool Document::FileSaveAs(const std::string& proposedName, const QString& folder,
+                          const std::function<void()>& then) {
+    // The proposed name's type first: its filter is the one the dialog starts with.
+    const QString rtfFilter = tr("rich text format (*.rtf)");
+    const QString supFilter = tr("LinkScribe documents (*.sup)");
+    const bool sup = proposedName.ends_with(kSaveExtension);
+    const QStringList filters =
+        sup ? QStringList{supFilter, rtfFilter} : QStringList{rtfFilter, supFilter};
+    const QString chosen =
+        prompts_.SaveFileName(dialogParent_, {folder, filters, PathToQString(proposedName)});
+    if (chosen.isEmpty()) return false;
+    saveDialogFolder_ = FolderOf(chosen);
+    StartSave(PathFromQString(chosen), true, then);
+    return true;
+}
+
+void Document::StartSave(const std::string& path, bool nameChosen,
+                         const std::function<void()>& then) {
+    // No save path yet (a Save As of typed text never happened): nothing can be created.
+    if (path.empty()) ThrowIoError("create file", path, ENOENT);
+    auto result = std::make_shared<OutputResult>();
     // The name formed from the trace's could be a link planted beside it, before or during
     // the save, and the save would write wherever it points. A name the user chose in Save As
     // is taken as chosen.
-    if (saveNameChosen_) {
-        view_.SaveAsRtf(savePath_);
+    const SaveTarget target = nameChosen ? SaveTarget::kChosenName : SaveTarget::kTraceSaveFile;
+    view_.SetReadOnly(true);  // what is saved is what the cleared modified flag speaks of
+    StartJob({.kind = JobKind::kSave,
+              .tracePath = tracePath_,
+              .nameBefore = documentName_,
+              .savePath = path,
+              .saveNameChosen = nameChosen,
+              .then = then,
+              .output = result},
+             "write file '" + path + "'",
+             SaveRtfWork(view_.Snapshot(), path, target, outputProgress_, result),
+             ConversionJob::LateCancel::kIsTooLate);
+    emit StatusChanged(SavingMessage(path));
+}
+
+std::string Document::PrintedName() const {
+    return FileNamePart(tracePath_.empty() ? documentName_ : tracePath_);
+}
+
+void Document::FilePrint(const std::shared_ptr<QPrinter>& printer) {
+    if (Busy()) return;
+    auto result = std::make_shared<OutputResult>();
+    auto printFile = std::make_shared<PrintToFile>(*printer);
+    const PrintJob job{PathToQString(tracePath_), PathToQString(PrintedName())};
+    view_.SetReadOnly(true);
+    StartJob({.kind = JobKind::kPrint,
+              .tracePath = tracePath_,
+              .nameBefore = documentName_,
+              .output = result,
+              .printer = printer,
+              .printFile = printFile},
+             "print '" + PrintedName() + "'",
+             PrintWork(view_.Snapshot(), printer, job, printFile, outputProgress_, result),
+             ConversionJob::LateCancel::kIsTooLate);
+    emit StatusChanged(PrintingMessage(PrintedName()));
+}
+
+void Document::PrintPreview(const std::shared_ptr<QPrinter>& printer) {
+    if (Busy()) return;
+    const std::shared_ptr<const TextSnapshot> text = view_.Snapshot();
+    PrintJob job{PathToQString(tracePath_), PathToQString(PrintedName())};
+    job.pageLimit = kPreviewPages;
+    std::string failure;
+    int pageCount = 0;
+    // Painted on this thread, as the dialog asks for it: a preview shows its first pages.
+    const bool print = prompts_.PrintPreview(dialogParent_, *printer, [&](QPrinter& preview) {
+        failure.clear();
+        try {
+            text->Print(preview, job, {}, [&](int, int count) { pageCount = count; });
+        } catch (const IoError& error) {
+            failure = error.what();  // nothing may leave the dialog's signal
+        } catch (const std::exception& error) {
+            failure = "Cannot print '" + PrintedName() + "': " + error.what();
+        }
+    });
+    if (!failure.empty()) throw IoError(failure);
+    if (pageCount > kPreviewPages)
+        emit StatusChanged(PreviewLimitMessage(kPreviewPages, pageCount));
+    if (print) FilePrint(printer);
+}
+
+void Document::FinishOutput(JobEnd& end, ConversionJob::Outcome outcome,
+                            const std::string& failure) {
+    using Outcome = ConversionJob::Outcome;
+    view_.SetReadOnly(false);
+    QString status;
+    if (end.kind == JobKind::kSave) {
+        if (outcome == Outcome::kDone) {
+            if (end.saveNameChosen) {
+                // From now on Save writes the file the caption names, until the next conversion.
+                savePath_ = end.savePath;
+                saveNameChosen_ = true;
+                SetDocumentName(end.savePath);
+            }
+            view_.SetModified(false);
+            status = SavedMessage(end.savePath, end.output->bytesWritten);
+        } else if (outcome == Outcome::kCancelled) {
+            status = tr("Save cancelled");
+        }
     } else {
-        const BusyCursor busy;
-        ReplaceCheckedFile(savePath_, [this](ByteSink& sink) {
-            view_.WriteRtf([&sink](std::string_view bytes) { sink.Write(bytes); });
-        });
+        // Aborted, or only the work file written: nothing reached paper or the file's name.
+        const bool pagesSent =
+            end.printer->printerState() != QPrinter::Aborted && !end.printFile->WritesFile();
+        end.printFile.reset();  // the printer writes its own file name again
+        if (outcome == Outcome::kDone) {
+            status = PrintedMessage(end.output->pagesPrinted);
+        } else if (outcome == Outcome::kCancelled) {
+            status = PrintCancelledMessage(pagesSent, *end.output);
+        }
     }
-    view_.SetModified(false);
-    return true;
-}
-
-bool Document::FileSaveAs() {
-    return FileSaveAs(std::string(), saveDialogFolder_);
-}
-
-bool Document::FileSaveAs(const std::string& proposedName, const QString& folder) {
-    const QString chosen = prompts_.SaveFileName(
-        dialogParent_, {folder, {tr("rich text format (*.rtf)")}, PathToQString(proposedName)});
-    if (chosen.isEmpty()) return false;
-    saveDialogFolder_ = FolderOf(chosen);
-    const std::string path = PathFromQString(chosen);
-    view_.SaveAsRtf(path);
-    // From now on Save writes the file the caption names, until the next conversion.
-    savePath_ = path;
-    saveNameChosen_ = true;
-    SetDocumentName(path);
-    view_.SetModified(false);
-    return true;
+    emit OutputEnded();
+    emit StatusChanged(status);
+    if (outcome == Outcome::kFailed) emit Failed(failure);
+    if (outcome != Outcome::kDone || !end.then) return;
+    try {
+        end.then();  // the open or close that the save prompt held back
+    } catch (const IoError& error) {
+        emit Failed(error.what());
+    }
 }
 
 bool Document::ExportCapture() {
-    if (Converting() || documentName_ == kUntitled || tracePath_.empty()) return false;
+    if (Busy() || documentName_ == kUntitled || tracePath_.empty()) return false;
+    const std::string proposed = TraceBaseName(FileNamePart(tracePath_)) + ".pcapng";
+    const QString folder = DisplayInCache() ? WritableSaveFolder(saveDialogFolder_)
+                                            : FolderOf(PathToQString(tracePath_));
     const QString chosen = prompts_.SaveFileName(
-        dialogParent_, {saveDialogFolder_, {tr("capture files (*.pcap)")}, {}});
+        dialogParent_, {folder,
+                        {tr("pcapng captures (*.pcapng)"), tr("all files (*)")},
+                        PathToQString(proposed),
+                        tr("Export to Capture")});
     if (chosen.isEmpty()) return false;
     saveDialogFolder_ = FolderOf(chosen);
     const std::string path = PathFromQString(chosen);
@@ -397,6 +543,7 @@ bool Document::ExportCapture() {
               .tracePath = tracePath_,
               .nameBefore = documentName_,
               .capture = capture},
+             "convert '" + tracePath_ + "'",
              [trace = tracePath_, capture, filter = CurrentFilter()](ConversionHost& host,
                                                                      std::stop_token stop) {
                  ConversionOptions options;

@@ -1,17 +1,40 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/file_kind.h"
+#include "dialogs/printing.h"
 #include "text/line_index.h"
+#include "text/piece_text.h"
 #include "text/search.h"
 
 class QPrinter;
 
 namespace linkscribe {
+
+// The shown text as it was when a save or print began, for the worker thread that writes or
+// prints it: independent of the view from then on (its file held open, whatever becomes of
+// temp.dat), read by one thread at a time.
+class TextSnapshot {
+  public:
+    virtual ~TextSnapshot() = default;
+    // The text's size in bytes.
+    virtual std::uint64_t Size() const = 0;
+    // The text as RTF in the view's font, handed to write piece by piece; progress after every
+    // piece, which may throw to stop. Throws IoError (also write's).
+    virtual void WriteRtf(const std::function<void(std::string_view)>& write,
+                          const TextProgress& progress) const = 0;
+    // Prints the text's lines as one job (PrintLines); the pass that counts the pages first
+    // tells paginating, the pages tell pages; either may throw to stop. Returns the pages
+    // printed. Throws IoError.
+    virtual int Print(QPrinter& printer, const PrintJob& job, const TextProgress& paginating,
+                      const PageProgress& pages) const = 0;
+};
 
 // What the document and the window's find and print need of the view that shows the decoded
 // text, so the view can be exchanged without touching them.
@@ -30,16 +53,14 @@ class DocumentView {
     // True once the user has changed the text since it was last loaded or the modified flag
     // was last cleared (a save); a fresh decode is modified but not edited.
     virtual bool IsEdited() const = 0;
-    // Writes the text as RTF in the view's font, replacing path only once all of it is
-    // written. Throws IoError.
-    virtual void SaveAsRtf(const std::string& path) const = 0;
-    // The same RTF, handed to write piece by piece. Throws IoError (also write's).
-    virtual void WriteRtf(const std::function<void(std::string_view)>& write) const = 0;
+    // Read-only, the text takes no edits: while a save or print writes what it was, so that
+    // the saved text is the text that the cleared modified flag speaks of.
+    virtual void SetReadOnly(bool readOnly) = 0;
+    // The text as it is now, on the GUI thread, for a save or print on a worker.
+    virtual std::shared_ptr<const TextSnapshot> Snapshot() const = 0;
     // One Find Next step: searches the text from behind the selection and selects a hit.
     // False when there is none; the selection then stays.
     virtual bool FindNext(SearchOptions options, const QString& findText) = 0;
-    // Prints the text's lines as one job. Throws IoError.
-    virtual void Print(QPrinter& printer, const QString& jobTitle) const = 0;
 };
 
 }  // namespace linkscribe

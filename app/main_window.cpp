@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDockWidget>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -26,13 +24,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/call_flow_picture.h"
-#include "app/call_flow_view.h"
 #include "app/decode_view.h"
 #include "app/document.h"
 #include "app/filter_panel.h"
 #include "app/font_scale.h"
 #include "app/frame_list_panel.h"
+#include "app/output_jobs.h"
 #include "app/program_icons.h"
 #include "app/progress_presenter.h"
 #include "app/recent_files.h"
@@ -141,6 +138,8 @@ void MainWindow::createActions() {
     printAction_ =
         MakeAction(this, "Drucken1", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
                    QStringLiteral("Print File"), ProgramIcon("print"));
+    printPreviewAction_ =
+        MakeAction(this, "PrintPreview", tr("Print Pre&view..."), {}, tr("Print Preview"));
     printerSetupAction_ =
         MakeAction(this, "Druckereinrichtung1", QStringLiteral("Prin&ter Setup..."), {}, QString());
     exitAction_ = MakeAction(this, "Beenden1", QStringLiteral("&Exit"), Qt::Key_Escape,
@@ -186,6 +185,7 @@ void MainWindow::createActions() {
     connect(saveAsAction_, &QAction::triggered, this, &MainWindow::FileSaveAs);
     connect(exportCaptureAction_, &QAction::triggered, this, &MainWindow::ExportCapture);
     connect(printAction_, &QAction::triggered, this, &MainWindow::FilePrint);
+    connect(printPreviewAction_, &QAction::triggered, this, &MainWindow::FilePrintPreview);
     connect(printerSetupAction_, &QAction::triggered, this, &MainWindow::FilePrinterSetup);
     connect(exitAction_, &QAction::triggered, this, &MainWindow::FileExit);
     connect(customizeAction_, &QAction::triggered, this, &MainWindow::StartUpSet);
@@ -217,6 +217,7 @@ void MainWindow::createMenus() {
     fileMenu_->addAction(exportCaptureAction_);
     AddSeparator(fileMenu_, "N2");
     fileMenu_->addAction(printAction_);
+    fileMenu_->addAction(printPreviewAction_);
     fileMenu_->addAction(printerSetupAction_);
     AddSeparator(fileMenu_, "N1");
     fileMenu_->addAction(exitAction_);
@@ -388,35 +389,6 @@ void MainWindow::createBottomPanel() {
     statusBar()->addPermanentWidget(conversionFigures_);
 }
 
-void MainWindow::createCallFlow() {
-    callFlowView_ = new CallFlowView;
-    callFlowDock_ = new QDockWidget(tr("Call Flow"), this);
-    callFlowDock_->setObjectName(QStringLiteral("CallFlowDock"));
-    callFlowDock_->setWidget(callFlowView_);
-    addDockWidget(Qt::RightDockWidgetArea, callFlowDock_);
-    callFlowDock_->hide();
-    callFlowAction_ = callFlowDock_->toggleViewAction();
-    callFlowAction_->setObjectName(QStringLiteral("CallFlowAction"));
-    callFlowAction_->setText(tr("Call F&low"));
-    callFlowAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    callFlowAction_->setToolTip(tr("The messages of the chosen call as a picture"));
-    viewMenu_->insertAction(viewMenu_->actions().value(1), callFlowAction_);
-    connect(frameList_, &FrameListPanel::callChanged, this, &MainWindow::UpdateCallFlow);
-    connect(frameList_, &FrameListPanel::callFlowWanted, this, &MainWindow::ShowCallFlow);
-    connect(callFlowView_, &CallFlowView::frameChosen, this,
-            [this](std::int32_t frame) { frameList_->GoToFrame(frame); });
-    connect(
-        frameList_->FrameView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex& current) {
-            if (!current.isValid()) return;
-            callFlowView_->SetChosenFrame(
-                frameList_->Frames().index(current.row(), FrameListModel::kNumber).data().toInt());
-        });
-    connect(callFlowView_, &CallFlowView::saveSvgWanted, this, [this] { SaveCallFlow(false); });
-    connect(callFlowView_, &CallFlowView::savePngWanted, this, [this] { SaveCallFlow(true); });
-    connect(callFlowView_, &CallFlowView::printWanted, this, &MainWindow::PrintCallFlow);
-}
-
 void MainWindow::createTabOrder() {
     // Tab goes round the text, the lists beside it, the filters and the Start group; the text
     // takes Tab itself and is left with Ctrl+Tab.
@@ -432,6 +404,7 @@ void MainWindow::createDocument() {
     document_ = std::make_unique<linkscribe::Document>(engine_, *progress_, *view_, prompts_, this);
     connect(document_.get(), &Document::NameChanged, this, &MainWindow::ShowDocumentName);
     document_->SetDecodedFrames(&frameList_->Feed());
+    document_->SetOutputProgress(progress_.get());
     document_->SetFilterSettings([this] { return filterPanel_->Settings(); });
     connect(document_.get(), &Document::ConversionStarted, this, [this] {
         notifier_.WatchStop(document_->StopToken());
@@ -441,7 +414,10 @@ void MainWindow::createDocument() {
     connect(document_.get(), &Document::ConversionEnded, this, [this] {
         SetConverting(false);
         frameList_->ConversionEnded();
-        ShowJobEnd();
+        // A cancel leaves the bar where it was; the conversion's last report took it back.
+        if (document_->LastJob().outcome == ConversionJob::Outcome::kCancelled) {
+            progressBar_->setValue(0);
+        }
     });
     connect(document_.get(), &Document::DecodeShown, frameList_,
             [this] { frameList_->DecodeShown(document_->TracePath()); });
@@ -462,6 +438,11 @@ void MainWindow::createDocument() {
         AddToStatus(tr("No frames found in '%1': not a Tevitel, Capidog or W@tchUSB trace")
                         .arg(PathToQString(FileNamePart(trace))));
     });
+    // A save or print holds the window as a conversion does; the frame list stays as it is.
+    connect(document_.get(), &Document::OutputStarted, this, [this] { SetConverting(true); });
+    connect(document_.get(), &Document::OutputEnded, this, [this] { SetConverting(false); });
+    connect(document_.get(), &Document::StatusChanged, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
 }
 
 void MainWindow::AddToStatus(const QString& text) {
@@ -600,15 +581,11 @@ void MainWindow::FileOpen() {
 }
 
 void MainWindow::FileSave() {
-    Guarded([this] {
-        if (document_->FileSave()) ShowWritten(document_->SavePath());
-    });
+    Guarded([this] { document_->FileSave(); });
 }
 
 void MainWindow::FileSaveAs() {
-    Guarded([this] {
-        if (document_->FileSaveAs()) ShowWritten(document_->SavePath());
-    });
+    Guarded([this] { document_->FileSaveAs(); });
 }
 
 void MainWindow::ExportCapture() {
@@ -625,7 +602,9 @@ void MainWindow::CancelClick() {
 
 void MainWindow::SetConverting(bool converting) {
     progress_->SetLive(converting);
-    for (QAction* action : {openAction_, saveAction_, saveAsAction_, exportCaptureAction_}) {
+    // One job at a time: the printer and the text are the running job's.
+    for (QAction* action : {openAction_, saveAction_, saveAsAction_, exportCaptureAction_,
+                            printAction_, printPreviewAction_, printerSetupAction_}) {
         action->setEnabled(!converting);
     }
     recentMenu_->menuAction()->setEnabled(!converting);
@@ -662,7 +641,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // A failed save or delete keeps the window open.
     const bool closing = RunGuarded(
         [this] {
-            if (!document_->QueryClose()) return false;
+            // Yes in the save prompt saves first; its success closes the window again.
+            const auto closeAfterSave = [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { close(); }, Qt::QueuedConnection);
+            };
+            if (!document_->QueryClose(closeAfterSave)) return false;
             document_->DeleteDisplayFile();
             SavePlacement(*this, kPlacementKey);
             QSettings settings = UserSettings();
@@ -700,15 +684,24 @@ void MainWindow::FormPaint() {
 
 // Printing, find, settings, help ---------------------------------------------------------
 
-void MainWindow::FilePrint() {
+const std::shared_ptr<QPrinter>& MainWindow::Printer() {
     if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    if (!prompts_.PrintDialog(this, *printer_)) return;
-    Guarded([this] { view_->Print(*printer_, PathToQString(document_->TracePath())); });
+    return printer_;
+}
+
+void MainWindow::FilePrint() {
+    if (document_->Busy() || !prompts_.PrintDialog(this, *Printer())) return;
+    Guarded([this] { document_->FilePrint(printer_); });
+}
+
+void MainWindow::FilePrintPreview() {
+    if (document_->Busy()) return;
+    Guarded([this] { document_->PrintPreview(Printer()); });
 }
 
 void MainWindow::FilePrinterSetup() {
-    if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    prompts_.PrinterSetupDialog(this, *printer_);
+    if (document_->Busy()) return;
+    prompts_.PrinterSetupDialog(this, *Printer());
 }
 
 void MainWindow::ShowFind() {
@@ -849,65 +842,7 @@ void MainWindow::FocusFrameFilter() {
     frameList_->FilterBox()->selectAll();
 }
 
-// The call flow -------------------------------------------------------------------------
-
-void MainWindow::ShowCallFlow() {
-    UpdateCallFlow();
-    callFlowDock_->show();
-    callFlowDock_->raise();
-}
-
-void MainWindow::UpdateCallFlow() {
-    const std::optional<Call> call = frameList_->CurrentCall();
-    callFlowView_->SetFlow(call ? std::optional(frameList_->FlowOf(*call)) : std::nullopt);
-}
-
-void MainWindow::SaveCallFlow(bool png) {
-    if (!callFlowView_->HasFlow()) return;
-    const QString suffix = png ? QStringLiteral(".png") : QStringLiteral(".svg");
-    const QString filter = png ? tr("PNG picture (*.png)") : tr("SVG picture (*.svg)");
-    const QString proposed = QStringLiteral("call-") +
-                             QString::number(callFlowView_->Layout().arrows.empty()
-                                                 ? 0
-                                                 : callFlowView_->Layout().arrows.front().frame) +
-                             suffix;
-    QString chosen = prompts_.SaveFileName(this, {QString(), {filter}, proposed});
-    if (chosen.isEmpty()) return;
-    if (QFileInfo(chosen).suffix().isEmpty()) chosen += suffix;
-    const std::string path = PathFromQString(chosen);
-    Guarded([&] {
-        if (png) {
-            WriteCallFlowPng(callFlowView_->Layout(), path);
-        } else {
-            WriteCallFlowSvg(callFlowView_->Layout(), path);
-        }
-        ShowWritten(path);
-    });
-}
-
-void MainWindow::PrintCallFlow() {
-    if (!callFlowView_->HasFlow()) return;
-    if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    if (!prompts_.PrintDialog(this, *printer_)) return;
-    Guarded([this] {
-        linkscribe::PrintCallFlow(*printer_, callFlowView_->Layout(),
-                                  callFlowView_->Layout().title);
-    });
-}
-
 // The status bar ------------------------------------------------------------------------
-
-void MainWindow::ShowJobEnd() {
-    statusBar()->clearMessage();
-    const Document::JobReport& job = document_->LastJob();
-    if (job.outcome == ConversionJob::Outcome::kCancelled) {
-        progressBar_->setValue(0);
-        statusBar()->showMessage(job.exported ? tr("Export cancelled")
-                                              : tr("Conversion cancelled"));
-    } else if (job.exported && job.outcome == ConversionJob::Outcome::kDone) {
-        ShowWritten(job.exportPath, tr("Exported '%1' (%2)"));
-    }
-}
 
 void MainWindow::ShowConversionFigures() {
     const QLocale locale;
@@ -919,14 +854,6 @@ void MainWindow::ShowConversionFigures() {
                    : tr("%1 frames read").arg(locale.toString(static_cast<qlonglong>(found)));
     const QString callText = calls == 1 ? tr("1 call") : tr("%1 calls").arg(locale.toString(calls));
     conversionFigures_->setText(tr("%1, %2 kept, %3").arg(read, locale.toString(kept), callText));
-}
-
-void MainWindow::ShowWritten(const std::string& path, const QString& words) {
-    const qint64 size = QFileInfo(PathToQString(path)).size();
-    statusBar()->showMessage(
-        (words.isEmpty() ? tr("Saved '%1' (%2)") : words)
-            .arg(PathToQString(FileNamePart(path)),
-                 QLocale().formattedDataSize(size, 1, QLocale::DataSizeSIFormat)));
 }
 
 void MainWindow::ShowFrameAt(std::uint64_t headerOffset) {

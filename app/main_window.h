@@ -41,8 +41,8 @@ class StartupDialog;
 // The main window: builds the menus, the tool bar, the decode view and the bottom panels, and
 // connects them to the document, the filter panel, the progress presenter and the tool
 // windows. Controls carry the designer's names as object names. Every dialog and message box
-// goes through the injected prompts. While a conversion runs on its worker thread, what would
-// start another one or change the document is disabled, and Cancel (Esc) stops it.
+// goes through the injected prompts. While a conversion, save or print runs on its worker thread,
+// what would start another job or change the document is disabled, and Cancel (Esc) stops it.
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -79,6 +79,7 @@ class MainWindow : public QMainWindow {
     void StartButtonClick();
     void CancelClick();
     void FilePrint();
+    void FilePrintPreview();
     void FilePrinterSetup();
     void ShowFind();
     // The find dialog's Find Next (in its direction); Find Next and Previous of the keys.
@@ -135,19 +136,19 @@ class MainWindow : public QMainWindow {
     void AddToStatus(const QString& text);
     // That the program folder does not exist, or holds no decoding scripts; empty when it does.
     QString ProgramFolderNotice() const;
-    // What may be used while a conversion runs, and Esc as Cancel instead of Exit.
+    // What may be used while a conversion, save or print runs, and Esc as Cancel instead of
+    // Exit.
     void SetConverting(bool converting);
     // One Find step with the find dialog's text and options.
     void Find(bool backward);
     // The text and the list's share of the split, from the share last left, within bounds.
     void ApplyFrameListShare();
     double CurrentFrameListShare() const;
-    // The status bar's words for the end of a conversion or export, and for a file written.
-    void ShowJobEnd();
+    // The status bar's figures of the decode shown: frames read and kept, calls.
     void ShowConversionFigures();
-    // words: "Saved '%1' (%2)" unless given, %1 the file's name, %2 its size.
-    void ShowWritten(const std::string& path, const QString& words = {});
     void UpdateCallFlow();
+    // The printer of Print, Print Preview and Printer Setup, made when first used.
+    const std::shared_ptr<QPrinter>& Printer();
 
     Prompts& prompts_;
     std::vector<std::string> arguments_;
@@ -193,6 +194,7 @@ class MainWindow : public QMainWindow {
     QAction* saveAsAction_ = nullptr;
     QAction* exportCaptureAction_ = nullptr;
     QAction* printAction_ = nullptr;
+    QAction* printPreviewAction_ = nullptr;
     QAction* printerSetupAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     QAction* customizeAction_ = nullptr;

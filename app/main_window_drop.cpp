@@ -13,7 +13,7 @@
 namespace linkscribe {
 
 bool MainWindow::TakeDroppedFile(QDropEvent* event, bool drop) {
-    if (document_->Converting()) return false;
+    if (document_->Busy()) return false;
     const QMimeData* data = event->mimeData();
     if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
     const QUrl url = data->urls().first();

@@ -25,6 +25,15 @@ ProgressPresenter::ProgressPresenter(QProgressBar& bar, QWidget& window)
 void ProgressPresenter::ReportProgress(const ConversionProgress& progress) {
     const std::lock_guard lock(mutex_);
     report_ = progress;
+    output_ = false;
+    reported_ = true;
+}
+
+void ProgressPresenter::ReportOutput(std::int64_t done, std::int64_t total) {
+    const std::lock_guard lock(mutex_);
+    output_ = true;
+    outputDone_ = done;
+    outputTotal_ = total;
     reported_ = true;
 }
 
@@ -40,6 +49,9 @@ void ProgressPresenter::SetLive(bool live) {
 
 void ProgressPresenter::ShowNow() {
     ConversionProgress report;
+    bool output = false;
+    std::int64_t outputDone = 0;
+    std::int64_t outputTotal = 0;
     {
         const std::lock_guard lock(mutex_);
         if (!reported_) {
@@ -48,6 +60,14 @@ void ProgressPresenter::ShowNow() {
         }
         report = report_;
         reported_ = false;
+        output = output_;
+        outputDone = outputDone_;
+        outputTotal = outputTotal_;
+    }
+    if (output) {
+        bar_.setRange(0, BarValue(outputTotal));
+        bar_.setValue(BarValue(outputDone));
+        return;
     }
     bar_.setRange(0, BarValue(ExpectedLineCount(report)));
     bar_.setValue(report.finished ? 0 : BarValue(report.framesFound));

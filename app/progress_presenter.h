@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "app/output_progress.h"
 #include "conversion/conversion_host.h"
 
 class QProgressBar;
@@ -19,14 +20,16 @@ namespace linkscribe {
 // finished; the caption shows the frames found and keeps the last count. The conversion
 // runs on a worker thread and only leaves its report here; while the presenter is live a
 // timer on the GUI thread shows it every 50 ms (a repaint per frame would cost more than the
-// conversion itself). No widget is touched off the GUI thread.
-class ProgressPresenter : public QObject, public ConversionHost {
+// conversion itself). A save or print moves the same bar over its steps and leaves the caption
+// as it is. No widget is touched off the GUI thread.
+class ProgressPresenter : public QObject, public ConversionHost, public OutputProgress {
     Q_OBJECT
   public:
     ProgressPresenter(QProgressBar& bar, QWidget& window);
 
-    // From the conversion's thread, one conversion at a time.
+    // From the job's thread, one job at a time.
     void ReportProgress(const ConversionProgress& progress) override;
+    void ReportOutput(std::int64_t done, std::int64_t total) override;
 
     // On the GUI thread. Live while a conversion runs (a conversion begins with it); at its
     // end bar and caption are shown once more as the conversion left them.
@@ -45,7 +48,11 @@ class ProgressPresenter : public QObject, public ConversionHost {
     QWidget& window_;
     std::mutex mutex_;  // guards the report
     ConversionProgress report_;
-    bool reported_ = false;           // a report came since the last one was shown
+    bool reported_ = false;  // a report came since the last one was shown
+    // The last report was a save's or print's: done of total.
+    bool output_ = false;
+    std::int64_t outputDone_ = 0;
+    std::int64_t outputTotal_ = 0;
     std::int64_t captionFrames_ = 0;  // the count the caption shows in this conversion
     QTimer timer_;
 };

@@ -5,7 +5,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPaintEngine>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace linkscribe {
@@ -18,7 +20,7 @@ QString BoxTitle() {
 
 QString RunFileDialog(QWidget* parent, const Prompts::FileDialog& request,
                       QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, QString(), request.folder);
+    QFileDialog dialog(parent, request.title, request.folder);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -69,6 +71,22 @@ bool QtPrompts::PrintDialog(QWidget* parent, QPrinter& printer) {
 void QtPrompts::PrinterSetupDialog(QWidget* parent, QPrinter& printer) {
     QPageSetupDialog dialog(&printer, parent);
     dialog.exec();
+}
+
+bool QtPrompts::PrintPreview(QWidget* parent, QPrinter& printer,
+                             const std::function<void(QPrinter& pages)>& paint) {
+    QPrintPreviewDialog dialog(&printer, parent);
+    bool printChosen = false;
+    // The dialog asks for its pages on a preview engine (a QPicture per page); its Print button
+    // asks again on the printer itself, which the caller's job does on its worker instead.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* pages) {
+        if (pages->paintEngine()->type() == QPaintEngine::Picture) {
+            paint(*pages);
+        } else {
+            printChosen = true;
+        }
+    });
+    return dialog.exec() == QDialog::Accepted && printChosen;
 }
 
 void QtPrompts::ShowModal(QDialog& window) {

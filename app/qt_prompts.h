@@ -4,8 +4,8 @@
 
 namespace linkscribe {
 
-// The real dialogs: QFileDialog, QMessageBox, QPrintDialog and QPageSetupDialog, titled with
-// the application title.
+// The real dialogs: QFileDialog, QMessageBox, QPrintDialog, QPageSetupDialog and
+// QPrintPreviewDialog, titled with the application title.
 class QtPrompts : public Prompts {
   public:
     QString OpenFileName(QWidget* parent, const FileDialog& dialog) override;
@@ -16,6 +16,8 @@ class QtPrompts : public Prompts {
     SaveAnswer AskSave(QWidget* parent, const QString& text) override;
     bool PrintDialog(QWidget* parent, QPrinter& printer) override;
     void PrinterSetupDialog(QWidget* parent, QPrinter& printer) override;
+    bool PrintPreview(QWidget* parent, QPrinter& printer,
+                      const std::function<void(QPrinter& pages)>& paint) override;
     void ShowModal(QDialog& window) override;
     std::optional<int> AskNumber(QWidget* parent, const QString& label, int value, int minimum,
                                  int maximum) override;

@@ -35,6 +35,9 @@ class NoPrompts : public Prompts {
     SaveAnswer AskSave(QWidget*, const QString&) override { return SaveAnswer::No; }
     bool PrintDialog(QWidget*, QPrinter&) override { return false; }
     void PrinterSetupDialog(QWidget*, QPrinter&) override {}
+    bool PrintPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {
+        return false;
+    }
     void ShowModal(QDialog&) override {}
     std::optional<int> AskNumber(QWidget*, const QString&, int, int, int) override {
         return std::nullopt;

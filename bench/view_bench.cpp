@@ -1,7 +1,8 @@
 // The desktop program on a long trace, beside the command-line conversion of the same trace:
 // the trace named on the command line of the real main window (offscreen), timed until it is
 // converted, shown and idle; the GUI thread's longest pause meanwhile; peak resident memory;
-// then Ctrl+End, Page Down, Find of the last frame's header and typing at the end. The frame
+// then Ctrl+End, Page Down, Find of the last frame's header, typing at the end and Save (on the
+// worker, beside writing the RTF once, and the GUI thread's longest pause meanwhile). The frame
 // list is shown beside the text: how far it had filled while converting, how long after the
 // conversion it was complete, how long choosing its last row takes to show that frame, and
 // how long sorting it by a column and filtering it block the GUI thread.
@@ -102,6 +103,9 @@ class NoPrompts : public Prompts {
     SaveAnswer AskSave(QWidget*, const QString&) override { return SaveAnswer::No; }
     bool PrintDialog(QWidget*, QPrinter&) override { return false; }
     void PrinterSetupDialog(QWidget*, QPrinter&) override {}
+    bool PrintPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {
+        return false;
+    }
     void ShowModal(QDialog&) override {}
     QString ExistingFileName(QWidget*) override { return {}; }
     std::optional<int> AskNumber(QWidget*, const QString&, int, int, int) override {
@@ -352,13 +356,38 @@ int Main(int argc, char** argv) {
     }
     const bool typed = text.Size() == sizeBefore + kKeys + kKeys / 40 && view.IsModified();
 
-    // Save streams the edited text from its pieces (on the GUI thread, like every save).
+    // Writing the RTF once, straight from the pieces on this thread: what a save costs at least.
     const std::string saved = (work / "saved.rtf").string();
     const auto saveStart = Clock::now();
     view.SaveAsRtf(saved);
-    const double saveMs = MsSince(saveStart);
+    const double saveOnceMs = MsSince(saveStart);
     const double savedMegabytes = static_cast<double>(std::filesystem::file_size(saved)) / 1e6;
     std::filesystem::remove(saved);
+
+    // Save (F3) as the window runs it: on the worker, the bar moving, the GUI thread free; its
+    // longest pause meanwhile, the start of the save included.
+    Document& document = form.CurrentDocument();
+    const std::string supPath = document.SavePath();
+    double savePause = 0;
+    QObject::disconnect(&ticks, nullptr, nullptr, nullptr);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        savePause = std::max(savePause, MsSince(lastTick));
+        lastTick = Clock::now();
+    });
+    const auto windowSaveStart = Clock::now();
+    form.FileSave();
+    savePause = MsSince(windowSaveStart);
+    const bool saveStarted = document.Busy();
+    lastTick = Clock::now();
+    ticks.start();
+    while (document.Busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double windowSaveMs = MsSince(windowSaveStart);
+    ticks.stop();
+    savePause = std::max(savePause, MsSince(lastTick));
+    const bool savedWhole =
+        saveStarted && !prompts.failed && !view.IsModified() && std::filesystem::exists(supPath) &&
+        static_cast<double>(std::filesystem::file_size(supPath)) / 1e6 == savedMegabytes;
+    std::filesystem::remove(supPath);
 
     // The list as a packet list: a click on a header sorts, the filter box filters; each runs on
     // the GUI thread from its event to the list's next paint, the chosen row kept.
@@ -417,7 +446,10 @@ int Main(int argc, char** argv) {
         convertedMs / 1000, shownMs / 1000, shownMs - convertedMs, idleMs / 1000, longestPause);
     std::printf("view: resident %.0f MB when shown, peak %.0f MB then and %.0f MB at the end\n",
                 residentShown, peakShown, peak);
-    std::printf("view: Save as RTF %.0f MB in %.2f s\n", savedMegabytes, saveMs / 1000);
+    std::printf(
+        "view: RTF of %.0f MB written once in %.2f s; Save through the window %.2f s, the GUI "
+        "thread's longest pause meanwhile %.0f ms\n",
+        savedMegabytes, saveOnceMs / 1000, windowSaveMs / 1000, savePause);
     std::printf("view: frame list fields %.1f MB beside its table\n",
                 static_cast<double>(frameList.Frames().Table()->fields.BytesHeld()) / 1e6);
     for (const ListStep& s : listSteps) {
@@ -453,6 +485,11 @@ int Main(int argc, char** argv) {
                 typingTotal / kKeys, 50.0, Verdict(typingTotal / kKeys < 50 && typed));
     std::printf("%-52s %9.2f ms %9.0f ms %s\n", "typing at the end (worst key)", typingWorst, 50.0,
                 Verdict(typingWorst < 50 && typed));
+    std::printf("%-52s %10.2f s %10.2f s %s\n", "Save on the worker (2 x writing the RTF once)",
+                windowSaveMs / 1000, 2 * saveOnceMs / 1000,
+                Verdict(windowSaveMs <= 2 * saveOnceMs && savedWhole));
+    std::printf("%-52s %9.1f ms %9.0f ms %s\n", "the GUI thread's longest pause while saving",
+                savePause, 50.0, Verdict(savePause <= 50 && savedWhole));
     std::printf("%-52s %9.1f ms %9.0f ms %s\n", "sort or filter the list (GUI thread's longest)",
                 longestListBlock, 1000.0,
                 Verdict(longestListBlock < 1000 && keptChosen && backInOrder));

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QDialog;
 class QPrinter;
@@ -18,9 +20,16 @@ class Prompts {
     enum class SaveAnswer { Yes, No, Cancel };
 
     struct FileDialog {
+        FileDialog(QString folder = {}, QStringList filters = {}, QString proposedName = {},
+                   QString title = {})
+            : folder(std::move(folder)),
+              filters(std::move(filters)),
+              proposedName(std::move(proposedName)),
+              title(std::move(title)) {}
         QString folder;        // initial folder, empty for the dialog's own choice
         QStringList filters;   // "description (patterns)", the first one preselected
         QString proposedName;  // the name a save dialog starts with, empty for none
+        QString title;         // the dialog's caption, empty for the dialog's own
     };
 
     virtual ~Prompts() = default;
@@ -45,6 +54,11 @@ class Prompts {
     virtual bool PrintDialog(QWidget* parent, QPrinter& printer) = 0;
     // The printer set-up dialog (paper, orientation); its choices stay in printer.
     virtual void PrinterSetupDialog(QWidget* parent, QPrinter& printer) = 0;
+    // The print preview of printer's pages, which paint draws (again whenever the dialog's
+    // page set-up changes). True when the user chose Print in it (after its print dialog):
+    // the caller then prints, the preview has not.
+    virtual bool PrintPreview(QWidget* parent, QPrinter& printer,
+                              const std::function<void(QPrinter& pages)>& paint) = 0;
     // Shows one of the program's own windows modally; returns when it is closed.
     virtual void ShowModal(QDialog& window) = 0;
     // A whole number from minimum to maximum, value proposed, asked with label; nullopt when

@@ -12,14 +12,14 @@ PieceTable& PieceTable::operator=(PieceTable&&) noexcept = default;
 
 PieceTable::PieceTable(const std::string& path, FileBlocks::Options options,
                        const IndexProgress& progress)
-    : file_(std::make_unique<FileBlocks>(path, options)),
+    : file_(std::make_shared<FileBlocks>(path, options)),
       fileIndex_(IndexFileLines(*file_, {}, progress)) {
     if (file_->Size() > 0) pieces_.push_back(MakePiece(false, 0, file_->Size()));
 }
 
 PieceTable::PieceTable(const std::string& path, LineIndex index, FileBlocks::Options options,
                        FileId expected)
-    : file_(std::make_unique<FileBlocks>(path, options, expected)), fileIndex_(std::move(index)) {
+    : file_(std::make_shared<FileBlocks>(path, options, expected)), fileIndex_(std::move(index)) {
     if (fileIndex_.Size() != file_->Size()) fileIndex_ = IndexFileLines(*file_);
     if (file_->Size() > 0) pieces_.push_back(MakePiece(false, 0, file_->Size()));
 }
@@ -207,29 +207,39 @@ void PieceTable::ReadInto(std::uint64_t position, std::uint64_t size, char* out)
     }
 }
 
-void PieceTable::ForEachChunk(std::uint64_t begin, std::uint64_t end,
-                              const std::function<void(std::string_view)>& sink) const {
-    Rebuild();
-    end = std::min(end, size_);
-    if (begin >= end) return;
+PieceSnapshot PieceTable::Snapshot() const {
+    PieceSnapshot snapshot;
+    snapshot.file_ = file_;
+    snapshot.spans_.reserve(pieces_.size());
+    for (const Piece& piece : pieces_) {
+        PieceSnapshot::Span span{piece.added, piece.start, piece.length};
+        if (piece.added) {
+            // Only the typed bytes still in the text, not every one the buffer ever took.
+            span.start = snapshot.added_.size();
+            snapshot.added_.append(added_, static_cast<std::size_t>(piece.start),
+                                   static_cast<std::size_t>(piece.length));
+        }
+        snapshot.spans_.push_back(span);
+        snapshot.size_ += piece.length;
+    }
+    return snapshot;
+}
+
+void PieceSnapshot::ForEachChunk(const std::function<void(std::string_view)>& sink) const {
     const std::size_t chunk = file_ ? file_->BlockSize() : std::size_t{1} << 20;
     std::vector<char> buffer;
-    for (std::size_t i = PieceAt(begin); begin < end; ++i) {
-        const Piece& piece = pieces_[i];
-        std::uint64_t offset = begin - pieceStart_[i];
-        const std::uint64_t stop = std::min(piece.length, end - pieceStart_[i]);
-        while (offset < stop) {
-            const std::uint64_t n = std::min<std::uint64_t>(chunk, stop - offset);
-            if (piece.added) {
-                sink({added_.data() + piece.start + offset, static_cast<std::size_t>(n)});
+    for (const Span& span : spans_) {
+        for (std::uint64_t offset = 0; offset < span.length;) {
+            const std::uint64_t n = std::min<std::uint64_t>(chunk, span.length - offset);
+            if (span.added) {
+                sink({added_.data() + span.start + offset, static_cast<std::size_t>(n)});
             } else {
                 // Past the view's block cache, so a long pass does not push out what is shown.
                 buffer.resize(static_cast<std::size_t>(n));
-                file_->ReadAt(piece.start + offset, buffer.size(), buffer.data());
+                file_->ReadAt(span.start + offset, buffer.size(), buffer.data());
                 sink({buffer.data(), buffer.size()});
             }
             offset += n;
-            begin += n;
         }
     }
 }

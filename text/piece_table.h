@@ -12,6 +12,32 @@
 
 namespace linkscribe {
 
+// The text of a PieceTable as it was when taken, apart from the table: the same pieces over the
+// same open file (held open while the snapshot lives, whatever becomes of its name) and a copy
+// of the typed bytes they use. For a save or print on a worker thread: it reads the file past
+// the block cache only, so the table's thread may go on painting, editing or replacing the
+// table meanwhile.
+class PieceSnapshot {
+  public:
+    PieceSnapshot() = default;  // empty
+    std::uint64_t Size() const { return size_; }
+    // Sends the whole text in order, in chunks of at most a file block. Throws IoError when the
+    // file was cut short.
+    void ForEachChunk(const std::function<void(std::string_view)>& sink) const;
+
+  private:
+    friend class PieceTable;
+    struct Span {
+        bool added = false;  // in added_, else in the file
+        std::uint64_t start = 0;
+        std::uint64_t length = 0;
+    };
+    std::shared_ptr<const FileBlocks> file_;
+    std::string added_;
+    std::vector<Span> spans_;
+    std::uint64_t size_ = 0;
+};
+
 // The text the view shows and edits: the bytes of a file, unchanged on disk, with the user's
 // edits kept as pieces of that file and of an append-only buffer of inserted bytes. Positions
 // are byte positions from 0; lines end in CR LF. Memory grows with the edits and the line
@@ -57,9 +83,8 @@ class PieceTable {
     std::string Read(std::uint64_t position, std::uint64_t size) const;
     // The same into out (size bytes), past the block cache: for long passes such as find.
     void ReadInto(std::uint64_t position, std::uint64_t size, char* out) const;
-    // Sends [begin, end) in order, in chunks of at most a file block: for save, print, find.
-    void ForEachChunk(std::uint64_t begin, std::uint64_t end,
-                      const std::function<void(std::string_view)>& sink) const;
+    // The text as it is now, for a long pass (save, print), also on another thread.
+    PieceSnapshot Snapshot() const;
 
     // Edits; before is the selection to restore when the edit is undone.
     void Insert(std::uint64_t position, std::string_view bytes, EditKind kind, Selection before);
@@ -116,7 +141,7 @@ class PieceTable {
     void EraseBytes(std::uint64_t position, std::uint64_t size);
     void SwapStep(Step& step);
 
-    std::unique_ptr<FileBlocks> file_;
+    std::shared_ptr<FileBlocks> file_;  // shared with snapshots
     LineIndex fileIndex_;
     std::string added_;
     LineIndex addedIndex_;

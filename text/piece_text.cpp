@@ -26,11 +26,35 @@ LongSearchHit SearchPiecesBackward(const PieceTable& text, SearchOptions options
                                       ReaderOf(text), lastStart, firstStart, ChunkOf(text));
 }
 
+namespace {
+
+// The whole text chunk by chunk, telling progress after each.
+void ForEachChunkWithProgress(const PieceSnapshot& text,
+                              const std::function<void(std::string_view)>& sink,
+                              const TextProgress& progress) {
+    const std::uint64_t total = text.Size();
+    std::uint64_t done = 0;
+    text.ForEachChunk([&](std::string_view bytes) {
+        sink(bytes);
+        done += bytes.size();
+        if (progress) progress(done, total);
+    });
+}
+
+}  // namespace
+
+void WritePiecesAsRtf(const PieceSnapshot& text, const RtfFont& font,
+                      const std::function<void(std::string_view)>& sink,
+                      const TextProgress& progress) {
+    RtfWriter writer(font, sink);
+    ForEachChunkWithProgress(
+        text, [&](std::string_view bytes) { writer.Write(bytes); }, progress);
+    writer.Finish();
+}
+
 void WritePiecesAsRtf(const PieceTable& text, const RtfFont& font,
                       const std::function<void(std::string_view)>& sink) {
-    RtfWriter writer(font, sink);
-    text.ForEachChunk(0, text.Size(), [&](std::string_view bytes) { writer.Write(bytes); });
-    writer.Finish();
+    WritePiecesAsRtf(text.Snapshot(), font, sink);
 }
 
 std::uint64_t PrintedLineCount(const PieceTable& text) {
@@ -41,13 +65,60 @@ std::uint64_t PrintedLineCount(const PieceTable& text) {
 
 void ForEachPrintedLine(const PieceTable& text,
                         const std::function<void(std::string_view line)>& visit) {
-    const std::uint64_t lines = PrintedLineCount(text);
-    std::string line;
-    for (std::uint64_t i = 0; i < lines; ++i) {
-        const std::uint64_t start = text.LineStart(i);
-        line = text.Read(start, text.LineEnd(i) - start);
-        visit(line);
-    }
+    ForEachPrintedLine(text.Snapshot(), visit);
+}
+
+void ForEachPrintedLine(const PieceSnapshot& text,
+                        const std::function<void(std::string_view line)>& visit,
+                        const TextProgress& progress) {
+    // A line that a chunk holds whole is handed on in place; only one split between chunks
+    // (or a CR LF split there) is gathered here.
+    std::string carried;
+    bool pendingCr = false;  // the last chunk ended in a CR that a LF may follow
+    ForEachChunkWithProgress(
+        text,
+        [&](std::string_view bytes) {
+            std::size_t start = 0;
+            if (pendingCr) {
+                pendingCr = false;
+                if (bytes.front() == '\n') {
+                    visit(carried);
+                    carried.clear();
+                    start = 1;
+                } else {
+                    carried += '\r';
+                }
+            }
+            for (;;) {
+                const std::size_t cr = bytes.find('\r', start);
+                if (cr == std::string_view::npos) {
+                    carried.append(bytes.substr(start));
+                    return;
+                }
+                if (cr + 1 == bytes.size()) {
+                    carried.append(bytes.substr(start, cr - start));
+                    pendingCr = true;
+                    return;
+                }
+                if (bytes[cr + 1] != '\n') {
+                    carried.append(bytes.substr(start, cr + 1 - start));
+                    start = cr + 1;
+                    continue;
+                }
+                if (carried.empty()) {
+                    visit(bytes.substr(start, cr - start));
+                } else {
+                    carried.append(bytes.substr(start, cr - start));
+                    visit(carried);
+                    carried.clear();
+                }
+                start = cr + 2;
+            }
+        },
+        progress);
+    if (pendingCr) carried += '\r';
+    // The text's last line, unless a line break ends the text (or the text is empty).
+    if (!carried.empty()) visit(carried);
 }
 
 }  // namespace linkscribe

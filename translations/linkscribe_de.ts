@@ -119,6 +119,56 @@
     </message>
 </context>
 <context>
+    <name>OutputJobs</name>
+    <message>
+        <source>Saved &apos;%1&apos; (%2)</source>
+        <translation>&apos;%1&apos; gespeichert (%2)</translation>
+    </message>
+    <message>
+        <source>Exported &apos;%1&apos; (%2)</source>
+        <translation>&apos;%1&apos; exportiert (%2)</translation>
+    </message>
+    <message>
+        <source>Saving &apos;%1&apos;...</source>
+        <translation>&apos;%1&apos; wird gespeichert...</translation>
+    </message>
+    <message>
+        <source>Printing &apos;%1&apos;...</source>
+        <translation>&apos;%1&apos; wird gedruckt...</translation>
+    </message>
+    <message>
+        <source>Printed 1 page</source>
+        <translation>1 Seite gedruckt</translation>
+    </message>
+    <message>
+        <source>Printed %1 pages</source>
+        <translation>%1 Seiten gedruckt</translation>
+    </message>
+    <message>
+        <source>Printing cancelled</source>
+        <translation>Drucken abgebrochen</translation>
+    </message>
+    <message>
+        <source>Printing cancelled; the printer got 1 of 1 page</source>
+        <translation>Drucken abgebrochen; der Drucker hat 1 von 1 Seite erhalten</translation>
+    </message>
+    <message>
+        <source>Printing cancelled; the printer got %1 of %2 pages</source>
+        <translation>Drucken abgebrochen; der Drucker hat %1 von %2 Seiten erhalten</translation>
+    </message>
+    <message>
+        <source>The preview shows the first %1 of %2 pages</source>
+        <translation>Die Vorschau zeigt die ersten %1 von %2 Seiten</translation>
+    </message>
+</context>
+<context>
+    <name>PrintLines</name>
+    <message>
+        <source>page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+</context>
+<context>
     <name>linkscribe::AboutBox</name>
     <message>
         <source>version</source>
@@ -238,8 +288,28 @@
         <translation>Rich Text Format (*.rtf)</translation>
     </message>
     <message>
-        <source>capture files (*.pcap)</source>
-        <translation>Mitschnitt-Dateien (*.pcap)</translation>
+        <source>Export cancelled</source>
+        <translation>Export abgebrochen</translation>
+    </message>
+    <message>
+        <source>Conversion cancelled</source>
+        <translation>Konvertierung abgebrochen</translation>
+    </message>
+    <message>
+        <source>LinkScribe documents (*.sup)</source>
+        <translation>LinkScribe-Dokumente (*.sup)</translation>
+    </message>
+    <message>
+        <source>Save cancelled</source>
+        <translation>Speichern abgebrochen</translation>
+    </message>
+    <message>
+        <source>pcapng captures (*.pcapng)</source>
+        <translation>pcapng-Mitschnitte (*.pcapng)</translation>
+    </message>
+    <message>
+        <source>Export to Capture</source>
+        <translation>Als Mitschnitt exportieren</translation>
     </message>
 </context>
 <context>
@@ -601,18 +671,6 @@
         <translation>SVG-Bild (*.svg)</translation>
     </message>
     <message>
-        <source>Export cancelled</source>
-        <translation>Export abgebrochen</translation>
-    </message>
-    <message>
-        <source>Conversion cancelled</source>
-        <translation>Konvertierung abgebrochen</translation>
-    </message>
-    <message>
-        <source>Exported &apos;%1&apos; (%2)</source>
-        <translation>&apos;%1&apos; exportiert (%2)</translation>
-    </message>
-    <message>
         <source>1 frame read</source>
         <translation>1 Rahmen gelesen</translation>
     </message>
@@ -633,8 +691,12 @@
         <translation>%1, %2 behalten, %3</translation>
     </message>
     <message>
-        <source>Saved &apos;%1&apos; (%2)</source>
-        <translation>&apos;%1&apos; gespeichert (%2)</translation>
+        <source>Print Pre&amp;view...</source>
+        <translation>Druck&amp;vorschau...</translation>
+    </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>Druckvorschau</translation>
     </message>
 </context>
 <context>

@@ -164,10 +164,12 @@ TEST_F(ConversionWindowTest, NothingThatChangesTheDocumentIsTakenOrReplayed) {
     DecodeView& view = *form->View();
     view.setFocus();
 
-    for (const char* name : {"ffnen1", "Speichern1", "Speichernunter1"}) {
+    // One job at a time: printing waits as saving does.
+    for (const char* name : {"ffnen1", "Speichern1", "Speichernunter1", "Drucken1", "PrintPreview",
+                             "Druckereinrichtung1"}) {
         EXPECT_FALSE(form->findChild<QAction*>(name)->isEnabled()) << name;
     }
-    for (const char* name : {"Drucken1", "Suchen1", "Hilfe", "About", "Objekt1", "Beenden1"}) {
+    for (const char* name : {"Suchen1", "Hilfe", "About", "Objekt1", "Beenden1"}) {
         EXPECT_TRUE(form->findChild<QAction*>(name)->isEnabled()) << name;
     }
     EXPECT_FALSE(Button("StartButton")->isEnabled());
@@ -267,6 +269,7 @@ TEST_F(ConversionWindowTest, ADecodeCutShortWhileShownIsSaidOnceAndNeverCrashes)
     EXPECT_EQ(prompts.errors, std::vector<QString>{message});
     // Save fails with the same words; a deleted decode stays readable from the open file.
     form->FileSave();
+    WaitForJob(*form);
     EXPECT_EQ(prompts.errors.back(), message);
     EXPECT_FALSE(FileExists(traces.File("First.sup")));
 }

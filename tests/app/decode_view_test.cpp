@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -16,6 +15,7 @@
 #include "app/view_text.h"
 #include "common/io_error.h"
 #include "qt/qt_text.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 #include "text/rtf_writer.h"
 
@@ -387,14 +387,6 @@ TEST_F(DecodeViewTest, DeletedFileKeepsItsTextShownAndSaved) {
     EXPECT_EQ(failed.count(), 0);
 }
 
-// Page count and text of a printout, through the PDF tools the print tests use.
-QString PdfText(const std::string& pdf) {
-    QProcess process;
-    process.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST_F(DecodeViewTest, PrintsEveryLineAsShownOnPages) {
     const std::string bytes = std::string("tab\there \x01 \xe4\r\n\r\n", 16) + Lines(150);
     Load(bytes);
@@ -403,7 +395,7 @@ TEST_F(DecodeViewTest, PrintsEveryLineAsShownOnPages) {
     printer.setOutputFileName(QString::fromStdString(dir.File("pieces.pdf")));
     printer.setResolution(72);
     view.Print(printer, QStringLiteral("job"));
-    const QString printed = PdfText(dir.File("pieces.pdf"));
+    const QString printed = test::PdfText(dir.File("pieces.pdf"));
     EXPECT_GE(printed.count(u'\f'), 3);
     QStringList lines;
     for (const QString& line : printed.split('\n')) {
@@ -411,7 +403,8 @@ TEST_F(DecodeViewTest, PrintsEveryLineAsShownOnPages) {
         if (!trimmed.isEmpty()) lines.append(trimmed);
     }
     // The tab a blank, the control byte in its column (its symbol where a font has one); the
-    // empty line leaves no text.
+    // empty line leaves no text. Every page begins with its header.
+    lines.removeIf([](const QString& line) { return line.startsWith("job "); });
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.front().startsWith("tab here ")) << lines.front().toStdString();
     EXPECT_TRUE(lines.front().endsWith(QString::fromUtf16(u" \u00e4")));

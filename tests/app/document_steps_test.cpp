@@ -118,6 +118,7 @@ TEST_F(DocumentSteps, OpenAndConvertShowsTheDecodeFromTempDat) {
 
     // Save writes the save path and clears the flag; Start converts the same trace again.
     document.FileSave();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document.Busy(); }, 60000));
     EXPECT_EQ(ReadFileBytes(traces.File("Trace.sup")), FakeDocumentView::kRtf);
     EXPECT_FALSE(view.modified);
     document.ConvertAgain();

@@ -99,9 +99,11 @@ TEST_F(DocumentTest, NamesOfAnyScriptOpenConvertAndSave) {
     EXPECT_EQ(ViewText(), ReadFileBytes(traces.File("Прием/temp.dat")));
     const std::string rtf = ExpectedRtf();
     form->FileSave();
+    WaitForJob(*form);
     EXPECT_EQ(ReadFileBytes(traces.File("Прием/测试.sup")), rtf);
     prompts.saveAnswers = {Q(traces.File("Прием/Ответ.rtf"))};
     form->FileSaveAs();
+    WaitForJob(*form);
     EXPECT_EQ(ReadFileBytes(traces.File("Прием/Ответ.rtf")), rtf);
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_TRUE(form->close());
@@ -114,13 +116,18 @@ TEST_F(DocumentTest, ExportCaptureWritesTheFramesTheFiltersKeepNow) {
     EXPECT_TRUE(prompts.saveRequests.empty());
     Open(trace);
     form->findChild<QCheckBox*>("RR")->setChecked(false);
-    const std::string capture = traces.File("out.pcap");
+    const std::string capture = traces.File("out.pcapng");
     prompts.saveAnswers = {Q(capture)};
     form->ExportCapture();
     WaitForConversion(*form);
     EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front().toStdString();
+    // Beside the trace, under its base name as the pcapng capture the export writes.
     ASSERT_EQ(prompts.saveRequests.size(), 1u);
-    EXPECT_EQ(prompts.saveRequests[0].filters, QStringList({"capture files (*.pcap)"}));
+    EXPECT_EQ(prompts.saveRequests[0].title, "Export to Capture");
+    EXPECT_EQ(prompts.saveRequests[0].folder, Q(traces.Path()));
+    EXPECT_EQ(prompts.saveRequests[0].proposedName, "Trace.pcapng");
+    EXPECT_EQ(prompts.saveRequests[0].filters,
+              QStringList({"pcapng captures (*.pcapng)", "all files (*)"}));
     int linkType = 0;
     const std::vector<CapturedPacket> packets = ReadCapture(capture, linkType);
     ASSERT_EQ(packets.size(), 2u);
@@ -170,7 +177,9 @@ TEST_F(DocumentTest, YesOnAnUntitledDocumentAsksForANameAndCancellingItStillOpen
     Open(trace);
     EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({"Save File 'Untitled'?"}));
     ASSERT_EQ(prompts.saveRequests.size(), 1u);
-    EXPECT_EQ(prompts.saveRequests[0].filters, QStringList({"rich text format (*.rtf)"}));
+    EXPECT_EQ(prompts.saveRequests[0].filters,
+              QStringList({"rich text format (*.rtf)", "LinkScribe documents (*.sup)"}));
+    EXPECT_EQ(prompts.saveRequests[0].proposedName, "");
     EXPECT_EQ(form->CurrentDocument().TracePath(), trace);
 }
 
@@ -184,6 +193,10 @@ TEST_F(DocumentTest, SaveWritesTheSavePathAndSaveAsTheChosenName) {
     prompts.saveAnswers = {Q(chosen)};
     std::string rtf = ExpectedRtf();
     form->FileSaveAs();
+    // Save As starts beside the trace, proposing its name as RTF.
+    EXPECT_EQ(prompts.saveRequests.back().folder, Q(traces.Path()));
+    EXPECT_EQ(prompts.saveRequests.back().proposedName, "Trace.rtf");
+    WaitForJob(*form);
     EXPECT_EQ(ReadFileBytes(chosen), rtf);
     EXPECT_EQ(form->windowTitle(), "x.rtf  -  LinkScribe");
     EXPECT_EQ(form->CurrentDocument().DocumentName(), chosen);
@@ -194,6 +207,7 @@ TEST_F(DocumentTest, SaveWritesTheSavePathAndSaveAsTheChosenName) {
     form->View()->InsertText("\nmore");
     rtf = ExpectedRtf();
     form->FileSave();
+    WaitForJob(*form);
     EXPECT_EQ(ReadFileBytes(chosen), rtf);
     EXPECT_FALSE(FileExists(traces.File("Trace.sup")));
     EXPECT_EQ(form->CurrentDocument().SavePath(), chosen);
@@ -201,15 +215,17 @@ TEST_F(DocumentTest, SaveWritesTheSavePathAndSaveAsTheChosenName) {
     EXPECT_FALSE(Modified());
     EXPECT_TRUE(prompts.errors.empty());
 
-    // The next Save As starts in the folder of the last one.
+    // The next Save As starts with the last one's folder and name.
     form->FileSaveAs();
     EXPECT_EQ(prompts.saveRequests.back().folder, Q(traces.Path()));
+    EXPECT_EQ(prompts.saveRequests.back().proposedName, "x.rtf");
 
     // A new conversion puts the save path back to the trace's ".sup".
     form->StartButtonClick();
     WaitForConversion(*form);
     EXPECT_EQ(form->CurrentDocument().SavePath(), traces.File("Trace.sup"));
     form->FileSave();
+    WaitForJob(*form);
     EXPECT_TRUE(FileExists(traces.File("Trace.sup")));
     EXPECT_EQ(ReadFileBytes(chosen), rtf);
 }
@@ -219,6 +235,7 @@ TEST_F(DocumentTest, FailedSaveShowsTheErrorAndKeepsTheDocumentState) {
     std::string target = traces.File("missing-folder/x.rtf");
     prompts.saveAnswers = {Q(target)};
     form->FileSaveAs();
+    WaitForJob(*form);
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0], Q("Cannot create file '" + target + "': " + NoFolderReason()));
     EXPECT_TRUE(Modified());
@@ -242,9 +259,11 @@ TEST_F(DocumentTest, SaveAfterASaveAsOfTypedTextWritesThatFile) {
     const std::string typed = traces.File("typed.rtf");
     prompts.saveAnswers = {Q(typed)};
     form->FileSaveAs();
+    WaitForJob(*form);
     Type(*form, "typed more");
     const std::string rtf = ExpectedRtf();
     form->FileSave();
+    WaitForJob(*form);
     EXPECT_EQ(ReadFileBytes(typed), rtf);
     EXPECT_TRUE(prompts.errors.empty());
 }
@@ -300,6 +319,7 @@ TEST_F(DocumentTest, StartAfterASaveAsOfTypedTextDoesNothing) {
     Type(*form, "typed");
     prompts.saveAnswers = {Q(traces.File("typed.rtf"))};
     form->FileSaveAs();
+    WaitForJob(*form);
     ASSERT_EQ(form->CurrentDocument().DocumentName(), traces.File("typed.rtf"));
     form->StartButtonClick();
     EXPECT_TRUE(prompts.errors.empty());
@@ -360,12 +380,12 @@ TEST_F(DocumentTest, ClosingAfterAnEditAsksTheSavePrompt) {
         const char* name;
         Prompts::SaveAnswer answer;
         bool closes;
-        bool saved;
+        bool saved;  // then closed once the save has ended
     };
     const Case cases[] = {
         {"Cancel", Prompts::SaveAnswer::Cancel, false, false},
         {"No", Prompts::SaveAnswer::No, true, false},
-        {"Yes", Prompts::SaveAnswer::Yes, true, true},
+        {"Yes", Prompts::SaveAnswer::Yes, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,16 +397,23 @@ TEST_F(DocumentTest, ClosingAfterAnEditAsksTheSavePrompt) {
             WriteRtf(ViewBytes(*window), RtfFont{QStringToText(window->View()->font().family()),
                                                  window->View()->font().pointSize()});
         prompts.saveQuestionAnswers = {c.answer};
+        window->show();
         EXPECT_EQ(window->close(), c.closes);
         EXPECT_EQ(prompts.saveQuestions, std::vector<QString>({"Save File 'Trace.sup'?"}));
-        EXPECT_EQ(FileExists(traces.File("temp.dat")), !c.closes);
+        if (c.saved) {
+            // The save runs on the worker; its end closes the window, asking nothing more.
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 60000));
+            EXPECT_EQ(prompts.saveQuestions.size(), 1u);
+        }
+        EXPECT_EQ(FileExists(traces.File("temp.dat")), !c.closes && !c.saved);
         EXPECT_EQ(FileExists(traces.File("Trace.sup")), c.saved);
         if (c.saved) {
             EXPECT_EQ(ReadFileBytes(traces.File("Trace.sup")), rtf);
         }
         EXPECT_EQ(ViewBytes(*window), "edited");
         EXPECT_TRUE(prompts.errors.empty());
-        if (!c.closes) {
+        if (!c.closes && !c.saved) {
             // Asked again at the next close; Exit (the menu and Esc) asks the same.
             prompts.saveQuestionAnswers = {Prompts::SaveAnswer::No};
             window->show();
@@ -401,6 +428,7 @@ TEST_F(DocumentTest, ClosingAsksNothingWithoutAnEditSinceTheLastLoadOrSave) {
     Open(trace);
     Type(*form, "edited");
     form->FileSave();
+    WaitForJob(*form);
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(prompts.saveQuestions.empty());
 
@@ -423,7 +451,11 @@ TEST_F(DocumentTest, YesAtCloseWithoutASaveKeepsTheWindowOpen) {
     const std::string target = traces.File("missing-folder/x.rtf");
     prompts.saveQuestionAnswers = {Prompts::SaveAnswer::Yes};
     prompts.saveAnswers = {Q(target)};
+    form->show();
     EXPECT_FALSE(form->close());
+    WaitForJob(*form);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());  // the failed save keeps the window open
     EXPECT_EQ(prompts.errors, std::vector<QString>(
                                   {Q("Cannot create file '" + target + "': " + NoFolderReason())}));
     EXPECT_EQ(ViewText(), "typed");
@@ -547,6 +579,7 @@ TEST_F(DocumentTest, ASaveThatFailsHalfwayKeepsTheEarlierFile) {
     small.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     form->FileSave();
+    WaitForJob(*form);
     setrlimit(RLIMIT_FSIZE, &saved);
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0], Q("Cannot write file '" + savePath + "': File too large"));
@@ -589,6 +622,7 @@ TEST_F(DocumentTest, TheViewKeepsEveryByteThroughTheWidget) {
     EXPECT_EQ(ViewText(), bytes);
     prompts.saveAnswers = {Q(traces.File("all.rtf"))};
     form->FileSaveAs();
+    WaitForJob(*form);
     EXPECT_EQ(ReadFileBytes(traces.File("all.rtf")), ExpectedRtf());
 }
 

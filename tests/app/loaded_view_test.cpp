@@ -3,15 +3,20 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <cstdio>
 
 #include "app/view_text.h"
 #include "app/window_fixture.h"
 #include "common/file_kind.h"
 #include "dialogs/find_dialog.h"
 #include "qt/qt_text.h"
+#include "support/pdf_text.h"
 #include "text/rtf_writer.h"
 
 namespace linkscribe::test {
@@ -57,6 +62,7 @@ class LoadedViewTest : public WindowTest {
     std::string SavedAs(const std::string& name) {
         prompts.saveAnswers = {QString::fromStdString(program.File(name))};
         form->FileSaveAs();
+        WaitForJob(*form);
         return ReadFileBytes(program.File(name));
     }
     std::string Rtf(const std::string& bytes) const {
@@ -121,15 +127,21 @@ TEST_F(LoadedViewTest, PrintsOneLineForEveryLine) {
         return true;
     };
     form->FilePrint();
+    WaitForJob(*form);
     ASSERT_TRUE(prompts.errors.empty());
-    QProcess text;
-    text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
+    // Every page's header, then its lines.
+    const QRegularExpression header("^Untitled +page (\\d+) of (\\d+)$");
     QStringList printed;
-    for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split('\n')) {
+    int headers = 0;
+    for (const QString& line : PdfText(pdf).split('\n')) {
         const QString trimmed = QString(line).remove('\f').trimmed();
-        if (!trimmed.isEmpty()) printed.append(trimmed);
+        if (header.match(trimmed).hasMatch()) {
+            ++headers;
+        } else if (!trimmed.isEmpty()) {
+            printed.append(trimmed);
+        }
     }
+    EXPECT_GT(headers, 1);
     EXPECT_EQ(printed, LinesOf(bytes));
 }
 
@@ -151,6 +163,53 @@ TEST_F(LoadedViewTest, EnterInsertsALineThatFindSaveAndPrintSee) {
     // A line further on moves by the new line break and the typed text.
     EXPECT_EQ(FindNext("L120", true).first, bytes.find("L120 ") + 5);
     EXPECT_EQ(SavedAs("edited.rtf"), Rtf(edited));
+}
+
+// A large decode saved beside the window: while the worker writes, the window's timers run,
+// the text takes no edits, Esc is Cancel and what starts another job waits; at the end the
+// status bar gives the size, and the window is as before (Esc Exit again after its grace).
+TEST_F(LoadedViewTest, ALargeSaveRunsBesideTheWindow) {
+    std::string bytes;
+    bytes.reserve(48u << 20);
+    for (int i = 0; bytes.size() < (40u << 20); ++i) {
+        bytes += "_____[ " + std::to_string(i) + " ]___ 00 01 02 03 04 05 06 07 08 09 0a 0b\r\n";
+    }
+    Load(bytes);
+    const std::string saved = program.File("large.rtf");
+    prompts.saveAnswers = {QString::fromStdString(saved)};
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(1);
+    form->SetEscapeGrace(20);
+    form->FileSaveAs();
+    Document& document = form->CurrentDocument();
+    ASSERT_TRUE(document.Busy());
+    auto* status = Child<QStatusBar>(*form, "StatusBar");
+    EXPECT_EQ(status->currentMessage(), "Saving 'large.rtf'...");
+    EXPECT_TRUE(form->View()->IsReadOnly());
+    for (const char* name :
+         {"ffnen1", "Speichern1", "Speichernunter1", "Drucken1", "PrintPreview"}) {
+        EXPECT_FALSE(Child<QAction>(*form, name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(Child<QPushButton>(*form, "CancelConversionButton")->isEnabled());
+    EXPECT_EQ(Child<QAction>(*form, "CancelConversion")->shortcut(), QKeySequence(Qt::Key_Escape));
+    WaitForJob(*form);
+    timer.stop();
+    EXPECT_GT(ticks, 0);  // the GUI thread's loop went on while the worker wrote
+    EXPECT_TRUE(prompts.errors.empty());
+    const std::string rtf = Rtf(bytes);
+    EXPECT_EQ(ReadFileBytes(saved), rtf);
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f MB", static_cast<double>(rtf.size()) / 1e6);
+    EXPECT_EQ(status->currentMessage(), QString("Saved 'large.rtf' (%1)").arg(size));
+    EXPECT_FALSE(form->View()->IsReadOnly());
+    EXPECT_TRUE(Child<QAction>(*form, "Speichern1")->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return Child<QAction>(*form, "Beenden1")->shortcut() == QKeySequence(Qt::Key_Escape);
+    }));
+    EXPECT_EQ(Child<QProgressBar>(*form, "ProgressBar")->value(), 0);
+    EXPECT_EQ(form->windowTitle(), "large.rtf  -  LinkScribe");
 }
 
 }  // namespace

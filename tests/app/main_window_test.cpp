@@ -73,6 +73,7 @@ TEST_F(MainWindowTest, MenusCarryCaptionsShortcutsAndOrder) {
           {"ExportCapture", "E&xport to Capture...", {}},
           {"N2", "", {}},
           {"Drucken1", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
+          {"PrintPreview", "Print Pre&view...", {}},
           {"Druckereinrichtung1", "Prin&ter Setup...", {}},
           {"N1", "", {}},
           {"Beenden1", "&Exit", Qt::Key_Escape}}},

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <filesystem>
 
@@ -15,6 +16,7 @@
 #include "dialogs/find_dialog.h"
 #include "dialogs/help_window.h"
 #include "dialogs/startup_dialog.h"
+#include "support/pdf_text.h"
 #include "support/system_messages.h"
 
 namespace linkscribe::test {
@@ -121,6 +123,7 @@ TEST_F(ToolsWindowTest, PrintTitlesTheJobWithTheTracePathAndCancelPrintsNothing)
         return true;
     };
     form->FilePrint();
+    WaitForJob(*form);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(PdfTitle(pdf), "");
 
@@ -129,11 +132,39 @@ TEST_F(ToolsWindowTest, PrintTitlesTheJobWithTheTracePathAndCancelPrintsNothing)
     WaitForConversion(*form);
     std::filesystem::remove(pdf);
     form->FilePrint();
+    WaitForJob(*form);
     EXPECT_EQ(PdfTitle(pdf), QString::fromStdString(trace));
     EXPECT_TRUE(prompts.errors.empty());
 
     form->FilePrinterSetup();
     EXPECT_EQ(prompts.printerSetupDialogs, 1);
+}
+
+// File > Print Preview paints the pages through the prompt (no modal loop), headed with the
+// trace's name; its Print prints them on the worker and the status bar counts the pages.
+TEST_F(ToolsWindowTest, PrintPreviewShowsThePagesAndItsPrintPrintsThem) {
+    const std::string trace = program.Write("traces/call.trc", kTwoFrameTrace);
+    auto form = StartWithTools({trace});
+    const std::string previewPdf = program.File("preview.pdf");
+    const std::string pdf = program.File("printed.pdf");
+    prompts.previewAnswer = [&](QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+        QPrinter preview;
+        preview.setOutputFormat(QPrinter::PdfFormat);
+        preview.setOutputFileName(QString::fromStdString(previewPdf));
+        paint(preview);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;  // Print in the preview
+    };
+    Child<QAction>(*form, "PrintPreview")->trigger();
+    EXPECT_EQ(prompts.printPreviews, 1);
+    EXPECT_EQ(prompts.printDialogs, 0);  // the preview's own print dialog chose the printer
+    WaitForJob(*form);
+    ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front().toStdString();
+    const QString header = PdfText(previewPdf).split('\n').front();
+    EXPECT_EQ(header.simplified(), "call.trc page 1 of 1");
+    EXPECT_EQ(PdfTitle(pdf), QString::fromStdString(trace));
+    EXPECT_EQ(Child<QStatusBar>(*form, "StatusBar")->currentMessage(), "Printed 1 page");
 }
 
 TEST_F(ToolsWindowTest, CustomizeShowsTheFileWithLanguageCaptionsAndOkWritesIt) {

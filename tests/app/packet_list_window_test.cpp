@@ -352,6 +352,7 @@ TEST_F(PacketListWindowTest, TheStatusBarSaysWhatHappened) {
               "33 frames read, 22 kept, 2 calls");
     const std::string saved = form->CurrentDocument().SavePath();
     form->FileSave();
+    WaitForJob(*form);
     const QString size = QLocale().formattedDataSize(
         static_cast<qint64>(std::filesystem::file_size(saved)), 1, QLocale::DataSizeSIFormat);
     EXPECT_EQ(form->statusBar()->currentMessage(),
@@ -359,6 +360,7 @@ TEST_F(PacketListWindowTest, TheStatusBarSaysWhatHappened) {
     const std::string other = traces.File("other.rtf");
     prompts.saveAnswers = {QString::fromStdString(other)};
     form->FileSaveAs();
+    WaitForJob(*form);
     EXPECT_TRUE(form->statusBar()->currentMessage().startsWith("Saved 'other.rtf' ("));
     // An export runs like a conversion: said when it is written.
     const std::string capture = traces.File("out.pcap");

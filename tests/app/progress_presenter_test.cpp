@@ -1,5 +1,5 @@
-// The progress presenter: a conversion thread reports, the GUI thread's timer shows the bar
-// and the caption.
+// The progress presenter: a conversion's, save's or print's thread reports, the GUI thread's
+// timer shows the bar and the caption.
 #include "app/progress_presenter.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +56,39 @@ TEST(ProgressPresenterTest, ShowsWhatAnotherThreadReportedWhileLiveAndAtTheEnd) 
     presenter.ShowNow();
     EXPECT_EQ(window.windowTitle(), "6");
     EXPECT_EQ(bar.value(), 6);
+    presenter.SetLive(false);
+}
+
+// A save or print moves the same bar over its steps (thousandths of the text, then pages) and
+// leaves the caption, its document's name, as it is; a conversion after it shows its own again.
+TEST(ProgressPresenterTest, ASaveOrPrintMovesTheBarAndLeavesTheCaption) {
+    QWidget window;
+    window.setWindowTitle("Trace.sup  -  LinkScribe");
+    QProgressBar bar;
+    ProgressPresenter presenter(bar, window);
+    presenter.SetLive(true);
+    std::thread worker([&] {
+        presenter.ReportOutput(0, 1000);
+        presenter.ReportOutput(500, 1000);
+    });
+    worker.join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.value() == 500; }, 5000));
+    EXPECT_EQ(bar.maximum(), 1000);
+    std::thread pages([&] {
+        presenter.ReportOutput(2, 12);
+        presenter.ReportOutput(0, 1000);  // the pass has ended
+    });
+    pages.join();
+    presenter.SetLive(false);
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(window.windowTitle(), "Trace.sup  -  LinkScribe");
+
+    presenter.SetLive(true);
+    presenter.ReportProgress({.framesFound = 3, .linesRead = 8, .done = 10, .total = 10});
+    presenter.ShowNow();
+    EXPECT_EQ(bar.maximum(), 8);
+    EXPECT_EQ(bar.value(), 3);
+    EXPECT_EQ(window.windowTitle(), "3");
     presenter.SetLive(false);
 }
 

@@ -121,11 +121,15 @@ TEST_F(ReadOnlyDocument, TheDecodeIsShownFromTheCacheAndRemovedAtClose) {
     const std::string chosen = user.Write("elsewhere/Trace.sup", "");
     prompts.saveAnswers = {QString::fromStdString(chosen)};
     EXPECT_TRUE(document.FileSave());
+    WaitForJob(document);
     ASSERT_EQ(prompts.saveRequests.size(), 1u);
     EXPECT_EQ(prompts.saveRequests[0].folder.toStdString(), user.File("Documents"));
     EXPECT_EQ(prompts.saveRequests[0].proposedName, "Trace.sup");
+    EXPECT_EQ(ReadFileBytes(chosen), FakeDocumentView::kRtf);
+    fs::remove(chosen);
     EXPECT_TRUE(document.FileSave());
-    EXPECT_EQ(view.saves, (std::vector<std::string>{chosen, chosen}));
+    WaitForJob(document);
+    EXPECT_EQ(ReadFileBytes(chosen), FakeDocumentView::kRtf);
     EXPECT_EQ(prompts.saveRequests.size(), 1u);
 
     // Converted again: temp.dat replaced in the same folder; Save proposes the last folder.
@@ -154,6 +158,7 @@ TEST_F(ReadOnlyDocument, AConversionBesideItsTraceRemovesTheDecodeFromTheCache) 
     EXPECT_EQ(Names(CacheRoot()), std::vector<std::string>{});
     // Save writes the ".sup" beside a writable trace again, without asking.
     document.FileSave();
+    WaitForJob(document);
     EXPECT_EQ(ReadFileBytes(writable.File("other.sup")), FakeDocumentView::kRtf);
     EXPECT_TRUE(prompts.saveRequests.empty());
 }

@@ -59,6 +59,7 @@ TEST_F(TranslationTest, GermanBeyondTheLanguageFilesTexts) {
     EXPECT_EQ(ActionText(*form, "FrameListAction"), "&Rahmenliste");
     EXPECT_EQ(ActionText(*form, "CallFlowAction"), "Verbindungs&ablauf");
     EXPECT_EQ(ActionText(*form, "ExportCapture"), "Als Mitschnitt e&xportieren...");
+    EXPECT_EQ(ActionText(*form, "PrintPreview"), "Druck&vorschau...");
     EXPECT_EQ(ActionText(*form, "RecentFilesAction"), "&Zuletzt geöffnet");
     EXPECT_EQ(Child<QGroupBox>(*form, "Filter_Panel")->title(), "&Filter");
     EXPECT_EQ(Child<QCheckBox>(*form, "RR")->text(), "&Keine RR-Rahmen");

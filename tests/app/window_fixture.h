@@ -19,12 +19,19 @@
 
 namespace linkscribe::test {
 
-// Runs the event loop until the document's conversion has ended and its result is shown.
+// Runs the event loop until the document's job (a conversion, save or print) has ended and
+// its result is taken.
+inline void WaitForJob(Document& document) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document.Busy(); }, 60000));
+}
+inline void WaitForJob(MainWindow& window) {
+    WaitForJob(window.CurrentDocument());
+}
 inline void WaitForConversion(Document& document) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !document.Converting(); }, 60000));
+    WaitForJob(document);
 }
 inline void WaitForConversion(MainWindow& window) {
-    WaitForConversion(window.CurrentDocument());
+    WaitForJob(window.CurrentDocument());
 }
 
 // The lines of bytes, without their line ends (CR LF or LF).

@@ -72,6 +72,14 @@ class HostileFolder : public testing::Test {
         return failures.empty() ? "" : failures.front();
     }
     std::string Convert(const std::string& path) { return Convert(document, path); }
+    // Saves on the document's worker and waits for the end, as Convert does.
+    std::string Save() {
+        failures.clear();
+        const std::string refused = ErrorOf([&] { document.FileSave(); });
+        if (!refused.empty()) return refused;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !document.Busy(); }, 60000));
+        return failures.empty() ? "" : failures.front();
+    }
     std::string Traces(const std::string& name) const { return dir.File("traces/" + name); }
     std::string Outside(const std::string& name) const { return dir.File("outside/" + name); }
     void Fifo(const std::string& path) const { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }
@@ -196,7 +204,7 @@ TEST_P(PlantedInTheFolder, IsLeftAloneOrRefusedByName) {
     }
     bool saved = false;
     if (c.save) {
-        const std::string saveError = ErrorOf([&] { document.FileSave(); });
+        const std::string saveError = Save();
         EXPECT_EQ(saveError, Replace(c.saveError, "{dir}", folder));
         saved = saveError.empty();
         if (saved) {
@@ -363,7 +371,7 @@ TEST_F(HostileFolder, WhatIsPutInPlaceOfTheSupWhileSavingIsLeftAlone) {
         fs::remove(sup);
         if (c.supBefore) dir.Write("traces/trace.sup", "an earlier save");
         view.whileWriting = c.plant;
-        EXPECT_EQ(ErrorOf([&] { document.FileSave(); }),
+        EXPECT_EQ(Save(),
                   "Cannot replace file '" + sup +
                       "': another file was put in its place while saving; move or rename it "
                       "first");
@@ -373,7 +381,7 @@ TEST_F(HostileFolder, WhatIsPutInPlaceOfTheSupWhileSavingIsLeftAlone) {
     }
     // Nothing planted: saved.
     fs::remove(sup);
-    EXPECT_EQ(ErrorOf([&] { document.FileSave(); }), "");
+    EXPECT_EQ(Save(), "");
     EXPECT_EQ(ReadFileBytes(sup), FakeDocumentView::kRtf);
 }
 

@@ -29,6 +29,12 @@ class FakePrompts : public Prompts {
     std::function<bool(QPrinter&)> printAnswer;
     int printDialogs = 0;
     int printerSetupDialogs = 0;
+    // The print preview: by default closed without printing; a test may have paint draw the
+    // pages (into a PDF printer of its own, as the dialog's preview engine would take them)
+    // and return true for the dialog's Print.
+    std::function<bool(QPrinter& printer, const std::function<void(QPrinter&)>& paint)>
+        previewAnswer;
+    int printPreviews = 0;
     // Modal windows are shown without a modal loop: the opening handlers run, then
     // whileShown acts on the window, then it is closed.
     std::function<void(QDialog&)> whileShown;
@@ -70,6 +76,11 @@ class FakePrompts : public Prompts {
         return printAnswer ? printAnswer(printer) : false;
     }
     void PrinterSetupDialog(QWidget*, QPrinter&) override { ++printerSetupDialogs; }
+    bool PrintPreview(QWidget*, QPrinter& printer,
+                      const std::function<void(QPrinter&)>& paint) override {
+        ++printPreviews;
+        return previewAnswer ? previewAnswer(printer, paint) : false;
+    }
     void ShowModal(QDialog& window) override {
         modalWindows.push_back(&window);
         window.show();
@@ -92,8 +103,8 @@ class FakePrompts : public Prompts {
     bool NothingAsked() const {
         return openRequests.empty() && saveRequests.empty() && informations.empty() &&
                errors.empty() && saveQuestions.empty() && printDialogs == 0 &&
-               printerSetupDialogs == 0 && modalWindows.empty() && existingFileRequests == 0 &&
-               numberRequests.empty();
+               printerSetupDialogs == 0 && printPreviews == 0 && modalWindows.empty() &&
+               existingFileRequests == 0 && numberRequests.empty();
     }
 
   private:

@@ -34,7 +34,7 @@ void ExpectSameText(const PieceTable& table, const std::string& text) {
         ASSERT_EQ(table.LineOf(p), line) << "position " << p;
     }
     std::string streamed;
-    table.ForEachChunk(0, text.size(), [&](std::string_view chunk) {
+    table.Snapshot().ForEachChunk([&](std::string_view chunk) {
         EXPECT_LE(chunk.size(), kSmallBlocks.blockSize);
         streamed.append(chunk);
     });
@@ -229,7 +229,7 @@ TEST(PieceTableTest, ShortenedFileFailsReadsWithItsSizes) {
                       "or truncated it")
                          .c_str());
     }
-    EXPECT_THROW(table.ForEachChunk(0, 105, [](std::string_view) {}), IoError);
+    EXPECT_THROW(table.Snapshot().ForEachChunk([](std::string_view) {}), IoError);
 }
 
 TEST(PieceTableTest, DeletedFileStaysReadableFromTheOpenFile) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <random>
+#include <stdexcept>
+#include <thread>
 
 #include "support/temp_dir.h"
 #include "text/pagination.h"
@@ -95,6 +99,88 @@ TEST(PagePlacerTest, PlacesLikePaginateLines) {
         }
         EXPECT_EQ(placer.PageCount(), layout.pageCount);
     }
+}
+
+// Lines as the old line-by-line reading gave them, however the chunks cut the text, and the
+// progress of the pass up to the whole text.
+TEST(PieceTextTest, PrintedLinesStreamedFromChunksAreTheTextsLines) {
+    test::TempDir dir;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        EditedText edited(dir, seed);
+        std::vector<std::string> expected;
+        for (std::uint64_t i = 0; i < PrintedLineCount(edited.table); ++i) {
+            const std::uint64_t start = edited.table.LineStart(i);
+            expected.push_back(edited.table.Read(start, edited.table.LineEnd(i) - start));
+        }
+        std::vector<std::string> lines;
+        std::uint64_t done = 0;
+        ForEachPrintedLine(
+            edited.table.Snapshot(), [&](std::string_view line) { lines.emplace_back(line); },
+            [&](std::uint64_t now, std::uint64_t total) {
+                EXPECT_GT(now, done);
+                EXPECT_EQ(total, edited.text.size());
+                done = now;
+            });
+        EXPECT_EQ(lines, expected) << seed;
+        EXPECT_EQ(done, edited.text.size());
+    }
+}
+
+// A save on a worker thread over a snapshot, while the GUI thread paints from the table and
+// then edits it and loads another file: the worker reads what the text was when it was
+// taken, past the block cache that only the table's thread uses (ThreadSanitizer checks this).
+TEST(PieceTextTest, ASnapshotIsReadOnAnotherThreadWhileTheTableGoesOn) {
+    test::TempDir dir;
+    EditedText edited(dir, 7);
+    const std::string expected = WriteRtf(edited.text, RtfFont{"Courier New", 9});
+    const std::uint64_t lineCount = PrintedLineCount(edited.table);
+    std::string saved;
+    std::uint64_t printed = 0;
+    const PieceSnapshot snapshot = edited.table.Snapshot();
+    std::atomic<bool> started{false};
+    std::thread worker([&] {
+        started = true;
+        for (int round = 0; round < 20; ++round) {
+            saved.clear();
+            printed = 0;
+            WritePiecesAsRtf(snapshot, RtfFont{"Courier New", 9},
+                             [&](std::string_view bytes) { saved += bytes; });
+            ForEachPrintedLine(snapshot, [&](std::string_view) { ++printed; });
+        }
+    });
+    while (!started) std::this_thread::yield();
+    std::uint64_t painted = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (std::uint64_t line = 0; line < edited.table.LineCount(); ++line) {
+            const std::uint64_t start = edited.table.LineStart(line);
+            painted += edited.table.Read(start, edited.table.LineEnd(line) - start).size();
+        }
+        edited.table.Insert(0, "typed\r\n", Kind::kTyping, {});
+    }
+    edited.table = PieceTable(dir.Write("other.dat", "another text"), kSmallBlocks);
+    std::error_code ignored;  // the name goes, the open file stays
+    std::filesystem::remove(dir.File("temp7.dat"), ignored);
+    worker.join();
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(printed, lineCount);
+    EXPECT_GT(painted, 0u);
+}
+
+// A progress that throws ends the save there, as a cancel does.
+TEST(PieceTextTest, ProgressThatThrowsStopsTheSave) {
+    test::TempDir dir;
+    EditedText edited(dir, 3);
+    std::string saved;
+    int calls = 0;
+    EXPECT_THROW(WritePiecesAsRtf(
+                     edited.table.Snapshot(), RtfFont{"Courier New", 9},
+                     [&](std::string_view bytes) { saved += bytes; },
+                     [&](std::uint64_t, std::uint64_t) {
+                         if (++calls == 3) throw std::runtime_error("cancelled");
+                     }),
+                 std::runtime_error);
+    EXPECT_EQ(calls, 3);
+    EXPECT_NE(saved, WriteRtf(edited.text, RtfFont{"Courier New", 9}));  // never finished
 }
 
 }  // namespace
