@@ -173,7 +173,7 @@ bool IntoOutput(const Run& run, std::ostream& out, Work&& work) {
     const bool toFile = options.outputFile && *options.outputFile != "-";
     if (!toFile) {
         // Streamed as it is written: the output can be gigabytes.
-        StreamSink sink(out);
+        StreamSink sink(out, "standard output", run.terminals.outPipeBytes);
         try {
             if (run.terminals.out) {
                 TerminalSink terminal(sink, run.terminals.utf8);
@@ -207,7 +207,7 @@ bool ConvertDecode(const Run& run, const std::string& tracePath, std::ostream& o
     std::optional<StreamSink> captureOut;
     std::optional<CaptureFile> capture;
     if (options.captureFile && *options.captureFile == "-") {
-        captureOut.emplace(out);
+        captureOut.emplace(out, "standard output", run.terminals.outPipeBytes);
         capture.emplace(*captureOut, tracePath);
     } else if (options.captureFile) {
         capture.emplace(*options.captureFile, tracePath);
@@ -254,6 +254,9 @@ bool ConvertRecords(const Run& run, std::ostream& out) {
             DiscardSink blocks;
             ConversionOptions conversion =
                 ConversionOptionsOf(options, capture ? &capture->Sink() : nullptr);
+            conversion.writeDecode = false;  // only the summaries are read
+            // The lines are made and written beside the reading: nothing else writes them.
+            conversion.observeOnWritingThread = true;
             ConversionResult result;
             try {
                 if (options.output == CliOptions::Output::FrameList) {

@@ -5,6 +5,7 @@
 
 #include "cli/convert_cli.h"
 #include "common/native_path.h"
+#include "common/output_pipe.h"
 #include "common/signal_cleanup.h"
 #include "common/terminal.h"
 
@@ -18,7 +19,10 @@ int main(int argc, char** argv) {
     linkscribe::RemoveFilesOnFatalSignals();  // no work file outlives Ctrl+C or a kill
     const std::vector<std::string> args = linkscribe::CommandLineArguments(argc, argv);
     const bool errIsTerminal = linkscribe::IsTerminal(stderr);
+    // Into a pipe: as wide as the system lets it be, so that its reader need not wake at every
+    // 64 KB.
     const linkscribe::TerminalStreams terminals{linkscribe::IsTerminal(stdout), errIsTerminal,
-                                                linkscribe::TerminalTakesUtf8()};
+                                                linkscribe::TerminalTakesUtf8(),
+                                                linkscribe::WidenPipe(stdout)};
     return linkscribe::RunConvertCli(args, std::cout, std::cerr, errIsTerminal, terminals);
 }

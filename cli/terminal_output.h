@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ struct TerminalStreams {
     bool out = false;
     bool err = false;
     bool utf8 = false;
+    // Standard output is a pipe that holds this many bytes (0: no pipe): no write is larger.
+    std::size_t outPipeBytes = 0;
 };
 
 // Bytes made safe for a terminal, as they stream in: every control byte other than LF, tab

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -58,11 +59,13 @@ class FileSink : public ByteSink {
     std::FILE* file_;
 };
 
-// Standard output or another stream: each block goes out as it comes, nothing is kept.
+// Standard output or another stream: each block goes out as it comes, nothing is kept; cut
+// into pieces of at most pieceBytes (0: whole), so that each fits into a pipe at once.
 class StreamSink : public ByteSink {
   public:
-    explicit StreamSink(std::ostream& out, std::string name = "standard output")
-        : ByteSink(std::move(name)), out_(out) {}
+    explicit StreamSink(std::ostream& out, std::string name = "standard output",
+                        std::size_t pieceBytes = 0)
+        : ByteSink(std::move(name)), out_(out), pieceBytes_(pieceBytes) {}
     void Write(std::string_view bytes) override;
     // Pushes out what the stream still holds; throws IoError like Write.
     void Flush();
@@ -72,6 +75,7 @@ class StreamSink : public ByteSink {
   private:
     [[noreturn]] void Fail(int error);
     std::ostream& out_;
+    std::size_t pieceBytes_;
     bool readerGone_ = false;
 };
 

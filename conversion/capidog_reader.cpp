@@ -43,8 +43,7 @@ void ReadCapidogTrace(TextFileReader& trace, FrameFeed& feed) {
                 octetText.append(next.substr(kHeadLength - 1));
             next = trace.NextLine();
         }
-        CellsFromOctetText(octetText, cells);
-        LowerCaseCells(cells);
+        CellsFromOctetText(octetText, cells, CellCase::Lower);
         EndFrameLine(cells, kLayout, attributes, feed);
         line = next;
     }

@@ -98,15 +98,36 @@ ConversionResult ReadKeptFrames(ConversionHost& host, const std::string& tracePa
     return RunConversion(tracePath, feed, keptFrames);
 }
 
+namespace {
+// What the engine decodes frames for while one conversion runs: the decoded lines where they
+// are written, the summaries where someone is told of them.
+class DecodeWantsOfConversion {
+  public:
+    DecodeWantsOfConversion(ScriptEngine& engine, const ConversionOptions& options)
+        : engine_(engine), before_(engine.Wants()) {
+        engine.SetDecodeWants(
+            {.text = options.writeDecode, .summary = options.decodedFrames != nullptr});
+    }
+    ~DecodeWantsOfConversion() { engine_.SetDecodeWants(before_); }
+    DecodeWantsOfConversion(const DecodeWantsOfConversion&) = delete;
+    DecodeWantsOfConversion& operator=(const DecodeWantsOfConversion&) = delete;
+
+  private:
+    ScriptEngine& engine_;
+    const DecodeWants before_;
+};
+}  // namespace
+
 ConversionResult ConvertTrace(ConversionHost& host, ScriptEngine& engine,
                               const std::string& tracePath, ByteSink& output,
                               const ConversionOptions& options) {
     engine.BeginConversion();
+    const DecodeWantsOfConversion wants(engine, options);
     if (options.jobs > 1) {
         std::optional<ParallelFrameSink> sink;
         try {
             sink.emplace(host, engine, output, options.decodedFrames, options.jobs,
-                         options.largestBatch);
+                         options.largestBatch, options.observeOnWritingThread);
         } catch (const std::system_error&) {
             // No thread to be had (a resource limit): the calling thread decodes alone.
         }

@@ -23,7 +23,7 @@ class ConversionCancelled : public std::exception {
     const char* what() const noexcept override { return "the conversion was cancelled"; }
 };
 
-inline constexpr int kLargestFrameBatch = 256;
+inline constexpr int kLargestFrameBatch = 512;
 
 // What the caller asks of a conversion.
 struct ConversionOptions {
@@ -40,6 +40,13 @@ struct ConversionOptions {
     // Told of every frame after its decode, in order, with the summary the scripts made of
     // it, when given.
     FrameObserver* decodedFrames = nullptr;
+    // On several threads, decodedFrames is told on the thread that writes the output rather
+    // than on the calling one, so that the reading never waits for it: for an observer that
+    // the calling thread leaves alone until the conversion returns.
+    bool observeOnWritingThread = false;
+    // false: nothing is written into the output; the frames are decoded only for what
+    // decodedFrames is told (their header offsets are then 0).
+    bool writeDecode = true;
 };
 
 // The number of cores: what a conversion decodes on unless told otherwise.

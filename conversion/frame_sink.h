@@ -27,7 +27,8 @@ class FrameSink {
 };
 
 // Decodes every frame on the calling thread: its frame block and the lines its scripts
-// decode go into output; decodedFrames, when given, is told of it right after.
+// decode go into output (unless the engine decodes without text); decodedFrames, when given,
+// is told of it right after.
 class SerialFrameSink : public FrameSink {
   public:
     SerialFrameSink(ScriptEngine& engine, TextFileWriter& output, FrameObserver* decodedFrames)
@@ -40,6 +41,9 @@ class SerialFrameSink : public FrameSink {
     TextFileWriter& output_;
     FrameObserver* decodedFrames_;
     std::string bits_;  // reused for every frame
+    // Without text: what the lines would still write goes nowhere.
+    DiscardSink nowhere_;
+    TextFileWriter unread_{nowhere_};
 };
 
 }  // namespace linkscribe

@@ -17,5 +17,7 @@ std::string_view DecodeStart();
 // "cut:" note for a capture's frame that was cut, and an empty line. bitString receives the
 // frame's bits, for the scripts.
 void WriteFrameBlock(TextFileWriter& output, const TraceFrame& frame, std::string& bitString);
+// Only the frame's bits, where no frame block is written.
+void FrameBits(const TraceFrame& frame, std::string& bitString);
 
 }  // namespace linkscribe

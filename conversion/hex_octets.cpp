@@ -18,22 +18,9 @@ int HexToInt(std::string_view text) {
     return value;
 }
 
-namespace {
-// The eight bits of every octet value, most significant first.
-struct OctetBitsTable {
-    char bits[256][8];
-    constexpr OctetBitsTable() : bits() {
-        for (int value = 0; value < 256; ++value) {
-            for (int i = 0; i < 8; ++i) bits[value][i] = ((value >> (7 - i)) & 1) != 0 ? '1' : '0';
-        }
-    }
-};
-constexpr OctetBitsTable kOctetBits;
-}  // namespace
-
 void AppendHexBits(std::string& bits, std::string_view text) {
     // Only the low eight bits of the value count.
-    bits.append(kOctetBits.bits[HexToInt(text) & 0xff], 8);
+    bits.append(kCellTables.bits[HexToInt(text) & 0xff], 8);
 }
 
 }  // namespace linkscribe

@@ -78,24 +78,34 @@ struct FrameBatch {
 namespace {
 
 // Ahead of the order: frame after frame until one that must be left to the in-order
-// decoding, whose output is then dropped again.
+// decoding, whose output is then dropped again. Without text the frames are decoded into
+// unread, only for their summaries.
 void DecodeBatchAhead(FrameBatch& batch, ScriptWorker& worker, AppendSink& sink,
-                      TextFileWriter& writer, std::string& bits, bool keepSummaries) {
+                      TextFileWriter& writer, TextFileWriter& unread, std::string& bits,
+                      const DecodeWants& wants) {
     batch.output.clear();
-    if (keepSummaries) batch.summaries.resize(batch.frames.size());
+    if (wants.summary) batch.summaries.resize(batch.frames.size());
     sink.target = &batch.output;
     size_t i = 0;
     for (; i < batch.frames.size(); ++i) {
         const size_t start = batch.output.size();
-        batch.frames[i].headerAt = start + 2;  // behind the line end before it
         bool decoded = false;
         try {
             const TraceFrame frame = batch.Frame(batch.frames[i]);
-            WriteFrameBlock(writer, frame, bits);
-            decoded = worker.RunScripts(bits, writer, kStartScriptName, batch.snapshot,
-                                        ScriptFactsOf(frame));
-            if (decoded) writer.Flush();
-            if (decoded && keepSummaries) batch.summaries[i] = worker.Summary();
+            if (wants.text) {
+                batch.frames[i].headerAt = start + 2;  // behind the line end before it
+                WriteFrameBlock(writer, frame, bits);
+                decoded = worker.RunScripts(bits, writer, kStartScriptName, batch.snapshot,
+                                            ScriptFactsOf(frame));
+                if (decoded) writer.Flush();
+            } else {
+                batch.frames[i].headerAt = 0;
+                FrameBits(frame, bits);
+                decoded = worker.RunScripts(bits, unread, kStartScriptName, batch.snapshot,
+                                            ScriptFactsOf(frame));
+                unread.DiscardBuffered();
+            }
+            if (decoded && wants.summary) batch.summaries[i] = worker.Summary();
         } catch (...) {
             decoded = false;  // the in-order decoding meets it again
         }
@@ -111,11 +121,15 @@ void DecodeBatchAhead(FrameBatch& batch, ScriptWorker& worker, AppendSink& sink,
 }  // namespace
 
 ParallelFrameSink::ParallelFrameSink(ConversionHost& host, ScriptEngine& engine, ByteSink& output,
-                                     FrameObserver* decodedFrames, int jobs, int largestBatch)
+                                     FrameObserver* decodedFrames, int jobs, int largestBatch,
+                                     bool observeOnWritingThread)
     : host_(host),
       engine_(engine),
       decodedFrames_(decodedFrames),
+      writerTells_(observeOnWritingThread ? decodedFrames : nullptr),
+      readerTells_(observeOnWritingThread ? nullptr : decodedFrames),
       output_(output),
+      wants_(engine.Wants()),
       largestBatch_(static_cast<size_t>(std::max(1, largestBatch))),
       mostInFlight_(2 * static_cast<size_t>(std::max(1, jobs)) + 2),
       current_(std::make_unique<FrameBatch>()),
@@ -221,22 +235,32 @@ void ParallelFrameSink::DecodeInOrder(FrameBatch& batch) {
         batch.decoded = 0;
     }
     batch.snapshot = {};
-    for (size_t i = 0; i < batch.decoded; ++i) TellDecoded(batch, i);
+    if (readerTells_ != nullptr) {
+        for (size_t i = 0; i < batch.decoded; ++i) TellDecoded(batch, i, acceptedBytes_);
+    }
     if (batch.decoded < batch.frames.size()) {
         inOrderSink_.target = &batch.output;
         shownFound_ = progress_ != nullptr ? progress_->framesFound : 0;
         for (size_t i = batch.decoded; i < batch.frames.size(); ++i) {
             BatchedFrame& frame = batch.frames[i];
             ShowProgress(frame.framesFound);
-            frame.headerAt = batch.output.size() + 2;
             const TraceFrame read = batch.Frame(frame);
-            WriteFrameBlock(inOrderWriter_, read, bits_);
-            engine_.RunScriptsInOrder(bits_, inOrderWriter_, kStartScriptName, ScriptFactsOf(read));
-            inOrderWriter_.Flush();
+            if (wants_.text) {
+                frame.headerAt = batch.output.size() + 2;
+                WriteFrameBlock(inOrderWriter_, read, bits_);
+                engine_.RunScriptsInOrder(bits_, inOrderWriter_, kStartScriptName,
+                                          ScriptFactsOf(read));
+                inOrderWriter_.Flush();
+            } else {
+                frame.headerAt = 0;
+                FrameBits(read, bits_);
+                engine_.RunScriptsInOrder(bits_, unread_, kStartScriptName, ScriptFactsOf(read));
+                unread_.DiscardBuffered();
+            }
             if (decodedFrames_ != nullptr) {
                 batch.summaries.resize(batch.frames.size());
                 batch.summaries[i] = engine_.Summary();
-                TellDecoded(batch, i);
+                if (readerTells_ != nullptr) TellDecoded(batch, i, acceptedBytes_);
             }
         }
         if (progress_ != nullptr) ShowProgress(progress_->framesFound);
@@ -245,13 +269,14 @@ void ParallelFrameSink::DecodeInOrder(FrameBatch& batch) {
     acceptedBytes_ += batch.output.size();
 }
 
-void ParallelFrameSink::TellDecoded(const FrameBatch& batch, size_t index) {
-    if (decodedFrames_ == nullptr) return;
+void ParallelFrameSink::TellDecoded(const FrameBatch& batch, size_t index,
+                                    std::uint64_t bytesBefore) {
     const BatchedFrame& frame = batch.frames[index];
-    decodedFrames_->FrameDecoded({frame.number, acceptedBytes_ + frame.headerAt,
-                                  batch.Text(frame.timeAt, frame.timeLength),
-                                  batch.Text(frame.directionAt, frame.directionLength),
-                                  frame.cardNumber, frame.portNumber, &batch.summaries[index]});
+    const std::uint64_t headerOffset = wants_.text ? bytesBefore + frame.headerAt : 0;
+    (writerTells_ != nullptr ? writerTells_ : readerTells_)
+        ->FrameDecoded({frame.number, headerOffset, batch.Text(frame.timeAt, frame.timeLength),
+                        batch.Text(frame.directionAt, frame.directionLength), frame.cardNumber,
+                        frame.portNumber, &batch.summaries[index]});
 }
 
 void ParallelFrameSink::ShowProgress(std::int64_t framesFound) {
@@ -269,19 +294,28 @@ void ParallelFrameSink::ThrowIfWriteFailed() {
 
 void ParallelFrameSink::DecodeAhead() {
     ScriptWorker worker(engine_.Cache());
+    worker.SetDecodeWants(wants_);
     AppendSink sink;
     TextFileWriter writer(sink);
+    DiscardSink nowhere;
+    TextFileWriter unread(nowhere);
     std::string bits;
     while (std::optional<FrameBatch*> batch = toDecode_.Pop()) {
-        DecodeBatchAhead(**batch, worker, sink, writer, bits, decodedFrames_ != nullptr);
+        DecodeBatchAhead(**batch, worker, sink, writer, unread, bits, wants_);
         decoded_.Push(*batch);
     }
 }
 
 void ParallelFrameSink::WriteInOrder() {
+    std::uint64_t written = 0;  // output of the batches before
     while (std::optional<std::unique_ptr<FrameBatch>> batch = toWrite_.Pop()) {
         try {
-            if (!(*batch)->output.empty()) output_.Write((*batch)->output);
+            const FrameBatch& done = **batch;
+            if (writerTells_ != nullptr) {
+                for (size_t i = 0; i < done.frames.size(); ++i) TellDecoded(done, i, written);
+            }
+            if (!done.output.empty()) output_.Write(done.output);
+            written += done.output.size();
         } catch (...) {
             {
                 const std::lock_guard lock(errorMutex_);

@@ -50,9 +50,13 @@ class AppendSink : public ByteSink {
 class ParallelFrameSink : public FrameSink {
   public:
     // jobs decoding threads and a writing one; batches grow to largestBatch frames.
-    // decodedFrames, when given, is told of every frame in order on the calling thread.
+    // decodedFrames, when given, is told of every frame in order on the calling thread, or
+    // on the writing one with observeOnWritingThread (just before the frame's batch is
+    // written). The frames are decoded for what the engine decodes them for when the sink
+    // is made.
     ParallelFrameSink(ConversionHost& host, ScriptEngine& engine, ByteSink& output,
-                      FrameObserver* decodedFrames, int jobs, int largestBatch);
+                      FrameObserver* decodedFrames, int jobs, int largestBatch,
+                      bool observeOnWritingThread = false);
     // Stops and joins every thread; what has not been written by then is dropped.
     ~ParallelFrameSink() override;
     ParallelFrameSink(const ParallelFrameSink&) = delete;
@@ -72,7 +76,8 @@ class ParallelFrameSink : public FrameSink {
     void AcceptReady();
     void AcceptFront();
     void DecodeInOrder(FrameBatch& batch);
-    void TellDecoded(const FrameBatch& batch, size_t index);
+    // On the thread that tells: the calling one, or the writing one.
+    void TellDecoded(const FrameBatch& batch, size_t index, std::uint64_t bytesBefore);
     void ShowProgress(std::int64_t framesFound);
     void ThrowIfWriteFailed();
     void DecodeAhead();   // a decoding thread
@@ -82,7 +87,11 @@ class ParallelFrameSink : public FrameSink {
     ConversionHost& host_;
     ScriptEngine& engine_;
     FrameObserver* decodedFrames_;
+    // Told on the writing thread (which counts its own bytes), not on the calling one.
+    FrameObserver* const writerTells_;
+    FrameObserver* const readerTells_;
     ByteSink& output_;
+    const DecodeWants wants_;
     const ConversionProgress* progress_ = nullptr;
     const size_t largestBatch_;
     const size_t mostInFlight_;
@@ -96,6 +105,8 @@ class ParallelFrameSink : public FrameSink {
     std::deque<std::unique_ptr<FrameBatch>> inFlight_;
     AppendSink inOrderSink_;
     TextFileWriter inOrderWriter_{inOrderSink_};
+    DiscardSink nowhere_;  // without text: what the lines would still write
+    TextFileWriter unread_{nowhere_};
     std::string bits_;
 
     BoundedQueue<FrameBatch*> toDecode_;  // to the decoding threads

@@ -79,8 +79,7 @@ void ReadTevitelTrace(TextFileReader& trace, FrameFeed& feed) {
             kind = ParseTevitelLine(trace.NextLine(), attributes, next);
             if (kind.cont && line.size() < kMaxOctetTextLength) line.append(next);
         } while (kind.cont);
-        CellsFromOctetText(line, cells);
-        LowerCaseCells(cells);
+        CellsFromOctetText(line, cells, CellCase::Lower);
         TraceFrame frame{.octets = cells,
                          .directionWord = directionWord,
                          .timeText = last.timeText,

@@ -102,6 +102,32 @@ std::uint64_t BytesToWord(const unsigned char (&bytes)[8]) {
     return word;
 }
 
+// The printed form of a matched pattern line, when none of its value fields overlaps the field.
+void CompilePrintedLine(CompiledLine& line) {
+    const size_t width = line.head.width;
+    if (!line.values.empty() && line.values.front().start < width) return;
+    auto made = std::make_unique<PrintedLine>();
+    PrintedLine& printed = *made;
+    std::string& bytes = printed.bytes;
+    bytes.assign(4 + kMaxPatternWidth - width, ' ');  // the hexadecimal column and the blanks
+    printed.fieldAt = static_cast<std::uint32_t>(bytes.size());
+    const std::string_view text = line.text;
+    size_t read = 0;
+    for (const ValueField& value : line.values) {
+        bytes.append(text.substr(read, value.start - read));
+        printed.numbers.push_back(
+            {static_cast<std::uint32_t>(bytes.size()), value.low, value.count});
+        read = std::min(static_cast<size_t>(value.start) + kValueFieldLength, text.size());
+    }
+    bytes.append(text.substr(read));
+    bytes.append("\r\n");
+    printed.size = static_cast<std::uint32_t>(bytes.size());
+    printed.fieldWord = LoadEight(bytes, printed.fieldAt);
+    const size_t blocks = (bytes.size() + PrintedLine::kBlock - 1) / PrintedLine::kBlock + 1;
+    bytes.resize(blocks * PrintedLine::kBlock, '\0');
+    line.printed = std::move(made);
+}
+
 void CompilePattern(CompiledLine& line) {
     const std::string_view text = line.text;
     const int width = FindPatternWidth(text);
@@ -163,9 +189,10 @@ void CompilePattern(CompiledLine& line) {
                                static_cast<std::uint8_t>(DigitAt(text, i + 8))});
         i += kValueFieldLength;
     }
+    if (line.head.test != PatternTest::Never) CompilePrintedLine(line);
 }
 
-constexpr size_t kShortestRun = 3;
+constexpr size_t kShortestRun = 2;  // alternatives
 
 bool RunLine(const CompiledLine& line) {
     return line.head.keyword == LineKeyword::Other &&
@@ -211,7 +238,11 @@ size_t HeapBytes(const std::string& text) {
 
 size_t LineBytes(const CompiledLine& line) {
     return sizeof(LineHead) + HeapBytes(line.text) + HeapBytes(line.callName) +
-           line.values.capacity() * sizeof(ValueField);
+           line.values.capacity() * sizeof(ValueField) +
+           (line.printed == nullptr
+                ? 0
+                : sizeof(PrintedLine) + HeapBytes(line.printed->bytes) +
+                      line.printed->numbers.capacity() * sizeof(PrintedLine::Number));
 }
 
 size_t RunBytes(const PatternRun& run) {
@@ -232,42 +263,71 @@ bool DoesNothing(std::string_view rawLine) {
     return KeywordOf(rawLine.substr(first)) == LineKeyword::Comment;
 }
 
+// Behind an alternative of a run at line, the lines that do nothing when it did not match:
+// the index of the first line that may.
+size_t PassFiller(const CompiledScript& script, size_t line) {
+    const std::vector<CompiledLine>& lines = script.lines;
+    while (line < lines.size()) {
+        const LineKeyword keyword = lines[line].head.keyword;
+        if (keyword == LineKeyword::Empty || keyword == LineKeyword::Comment) {
+            ++line;
+        } else if ((keyword == LineKeyword::OpenCondition || keyword == LineKeyword::OpenLength) &&
+                   script.inertBlockEnd[line] != CompiledScript::kNoBlockEnd) {
+            // Skipped, as the alternative in front did not match.
+            line = static_cast<size_t>(script.inertBlockEnd[line]) + 1;
+        } else {
+            break;
+        }
+    }
+    return line;
+}
+
 void FindPatternRuns(CompiledScript& script, std::uint64_t budget, const std::string& path) {
     std::vector<CompiledLine>& lines = script.lines;
     for (size_t begin = 0; begin < lines.size();) {
+        if (!RunLine(lines[begin])) {
+            ++begin;
+            continue;
+        }
+        const std::uint8_t width = lines[begin].head.width;
+        std::vector<std::uint32_t> alternatives;
         size_t end = begin;
         size_t matchCount = 0;
-        while (end < lines.size() && RunLine(lines[end]) &&
-               lines[end].head.width == lines[begin].head.width) {
+        bool patternsOnly = true;
+        while (end < lines.size() && RunLine(lines[end]) && lines[end].head.width == width) {
             const size_t more = MatchingValueCount(lines[end]);
-            if (end - begin + 1 > PatternRun::kLongest || matchCount + more > PatternRun::kLongest)
+            const size_t behind = PassFiller(script, end + 1);
+            if (behind - begin > PatternRun::kLongest || matchCount + more > PatternRun::kLongest)
                 break;
             matchCount += more;
-            ++end;
+            alternatives.push_back(static_cast<std::uint32_t>(end));
+            if (behind != end + 1) patternsOnly = false;
+            end = behind;
         }
-        if (end - begin < kShortestRun) {
-            begin = end > begin ? end : begin + 1;
+        if (alternatives.size() < kShortestRun) {
+            begin = alternatives.empty() ? begin + 1 : alternatives.back() + 1;
             continue;
         }
         PatternRun run;
         run.begin = static_cast<std::uint32_t>(begin);
         run.end = static_cast<std::uint32_t>(end);
-        run.width = lines[begin].head.width;
+        run.width = width;
+        run.patternsOnly = patternsOnly;
         // Counting sort by value, the lines of each value in their order.
         const unsigned values = 1u << run.width;
         std::vector<std::uint32_t> first(values + 1, 0);
-        for (size_t i = begin; i < end; ++i)
+        for (const std::uint32_t i : alternatives)
             ForEachMatchingValue(lines[i], [&](unsigned value) { ++first[value + 1]; });
         for (unsigned value = 0; value < values; ++value) first[value + 1] += first[value];
         run.matches.resize(first[values]);
         std::vector<std::uint32_t> filled(first.begin(), first.end() - 1);
-        for (size_t i = begin; i < end; ++i) {
+        for (const std::uint32_t i : alternatives) {
             ForEachMatchingValue(lines[i], [&](unsigned value) {
                 run.matches[filled[value]++] = static_cast<std::uint16_t>(i - begin);
             });
         }
         run.first.assign(first.begin(), first.end());
-        for (size_t i = begin; i < end; ++i)
+        for (const std::uint32_t i : alternatives)
             lines[i].head.run = static_cast<std::int32_t>(script.runs.size());
         script.bytes += RunBytes(run);
         if (script.bytes > budget) ThrowIoError("read file", path, kScriptsTooLarge);
@@ -323,6 +383,26 @@ void FindInertBlocks(CompiledScript& script) {
             if (!block.inert && !open.empty()) open.back().inert = false;
         } else if (!InertWhileSkipped(keyword)) {
             for (Open& block : open) block.inert = false;
+        }
+    }
+}
+
+// Where skipping goes on from each line: lines that do nothing while skipped, and whole blocks
+// of them, are passed.
+void FindSkipTargets(CompiledScript& script) {
+    const size_t count = script.lines.size();
+    script.skipTo.assign(count, static_cast<std::int32_t>(count));
+    for (size_t i = count; i-- > 0;) {
+        const LineKeyword keyword = script.lines[i].head.keyword;
+        const std::int32_t blockEnd = script.inertBlockEnd[i];
+        if (Opens(keyword) && blockEnd != CompiledScript::kNoBlockEnd) {
+            const size_t behind = static_cast<size_t>(blockEnd) + 1;
+            script.skipTo[i] =
+                behind < count ? script.skipTo[behind] : static_cast<std::int32_t>(count);
+        } else if (Opens(keyword) || keyword == LineKeyword::Close || !InertWhileSkipped(keyword)) {
+            script.skipTo[i] = static_cast<std::int32_t>(i);
+        } else if (i + 1 < count) {
+            script.skipTo[i] = script.skipTo[i + 1];
         }
     }
 }
@@ -422,9 +502,12 @@ std::unique_ptr<CompiledScript> LoadCompiledScript(const std::string& path, std:
     }
     file.Close();
     script->bytes = CompiledBytes(*script, lineBytes);
-    FindPatternRuns(*script, budget, path);
     FindInertBlocks(*script);
-    script->bytes += script->inertBlockEnd.capacity() * sizeof(std::int32_t);
+    FindSkipTargets(*script);
+    script->bytes +=
+        (script->inertBlockEnd.capacity() + script->skipTo.capacity()) * sizeof(std::int32_t);
+    if (script->bytes > budget) ThrowIoError("read file", path, kScriptsTooLarge);
+    FindPatternRuns(*script, budget, path);
     if (script->bytes > budget) ThrowIoError("read file", path, kScriptsTooLarge);
     script->heads.reserve(script->lines.size());
     for (const CompiledLine& line : script->lines) script->heads.push_back(line.head);

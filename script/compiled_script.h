@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,24 @@ struct ValueField {
     std::uint8_t count;   // n: its number of bits
 };
 
+// How a pattern line looks printed, made once: the hexadecimal column's place, the field
+// right-aligned, the text without its value fields, CR LF. A match copies it whole and puts in
+// the hexadecimal digits, the field's actual bits and the numbers. The bytes have room behind
+// them for copies in whole blocks.
+struct PrintedLine {
+    static constexpr std::size_t kBlock = 32;  // bytes a copy moves at once
+    struct Number {
+        std::uint32_t at;  // where it goes in bytes (before the numbers in front of it)
+        std::uint8_t low;  // as ValueField
+        std::uint8_t count;
+    };
+    std::string bytes;            // size rounded up, and one block more, of zeros
+    std::uint32_t size = 0;       // of the line without its numbers
+    std::uint32_t fieldAt = 0;    // where the field begins
+    std::uint64_t fieldWord = 0;  // the eight bytes there
+    std::vector<Number> numbers;
+};
+
 struct CachedScript;
 struct CompiledScript;
 
@@ -107,6 +126,8 @@ struct CompiledLine {
 
     std::string text;  // the line without its leading blanks
     std::vector<ValueField> values;
+    // A pattern line that prints when it matches, unless a value field overlaps its field.
+    std::unique_ptr<const PrintedLine> printed;
     std::string callName;  // the name up to the last ")", as written, followed by ".txt"
     // Keyword arguments: the list kind and the octets back of number fields.
     std::uint8_t listKind = 0;  // ListKind of element lists, ShortMessageKind of "list sms"
@@ -115,15 +136,17 @@ struct CompiledLine {
     std::variant<std::monostate, ValueLine, SummaryLine, ConditionLine, DecimalLine> arguments;
 };
 
-// Consecutive pattern lines of one width that only compare 0 and 1 (calls included), as
-// the alternatives of choice groups are: inside a choice they are all tested at the same
-// position, so the lines that match each value of the bits there can be listed in advance;
-// and while a block is skipped or an alternative taken, none of them does anything.
+// The alternatives of a choice group as scripts write them: pattern lines of one width that
+// only compare 0 and 1 (calls included), each maybe followed by lines that do nothing when it
+// did not match (empty lines, comments, a block of lines that do nothing while skipped). Inside
+// a choice they are all tested at the same position, so the lines that match each value of
+// the bits there can be listed in advance, and everything between them passed in one step.
 struct PatternRun {
     static constexpr size_t kLongest = 0xffff;  // lines, and matches of all values together
     std::uint32_t begin = 0;                    // index of the first line
     std::uint32_t end = 0;                      // index behind the last line
     std::uint8_t width = 0;
+    bool patternsOnly = false;           // no other line between the alternatives
     std::vector<std::uint16_t> first;    // by value: where its matching lines start in matches
     std::vector<std::uint16_t> matches;  // matching lines - begin, ascending for each value
 };
@@ -138,6 +161,10 @@ struct CompiledScript {
     // For a line that opens a block whose closing line stands in the same file and whose lines
     // do nothing while skipped: the index of that closing line, so that skipping it is one step.
     std::vector<std::int32_t> inertBlockEnd;
+    // While a block is skipped, from each line on: the first line that does something then
+    // (a bracket, or a line that acts inside a skipped block too), blocks of lines that do
+    // nothing passed whole; the line count when none is left.
+    std::vector<std::int32_t> skipTo;
     std::uint64_t bytes = 0;  // the memory all this takes
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "script/frame_summary.h"
+
 namespace linkscribe {
 
 namespace {
@@ -36,6 +38,8 @@ ConditionLine ParseConditionLine(std::string_view line) {
     size_t words = close + 1;
     while (words < line.size() && line[words] == ' ') ++words;
     condition.words = static_cast<std::uint32_t>(words);
+    if (condition.kind == ConditionKind::Field)
+        condition.field = SummaryFieldId(line.substr(start, close - start));
     if (condition.kind == ConditionKind::Short) {
         // Decimal digits after any blanks; none (or anything else) asks for one octet.
         size_t i = start;
@@ -57,9 +61,11 @@ bool ConditionHolds(const ConditionLine& condition, std::string_view line, const
         case ConditionKind::Frame:
             if (argument == kCutWord) return state.Facts.Cut;
             return argument == state.Facts.Direction;
-        case ConditionKind::Field:
-            return state.Summary.Field(argument) ==
+        case ConditionKind::Field: {
+            const std::string* field = state.Summary.Find(condition.field);
+            return (field == nullptr ? std::string_view() : std::string_view(*field)) ==
                    line.substr(std::min<size_t>(condition.words, line.size()));
+        }
         case ConditionKind::Short: {
             const long long end =
                 std::min<long long>(entry.ElementEnd, static_cast<long long>(bits.size()) + 1);

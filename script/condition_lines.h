@@ -26,6 +26,7 @@ struct ConditionLine {
     std::uint32_t argStart = 0;  // the word or field name in the line
     std::uint32_t argLength = 0;
     std::uint32_t words = 0;  // checkfield: offset of the text, leading blanks left out
+    std::uint32_t field = 0;  // checkfield: the number of the field's name (SummaryFieldId)
     long long octets = 1;     // checkshort: the octets asked for
 };
 

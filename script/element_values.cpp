@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -46,9 +47,13 @@ std::string_view KeywordOf(ValueForm form) {
 
 // The octets of a bit text (a whole number of octets) as bytes.
 std::string OctetBytes(std::string_view bits) {
-    std::string octets;
-    for (size_t i = 0; i + kOctetBits <= bits.size(); i += kOctetBits)
-        octets.push_back(static_cast<char>(BitValue(bits, static_cast<long long>(i) + 1, 8)));
+    std::string octets(bits.size() / kOctetBits, '\0');
+    for (size_t k = 0; k < octets.size(); ++k) {
+        unsigned value = 0;
+        for (size_t i = k * kOctetBits; i < (k + 1) * kOctetBits; ++i)
+            value = value * 2 + (bits[i] == '1' ? 1 : 0);
+        octets[k] = static_cast<char>(value);
+    }
     return octets;
 }
 
@@ -310,9 +315,14 @@ void DecodeValueLine(const ValueLine& value, std::string_view line, ScriptLevel&
     if (octets <= 0) return;
 
     const int width = static_cast<int>(kOctetBits * octets);
-    std::string field(BitText(bits, start, width));
-    std::string padded = field;
-    padded.resize(static_cast<size_t>(width), '0');  // missing bits count as 0
+    const std::string_view field = BitText(bits, start, width);
+    std::string missing;  // missing bits count as 0
+    std::string_view padded = field;
+    if (field.size() < static_cast<size_t>(width)) {
+        missing.assign(field);
+        missing.resize(static_cast<size_t>(width), '0');
+        padded = missing;
+    }
     const int lastBits = value.bits > 0 ? std::min(value.bits, width) : width;
     size_t valueLength = 0;
     std::uint64_t length = 0;
@@ -335,11 +345,15 @@ void DecodeValueLine(const ValueLine& value, std::string_view line, ScriptLevel&
         } else {
             WriteBlanks(output, 4);
         }
-        field.insert(0, static_cast<size_t>(kOctetBits) - field.size(), ' ');
+        // Right-aligned, the bits in front of the last ones shown as '-'.
+        char shown[kOctetBits];
+        const size_t blanks = static_cast<size_t>(kOctetBits) - field.size();
+        std::memset(shown, ' ', blanks);
+        std::memcpy(shown + blanks, field.data(), field.size());
         for (int i = 0; i < kOctetBits - lastBits; ++i) {
-            if (field[static_cast<size_t>(i)] != ' ') field[static_cast<size_t>(i)] = '-';
+            if (shown[i] != ' ') shown[i] = '-';
         }
-        output.Write(field);
+        output.Write(std::string_view(shown, sizeof shown));
         output.Write(std::string_view("  "));
     } else if (hexColumn) {
         WriteHexPair(output, BitText(bits, start, kOctetBits));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -48,6 +49,65 @@ struct FrameSummary {
     friend bool operator==(const FrameSummary&, const FrameSummary&) = default;
 };
 
+// What the summary lines make of a frame while it is decoded: the text, where someone reads it,
+// and the named fields, each found by the number its name got when the script was read
+// (SummaryFieldId). Its storage serves frame after frame.
+class SummaryBuilder {
+  public:
+    // A new frame: no text, no field set. Without keepText the text stays empty.
+    void StartFrame(bool keepText) {
+        if (++frame_ == 0) {
+            for (Field& field : fields_) field.frame = 0;
+            frame_ = 1;
+        }
+        text_.clear();
+        order_.clear();
+        keepText_ = keepText;
+    }
+    bool KeepsText() const { return keepText_; }
+    std::string& Text() { return text_; }
+    // The field's text, null while no line set it in this frame.
+    const std::string* Find(std::uint32_t id) const {
+        return id < fields_.size() && fields_[id].frame == frame_ ? &fields_[id].text : nullptr;
+    }
+    // The field's text, first made empty under name when no line set it in this frame.
+    std::string& Set(std::uint32_t id, std::string_view name) {
+        if (id >= fields_.size()) fields_.resize(id + 1);
+        Field& field = fields_[id];
+        if (field.frame != frame_) {
+            field.frame = frame_;
+            field.text.clear();
+            if (!field.named) field.name.assign(name);  // a number stands for one name
+            field.named = true;
+            order_.push_back(id);
+        }
+        return field.text;
+    }
+    // The frame's summary: its text and its fields in the order first set.
+    void CopyTo(FrameSummary& summary) const {
+        summary.Text.assign(text_);
+        summary.Fields.resize(order_.size());
+        for (size_t i = 0; i < order_.size(); ++i) {
+            const Field& field = fields_[order_[i]];
+            summary.Fields[i].first.assign(field.name);
+            summary.Fields[i].second.assign(field.text);
+        }
+    }
+
+  private:
+    struct Field {
+        std::string text;
+        std::string name;
+        std::uint32_t frame = 0;  // set in this frame when it is frame_
+        bool named = false;
+    };
+    std::string text_;
+    std::vector<Field> fields_;         // by the number of the field's name
+    std::vector<std::uint32_t> order_;  // the fields set in this frame, first set first
+    std::uint32_t frame_ = 1;
+    bool keepText_ = true;
+};
+
 // What the conversion knows of a frame beyond its octets, for "checkframe(".
 struct ScriptFrameFacts {
     std::string_view Direction;  // the reader's direction word: "receive", "send" or empty
@@ -71,7 +131,10 @@ struct EngineState {
     bool PastEndSeen = false;        // a line was read with every bit decoded
     bool PastEndClosed = false;      // ... and one that was no summary line
     std::string CurrentLine;         // one buffer for all levels, reused line after line
-    FrameSummary Summary;
+    // false: the decoded lines are only carried out, for what they leave in the state and the
+    // summary (nothing reads the text); what they would print is not formatted.
+    bool WriteText = true;
+    SummaryBuilder Summary;
     ScriptFrameFacts Facts;
 };
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace linkscribe {
 
@@ -33,13 +36,6 @@ void Append(std::string& text, std::string_view words, bool withValue, const Eng
     if (wasEmpty) text.erase(0, text.find_first_not_of(' '));
 }
 
-std::string* FindField(FrameSummary& summary, std::string_view name) {
-    for (auto& [fieldName, fieldText] : summary.Fields) {
-        if (fieldName == name) return &fieldText;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 SummaryLine ParseSummaryLine(std::string_view line) {
@@ -52,6 +48,7 @@ SummaryLine ParseSummaryLine(std::string_view line) {
         summary.named = true;
         summary.nameStart = static_cast<std::uint32_t>(keyword.word.size());
         summary.nameLength = static_cast<std::uint32_t>(close - keyword.word.size());
+        summary.field = SummaryFieldId(line.substr(summary.nameStart, summary.nameLength));
         size_t words = close + 1;
         if (!keyword.wordsAsWritten) {
             while (words < line.size() && line[words] == ' ') ++words;
@@ -72,13 +69,21 @@ std::string_view LastDecodedValue(const EngineState& state, char (&digits)[16]) 
         digits, std::to_chars(digits, digits + sizeof digits, state.LastValue).ptr - digits);
 }
 
+std::uint32_t SummaryFieldId(std::string_view name) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::uint32_t> ids;
+    const std::lock_guard lock(mutex);
+    return ids.try_emplace(std::string(name), static_cast<std::uint32_t>(ids.size())).first->second;
+}
+
 void ApplySummaryLine(const SummaryLine& summary, std::string_view line, EngineState& state) {
     const std::string_view words = line.substr(std::min<size_t>(summary.words, line.size()));
     char digits[16];
     switch (summary.kind) {
         case SummaryKind::Add:
         case SummaryKind::Value:
-            Append(state.Summary.Text, words, summary.kind == SummaryKind::Value, state);
+            if (state.Summary.KeepsText())
+                Append(state.Summary.Text(), words, summary.kind == SummaryKind::Value, state);
             return;
         case SummaryKind::Field:
         case SummaryKind::FieldAdd:
@@ -87,20 +92,20 @@ void ApplySummaryLine(const SummaryLine& summary, std::string_view line, EngineS
             break;
     }
     if (!summary.named) return;
-    const std::string_view name = line.substr(summary.nameStart, summary.nameLength);
-    std::string* field = FindField(state.Summary, name);
     if (summary.kind == SummaryKind::Recall) {
+        const std::string* field = state.Summary.Find(summary.field);
         state.LastText.assign(field == nullptr ? std::string_view() : std::string_view(*field));
         state.LastTextValue = state.LastText.size();
         state.LastFromValueLine = true;
         return;
     }
-    if (field == nullptr) field = &state.Summary.Fields.emplace_back(name, std::string()).second;
+    std::string& field =
+        state.Summary.Set(summary.field, line.substr(summary.nameStart, summary.nameLength));
     if (summary.kind == SummaryKind::Field) {
-        field->assign(words.empty() ? LastDecodedValue(state, digits) : words);
+        field.assign(words.empty() ? LastDecodedValue(state, digits) : words);
         return;
     }
-    Append(*field, words, summary.kind == SummaryKind::FieldValue, state);
+    Append(field, words, summary.kind == SummaryKind::FieldValue, state);
 }
 
 }  // namespace linkscribe

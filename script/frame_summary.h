@@ -28,10 +28,15 @@ struct SummaryLine {
     bool named = false;           // a field line with its ")"; without it the line does nothing
     std::uint32_t nameStart = 0;  // the field's name in the line
     std::uint32_t nameLength = 0;
+    std::uint32_t field = 0;  // the number of the name (SummaryFieldId)
     std::uint32_t words = 0;  // offset of the words in the line
 };
 
 SummaryLine ParseSummaryLine(std::string_view line);
+
+// The number of a field name, the same for every script that names it (from any thread), so
+// that a frame's fields are found without comparing names.
+std::uint32_t SummaryFieldId(std::string_view name);
 
 // The value the last value line or value(d,n) field decoded, as the summary shows it; a number
 // is written into digits.
@@ -45,7 +50,7 @@ std::string_view LastDecodedValue(const EngineState& state, char (&digits)[16]);
 // "summaryfieldvalue(name)" do what "summaryadd" and "summaryvalue" do, to the field's text
 // (which never begins with a blank either); "recallfield(name)" makes the field's text the
 // value decoded last. Once every bit is decoded, the summary lines read before any other
-// line still act.
+// line still act. The text is only made where the summary keeps it.
 void ApplySummaryLine(const SummaryLine& summary, std::string_view line, EngineState& state);
 
 }  // namespace linkscribe

@@ -1,6 +1,7 @@
 #include "script/line_interpreter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -32,7 +33,7 @@ void OpenLengthBlock(EngineState& state, std::string_view bits, TextFileWriter& 
         return;
     }
     const int length = BitValue(bits, state.BitPos, kOctetBits);
-    WriteLengthLine(bits, state.BitPos, output);
+    if (state.WriteText) WriteLengthLine(bits, state.BitPos, output);
     if (length == 0) StartSkipping(state);
     state.BitPos += kOctetBits;
 }
@@ -100,12 +101,108 @@ size_t FormatMatchedLine(const CompiledLine& line, std::uint64_t loaded, bool he
     return static_cast<size_t>(p - out);
 }
 
+constexpr std::uint64_t kZeros = 0x3030303030303030;  // '0' in every byte
+constexpr std::uint64_t kLowBits = 0x0101010101010101;
+
+// The first count (0 to 8) of eight bit characters as a number, the first one most
+// significant; false when one of them is neither '0' nor '1'.
+inline bool PlainBits(std::uint64_t eight, int count, unsigned& value) {
+    if (count == 0) {
+        value = 0;
+        return true;
+    }
+    const std::uint64_t field =
+        count == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+    if (((eight ^ kZeros) & ~kLowBits & field) != 0) return false;
+    // Each character's low bit, gathered into the top byte, the first one on top.
+    value = static_cast<unsigned>(((eight & kLowBits & field) * 0x8040201008040201) >> 56) >>
+            (8 - count);
+    return true;
+}
+
+// The number of a value field of a line matched at BitPos.
+inline int FieldValue(std::uint8_t low, std::uint8_t count, int width, const EngineState& state,
+                      std::string_view bits) {
+    const long long from = static_cast<long long>(state.BitPos) + width - low - count + 1;
+    if (count <= 8 && from >= 1 && from + 7 <= static_cast<long long>(bits.size()) + 8) {
+        std::uint64_t eight;  // the padding behind the bits is readable
+        std::memcpy(&eight, bits.data() + (from - 1), sizeof eight);
+        unsigned value;
+        if (from + count - 1 <= static_cast<long long>(bits.size()) &&
+            PlainBits(eight, count, value))
+            return static_cast<int>(value);
+    }
+    return BitValue(bits, from, count);
+}
+
+// A matched pattern line from its printed form into out, which has room for
+// PrintedLineBound bytes; returns the bytes used.
+size_t FormatPrintedLine(const CompiledLine& line, std::uint64_t loaded, bool hexColumnAllowed,
+                         EngineState& state, std::string_view bits, char* out) {
+    constexpr size_t kBlock = PrintedLine::kBlock;
+    const PrintedLine& printed = *line.printed;
+    const char* from = printed.bytes.data();
+    const size_t firstPart = printed.numbers.empty() ? printed.size : printed.numbers.front().at;
+    for (size_t done = 0; done < firstPart; done += kBlock)
+        std::memcpy(out + done, from + done, kBlock);
+    const int width = line.head.width;
+    if (hexColumnAllowed && !state.HexOff) {
+        unsigned matched;
+        if (PlainBits(loaded, width, matched)) {
+            constexpr std::string_view kDigits = "0123456789abcdef";
+            out[0] = kDigits[matched >> 4];
+            out[1] = kDigits[matched & 15];
+        } else {
+            const std::array<char, 2> pair = HexPair(BitText(bits, state.BitPos, width));
+            out[0] = pair[0];
+            out[1] = pair[1];
+        }
+    }
+    // The field's x (or leading L/H) shows the actual bits; the rest of the word is as printed.
+    const std::uint64_t field = (printed.fieldWord & ~line.rewrite) | (loaded & line.rewrite);
+    std::memcpy(out + printed.fieldAt, &field, sizeof field);
+    char* p = out + firstPart;
+    for (size_t k = 0; k < printed.numbers.size(); ++k) {
+        const PrintedLine::Number& number = printed.numbers[k];
+        const int value = FieldValue(number.low, number.count, width, state, bits);
+        p = std::to_chars(p, p + 3, value).ptr;
+        state.LastValue = value;
+        const size_t end =
+            k + 1 < printed.numbers.size() ? printed.numbers[k + 1].at : printed.size;
+        for (size_t done = number.at; done < end; done += kBlock)
+            std::memcpy(p + (done - number.at), from + done, kBlock);
+        p += end - number.at;
+    }
+    if (!printed.numbers.empty()) state.LastFromValueLine = false;
+    return printed.numbers.empty() ? printed.size : static_cast<size_t>(p - out);
+}
+
+// What printing a matched line leaves in the state, without the printing: its value fields.
+void KeepFieldValues(const CompiledLine& line, EngineState& state, std::string_view bits) {
+    for (const ValueField& field : line.values)
+        state.LastValue = FieldValue(field.low, field.count, line.head.width, state, bits);
+    if (!line.values.empty()) state.LastFromValueLine = false;
+}
+
+size_t PrintedLineBound(const CompiledLine& line) {
+    // Each number takes at most three characters; copies may run a block past the end.
+    return line.printed->size + 3 * line.printed->numbers.size() + PrintedLine::kBlock;
+}
+
 size_t MatchedLineBound(const CompiledLine& line) {
     return 4 + kMaxPatternWidth + line.text.size() + 2 + 8;  // 8: whole-word copies
 }
 
 void PrintMatchedLine(const CompiledLine& line, std::uint64_t loaded, bool hexColumnAllowed,
                       EngineState& state, std::string_view bits, TextFileWriter& output) {
+    if (line.printed != nullptr) {
+        const size_t bound = PrintedLineBound(line);
+        if (bound <= TextFileWriter::kBufferSize) {
+            output.Commit(FormatPrintedLine(line, loaded, hexColumnAllowed, state, bits,
+                                            output.Claim(bound)));
+            return;
+        }
+    }
     const size_t bound = MatchedLineBound(line);
     if (bound <= TextFileWriter::kBufferSize) {
         output.Commit(
@@ -126,17 +223,13 @@ LineOutcome ExecuteLine(const CompiledLine& line, ScriptLevel& entry, EngineStat
         case LineKeyword::Comment:
             return LineOutcome::Done;
         case LineKeyword::Choice:
-            if (state.BlockActive) entry.InChoice = true;
+            OpenChoice(entry, state);
             return LineOutcome::Done;
         case LineKeyword::Eoc:
-            if (state.BlockActive) {
-                entry.InChoice = false;
-                if (!entry.ChoiceTaken) state.BitPos += entry.LastWidth;
-                entry.ChoiceTaken = false;
-            }
+            CloseChoice(entry, state);
             return LineOutcome::Done;
         case LineKeyword::Echo:
-            output.WriteLine(std::string_view(line.text).substr(1));
+            if (state.WriteText) output.WriteLine(std::string_view(line.text).substr(1));
             return LineOutcome::Done;
         case LineKeyword::OpenCondition:
             if (!state.BlockActive) {
@@ -163,12 +256,12 @@ LineOutcome ExecuteLine(const CompiledLine& line, ScriptLevel& entry, EngineStat
             break;
         case LineKeyword::Close:
             if (!state.BlockActive) {
-                if (--state.SkipDepth == 0) state.BlockActive = true;
+                CloseSkippedBlock(state);
                 return LineOutcome::Done;
             }
             break;
         case LineKeyword::Space:
-            output.WriteLineEnd();
+            if (state.WriteText) output.WriteLineEnd();
             return LineOutcome::Done;
         case LineKeyword::ListAsciiAmount:
             if (state.BlockActive)
@@ -258,7 +351,11 @@ LineOutcome ExecuteMatchedPattern(const CompiledLine& line, std::uint64_t loaded
         return LineOutcome::CallMatched;
     }
     const bool newPosition = state.BitPos != state.LastPrintedPos;
-    PrintMatchedLine(line, loaded, newPosition, state, bits, output);
+    if (state.WriteText) {
+        PrintMatchedLine(line, loaded, newPosition, state, bits, output);
+    } else {
+        KeepFieldValues(line, state, bits);
+    }
     if (newPosition) ++state.FieldCount;
     state.LastPrintedPos = state.BitPos;
     if (!entry.InChoice) state.BitPos += line.head.width;

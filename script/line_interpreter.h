@@ -29,6 +29,25 @@ class PaddedBits {
     std::string storage_;
 };
 
+// "choice": a group of alternatives opens, unless a block is skipped.
+inline void OpenChoice(ScriptLevel& entry, EngineState& state) {
+    if (state.BlockActive) entry.InChoice = true;
+}
+
+// "eoc": the group ends; unless an alternative ran a script, the position moves on by the
+// width of the last match.
+inline void CloseChoice(ScriptLevel& entry, EngineState& state) {
+    if (!state.BlockActive) return;
+    entry.InChoice = false;
+    if (!entry.ChoiceTaken) state.BitPos += entry.LastWidth;
+    entry.ChoiceTaken = false;
+}
+
+// A closing bracket inside a skipped block: the skipping ends with the block it began with.
+inline void CloseSkippedBlock(EngineState& state) {
+    if (--state.SkipDepth == 0) state.BlockActive = true;
+}
+
 // Matched: a pattern line matched and was printed; CallMatched: a script call matched.
 enum class LineOutcome { Done, Matched, CallMatched };
 

@@ -5,6 +5,17 @@
 
 namespace linkscribe {
 
+namespace {
+// The summary where it is wanted, empty where not.
+void TakeSummary(const DecodeWants& wants, const SummaryBuilder& builder, FrameSummary& summary) {
+    if (wants.summary) {
+        builder.CopyTo(summary);
+    } else if (!summary.Text.empty() || !summary.Fields.empty()) {
+        summary = {};
+    }
+}
+}  // namespace
+
 const CachedScript& StartScriptMemo::Find(ScriptCache& cache, ScriptSet& scripts,
                                           const std::string& name) {
     if (file_ == nullptr || generation_ != scripts.generation || name_ != name) {
@@ -39,15 +50,21 @@ void ScriptEngine::RunScripts(const std::string& bitString, TextFileWriter& outp
 void ScriptEngine::RunScriptsInOrder(const std::string& bitString, TextFileWriter& output,
                                      const std::string& startScriptName,
                                      const ScriptFrameFacts& facts) {
-    // Emptied first, also for a frame that ends in an exception; its storage is kept.
-    summary_.Text.clear();
-    summary_.Fields.clear();
     notifier_.FrameStarted();
-    ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
-    runner.GiveSummary(std::move(summary_));
-    runner.GiveFacts(facts);
-    runner.RunScriptLevel(1, start_.Find(*cache_, runner.Scripts(), startScriptName));
-    summary_ = runner.TakeSummary();
+    builder_.StartFrame(wants_.summary);
+    try {
+        ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
+        runner.GiveSummary(std::move(builder_));
+        runner.WriteText(wants_.text);
+        runner.GiveFacts(facts);
+        runner.RunScriptLevel(1, start_.Find(*cache_, runner.Scripts(), startScriptName));
+        builder_ = runner.TakeSummary();
+    } catch (...) {
+        // A frame that ends in an exception leaves no summary.
+        summary_ = {};
+        throw;
+    }
+    TakeSummary(wants_, builder_, summary_);
 }
 
 bool ScriptEngine::ScriptChangeNoticed() {
@@ -69,20 +86,22 @@ std::uint64_t ScriptEngine::ScriptsGeneration() const {
 bool ScriptWorker::RunScripts(const std::string& bitString, TextFileWriter& output,
                               const std::string& startScriptName, const ScriptSnapshot& snapshot,
                               const ScriptFrameFacts& facts) {
-    summary_.Text.clear();
-    summary_.Fields.clear();
+    builder_.StartFrame(wants_.summary);
     try {
         ScriptRunner runner(snapshot.missing, cache_, *snapshot.scripts, bits_.Assign(bitString),
                             output);
-        runner.GiveSummary(std::move(summary_));
+        runner.GiveSummary(std::move(builder_));
+        runner.WriteText(wants_.text);
         runner.GiveFacts(facts);
         runner.RunScriptLevel(1, start_.Find(cache_, *snapshot.scripts, startScriptName));
-        summary_ = runner.TakeSummary();
-        return !runner.HandedBack();
+        builder_ = runner.TakeSummary();
+        if (runner.HandedBack()) return false;
     } catch (...) {
         // An error: the in-order decoding meets it again where it belongs.
         return false;
     }
+    TakeSummary(wants_, builder_, summary_);
+    return true;
 }
 
 }  // namespace linkscribe

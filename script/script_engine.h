@@ -40,6 +40,15 @@ struct ScriptEngineSetUp {
     MissingScriptMemory Missing;
 };
 
+// What a frame's decode is for.
+struct DecodeWants {
+    // The frame's decoded lines; without them the lines are only carried out, for the summary,
+    // and the output gets nothing worth reading.
+    bool text = true;
+    // The summary's text and fields, as Summary() gives them.
+    bool summary = true;
+};
+
 // What frames decoded ahead of the order are decoded with: the scripts as they are read
 // now, and the missing-file memory as it is now.
 struct ScriptSnapshot {
@@ -82,8 +91,12 @@ class ScriptEngine {
     // "checkframe(" tests (the reader's direction word, a frame the capture cut short).
     void RunScripts(const std::string& bitString, TextFileWriter& output,
                     const std::string& startScriptName, const ScriptFrameFacts& facts = {});
-    // What the summary lines made of the frame of the last RunScripts (empty without them).
+    // What the summary lines made of the frame of the last RunScripts (empty without them, and
+    // while summaries are not wanted).
     const FrameSummary& Summary() const { return summary_; }
+    // What the frames from now on are decoded for (everything, until told otherwise).
+    void SetDecodeWants(const DecodeWants& wants) { wants_ = wants; }
+    const DecodeWants& Wants() const { return wants_; }
 
     // A conversion that decodes frames ahead of the order on other threads (ScriptWorker)
     // calls these from the thread that decodes in order and shows the messages.
@@ -103,6 +116,8 @@ class ScriptEngine {
     std::unique_ptr<ScriptCache> cache_;  // the script files, read once
     PaddedBits bits_;                     // the frame's bits, in storage kept between frames
     StartScriptMemo start_;
+    DecodeWants wants_;
+    SummaryBuilder builder_;
     FrameSummary summary_;
 };
 
@@ -119,11 +134,14 @@ class ScriptWorker {
                     const ScriptFrameFacts& facts = {});
     // What the summary lines made of the frame of the last RunScripts that returned true.
     const FrameSummary& Summary() const { return summary_; }
+    void SetDecodeWants(const DecodeWants& wants) { wants_ = wants; }
 
   private:
     ScriptCache& cache_;
     PaddedBits bits_;
     StartScriptMemo start_;
+    DecodeWants wants_;
+    SummaryBuilder builder_;
     FrameSummary summary_;
 };
 

@@ -1,9 +1,11 @@
 #include "script/script_runner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "common/paths.h"
+#include "script/frame_summary.h"
 #include "script/line_interpreter.h"
 
 namespace linkscribe {
@@ -71,28 +73,78 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
             }
             return;
         }
+        if (!state_.BlockActive) {
+            // Skipping: straight to the next line that does something then.
+            const auto next = static_cast<size_t>(script.skipTo[i]);
+            if (next != i) {
+                i = next - 1;
+                continue;
+            }
+        }
         LineOutcome outcome;
         if (head.keyword == LineKeyword::Other) {
             // Most lines: pattern lines, mostly alternatives that do not match.
             if (!state_.BlockActive || entry.ChoiceTaken) {
-                // Nothing in a run of alternatives can change that.
-                if (head.run >= 0) i = script.runs[static_cast<size_t>(head.run)].end - 1;
+                // Nothing in a run of alternatives alone can change that.
+                if (head.run >= 0) {
+                    const PatternRun& run = script.runs[static_cast<size_t>(head.run)];
+                    if (run.patternsOnly) i = run.end - 1;
+                }
                 continue;
             }
-            if (head.run >= 0 && entry.InChoice) {
-                const PatternRun& run = script.runs[static_cast<size_t>(head.run)];
-                const size_t next =
-                    i == run.begin ? RunAlternatives(level, file, entry, script, run) : 0;
-                if (handedBack_) return;
-                if (next != 0) {
-                    i = next - 1;
-                    continue;
-                }
-            }
             std::uint64_t loaded;
-            if (!PatternMatches(head, state_, bits_, loaded)) continue;
+            size_t matching = kTryEach;
+            if (head.run >= 0 && entry.InChoice)
+                matching = NextAlternative(script.runs[static_cast<size_t>(head.run)], i);
+            if (matching == kTryEach) {
+                if (!PatternMatches(head, state_, bits_, loaded)) continue;
+            } else {
+                if (matching != i) {
+                    // The alternatives passed did not match, and what stands behind them was
+                    // skipped.
+                    state_.LastMatched = false;
+                    i = matching;
+                    if (i == script.runs[static_cast<size_t>(head.run)].end) {
+                        --i;
+                        continue;
+                    }
+                }
+                std::memcpy(&loaded, bits_.data() + (state_.BitPos - 1), sizeof loaded);
+            }
             outcome = ExecuteMatchedPattern(script.lines[i], loaded, entry, state_, bits_, output_);
         } else {
+            // The commonest keyword lines, done here where they do no more than their keyword
+            // says (a line with a pattern shape is also tried as a pattern where it is active).
+            const bool plain = head.test == PatternTest::None;
+            switch (head.keyword) {
+                case LineKeyword::Empty:
+                case LineKeyword::Comment:
+                    continue;
+                case LineKeyword::Choice:
+                    OpenChoice(entry, state_);
+                    continue;
+                case LineKeyword::Eoc:
+                    CloseChoice(entry, state_);
+                    continue;
+                case LineKeyword::Close:
+                    if (!state_.BlockActive) {
+                        CloseSkippedBlock(state_);
+                        continue;
+                    }
+                    if (plain) continue;
+                    break;
+                case LineKeyword::OpenCondition:
+                    if (state_.BlockActive && state_.LastMatched && plain) continue;  // entered
+                    break;
+                case LineKeyword::Summary:
+                    if (state_.BlockActive) {
+                        const CompiledLine& line = script.lines[i];
+                        ApplySummaryLine(std::get<SummaryLine>(line.arguments), line.text, state_);
+                    }
+                    continue;
+                default:
+                    break;
+            }
             const bool wasActive = state_.BlockActive;
             outcome = ExecuteLine(script.lines[i], entry, state_, bits_, output_);
             // A block that starts being skipped here and holds only lines that do nothing
@@ -113,36 +165,30 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
     }
 }
 
-// Inside a choice every alternative is tested at the same position, so only the lines that
-// match the bits there need carrying out; the others would only set LastMatched, which ends
-// up as the outcome of the line in front of each carried-out one and of the run's last.
-size_t ScriptRunner::RunAlternatives(int level, const CachedScript& file, ScriptLevel& entry,
-                                     const CompiledScript& script, const PatternRun& run) {
+// Inside a choice every alternative is tested at the same position: the next one from line on
+// that matches the bits there is known from their value, and the lines between do nothing
+// but clear LastMatched. kTryEach where the field does not fit or the bits are not plain.
+size_t ScriptRunner::NextAlternative(const PatternRun& run, size_t line) const {
     const int width = run.width;
     if (static_cast<long long>(state_.BitPos) + width - 1 > static_cast<long long>(bits_.size()))
-        return run.end;  // the field fits in no line of the run: none of them does anything
-    const char* at = bits_.data() + (state_.BitPos - 1);
-    unsigned value = 0;
-    for (int i = 0; i < width; ++i) {
-        if (at[i] != '0' && at[i] != '1') return 0;  // no plain bits: each line in turn
-        value = value * 2 + static_cast<unsigned>(at[i] - '0');
-    }
+        return kTryEach;
     std::uint64_t loaded;
-    std::memcpy(&loaded, at, sizeof loaded);
-    std::uint32_t previous = run.end;  // the last line carried out (none yet)
-    for (std::uint32_t k = run.first[value]; k < run.first[value + 1]; ++k) {
-        const std::uint32_t index = run.begin + run.matches[k];
-        if (index > run.begin) state_.LastMatched = previous == index - 1;
-        const CompiledLine& line = script.lines[index];
-        if (ExecuteMatchedPattern(line, loaded, entry, state_, bits_, output_) ==
-            LineOutcome::CallMatched) {
-            RunCall(level, file, line);
-            return run.end;  // the alternative is taken: no further pattern line is tried
-        }
-        previous = index;
-    }
-    state_.LastMatched = previous == run.end - 1;
-    return run.end;
+    std::memcpy(&loaded, bits_.data() + (state_.BitPos - 1), sizeof loaded);
+    const std::uint64_t field =
+        width == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * width)) - 1;
+    constexpr std::uint64_t kZeros = 0x3030303030303030;  // '0' in every byte
+    constexpr std::uint64_t kLowBits = 0x0101010101010101;
+    if (((loaded ^ kZeros) & ~kLowBits & field) != 0) return kTryEach;  // other than '0' and '1'
+    // The first character's bit lands on top: the bits of the field as one number.
+    const auto octet =
+        static_cast<unsigned>(((loaded & kLowBits & field) * 0x8040201008040201) >> 56);
+    const unsigned value = octet >> (8 - width);
+    const std::uint16_t* from = run.matches.data() + run.first[value];
+    const std::uint16_t* to = run.matches.data() + run.first[value + 1];
+    const auto offset = static_cast<std::uint16_t>(line - run.begin);
+    // From the run's start the first one is it; later, after a match, the next one.
+    if (from != to && *from < offset) from = std::lower_bound(from + 1, to, offset);
+    return from == to ? run.end : run.begin + *from;
 }
 
 // A matched call queues its name once per ")"; the last one runs right after the line.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,16 +43,18 @@ class ScriptRunner {
     bool HandedBack() const { return handedBack_; }
     // The summary the frame's summary lines build on, and what they made of it; handed in
     // and out so that its storage serves frame after frame.
-    void GiveSummary(FrameSummary&& summary) { state_.Summary = std::move(summary); }
-    FrameSummary TakeSummary() { return std::move(state_.Summary); }
+    void GiveSummary(SummaryBuilder&& summary) { state_.Summary = std::move(summary); }
+    SummaryBuilder TakeSummary() { return std::move(state_.Summary); }
+    // Without text the lines are carried out but what they print is not formatted.
+    void WriteText(bool text) { state_.WriteText = text; }
     // What the conversion knows of the frame; the views must outlive the run.
     void GiveFacts(const ScriptFrameFacts& facts) { state_.Facts = facts; }
 
   private:
-    // The lines of a run that match the bits at BitPos, inside a choice; returns the index
-    // behind the run, or 0 when the lines must be tried one by one.
-    size_t RunAlternatives(int level, const CachedScript& file, ScriptLevel& entry,
-                           const CompiledScript& script, const PatternRun& run);
+    static constexpr size_t kTryEach = SIZE_MAX;
+    // The line of the run's next alternative from line on that matches the bits at BitPos
+    // (line itself when it does), or the run's end; kTryEach: the lines must be tried one by one.
+    size_t NextAlternative(const PatternRun& run, size_t line) const;
     void RunCall(int level, const CachedScript& file, const CompiledLine& line);
     // Reports a missing file: the first one by name, a different one once without.
     void ShowMissingScript(const std::string& fileName);

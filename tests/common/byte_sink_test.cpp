@@ -7,6 +7,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "common/io_error.h"
 #include "common/text_file.h"
@@ -39,6 +40,22 @@ TEST(FileSink, CreatesWritesAndClosesUnderItsName) {
     EXPECT_EQ(ReadFileBytes(path), std::string("new \0\xff", 6));  // emptied first
     EXPECT_EQ(ErrorOf([&] { sink.Write("x"); }),
               "Cannot write file '" + path + "': the file is not open");
+}
+
+// Small blocks wait in the stream, large ones go straight to the file: the bytes keep their
+// order whichever way each went.
+TEST(FileSink, SmallAndLargeBlocksKeepTheirOrder) {
+    TempDir dir;
+    const std::string path = dir.File("out.txt");
+    FileSink sink = FileSink::Create(path);
+    std::string expected;
+    for (const size_t size : {size_t{5}, size_t{1} << 16, size_t{3}, size_t{1} << 14, size_t{7}}) {
+        const std::string block(size, static_cast<char>('a' + expected.size() % 26));
+        sink.Write(block);
+        expected += block;
+    }
+    sink.Close();
+    EXPECT_EQ(ReadFileBytes(path), expected);
 }
 
 TEST(FileSink, ErrorsNameTheGivenName) {
@@ -90,6 +107,33 @@ TEST(StreamSink, WritesEachBlockAsItComes) {
     EXPECT_EQ(out.str(), "abcd");
 }
 
+// Each piece of a block handed on is at most the size given (a pipe's room), in order.
+TEST(StreamSink, CutsBlocksIntoPiecesOfTheSizeGiven) {
+    class Recorder : public std::stringbuf {
+      protected:
+        std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+            sizes.push_back(count);
+            return std::stringbuf::xsputn(bytes, count);
+        }
+
+      public:
+        std::vector<std::streamsize> sizes;
+    };
+    struct Case {
+        size_t piece;
+        std::vector<std::streamsize> sizes;
+    };
+    const Case cases[] = {{0, {10}}, {4, {4, 4, 2}}, {5, {5, 5}}, {64, {10}}};
+    for (const Case& c : cases) {
+        Recorder buffer;
+        std::ostream out(&buffer);
+        StreamSink sink(out, "standard output", c.piece);
+        sink.Write("0123456789");
+        EXPECT_EQ(buffer.sizes, c.sizes) << c.piece;
+        EXPECT_EQ(buffer.str(), "0123456789");
+    }
+}
+
 // The failure's reason is the system's where the write left one (a file size limit, a full
 // disk); a closed pipe is told apart.
 TEST(StreamSink, AFailureIsAnErrorWithItsReasonAndAClosedPipeIsTold) {
@@ -116,12 +160,13 @@ TEST(StreamSink, AFailureIsAnErrorWithItsReasonAndAClosedPipeIsTold) {
 TEST(NativeLineEndSink, EndsLinesAsThePlatformDoes) {
     test::StringSink out;
     NativeLineEndSink lines(out);
-    for (const char* piece : {"a\r\nb\r", "\nc\rd\r\r\n", "e\r"}) lines.Write(piece);
+    for (const char* piece : {"a\r\nb\r", "\nc\rd\r\r\n", "e\r", "\r\n", "f\r\r"})
+        lines.Write(piece);
     lines.Finish();
 #ifdef _WIN32
-    EXPECT_EQ(out.bytes, "a\r\nb\r\nc\rd\r\r\ne\r");
+    EXPECT_EQ(out.bytes, "a\r\nb\r\nc\rd\r\r\ne\r\r\nf\r\r");
 #else
-    EXPECT_EQ(out.bytes, "a\nb\nc\rd\r\ne\r");
+    EXPECT_EQ(out.bytes, "a\nb\nc\rd\r\ne\r\nf\r\r");
 #endif
     EXPECT_EQ(lines.Name(), out.Name());
 }

@@ -47,10 +47,26 @@ TEST(HexOctets, AppendHexBitsMostSignificantFirst) {
     EXPECT_EQ(bits.size(), 1 + 8 * std::size(cases));  // appended, nothing replaced
 }
 
-TEST(OctetCells, LowerCaseCellsTurnsLettersOnly) {
-    std::string cells = "7FZqab@[09";
-    LowerCaseCells(cells);
-    EXPECT_EQ(cells, "7fzqab@[09");
+TEST(OctetCells, LowerCaseTurnsLettersOnly) {
+    std::string cells;
+    CellsFromOctetText("7F Zq ab @[ 09 `{", cells, CellCase::Lower);
+    EXPECT_EQ(cells, "7fzqab@[09`{");
+    CellsFromOctetText("7F Zq", cells);
+    EXPECT_EQ(cells, "7FZq");
+    // Every byte value, in both characters of an octet and at every place in eight.
+    std::string text;
+    std::string lower;
+    for (int b = 0; b < 256; ++b) {
+        for (const char c : {static_cast<char>(b), static_cast<char>(255 - b)}) {
+            text.push_back(c);
+            lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+        }
+        text.push_back(' ');
+    }
+    CellsFromOctetText(text, cells, CellCase::Lower);
+    EXPECT_EQ(cells, lower.substr(0, 2 * 260));
+    CellsFromOctetText(std::string_view(text).substr(3 * 200), cells, CellCase::Lower);
+    EXPECT_EQ(cells, lower.substr(2 * 200));
 }
 
 TEST(OctetCells, FromOctetTextStopsAt260) {

@@ -3,6 +3,7 @@
 // These tests also run under ThreadSanitizer (scripts/test, build-tsan).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -172,6 +173,68 @@ TEST(ParallelConversion, GeneratedTracesGiveTheBytesOfOneThread) {
             EXPECT_EQ(program.Convert(trace, jobs), one) << bench::FormatName(format) << jobs;
             EXPECT_EQ(program.Convert(trace, jobs, kLargestFrameBatch), one);
         }
+    }
+}
+
+// What an observer was told of each frame, and on which threads.
+struct RecordedFrames : FrameObserver {
+    void FrameDecoded(const FrameRecord& frame) override {
+        std::string line = std::to_string(frame.number) + " @" +
+                           std::to_string(frame.headerOffset) + " " + std::string(frame.timeText) +
+                           " " + std::string(frame.directionWord) + " " +
+                           std::to_string(frame.cardNumber) + "/" +
+                           std::to_string(frame.portNumber) + " " + frame.summary->Text;
+        for (const auto& [name, text] : frame.summary->Fields) line += " " + name + "=" + text;
+        lines.push_back(std::move(line));
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::vector<std::string> lines;
+    std::vector<std::thread::id> threads;
+};
+
+// Told on the writing thread, an observer hears what the calling thread hears, frame for
+// frame, with and without the text, also of the frames decoded in order for their messages.
+TEST(ParallelConversion, AnObserverOnTheWritingThreadIsToldWhatTheCallerIsTold) {
+    TempDir shipped;
+    TempDir kinds;
+    WriteKindScripts(kinds);
+    const struct {
+        std::string folder;
+        std::string trace;
+        bool messages;
+    } cases[] = {
+        {LINKSCRIBE_SOURCE_DIR, GeneratedTrace(shipped, bench::Format::kTevitel, 1500), false},
+        {kinds.Path(), TraceOf(kinds, KindFrames(60, "5555555525555155555553555552")), true},
+    };
+    for (const auto& c : cases) {
+        Program program(c.folder);
+        for (const bool writeDecode : {true, false}) {
+            RecordedFrames serial;
+            ConversionOptions options = program.Options(1);
+            options.decodedFrames = &serial;
+            options.writeDecode = writeDecode;
+            test::StringSink output;
+            ConvertTrace(program.host, program.engine, c.trace, output, options);
+            ASSERT_GE(serial.lines.size(), 60u);
+            for (const int jobs : kJobCounts) {
+                for (const bool onWriter : {false, true}) {
+                    RecordedFrames parallel;
+                    options = program.Options(jobs);
+                    options.decodedFrames = &parallel;
+                    options.writeDecode = writeDecode;
+                    options.observeOnWritingThread = onWriter;
+                    test::StringSink parallelOutput;
+                    ConvertTrace(program.host, program.engine, c.trace, parallelOutput, options);
+                    EXPECT_EQ(parallelOutput.bytes, output.bytes);
+                    EXPECT_EQ(parallel.lines, serial.lines) << jobs << onWriter << writeDecode;
+                    const bool onCaller = std::all_of(
+                        parallel.threads.begin(), parallel.threads.end(),
+                        [](std::thread::id id) { return id == std::this_thread::get_id(); });
+                    EXPECT_EQ(onCaller, !onWriter);
+                }
+            }
+        }
+        EXPECT_EQ(!program.notifier.messages.empty(), c.messages);
     }
 }
 

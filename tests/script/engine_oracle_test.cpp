@@ -69,10 +69,15 @@ TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
         for (const auto& [name, bytes] : random.Files()) WriteScript(dir, name, bytes);
         CappedNotifier productMessages;
         CappedNotifier oracleMessages;
+        CappedNotifier summaryOnlyMessages;
         ScriptEngine product(productMessages);
         oracle::Engine reference(oracleMessages);
+        // The same lines carried out without their text, for the summaries alone.
+        ScriptEngine summaryOnly(summaryOnlyMessages);
+        summaryOnly.SetDecodeWants({.text = false, .summary = true});
         product.SetUpScriptEngine(dir.Path(), MessageTexts());
         reference.SetUpScriptEngine(dir.Path(), MessageTexts());
+        summaryOnly.SetUpScriptEngine(dir.Path(), MessageTexts());
         for (int frame = 0; frame < kFramesPerSet; ++frame) {
             const std::string bits = random.Bits();
             const ScriptFrameFacts facts = random.Facts();
@@ -87,6 +92,11 @@ TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
                 << "set " << set << " frame " << frame << " bits " << bits;
             ASSERT_TRUE(product.Summary() == reference.Summary())
                 << "set " << set << " frame " << frame << " bits " << bits;
+            DecodeFrame(summaryOnly, summaryOnlyMessages, dir.File("c.out"), bits, facts);
+            ASSERT_TRUE(summaryOnly.Summary() == product.Summary())
+                << "set " << set << " frame " << frame << " bits " << bits;
+            ASSERT_EQ(summaryOnlyMessages.messages, productMessages.messages)
+                << "set " << set << " frame " << frame;
             if (!got.empty()) ++framesWithOutput;
             if (!product.Summary().Text.empty() || !product.Summary().Fields.empty())
                 ++framesWithSummary;
@@ -102,6 +112,7 @@ TEST(EngineAgainstOracle, RandomScriptsAndFramesWriteTheSameBytes) {
             // Looked for now, as at the start of a conversion: the watch's own thread would
             // notice it a moment later.
             product.BeginConversion();
+            summaryOnly.BeginConversion();
         }
     }
     // The random scripts must really decode something, or the comparison proves little.

@@ -44,6 +44,7 @@ class Runner {
 
     std::array<Level, kScriptLevelCount + 1> levels;
     EngineState state;
+    FrameSummary summary;
 
   private:
     SetUp& setUp_;

@@ -122,7 +122,7 @@ void InterpretOneLine(int level, Level& entry, EngineState& state, std::string_v
         if (!state.PastEndSeen && Begins(text, "initlength") && state.BlockActive)
             InitLength(entry, state, bits, output);
         state.PastEndSeen = true;
-        if (!state.PastEndClosed && (text.empty() || !SummaryLine(text, state)))
+        if (!state.PastEndClosed && (text.empty() || !SummaryLine(text, state, runner.summary)))
             state.PastEndClosed = true;
         return;
     }
@@ -186,8 +186,10 @@ void InterpretOneLine(int level, Level& entry, EngineState& state, std::string_v
         if (active) InitLength(entry, state, bits, output);
     } else if (Begins(text, "checklength")) {
         if (active) state.LastMatched = state.BitPos < ElementEndOf(entry, bits);
-    } else if (ValueLine(text, entry, state, bits, output) || SummaryLine(text, state) ||
-               ConditionLine(text, entry, state, bits) || DerivedLine(text, entry, state, output)) {
+    } else if (ValueLine(text, entry, state, bits, output) ||
+               SummaryLine(text, state, runner.summary) ||
+               ConditionLine(text, entry, state, runner.summary, bits) ||
+               DerivedLine(text, entry, state, output)) {
     } else {
         // Mode lines, then any other line: tried as a pattern line.
         if (Begins(text, "hex off")) state.HexOff = true;

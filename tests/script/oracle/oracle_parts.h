@@ -45,8 +45,9 @@ bool ValueLine(std::string_view text, Level& entry, EngineState& state, std::str
 // "decimalvalue(" and "annotation": false for other lines.
 bool DerivedLine(std::string_view text, Level& entry, EngineState& state, TextFileWriter& output);
 // "checkframe(", "checkfield(", "checkshort(": false for other lines.
-bool ConditionLine(std::string_view text, Level& entry, EngineState& state, std::string_view bits);
+bool ConditionLine(std::string_view text, Level& entry, EngineState& state, FrameSummary& summary,
+                   std::string_view bits);
 // The summary lines (also those that build and recall fields): false for other lines.
-bool SummaryLine(std::string_view text, EngineState& state);
+bool SummaryLine(std::string_view text, EngineState& state, FrameSummary& summary);
 
 }  // namespace linkscribe::oracle

@@ -75,7 +75,7 @@ void Engine::RunScripts(const std::string& bitString, TextFileWriter& output,
     runner.state.Facts = facts;
     runner.levels[1].ScriptName = startScriptName;
     runner.RunScriptLevel(1);
-    summary_ = runner.state.Summary;
+    summary_ = runner.summary;
 }
 
 }  // namespace linkscribe::oracle

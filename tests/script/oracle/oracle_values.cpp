@@ -256,18 +256,18 @@ void AddWords(std::string& onto, std::string_view words, bool value, const Engin
     }
 }
 
-std::string* FieldNamed(EngineState& state, const std::string& name, bool make) {
-    for (auto& field : state.Summary.Fields) {
+std::string* FieldNamed(FrameSummary& summary, const std::string& name, bool make) {
+    for (auto& field : summary.Fields) {
         if (field.first == name) return &field.second;
     }
     if (!make) return nullptr;
-    state.Summary.Fields.emplace_back(name, "");
-    return &state.Summary.Fields.back().second;
+    summary.Fields.emplace_back(name, "");
+    return &summary.Fields.back().second;
 }
 
 }  // namespace
 
-bool SummaryLine(std::string_view text, EngineState& state) {
+bool SummaryLine(std::string_view text, EngineState& state, FrameSummary& summary) {
     static const char* const kNamed[] = {"summaryfield(", "summaryfieldadd(", "summaryfieldvalue(",
                                          "recallfield("};
     for (const char* word : kNamed) {
@@ -280,28 +280,30 @@ bool SummaryLine(std::string_view text, EngineState& state) {
         std::string_view words = text.substr(close + 1);
         if (keyword == "summaryfield(") {
             while (StartsWith(words, " ")) words.remove_prefix(1);
-            *FieldNamed(state, name, true) =
+            *FieldNamed(summary, name, true) =
                 words.empty() ? LastValueText(state) : std::string(words);
         } else if (keyword == "recallfield(") {
-            const std::string* field = FieldNamed(state, name, false);
+            const std::string* field = FieldNamed(summary, name, false);
             state.LastText = field ? *field : "";
             state.LastTextValue = state.LastText.size();
             state.LastFromValueLine = true;
         } else {
-            AddWords(*FieldNamed(state, name, true), words, keyword == "summaryfieldvalue(", state);
+            AddWords(*FieldNamed(summary, name, true), words, keyword == "summaryfieldvalue(",
+                     state);
         }
         return true;
     }
     const bool add = StartsWith(text, "summaryadd");
     const bool value = StartsWith(text, "summaryvalue");
     if (!add && !value) return false;
-    if (state.BlockActive) AddWords(state.Summary.Text, text.substr(add ? 10 : 12), value, state);
+    if (state.BlockActive) AddWords(summary.Text, text.substr(add ? 10 : 12), value, state);
     return true;
 }
 
 // ---- tests
 
-bool ConditionLine(std::string_view text, Level& entry, EngineState& state, std::string_view bits) {
+bool ConditionLine(std::string_view text, Level& entry, EngineState& state, FrameSummary& summary,
+                   std::string_view bits) {
     static const char* const kWords[] = {"checkframe(", "checkfield(", "checkshort("};
     for (const char* word : kWords) {
         const std::string_view keyword = word;
@@ -315,7 +317,7 @@ bool ConditionLine(std::string_view text, Level& entry, EngineState& state, std:
         } else if (keyword == "checkfield(") {
             std::string_view words = text.substr(close + 1);
             while (StartsWith(words, " ")) words.remove_prefix(1);
-            const std::string* field = FieldNamed(state, std::string(argument), false);
+            const std::string* field = FieldNamed(summary, std::string(argument), false);
             state.LastMatched = (field ? *field : std::string()) == words;
         } else {
             size_t at = 0;

@@ -234,6 +234,28 @@ std::string RandomScripts::Line(int fileIndex, bool& selfCallUsed) {
     return line;
 }
 
+// What decoding tables put behind an alternative: a block entered when it matched, of lines
+// that do nothing while it is skipped or of some that act then too, nested or not.
+std::string RandomScripts::AlternativeBlock(int fileIndex) {
+    static const char* const kBlocks[] = {
+        "(\r\nsummaryfield(a)  x\r\n)\r\n",
+        "(\r\nsummaryfield(b)\r\nsummaryadd  alt\r\n)\r\n",
+        "(\r\n#in the block\r\n)\r\n",
+        "{\r\nxxxxxxxx  inside value(1,8)\r\n}\r\n",
+        "(\r\n(\r\nsummaryadd  deep\r\n)\r\nextension\r\n)\r\n",
+        "(\r\nchoice\r\nxxxx  inner\r\neoc\r\n)\r\n",
+        "(\r\nrem\r\n\r\n)\r\n",
+        "(\r\ncheckfield(a)  x\r\n(\r\nsummaryadd  same\r\n)\r\n)\r\n",
+        "(  x\r\n)\r\n",
+    };
+    const size_t pick = static_cast<size_t>(Below(sizeof kBlocks / sizeof *kBlocks + 1));
+    if (pick < sizeof kBlocks / sizeof *kBlocks) return kBlocks[pick];
+    const int target = fileIndex + 1 + Below(kFileCount);
+    return target < kFileCount
+               ? std::string("(\r\nxxxxxxxx  script(") + kCallNames[target] + ")\r\n)\r\n"
+               : "(\r\n)\r\n";
+}
+
 // A choice group whose alternatives share one width, as decoding tables are written.
 std::string RandomScripts::ChoiceGroup(int fileIndex, bool& selfCallUsed) {
     static const char kCharacters[] = "0101010101xxx-y";
@@ -253,6 +275,7 @@ std::string RandomScripts::ChoiceGroup(int fileIndex, bool& selfCallUsed) {
             text += field + "  " + Description() + "\r\n";
         }
         if (Below(15) == 0) text += Below(2) == 0 ? "rem between\r\n" : "  \r\n";
+        if (Below(4) == 0) text += AlternativeBlock(fileIndex);
         if (elements_ && Below(8) == 0) text += ElementLine() + "\r\n";
     }
     if (Below(6) != 0) text += "eoc\r\n";

@@ -38,6 +38,7 @@ class RandomScripts {
     int Below(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
     std::string Line(int fileIndex, bool& selfCallUsed);
     std::string ChoiceGroup(int fileIndex, bool& selfCallUsed);
+    std::string AlternativeBlock(int fileIndex);
     std::string Pattern();
     std::string Description();
     std::string LineEnd();
