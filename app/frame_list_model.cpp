@@ -267,7 +267,7 @@ void FrameListModel::sort(int column, Qt::SortOrder order) {
     const bool same = key == sortKey_ && descending == descending_;
     if (same && (InFrameOrder() || sorted_.size() == std::size_t(rows_))) return;
     beginResetModel();
-    if (key != sortKey_ || descending != descending_) sorted_.clear();
+    if (key != sortKey_ || descending != descending_) sorted_ = {};  // its memory too
     sortKey_ = key;
     descending_ = descending;
     Arrange();
@@ -275,12 +275,12 @@ void FrameListModel::sort(int column, Qt::SortOrder order) {
 }
 
 void FrameListModel::Arrange() {
-    modelRows_.clear();
+    // The earlier order's memory given back before the new one is made: on millions of rows the
+    // sort needs that room.
+    modelRows_ = {};
+    order_.reset();
     orderAscending_ = InFrameOrder();
-    if (!subset_ && !filter_ && InFrameOrder()) {
-        order_.reset();
-        return;
-    }
+    if (!subset_ && !filter_ && InFrameOrder()) return;
     auto order = std::make_unique<std::vector<std::uint32_t>>();
     if (subset_) {
         for (const std::uint32_t row : *subset_) {
@@ -293,6 +293,7 @@ void FrameListModel::Arrange() {
     } else {
         if (!InFrameOrder() && table_ && sorted_.size() != std::size_t(rows_)) {
             const std::lock_guard<std::mutex> lock(table_->mutex);
+            sorted_ = {};
             sorted_ = SortedFrameRows(table_->table, std::size_t(rows_), sortKey_, descending_);
         }
         if (InFrameOrder()) {
