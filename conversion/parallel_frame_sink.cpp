@@ -105,7 +105,7 @@ void DecodeBatchAhead(FrameBatch& batch, ScriptWorker& worker, AppendSink& sink,
                                             ScriptFactsOf(frame));
                 unread.DiscardBuffered();
             }
-            if (decoded && wants.summary) batch.summaries[i] = worker.Summary();
+            if (decoded && wants.summary) worker.SwapSummary(batch.summaries[i]);
         } catch (...) {
             decoded = false;  // the in-order decoding meets it again
         }

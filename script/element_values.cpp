@@ -294,6 +294,48 @@ long long EncodedOctets(ValueForm form, std::string_view bits, long long start, 
     return cut ? there : needed;
 }
 
+// The printed form of a value line: hex column or blanks, the bits of a one-octet field or the
+// blanks of a longer one, the description and the value text, and a length's note.
+void WriteValueLine(const ValueLine& value, std::string_view line, long long start,
+                    std::string_view field, long long octets, int lastBits, std::string_view text,
+                    std::uint64_t length, bool cut, bool hexColumn, std::string_view bits,
+                    TextFileWriter& output) {
+    if (octets == 1) {
+        if (hexColumn) {
+            WriteHexPair(output, field);
+            output.Write(std::string_view("  "));
+        } else {
+            WriteBlanks(output, 4);
+        }
+        // Right-aligned, the bits in front of the last ones shown as '-'.
+        char shown[kOctetBits];
+        const size_t blanks = static_cast<size_t>(kOctetBits) - field.size();
+        std::memset(shown, ' ', blanks);
+        std::memcpy(shown + blanks, field.data(), field.size());
+        for (int i = 0; i < kOctetBits - lastBits; ++i) {
+            if (shown[i] != ' ') shown[i] = '-';
+        }
+        output.Write(std::string_view(shown, sizeof shown));
+        output.Write(std::string_view("  "));
+    } else if (hexColumn) {
+        WriteHexPair(output, BitText(bits, start, kOctetBits));
+        output.Write(std::string_view(".."));
+        WriteHexPair(output, BitText(bits, start + kOctetBits * (octets - 1), kOctetBits));
+        WriteBlanks(output, kDescriptionColumn - 6);
+    } else {
+        WriteBlanks(output, kDescriptionColumn);
+    }
+    const std::string_view description =
+        line.substr(std::min<size_t>(value.description, line.size()));
+    if (!description.empty()) {
+        output.Write(description);
+        output.Write(' ');
+    }
+    output.Write(text);
+    output.WriteLineEnd();
+    if (value.form == ValueForm::Length && !cut) WriteLengthNote(value, length, output);
+}
+
 }  // namespace
 
 void DecodeValueLine(const ValueLine& value, std::string_view line, ScriptLevel& entry,
@@ -337,41 +379,10 @@ void DecodeValueLine(const ValueLine& value, std::string_view line, ScriptLevel&
         text = ValueText(value.form, padded, lastBits, state, valueLength);
     }
 
-    const bool hexColumn = start != state.LastPrintedPos && !state.HexOff;
-    if (octets == 1) {
-        if (hexColumn) {
-            WriteHexPair(output, field);
-            output.Write(std::string_view("  "));
-        } else {
-            WriteBlanks(output, 4);
-        }
-        // Right-aligned, the bits in front of the last ones shown as '-'.
-        char shown[kOctetBits];
-        const size_t blanks = static_cast<size_t>(kOctetBits) - field.size();
-        std::memset(shown, ' ', blanks);
-        std::memcpy(shown + blanks, field.data(), field.size());
-        for (int i = 0; i < kOctetBits - lastBits; ++i) {
-            if (shown[i] != ' ') shown[i] = '-';
-        }
-        output.Write(std::string_view(shown, sizeof shown));
-        output.Write(std::string_view("  "));
-    } else if (hexColumn) {
-        WriteHexPair(output, BitText(bits, start, kOctetBits));
-        output.Write(std::string_view(".."));
-        WriteHexPair(output, BitText(bits, start + kOctetBits * (octets - 1), kOctetBits));
-        WriteBlanks(output, kDescriptionColumn - 6);
-    } else {
-        WriteBlanks(output, kDescriptionColumn);
-    }
-    const std::string_view description =
-        line.substr(std::min<size_t>(value.description, line.size()));
-    if (!description.empty()) {
-        output.Write(description);
-        output.Write(' ');
-    }
-    output.Write(text);
-    output.WriteLineEnd();
-    if (value.form == ValueForm::Length && !cut) WriteLengthNote(value, length, output);
+    // Without text the line is only carried out: its value and position still count.
+    if (state.WriteText)
+        WriteValueLine(value, line, start, field, octets, lastBits, text, length, cut,
+                       start != state.LastPrintedPos && !state.HexOff, bits, output);
 
     if (start != state.LastPrintedPos) ++state.FieldCount;
     state.LastPrintedPos = state.BitPos;
@@ -438,15 +449,17 @@ void DecodeDecimalLine(const DecimalLine& decimal, std::string_view line, Engine
         number.erase(0, lead);
         text = negative ? "-" + number : number;
     }
-    WriteBlanks(output, kDescriptionColumn);
-    const std::string_view description =
-        line.substr(std::min<size_t>(decimal.description, line.size()));
-    if (!description.empty()) {
-        output.Write(description);
-        output.Write(' ');
+    if (state.WriteText) {
+        WriteBlanks(output, kDescriptionColumn);
+        const std::string_view description =
+            line.substr(std::min<size_t>(decimal.description, line.size()));
+        if (!description.empty()) {
+            output.Write(description);
+            output.Write(' ');
+        }
+        output.Write(text);
+        output.WriteLineEnd();
     }
-    output.Write(text);
-    output.WriteLineEnd();
     state.LastText = text;
     state.LastTextValue = text.size();
     state.LastFromValueLine = true;

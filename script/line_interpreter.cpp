@@ -320,7 +320,8 @@ LineOutcome ExecuteLine(const CompiledLine& line, ScriptLevel& entry, EngineStat
                 DecodeDecimalLine(std::get<DecimalLine>(line.arguments), line.text, state, output);
             return LineOutcome::Done;
         case LineKeyword::Annotation:
-            if (state.BlockActive && !entry.ChoiceTaken) WriteAnnotation(line.text, output);
+            if (state.WriteText && state.BlockActive && !entry.ChoiceTaken)
+                WriteAnnotation(line.text, output);
             return LineOutcome::Done;
         // Mode lines go on to be tried as pattern lines, like any other line.
         case LineKeyword::HexOff:
