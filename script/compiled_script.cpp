@@ -189,6 +189,7 @@ void CompilePattern(CompiledLine& line) {
                                static_cast<std::uint8_t>(DigitAt(text, i + 8))});
         i += kValueFieldLength;
     }
+    line.head.printOnly = line.values.empty();
     if (line.head.test != PatternTest::Never) CompilePrintedLine(line);
 }
 

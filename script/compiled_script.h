@@ -109,6 +109,8 @@ struct LineHead {
     LineKeyword keyword = LineKeyword::Other;
     PatternTest test = PatternTest::None;
     std::uint8_t width = 0;   // pattern field width, 1 to 8 (0: none)
+    // A pattern line that is no call and has no value field: unprinted, a match only moves on.
+    bool printOnly = false;
     std::int32_t run = -1;    // index of the PatternRun the line belongs to
     std::uint64_t mask = 0;   // bytes of the field that are compared
     std::uint64_t value = 0;  // the characters they must equal

@@ -357,10 +357,7 @@ LineOutcome ExecuteMatchedPattern(const CompiledLine& line, std::uint64_t loaded
     } else {
         KeepFieldValues(line, state, bits);
     }
-    if (newPosition) ++state.FieldCount;
-    state.LastPrintedPos = state.BitPos;
-    if (!entry.InChoice) state.BitPos += line.head.width;
-    state.LastMatched = true;
+    MovePastMatch(line.head.width, entry, state);
     return LineOutcome::Matched;
 }
 

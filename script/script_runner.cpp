@@ -111,6 +111,13 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
                 }
                 std::memcpy(&loaded, bits_.data() + (state_.BitPos - 1), sizeof loaded);
             }
+            const LineHead& matched = script.heads[i];
+            if (matched.printOnly && !state_.WriteText) {
+                // Unprinted, the line leaves what its match does alone: no need to read it.
+                entry.LastWidth = matched.width;
+                MovePastMatch(matched.width, entry, state_);
+                continue;
+            }
             outcome = ExecuteMatchedPattern(script.lines[i], loaded, entry, state_, bits_, output_);
         } else {
             // The commonest keyword lines, done here where they do no more than their keyword
