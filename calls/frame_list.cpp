@@ -130,17 +130,21 @@ std::string FrameJsonLine(const FrameRecord& frame, const TraceLabel& trace,
 }
 
 void FrameListWriter::FrameDecoded(const FrameRecord& frame) {
+    line_.clear();
+    Prepare(frame, line_);
+    output_.WriteLine(line_);
+}
+
+void FrameListWriter::Prepare(const FrameRecord& frame, std::string& text) const {
     switch (style_.format) {
         case OutputFormat::Text:
-            line_.clear();
-            AppendFrameListLine(frame, trace_.namedInterfaces, line_);
-            output_.WriteLine(line_);
+            AppendFrameListLine(frame, trace_.namedInterfaces, text);
             break;
         case OutputFormat::Json:
-            output_.WriteLine(FrameJsonLine(frame, trace_, style_.highBytes));
+            text.append(FrameJsonLine(frame, trace_, style_.highBytes));
             break;
         case OutputFormat::Csv:
-            output_.WriteLine(FrameCsvLine(frame, trace_, style_.highBytes));
+            text.append(FrameCsvLine(frame, trace_, style_.highBytes));
             break;
     }
 }

@@ -51,6 +51,10 @@ class FrameListWriter : public RecordOutput, public FrameObserver {
     explicit FrameListWriter(TextFileWriter& output, RecordStyle style = {})
         : RecordOutput(output, style, kFrameCsvHeader) {}
     void FrameDecoded(const FrameRecord& frame) override;
+    // The line of a frame is made from the frame alone, on any thread.
+    bool Prepares() const override { return true; }
+    void Prepare(const FrameRecord& frame, std::string& text) const override;
+    void FramePrepared(std::string_view line) override { output_.WriteLine(line); }
     // In text of several traces, an empty line behind each one's lines.
     void EndTrace();
 
