@@ -97,10 +97,10 @@ void AppendDecimal(std::string& text, Number number) {
     text.append(digits, end);
 }
 
-// The value text of a number made of the given bits; sets LastValue when it fits.
-std::string NumberText(std::string_view bits, bool isSigned, EngineState& state) {
-    const std::string hex = HexDigits(bits);
-    if (bits.size() > static_cast<size_t>(kDecimalBits)) return "0x" + hex;
+// The value text of a number made of the given bits; sets LastValue when it fits. Without
+// withHex, a number that fits is given without its hexadecimal in brackets.
+std::string NumberText(std::string_view bits, bool isSigned, bool withHex, EngineState& state) {
+    if (bits.size() > static_cast<size_t>(kDecimalBits)) return "0x" + HexDigits(bits);
     std::uint64_t value = 0;
     for (char bit : bits) value = value * 2 + (bit == '1' ? 1 : 0);
     std::string text;
@@ -118,7 +118,8 @@ std::string NumberText(std::string_view bits, bool isSigned, EngineState& state)
         if (value <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
             state.LastValue = static_cast<int>(value);
     }
-    return text + " (0x" + hex + ")";
+    if (!withHex) return text;
+    return text + " (0x" + HexDigits(bits) + ")";
 }
 
 void KeepLastValue(std::uint64_t value, EngineState& state) {
@@ -129,6 +130,8 @@ void KeepLastValue(std::uint64_t value, EngineState& state) {
 // The value text of the octets, and how much of it is the value a summary takes.
 std::string ValueText(ValueForm form, std::string_view octets, int lastBits, EngineState& state,
                       size_t& valueLength) {
+    // Without text only the value part is read.
+    const bool withHex = state.WriteText;
     std::string text;
     valueLength = std::string::npos;
     switch (form) {
@@ -146,7 +149,7 @@ std::string ValueText(ValueForm form, std::string_view octets, int lastBits, Eng
         case ValueForm::Unsigned:
         case ValueForm::Signed:
             text = NumberText(octets.substr(octets.size() - static_cast<size_t>(lastBits)),
-                              form == ValueForm::Signed, state);
+                              form == ValueForm::Signed, withHex, state);
             valueLength = text.find(" (0x");
             break;
         case ValueForm::ObjectIdentifier:

@@ -26,10 +26,10 @@ ScriptRunner::ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, S
       notifier_(&notifier),
       cache_(cache),
       scripts_(nullptr),
+      firstSet_(cache.Current()),
       bits_(bits),
       output_(output) {
-    heldSets_.push_back(cache.Current());
-    scripts_ = heldSets_.back().get();
+    scripts_ = firstSet_.get();
 }
 
 ScriptRunner::ScriptRunner(const MissingScriptMemory& memory, ScriptCache& cache,
@@ -251,7 +251,7 @@ void ScriptRunner::ShowMessage(const std::string& message) {
     std::shared_ptr<ScriptSet> now = cache_.Current();
     if (now.get() == scripts_) return;
     scripts_ = now.get();
-    heldSets_.push_back(std::move(now));
+    laterSets_.push_back(std::move(now));
 }
 
 bool MissingScriptShowsMessage(const MissingScriptMemory& memory, const std::string& fileName) {

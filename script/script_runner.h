@@ -66,8 +66,10 @@ class ScriptRunner {
     ScriptNotifier* notifier_;
     ScriptCache& cache_;
     ScriptSet* scripts_;
-    // In order: the sets this frame used, kept while files of them may still run.
-    std::vector<std::shared_ptr<ScriptSet>> heldSets_;
+    // In order: the sets this frame used, kept while files of them may still run (the first
+    // apart, so that a frame without a change allocates nothing for it).
+    std::shared_ptr<ScriptSet> firstSet_;
+    std::vector<std::shared_ptr<ScriptSet>> laterSets_;
     std::string_view bits_;
     TextFileWriter& output_;
     ScriptLevelTable levels_;
