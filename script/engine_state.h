@@ -83,7 +83,8 @@ class SummaryBuilder {
             slot.index = used_;
             // The entries the last frame left are written over, their storage reused.
             if (used_ == fields.size()) fields.emplace_back();
-            fields[used_].first.assign(name);
+            std::string& entryName = fields[used_].first;
+            if (entryName != name) entryName.assign(name);  // mostly the one the last frame had
             fields[used_].second.clear();
             ++used_;
         }
