@@ -82,9 +82,16 @@ class SummaryBuilder {
             slot.frame = frame_;
             slot.index = used_;
             // The entries the last frame left are written over, their storage reused.
-            if (used_ == fields.size()) fields.emplace_back();
-            std::string& entryName = fields[used_].first;
-            if (entryName != name) entryName.assign(name);  // mostly the one the last frame had
+            if (used_ == fields.size()) {
+                fields.emplace_back();
+                idAt_.resize(fields.size());
+                idAt_[used_] = kNoId;
+            }
+            // Mostly the place holds the name already: the last frame set the same field there.
+            if (idAt_[used_] != id) {
+                fields[used_].first.assign(name);
+                idAt_[used_] = id;
+            }
             fields[used_].second.clear();
             ++used_;
         }
@@ -100,6 +107,7 @@ class SummaryBuilder {
     void Swap(FrameSummary& other) {
         std::swap(summary_, other);
         used_ = summary_.Fields.size();
+        idAt_.assign(used_, kNoId);
     }
 
   private:
@@ -107,8 +115,10 @@ class SummaryBuilder {
         std::uint32_t index = 0;  // in the summary's fields
         std::uint32_t frame = 0;  // set in this frame when it is frame_
     };
+    static constexpr std::uint32_t kNoId = std::numeric_limits<std::uint32_t>::max();
     FrameSummary summary_;
-    std::vector<Slot> slots_;  // by the number of the field's name
+    std::vector<Slot> slots_;           // by the number of the field's name
+    std::vector<std::uint32_t> idAt_;   // the number whose name each place of the fields holds
     size_t used_ = 0;          // the summary's fields that this frame set
     std::uint32_t frame_ = 1;
     bool keepText_ = true;
