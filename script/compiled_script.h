@@ -149,7 +149,15 @@ struct PatternRun {
     std::uint32_t end = 0;                      // index behind the last line
     std::uint8_t width = 0;
     bool patternsOnly = false;           // no other line between the alternatives
-    std::vector<std::uint16_t> first;    // by value: where its matching lines start in matches
+    // What matches one value of the bits: its lines are matches[begin, begin + count); the
+    // first and the last of them are kept beside, so that most look-ups end here.
+    struct Value {
+        std::uint16_t begin = 0;
+        std::uint16_t count = 0;
+        std::uint16_t firstMatch = 0;  // line - begin of the run
+        std::uint16_t lastMatch = 0;
+    };
+    std::vector<Value> values;           // by value
     std::vector<std::uint16_t> matches;  // matching lines - begin, ascending for each value
 };
 

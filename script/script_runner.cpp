@@ -190,12 +190,14 @@ size_t ScriptRunner::NextAlternative(const PatternRun& run, size_t line) const {
     const auto octet =
         static_cast<unsigned>(((loaded & kLowBits & field) * 0x8040201008040201) >> 56);
     const unsigned value = octet >> (8 - width);
-    const std::uint16_t* from = run.matches.data() + run.first[value];
-    const std::uint16_t* to = run.matches.data() + run.first[value + 1];
+    const PatternRun::Value& matching = run.values[value];
     const auto offset = static_cast<std::uint16_t>(line - run.begin);
     // From the run's start the first one is it; later, after a match, the next one.
-    if (from != to && *from < offset) from = std::lower_bound(from + 1, to, offset);
-    return from == to ? run.end : run.begin + *from;
+    if (matching.count == 0 || matching.lastMatch < offset) return run.end;
+    if (matching.firstMatch >= offset) return run.begin + matching.firstMatch;
+    const std::uint16_t* from = run.matches.data() + matching.begin;
+    const std::uint16_t* to = from + matching.count;
+    return run.begin + *std::lower_bound(from + 1, to, offset);
 }
 
 // A matched call queues its name once per ")"; the last one runs right after the line.
