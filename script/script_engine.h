@@ -117,6 +117,7 @@ class ScriptEngine {
     ScriptNotifier& notifier_;
     ScriptEngineSetUp setUp_;
     std::unique_ptr<ScriptCache> cache_;  // the script files, read once
+    std::shared_ptr<ScriptSet> current_;  // the set the last frame began with
     PaddedBits bits_;                     // the frame's bits, in storage kept between frames
     StartScriptMemo start_;
     DecodeWants wants_;

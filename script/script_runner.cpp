@@ -20,13 +20,14 @@ std::string ScriptPath(std::string_view programFolder, std::string_view scriptNa
 }
 
 ScriptRunner::ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, ScriptCache& cache,
-                           std::string_view bits, TextFileWriter& output)
+                           std::shared_ptr<ScriptSet> current, std::string_view bits,
+                           TextFileWriter& output)
     : setUp_(&setUp),
       aheadMemory_(nullptr),
       notifier_(&notifier),
       cache_(cache),
       scripts_(nullptr),
-      firstSet_(cache.Current()),
+      firstSet_(std::move(current)),
       bits_(bits),
       output_(output) {
     scripts_ = firstSet_.get();
