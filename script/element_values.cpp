@@ -390,7 +390,7 @@ void DecodeValueLine(const ValueLine& value, std::string_view line, ScriptLevel&
     if (start != state.LastPrintedPos) ++state.FieldCount;
     state.LastPrintedPos = state.BitPos;
     if (!entry.InChoice) state.BitPos += width;
-    state.LastText = text;
+    state.LastText.swap(text);  // the text is not read again here
     // A number's summary value is its decimal part, without the hexadecimal in brackets.
     state.LastTextValue = valueLength;
     state.LastFromValueLine = true;

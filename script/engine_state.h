@@ -42,7 +42,10 @@ struct FrameSummary {
     // The field's text, or an empty text when no line set it.
     std::string_view Field(std::string_view name) const {
         for (const auto& [fieldName, text] : Fields) {
-            if (fieldName == name) return text;
+            // The first characters tell most names apart before they are compared whole.
+            if (fieldName.size() == name.size() && (name.empty() || fieldName[0] == name[0]) &&
+                fieldName == name)
+                return text;
         }
         return {};
     }
