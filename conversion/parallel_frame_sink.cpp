@@ -43,8 +43,8 @@ struct FrameBatch {
     // The observer's texts of the frames, where it prepares them, and where each one ends.
     std::string prepared;
     std::vector<std::uint32_t> preparedEnds;
-    size_t decoded = 0;                   // frames [0, decoded) are in output
-    bool ready = false;                   // back from its decoding thread (the reader's)
+    size_t decoded = 0;  // frames [0, decoded) are in output
+    bool ready = false;  // back from its decoding thread (the reader's)
 
     std::string_view Text(std::uint32_t at, std::uint32_t length) const {
         return std::string_view(input).substr(at, length);
@@ -313,8 +313,7 @@ void ParallelFrameSink::TellDecoded(const FrameBatch& batch, size_t index,
         writerTells_->FramePrepared(batch.Prepared(index));
         return;
     }
-    const std::uint64_t headerOffset =
-        wants_.text ? bytesBefore + batch.frames[index].headerAt : 0;
+    const std::uint64_t headerOffset = wants_.text ? bytesBefore + batch.frames[index].headerAt : 0;
     (writerTells_ != nullptr ? writerTells_ : readerTells_)
         ->FrameDecoded(batch.Record(index, headerOffset));
 }

@@ -108,7 +108,7 @@ class CallTargetMemo {
 struct LineHead {
     LineKeyword keyword = LineKeyword::Other;
     PatternTest test = PatternTest::None;
-    std::uint8_t width = 0;   // pattern field width, 1 to 8 (0: none)
+    std::uint8_t width = 0;  // pattern field width, 1 to 8 (0: none)
     // A pattern line that is no call and has no value field: unprinted, a match only moves on.
     bool printOnly = false;
     std::int32_t run = -1;    // index of the PatternRun the line belongs to
@@ -148,7 +148,7 @@ struct PatternRun {
     std::uint32_t begin = 0;                    // index of the first line
     std::uint32_t end = 0;                      // index behind the last line
     std::uint8_t width = 0;
-    bool patternsOnly = false;           // no other line between the alternatives
+    bool patternsOnly = false;  // no other line between the alternatives
     // What matches one value of the bits: its lines are matches[begin, begin + count); the
     // first and the last of them are kept beside, so that most look-ups end here.
     struct Value {

@@ -120,9 +120,9 @@ class SummaryBuilder {
     };
     static constexpr std::uint32_t kNoId = std::numeric_limits<std::uint32_t>::max();
     FrameSummary summary_;
-    std::vector<Slot> slots_;           // by the number of the field's name
-    std::vector<std::uint32_t> idAt_;   // the number whose name each place of the fields holds
-    size_t used_ = 0;          // the summary's fields that this frame set
+    std::vector<Slot> slots_;          // by the number of the field's name
+    std::vector<std::uint32_t> idAt_;  // the number whose name each place of the fields holds
+    size_t used_ = 0;                  // the summary's fields that this frame set
     std::uint32_t frame_ = 1;
     bool keepText_ = true;
 };

@@ -103,8 +103,8 @@ class ScriptCache {
     FolderWatch installedWatch_;  // active only with an installed folder
     std::shared_ptr<ScriptSet> current_;
     std::atomic<std::uint64_t> generation_ = 1;  // current_'s, set with it
-    std::atomic<bool> anyChecked_ = false;  // the current set has entries compared by identity
-    std::string key_;                       // lookup key, reused under the lock
+    std::atomic<bool> anyChecked_ = false;       // the current set has entries compared by identity
+    std::string key_;                            // lookup key, reused under the lock
 };
 
 }  // namespace linkscribe

@@ -53,8 +53,7 @@ void ScriptEngine::RunScriptsInOrder(const std::string& bitString, TextFileWrite
         // The set of the last frame while no new one started: no lock to take.
         if (current_ == nullptr || current_->generation != cache_->CurrentGeneration())
             current_ = cache_->Current();
-        ScriptRunner runner(setUp_, notifier_, *cache_, current_, bits_.Assign(bitString),
-                            output);
+        ScriptRunner runner(setUp_, notifier_, *cache_, current_, bits_.Assign(bitString), output);
         runner.GiveSummary(std::move(builder_));
         runner.WriteText(wants_.text);
         runner.GiveFacts(facts);

@@ -24,8 +24,7 @@ class ScriptRunner {
     // followed by kBitPadding readable bytes (PaddedBits).
     // current is the cache's current set, which the caller took.
     ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, ScriptCache& cache,
-                 std::shared_ptr<ScriptSet> current, std::string_view bits,
-                 TextFileWriter& output);
+                 std::shared_ptr<ScriptSet> current, std::string_view bits, TextFileWriter& output);
     // Ahead of the order, on a decoding thread: the scripts of one set and the memory as it
     // was; where a message would be shown, the run stops and HandedBack() says so. The set
     // outlives the runner: the threads share it and take no share of their own for every
