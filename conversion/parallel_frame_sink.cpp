@@ -163,7 +163,10 @@ ParallelFrameSink::ParallelFrameSink(ConversionHost& host, ScriptEngine& engine,
       decodedFrames_(decodedFrames),
       writerTells_(observeOnWritingThread ? decodedFrames : nullptr),
       readerTells_(observeOnWritingThread ? nullptr : decodedFrames),
-      preparer_(writerTells_ != nullptr && writerTells_->Prepares() ? writerTells_ : nullptr),
+      // The lines are made of summaries: only where the frames are decoded for them.
+      preparer_(writerTells_ != nullptr && writerTells_->Prepares() && engine.Wants().summary
+                    ? writerTells_
+                    : nullptr),
       output_(output),
       wants_(engine.Wants()),
       largestBatch_(static_cast<size_t>(std::max(1, largestBatch))),
