@@ -1,5 +1,7 @@
 #include "calls/frame_list.h"
 
+#include <charconv>
+
 #include "calls/call.h"
 #include "conversion/capture_writer.h"
 
@@ -51,14 +53,31 @@ void FrameDirectionText(const FrameRecord& frame, std::string& text) {
     AppendDirection(text, frame);
 }
 
-std::string FrameListLine(const FrameRecord& frame, bool namedInterface) {
-    std::string line = std::to_string(frame.number);
+void AppendFrameListLine(const FrameRecord& frame, bool namedInterface, std::string& line) {
+    char digits[16];
+    const auto appendNumber = [&](int number) {
+        line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    };
+    appendNumber(frame.number);
     AppendPart(line, frame.timeText);
     AppendDirection(line, frame);
-    if (namedInterface) AppendPart(line, InterfaceName(InterfaceOf(frame)));
-    if (const std::string_view tei = frame.Field("tei"); !tei.empty())
-        AppendPart(line, "TEI " + std::string(tei));
+    if (namedInterface) {
+        const InterfaceId interface = InterfaceOf(frame);
+        line.append("  card ");
+        appendNumber(interface.card);
+        line.append(" port ");
+        appendNumber(interface.port);
+    }
+    if (const std::string_view tei = frame.Field("tei"); !tei.empty()) {
+        line.append("  TEI ");
+        line.append(tei);
+    }
     AppendPart(line, frame.summary->Text);
+}
+
+std::string FrameListLine(const FrameRecord& frame, bool namedInterface) {
+    std::string line;
+    AppendFrameListLine(frame, namedInterface, line);
     return line;
 }
 
@@ -111,15 +130,21 @@ std::string FrameJsonLine(const FrameRecord& frame, const TraceLabel& trace,
 }
 
 void FrameListWriter::FrameDecoded(const FrameRecord& frame) {
+    line_.clear();
+    Prepare(frame, line_);
+    output_.WriteLine(line_);
+}
+
+void FrameListWriter::Prepare(const FrameRecord& frame, std::string& text) const {
     switch (style_.format) {
         case OutputFormat::Text:
-            output_.WriteLine(FrameListLine(frame, trace_.namedInterfaces));
+            AppendFrameListLine(frame, trace_.namedInterfaces, text);
             break;
         case OutputFormat::Json:
-            output_.WriteLine(FrameJsonLine(frame, trace_, style_.highBytes));
+            text.append(FrameJsonLine(frame, trace_, style_.highBytes));
             break;
         case OutputFormat::Csv:
-            output_.WriteLine(FrameCsvLine(frame, trace_, style_.highBytes));
+            text.append(FrameCsvLine(frame, trace_, style_.highBytes));
             break;
     }
 }

@@ -18,6 +18,8 @@ std::string InterfaceName(InterfaceId interface);
 // it, the interface where the trace names it, the TEI, and the summary, each part behind
 // two blanks; empty parts are left out.
 std::string FrameListLine(const FrameRecord& frame, bool namedInterface = false);
+// The same line on the end of line, whose room is reused frame after frame.
+void AppendFrameListLine(const FrameRecord& frame, bool namedInterface, std::string& line);
 // The direction part of that line, the direction word and the side as far as known, into
 // text, whose room is reused.
 void FrameDirectionText(const FrameRecord& frame, std::string& text);
@@ -49,8 +51,15 @@ class FrameListWriter : public RecordOutput, public FrameObserver {
     explicit FrameListWriter(TextFileWriter& output, RecordStyle style = {})
         : RecordOutput(output, style, kFrameCsvHeader) {}
     void FrameDecoded(const FrameRecord& frame) override;
+    // The line of a frame is made from the frame alone, on any thread.
+    bool Prepares() const override { return true; }
+    void Prepare(const FrameRecord& frame, std::string& text) const override;
+    void FramePrepared(std::string_view line) override { output_.WriteLine(line); }
     // In text of several traces, an empty line behind each one's lines.
     void EndTrace();
+
+  private:
+    std::string line_;  // the text line being made, its room kept
 };
 
 }  // namespace linkscribe

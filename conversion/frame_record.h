@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "script/engine_state.h"
@@ -32,6 +33,14 @@ class FrameObserver {
   public:
     virtual ~FrameObserver() = default;
     virtual void FrameDecoded(const FrameRecord& frame) = 0;
+
+    // An observer that makes a text of each frame from the frame alone (its headerOffset
+    // aside) may have it made beside the decoding: Prepare appends it to text, on any thread
+    // and in any order, and FramePrepared is then told of it in frame order instead of
+    // FrameDecoded.
+    virtual bool Prepares() const { return false; }
+    virtual void Prepare(const FrameRecord& /*frame*/, std::string& /*text*/) const {}
+    virtual void FramePrepared(std::string_view /*text*/) {}
 };
 
 }  // namespace linkscribe

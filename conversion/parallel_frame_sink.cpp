@@ -40,8 +40,11 @@ struct FrameBatch {
     ScriptSnapshot snapshot;  // what it is decoded with ahead of the order
     std::string output;
     std::vector<FrameSummary> summaries;  // by frame, when an observer wants them
-    size_t decoded = 0;                   // frames [0, decoded) are in output
-    bool ready = false;                   // back from its decoding thread (the reader's)
+    // The observer's texts of the frames, where it prepares them, and where each one ends.
+    std::string prepared;
+    std::vector<std::uint32_t> preparedEnds;
+    size_t decoded = 0;  // frames [0, decoded) are in output
+    bool ready = false;  // back from its decoding thread (the reader's)
 
     std::string_view Text(std::uint32_t at, std::uint32_t length) const {
         return std::string_view(input).substr(at, length);
@@ -57,6 +60,31 @@ struct FrameBatch {
                 .capturedOctets = frame.capturedOctets,
                 .frameOctets = frame.frameOctets};
     }
+    FrameRecord Record(size_t index, std::uint64_t headerOffset) const {
+        const BatchedFrame& frame = frames[index];
+        return {frame.number,
+                headerOffset,
+                Text(frame.timeAt, frame.timeLength),
+                Text(frame.directionAt, frame.directionLength),
+                frame.cardNumber,
+                frame.portNumber,
+                &summaries[index]};
+    }
+    // The text an observer prepared of the frame at index.
+    std::string_view Prepared(size_t index) const {
+        const size_t from = index == 0 ? 0 : preparedEnds[index - 1];
+        return std::string_view(prepared).substr(from, preparedEnds[index] - from);
+    }
+    // The frame at index, and every one after it, prepared again.
+    void DropPreparedFrom(size_t index) {
+        if (preparedEnds.size() <= index) return;
+        preparedEnds.resize(index);
+        prepared.resize(index == 0 ? 0 : preparedEnds.back());
+    }
+    void Prepare(const FrameObserver& observer, size_t index) {
+        observer.Prepare(Record(index, 0), prepared);
+        preparedEnds.push_back(static_cast<std::uint32_t>(prepared.size()));
+    }
     // Keeps the text in input; where it is.
     std::uint32_t Keep(std::string_view text, std::uint32_t& length) {
         const auto at = static_cast<std::uint32_t>(input.size());
@@ -70,6 +98,8 @@ struct FrameBatch {
         snapshot = {};
         if (output.capacity() > kKeptOutputCapacity) std::string().swap(output);
         output.clear();
+        prepared.clear();
+        preparedEnds.clear();
         decoded = 0;
         ready = false;
     }
@@ -82,8 +112,9 @@ namespace {
 // unread, only for their summaries.
 void DecodeBatchAhead(FrameBatch& batch, ScriptWorker& worker, AppendSink& sink,
                       TextFileWriter& writer, TextFileWriter& unread, std::string& bits,
-                      const DecodeWants& wants) {
+                      const DecodeWants& wants, const FrameObserver* preparer) {
     batch.output.clear();
+    batch.DropPreparedFrom(0);
     if (wants.summary) batch.summaries.resize(batch.frames.size());
     sink.target = &batch.output;
     size_t i = 0;
@@ -105,13 +136,17 @@ void DecodeBatchAhead(FrameBatch& batch, ScriptWorker& worker, AppendSink& sink,
                                             ScriptFactsOf(frame));
                 unread.DiscardBuffered();
             }
-            if (decoded && wants.summary) batch.summaries[i] = worker.Summary();
+            if (decoded && wants.summary) {
+                worker.SwapSummary(batch.summaries[i]);
+                if (preparer != nullptr) batch.Prepare(*preparer, i);
+            }
         } catch (...) {
             decoded = false;  // the in-order decoding meets it again
         }
         if (!decoded) {
             writer.DiscardBuffered();
             batch.output.resize(start);
+            batch.DropPreparedFrom(i);
             break;
         }
     }
@@ -128,6 +163,10 @@ ParallelFrameSink::ParallelFrameSink(ConversionHost& host, ScriptEngine& engine,
       decodedFrames_(decodedFrames),
       writerTells_(observeOnWritingThread ? decodedFrames : nullptr),
       readerTells_(observeOnWritingThread ? nullptr : decodedFrames),
+      // The lines are made of summaries: only where the frames are decoded for them.
+      preparer_(writerTells_ != nullptr && writerTells_->Prepares() && engine.Wants().summary
+                    ? writerTells_
+                    : nullptr),
       output_(output),
       wants_(engine.Wants()),
       largestBatch_(static_cast<size_t>(std::max(1, largestBatch))),
@@ -234,6 +273,7 @@ void ParallelFrameSink::DecodeInOrder(FrameBatch& batch) {
         batch.output.clear();
         batch.decoded = 0;
     }
+    batch.DropPreparedFrom(batch.decoded);
     batch.snapshot = {};
     if (readerTells_ != nullptr) {
         for (size_t i = 0; i < batch.decoded; ++i) TellDecoded(batch, i, acceptedBytes_);
@@ -261,6 +301,7 @@ void ParallelFrameSink::DecodeInOrder(FrameBatch& batch) {
                 batch.summaries.resize(batch.frames.size());
                 batch.summaries[i] = engine_.Summary();
                 if (readerTells_ != nullptr) TellDecoded(batch, i, acceptedBytes_);
+                if (preparer_ != nullptr) batch.Prepare(*preparer_, i);
             }
         }
         if (progress_ != nullptr) ShowProgress(progress_->framesFound);
@@ -271,12 +312,13 @@ void ParallelFrameSink::DecodeInOrder(FrameBatch& batch) {
 
 void ParallelFrameSink::TellDecoded(const FrameBatch& batch, size_t index,
                                     std::uint64_t bytesBefore) {
-    const BatchedFrame& frame = batch.frames[index];
-    const std::uint64_t headerOffset = wants_.text ? bytesBefore + frame.headerAt : 0;
+    if (preparer_ != nullptr) {
+        writerTells_->FramePrepared(batch.Prepared(index));
+        return;
+    }
+    const std::uint64_t headerOffset = wants_.text ? bytesBefore + batch.frames[index].headerAt : 0;
     (writerTells_ != nullptr ? writerTells_ : readerTells_)
-        ->FrameDecoded({frame.number, headerOffset, batch.Text(frame.timeAt, frame.timeLength),
-                        batch.Text(frame.directionAt, frame.directionLength), frame.cardNumber,
-                        frame.portNumber, &batch.summaries[index]});
+        ->FrameDecoded(batch.Record(index, headerOffset));
 }
 
 void ParallelFrameSink::ShowProgress(std::int64_t framesFound) {
@@ -301,7 +343,7 @@ void ParallelFrameSink::DecodeAhead() {
     TextFileWriter unread(nowhere);
     std::string bits;
     while (std::optional<FrameBatch*> batch = toDecode_.Pop()) {
-        DecodeBatchAhead(**batch, worker, sink, writer, unread, bits, wants_);
+        DecodeBatchAhead(**batch, worker, sink, writer, unread, bits, wants_, preparer_);
         decoded_.Push(*batch);
     }
 }

@@ -90,6 +90,8 @@ class ParallelFrameSink : public FrameSink {
     // Told on the writing thread (which counts its own bytes), not on the calling one.
     FrameObserver* const writerTells_;
     FrameObserver* const readerTells_;
+    // The writing thread's observer where it has its texts prepared beside the decoding.
+    const FrameObserver* const preparer_;
     ByteSink& output_;
     const DecodeWants wants_;
     const ConversionProgress* progress_ = nullptr;

@@ -189,6 +189,7 @@ void CompilePattern(CompiledLine& line) {
                                static_cast<std::uint8_t>(DigitAt(text, i + 8))});
         i += kValueFieldLength;
     }
+    line.head.printOnly = line.values.empty();
     if (line.head.test != PatternTest::Never) CompilePrintedLine(line);
 }
 
@@ -246,8 +247,8 @@ size_t LineBytes(const CompiledLine& line) {
 }
 
 size_t RunBytes(const PatternRun& run) {
-    return sizeof(PatternRun) +
-           (run.first.capacity() + run.matches.capacity()) * sizeof(std::uint16_t);
+    return sizeof(PatternRun) + run.values.capacity() * sizeof(PatternRun::Value) +
+           run.matches.capacity() * sizeof(std::uint16_t);
 }
 
 // The compiled bytes so far: lineBytes for everything but the line array, which counts as
@@ -326,7 +327,15 @@ void FindPatternRuns(CompiledScript& script, std::uint64_t budget, const std::st
                 run.matches[filled[value]++] = static_cast<std::uint16_t>(i - begin);
             });
         }
-        run.first.assign(first.begin(), first.end());
+        run.values.resize(values);
+        for (unsigned value = 0; value < values; ++value) {
+            PatternRun::Value& entry = run.values[value];
+            entry.begin = static_cast<std::uint16_t>(first[value]);
+            entry.count = static_cast<std::uint16_t>(first[value + 1] - first[value]);
+            if (entry.count == 0) continue;
+            entry.firstMatch = run.matches[first[value]];
+            entry.lastMatch = run.matches[first[value + 1] - 1];
+        }
         for (const std::uint32_t i : alternatives)
             lines[i].head.run = static_cast<std::int32_t>(script.runs.size());
         script.bytes += RunBytes(run);

@@ -108,7 +108,9 @@ class CallTargetMemo {
 struct LineHead {
     LineKeyword keyword = LineKeyword::Other;
     PatternTest test = PatternTest::None;
-    std::uint8_t width = 0;   // pattern field width, 1 to 8 (0: none)
+    std::uint8_t width = 0;  // pattern field width, 1 to 8 (0: none)
+    // A pattern line that is no call and has no value field: unprinted, a match only moves on.
+    bool printOnly = false;
     std::int32_t run = -1;    // index of the PatternRun the line belongs to
     std::uint64_t mask = 0;   // bytes of the field that are compared
     std::uint64_t value = 0;  // the characters they must equal
@@ -146,8 +148,16 @@ struct PatternRun {
     std::uint32_t begin = 0;                    // index of the first line
     std::uint32_t end = 0;                      // index behind the last line
     std::uint8_t width = 0;
-    bool patternsOnly = false;           // no other line between the alternatives
-    std::vector<std::uint16_t> first;    // by value: where its matching lines start in matches
+    bool patternsOnly = false;  // no other line between the alternatives
+    // What matches one value of the bits: its lines are matches[begin, begin + count); the
+    // first and the last of them are kept beside, so that most look-ups end here.
+    struct Value {
+        std::uint16_t begin = 0;
+        std::uint16_t count = 0;
+        std::uint16_t firstMatch = 0;  // line - begin of the run
+        std::uint16_t lastMatch = 0;
+    };
+    std::vector<Value> values;           // by value
     std::vector<std::uint16_t> matches;  // matching lines - begin, ascending for each value
 };
 

@@ -97,10 +97,10 @@ void AppendDecimal(std::string& text, Number number) {
     text.append(digits, end);
 }
 
-// The value text of a number made of the given bits; sets LastValue when it fits.
-std::string NumberText(std::string_view bits, bool isSigned, EngineState& state) {
-    const std::string hex = HexDigits(bits);
-    if (bits.size() > static_cast<size_t>(kDecimalBits)) return "0x" + hex;
+// The value text of a number made of the given bits; sets LastValue when it fits. Without
+// withHex, a number that fits is given without its hexadecimal in brackets.
+std::string NumberText(std::string_view bits, bool isSigned, bool withHex, EngineState& state) {
+    if (bits.size() > static_cast<size_t>(kDecimalBits)) return "0x" + HexDigits(bits);
     std::uint64_t value = 0;
     for (char bit : bits) value = value * 2 + (bit == '1' ? 1 : 0);
     std::string text;
@@ -118,7 +118,8 @@ std::string NumberText(std::string_view bits, bool isSigned, EngineState& state)
         if (value <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
             state.LastValue = static_cast<int>(value);
     }
-    return text + " (0x" + hex + ")";
+    if (!withHex) return text;
+    return text + " (0x" + HexDigits(bits) + ")";
 }
 
 void KeepLastValue(std::uint64_t value, EngineState& state) {
@@ -129,6 +130,8 @@ void KeepLastValue(std::uint64_t value, EngineState& state) {
 // The value text of the octets, and how much of it is the value a summary takes.
 std::string ValueText(ValueForm form, std::string_view octets, int lastBits, EngineState& state,
                       size_t& valueLength) {
+    // Without text only the value part is read.
+    const bool withHex = state.WriteText;
     std::string text;
     valueLength = std::string::npos;
     switch (form) {
@@ -146,7 +149,7 @@ std::string ValueText(ValueForm form, std::string_view octets, int lastBits, Eng
         case ValueForm::Unsigned:
         case ValueForm::Signed:
             text = NumberText(octets.substr(octets.size() - static_cast<size_t>(lastBits)),
-                              form == ValueForm::Signed, state);
+                              form == ValueForm::Signed, withHex, state);
             valueLength = text.find(" (0x");
             break;
         case ValueForm::ObjectIdentifier:
@@ -294,6 +297,48 @@ long long EncodedOctets(ValueForm form, std::string_view bits, long long start, 
     return cut ? there : needed;
 }
 
+// The printed form of a value line: hex column or blanks, the bits of a one-octet field or the
+// blanks of a longer one, the description and the value text, and a length's note.
+void WriteValueLine(const ValueLine& value, std::string_view line, long long start,
+                    std::string_view field, long long octets, int lastBits, std::string_view text,
+                    std::uint64_t length, bool cut, bool hexColumn, std::string_view bits,
+                    TextFileWriter& output) {
+    if (octets == 1) {
+        if (hexColumn) {
+            WriteHexPair(output, field);
+            output.Write(std::string_view("  "));
+        } else {
+            WriteBlanks(output, 4);
+        }
+        // Right-aligned, the bits in front of the last ones shown as '-'.
+        char shown[kOctetBits];
+        const size_t blanks = static_cast<size_t>(kOctetBits) - field.size();
+        std::memset(shown, ' ', blanks);
+        std::memcpy(shown + blanks, field.data(), field.size());
+        for (int i = 0; i < kOctetBits - lastBits; ++i) {
+            if (shown[i] != ' ') shown[i] = '-';
+        }
+        output.Write(std::string_view(shown, sizeof shown));
+        output.Write(std::string_view("  "));
+    } else if (hexColumn) {
+        WriteHexPair(output, BitText(bits, start, kOctetBits));
+        output.Write(std::string_view(".."));
+        WriteHexPair(output, BitText(bits, start + kOctetBits * (octets - 1), kOctetBits));
+        WriteBlanks(output, kDescriptionColumn - 6);
+    } else {
+        WriteBlanks(output, kDescriptionColumn);
+    }
+    const std::string_view description =
+        line.substr(std::min<size_t>(value.description, line.size()));
+    if (!description.empty()) {
+        output.Write(description);
+        output.Write(' ');
+    }
+    output.Write(text);
+    output.WriteLineEnd();
+    if (value.form == ValueForm::Length && !cut) WriteLengthNote(value, length, output);
+}
+
 }  // namespace
 
 void DecodeValueLine(const ValueLine& value, std::string_view line, ScriptLevel& entry,
@@ -337,46 +382,15 @@ void DecodeValueLine(const ValueLine& value, std::string_view line, ScriptLevel&
         text = ValueText(value.form, padded, lastBits, state, valueLength);
     }
 
-    const bool hexColumn = start != state.LastPrintedPos && !state.HexOff;
-    if (octets == 1) {
-        if (hexColumn) {
-            WriteHexPair(output, field);
-            output.Write(std::string_view("  "));
-        } else {
-            WriteBlanks(output, 4);
-        }
-        // Right-aligned, the bits in front of the last ones shown as '-'.
-        char shown[kOctetBits];
-        const size_t blanks = static_cast<size_t>(kOctetBits) - field.size();
-        std::memset(shown, ' ', blanks);
-        std::memcpy(shown + blanks, field.data(), field.size());
-        for (int i = 0; i < kOctetBits - lastBits; ++i) {
-            if (shown[i] != ' ') shown[i] = '-';
-        }
-        output.Write(std::string_view(shown, sizeof shown));
-        output.Write(std::string_view("  "));
-    } else if (hexColumn) {
-        WriteHexPair(output, BitText(bits, start, kOctetBits));
-        output.Write(std::string_view(".."));
-        WriteHexPair(output, BitText(bits, start + kOctetBits * (octets - 1), kOctetBits));
-        WriteBlanks(output, kDescriptionColumn - 6);
-    } else {
-        WriteBlanks(output, kDescriptionColumn);
-    }
-    const std::string_view description =
-        line.substr(std::min<size_t>(value.description, line.size()));
-    if (!description.empty()) {
-        output.Write(description);
-        output.Write(' ');
-    }
-    output.Write(text);
-    output.WriteLineEnd();
-    if (value.form == ValueForm::Length && !cut) WriteLengthNote(value, length, output);
+    // Without text the line is only carried out: its value and position still count.
+    if (state.WriteText)
+        WriteValueLine(value, line, start, field, octets, lastBits, text, length, cut,
+                       start != state.LastPrintedPos && !state.HexOff, bits, output);
 
     if (start != state.LastPrintedPos) ++state.FieldCount;
     state.LastPrintedPos = state.BitPos;
     if (!entry.InChoice) state.BitPos += width;
-    state.LastText = text;
+    state.LastText.swap(text);  // the text is not read again here
     // A number's summary value is its decimal part, without the hexadecimal in brackets.
     state.LastTextValue = valueLength;
     state.LastFromValueLine = true;
@@ -438,15 +452,17 @@ void DecodeDecimalLine(const DecimalLine& decimal, std::string_view line, Engine
         number.erase(0, lead);
         text = negative ? "-" + number : number;
     }
-    WriteBlanks(output, kDescriptionColumn);
-    const std::string_view description =
-        line.substr(std::min<size_t>(decimal.description, line.size()));
-    if (!description.empty()) {
-        output.Write(description);
-        output.Write(' ');
+    if (state.WriteText) {
+        WriteBlanks(output, kDescriptionColumn);
+        const std::string_view description =
+            line.substr(std::min<size_t>(decimal.description, line.size()));
+        if (!description.empty()) {
+            output.Write(description);
+            output.Write(' ');
+        }
+        output.Write(text);
+        output.WriteLineEnd();
     }
-    output.Write(text);
-    output.WriteLineEnd();
     state.LastText = text;
     state.LastTextValue = text.size();
     state.LastFromValueLine = true;

@@ -42,7 +42,10 @@ struct FrameSummary {
     // The field's text, or an empty text when no line set it.
     std::string_view Field(std::string_view name) const {
         for (const auto& [fieldName, text] : Fields) {
-            if (fieldName == name) return text;
+            // The first characters tell most names apart before they are compared whole.
+            if (fieldName.size() == name.size() && (name.empty() || fieldName[0] == name[0]) &&
+                fieldName == name)
+                return text;
         }
         return {};
     }
@@ -51,59 +54,75 @@ struct FrameSummary {
 
 // What the summary lines make of a frame while it is decoded: the text, where someone reads it,
 // and the named fields, each found by the number its name got when the script was read
-// (SummaryFieldId). Its storage serves frame after frame.
+// (SummaryFieldId). They are built in place, in the summary the frame is read from; its
+// storage serves frame after frame.
 class SummaryBuilder {
   public:
     // A new frame: no text, no field set. Without keepText the text stays empty.
     void StartFrame(bool keepText) {
         if (++frame_ == 0) {
-            for (Field& field : fields_) field.frame = 0;
+            for (Slot& slot : slots_) slot.frame = 0;
             frame_ = 1;
         }
-        text_.clear();
-        order_.clear();
+        summary_.Text.clear();
+        used_ = 0;
         keepText_ = keepText;
     }
     bool KeepsText() const { return keepText_; }
-    std::string& Text() { return text_; }
+    std::string& Text() { return summary_.Text; }
     // The field's text, null while no line set it in this frame.
     const std::string* Find(std::uint32_t id) const {
-        return id < fields_.size() && fields_[id].frame == frame_ ? &fields_[id].text : nullptr;
+        return id < slots_.size() && slots_[id].frame == frame_
+                   ? &summary_.Fields[slots_[id].index].second
+                   : nullptr;
     }
     // The field's text, first made empty under name when no line set it in this frame.
     std::string& Set(std::uint32_t id, std::string_view name) {
-        if (id >= fields_.size()) fields_.resize(id + 1);
-        Field& field = fields_[id];
-        if (field.frame != frame_) {
-            field.frame = frame_;
-            field.text.clear();
-            if (!field.named) field.name.assign(name);  // a number stands for one name
-            field.named = true;
-            order_.push_back(id);
+        if (id >= slots_.size()) slots_.resize(id + 1);
+        Slot& slot = slots_[id];
+        auto& fields = summary_.Fields;
+        if (slot.frame != frame_) {
+            slot.frame = frame_;
+            slot.index = used_;
+            // The entries the last frame left are written over, their storage reused.
+            if (used_ == fields.size()) {
+                fields.emplace_back();
+                idAt_.resize(fields.size());
+                idAt_[used_] = kNoId;
+            }
+            // Mostly the place holds the name already: the last frame set the same field there.
+            if (idAt_[used_] != id) {
+                fields[used_].first.assign(name);
+                idAt_[used_] = id;
+            }
+            fields[used_].second.clear();
+            ++used_;
         }
-        return field.text;
+        return fields[slot.index].second;
     }
-    // The frame's summary: its text and its fields in the order first set.
-    void CopyTo(FrameSummary& summary) const {
-        summary.Text.assign(text_);
-        summary.Fields.resize(order_.size());
-        for (size_t i = 0; i < order_.size(); ++i) {
-            const Field& field = fields_[order_[i]];
-            summary.Fields[i].first.assign(field.name);
-            summary.Fields[i].second.assign(field.text);
-        }
+    // The frame is decoded: its summary holds the fields set, in the order first set.
+    const FrameSummary& Finish() {
+        summary_.Fields.resize(used_);
+        return summary_;
+    }
+    // The summary of the frame Finish ended; Swap hands it over for another one's storage.
+    const FrameSummary& Summary() const { return summary_; }
+    void Swap(FrameSummary& other) {
+        std::swap(summary_, other);
+        used_ = summary_.Fields.size();
+        idAt_.assign(used_, kNoId);
     }
 
   private:
-    struct Field {
-        std::string text;
-        std::string name;
+    struct Slot {
+        std::uint32_t index = 0;  // in the summary's fields
         std::uint32_t frame = 0;  // set in this frame when it is frame_
-        bool named = false;
     };
-    std::string text_;
-    std::vector<Field> fields_;         // by the number of the field's name
-    std::vector<std::uint32_t> order_;  // the fields set in this frame, first set first
+    static constexpr std::uint32_t kNoId = std::numeric_limits<std::uint32_t>::max();
+    FrameSummary summary_;
+    std::vector<Slot> slots_;          // by the number of the field's name
+    std::vector<std::uint32_t> idAt_;  // the number whose name each place of the fields holds
+    size_t used_ = 0;                  // the summary's fields that this frame set
     std::uint32_t frame_ = 1;
     bool keepText_ = true;
 };

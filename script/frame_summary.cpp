@@ -27,13 +27,22 @@ constexpr NamedKeyword kNamedKeywords[] = {
 // end in "=", then the value just decoded. The text never begins with a blank.
 void Append(std::string& text, std::string_view words, bool withValue, const EngineState& state) {
     char digits[16];
-    const bool wasEmpty = text.empty();
-    text.append(words);
+    std::string_view value;
+    bool blank = false;
     if (withValue) {
-        if (words.empty() || words.back() != '=') text.push_back(' ');
-        text.append(LastDecodedValue(state, digits));
+        value = LastDecodedValue(state, digits);
+        blank = words.empty() || words.back() != '=';
     }
-    if (wasEmpty) text.erase(0, text.find_first_not_of(' '));
+    if (text.empty()) {
+        words.remove_prefix(std::min(words.size(), words.find_first_not_of(' ')));
+        if (words.empty()) {
+            blank = false;
+            value.remove_prefix(std::min(value.size(), value.find_first_not_of(' ')));
+        }
+    }
+    text.append(words);
+    if (blank) text.push_back(' ');
+    text.append(value);
 }
 
 }  // namespace

@@ -320,7 +320,8 @@ LineOutcome ExecuteLine(const CompiledLine& line, ScriptLevel& entry, EngineStat
                 DecodeDecimalLine(std::get<DecimalLine>(line.arguments), line.text, state, output);
             return LineOutcome::Done;
         case LineKeyword::Annotation:
-            if (state.BlockActive && !entry.ChoiceTaken) WriteAnnotation(line.text, output);
+            if (state.WriteText && state.BlockActive && !entry.ChoiceTaken)
+                WriteAnnotation(line.text, output);
             return LineOutcome::Done;
         // Mode lines go on to be tried as pattern lines, like any other line.
         case LineKeyword::HexOff:
@@ -356,10 +357,7 @@ LineOutcome ExecuteMatchedPattern(const CompiledLine& line, std::uint64_t loaded
     } else {
         KeepFieldValues(line, state, bits);
     }
-    if (newPosition) ++state.FieldCount;
-    state.LastPrintedPos = state.BitPos;
-    if (!entry.InChoice) state.BitPos += line.head.width;
-    state.LastMatched = true;
+    MovePastMatch(line.head.width, entry, state);
     return LineOutcome::Matched;
 }
 

@@ -79,6 +79,15 @@ inline bool PatternMatches(const LineHead& line, EngineState& state, std::string
     return matches;
 }
 
+// What a matched pattern line that is no call leaves besides its print and its values: the
+// field counted where it is new, the position moved on.
+inline void MovePastMatch(int width, ScriptLevel& entry, EngineState& state) {
+    if (state.BitPos != state.LastPrintedPos) ++state.FieldCount;
+    state.LastPrintedPos = state.BitPos;
+    if (!entry.InChoice) state.BitPos += width;
+    state.LastMatched = true;
+}
+
 // What a matched pattern line does: a call is reported, any other line is printed.
 LineOutcome ExecuteMatchedPattern(const CompiledLine& line, std::uint64_t loaded,
                                   ScriptLevel& entry, EngineState& state, std::string_view bits,

@@ -100,6 +100,7 @@ const CachedScript& ScriptCache::Find(ScriptSet& set, std::string_view scriptNam
 
 void ScriptCache::DropAll() {
     current_ = std::make_shared<ScriptSet>(current_->generation + 1);
+    generation_.store(current_->generation, std::memory_order_release);
     anyChecked_ = false;
 }
 

@@ -82,6 +82,8 @@ class ScriptCache {
     const CachedScript& Find(std::string_view scriptName) { return Find(*Current(), scriptName); }
     // Changes whenever a new set starts.
     std::uint64_t Generation() const;
+    // The same without the lock: whether a set taken before is still the current one.
+    std::uint64_t CurrentGeneration() const { return generation_.load(std::memory_order_acquire); }
     bool Watching() const { return watch_.Active(); }
 
   private:
@@ -100,8 +102,9 @@ class ScriptCache {
     FolderWatch watch_;
     FolderWatch installedWatch_;  // active only with an installed folder
     std::shared_ptr<ScriptSet> current_;
-    std::atomic<bool> anyChecked_ = false;  // the current set has entries compared by identity
-    std::string key_;                       // lookup key, reused under the lock
+    std::atomic<std::uint64_t> generation_ = 1;  // current_'s, set with it
+    std::atomic<bool> anyChecked_ = false;       // the current set has entries compared by identity
+    std::string key_;                            // lookup key, reused under the lock
 };
 
 }  // namespace linkscribe

@@ -6,15 +6,12 @@
 namespace linkscribe {
 
 namespace {
-// The summary where it is wanted, empty where not.
-void TakeSummary(const DecodeWants& wants, const SummaryBuilder& builder, FrameSummary& summary) {
-    if (wants.summary) {
-        builder.CopyTo(summary);
-    } else if (!summary.Text.empty() || !summary.Fields.empty()) {
-        summary = {};
-    }
-}
+const FrameSummary kNoSummary;
 }  // namespace
+
+const FrameSummary& SummaryWanted(const DecodeWants& wants, const SummaryBuilder& builder) {
+    return wants.summary ? builder.Summary() : kNoSummary;
+}
 
 const CachedScript& StartScriptMemo::Find(ScriptCache& cache, ScriptSet& scripts,
                                           const std::string& name) {
@@ -53,7 +50,10 @@ void ScriptEngine::RunScriptsInOrder(const std::string& bitString, TextFileWrite
     notifier_.FrameStarted();
     builder_.StartFrame(wants_.summary);
     try {
-        ScriptRunner runner(setUp_, notifier_, *cache_, bits_.Assign(bitString), output);
+        // The set of the last frame while no new one started: no lock to take.
+        if (current_ == nullptr || current_->generation != cache_->CurrentGeneration())
+            current_ = cache_->Current();
+        ScriptRunner runner(setUp_, notifier_, *cache_, current_, bits_.Assign(bitString), output);
         runner.GiveSummary(std::move(builder_));
         runner.WriteText(wants_.text);
         runner.GiveFacts(facts);
@@ -61,10 +61,10 @@ void ScriptEngine::RunScriptsInOrder(const std::string& bitString, TextFileWrite
         builder_ = runner.TakeSummary();
     } catch (...) {
         // A frame that ends in an exception leaves no summary.
-        summary_ = {};
+        builder_ = SummaryBuilder();
         throw;
     }
-    TakeSummary(wants_, builder_, summary_);
+    builder_.Finish();
 }
 
 bool ScriptEngine::ScriptChangeNoticed() {
@@ -98,10 +98,19 @@ bool ScriptWorker::RunScripts(const std::string& bitString, TextFileWriter& outp
         if (runner.HandedBack()) return false;
     } catch (...) {
         // An error: the in-order decoding meets it again where it belongs.
+        builder_ = SummaryBuilder();
         return false;
     }
-    TakeSummary(wants_, builder_, summary_);
+    builder_.Finish();
     return true;
+}
+
+void ScriptWorker::SwapSummary(FrameSummary& other) {
+    if (wants_.summary) {
+        builder_.Swap(other);
+    } else {
+        other = {};
+    }
 }
 
 }  // namespace linkscribe

@@ -49,6 +49,9 @@ struct DecodeWants {
     bool summary = true;
 };
 
+// The summary the builder made where summaries are wanted, else an empty one.
+const FrameSummary& SummaryWanted(const DecodeWants& wants, const SummaryBuilder& builder);
+
 // What frames decoded ahead of the order are decoded with: the scripts as they are read
 // now, and the missing-file memory as it is now.
 struct ScriptSnapshot {
@@ -93,7 +96,7 @@ class ScriptEngine {
                     const std::string& startScriptName, const ScriptFrameFacts& facts = {});
     // What the summary lines made of the frame of the last RunScripts (empty without them, and
     // while summaries are not wanted).
-    const FrameSummary& Summary() const { return summary_; }
+    const FrameSummary& Summary() const { return SummaryWanted(wants_, builder_); }
     // What the frames from now on are decoded for (everything, until told otherwise).
     void SetDecodeWants(const DecodeWants& wants) { wants_ = wants; }
     const DecodeWants& Wants() const { return wants_; }
@@ -114,11 +117,11 @@ class ScriptEngine {
     ScriptNotifier& notifier_;
     ScriptEngineSetUp setUp_;
     std::unique_ptr<ScriptCache> cache_;  // the script files, read once
+    std::shared_ptr<ScriptSet> current_;  // the set the last frame began with
     PaddedBits bits_;                     // the frame's bits, in storage kept between frames
     StartScriptMemo start_;
     DecodeWants wants_;
     SummaryBuilder builder_;
-    FrameSummary summary_;
 };
 
 // The engine of one decoding thread: its own runner state over the compiled scripts that it
@@ -133,7 +136,10 @@ class ScriptWorker {
                     const std::string& startScriptName, const ScriptSnapshot& snapshot,
                     const ScriptFrameFacts& facts = {});
     // What the summary lines made of the frame of the last RunScripts that returned true.
-    const FrameSummary& Summary() const { return summary_; }
+    const FrameSummary& Summary() const { return SummaryWanted(wants_, builder_); }
+    // Hands that summary over without a copy, taking other's storage for the next frames';
+    // Summary() is no longer it then.
+    void SwapSummary(FrameSummary& other);
     void SetDecodeWants(const DecodeWants& wants) { wants_ = wants; }
 
   private:
@@ -142,7 +148,6 @@ class ScriptWorker {
     StartScriptMemo start_;
     DecodeWants wants_;
     SummaryBuilder builder_;
-    FrameSummary summary_;
 };
 
 }  // namespace linkscribe

@@ -20,16 +20,17 @@ std::string ScriptPath(std::string_view programFolder, std::string_view scriptNa
 }
 
 ScriptRunner::ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, ScriptCache& cache,
-                           std::string_view bits, TextFileWriter& output)
+                           std::shared_ptr<ScriptSet> current, std::string_view bits,
+                           TextFileWriter& output)
     : setUp_(&setUp),
       aheadMemory_(nullptr),
       notifier_(&notifier),
       cache_(cache),
       scripts_(nullptr),
+      firstSet_(std::move(current)),
       bits_(bits),
       output_(output) {
-    heldSets_.push_back(cache.Current());
-    scripts_ = heldSets_.back().get();
+    scripts_ = firstSet_.get();
 }
 
 ScriptRunner::ScriptRunner(const MissingScriptMemory& memory, ScriptCache& cache,
@@ -111,6 +112,13 @@ void ScriptRunner::RunScriptLevel(int level, const CachedScript& file) {
                 }
                 std::memcpy(&loaded, bits_.data() + (state_.BitPos - 1), sizeof loaded);
             }
+            const LineHead& matched = script.heads[i];
+            if (matched.printOnly && !state_.WriteText) {
+                // Unprinted, the line leaves what its match does alone: no need to read it.
+                entry.LastWidth = matched.width;
+                MovePastMatch(matched.width, entry, state_);
+                continue;
+            }
             outcome = ExecuteMatchedPattern(script.lines[i], loaded, entry, state_, bits_, output_);
         } else {
             // The commonest keyword lines, done here where they do no more than their keyword
@@ -183,12 +191,14 @@ size_t ScriptRunner::NextAlternative(const PatternRun& run, size_t line) const {
     const auto octet =
         static_cast<unsigned>(((loaded & kLowBits & field) * 0x8040201008040201) >> 56);
     const unsigned value = octet >> (8 - width);
-    const std::uint16_t* from = run.matches.data() + run.first[value];
-    const std::uint16_t* to = run.matches.data() + run.first[value + 1];
+    const PatternRun::Value& matching = run.values[value];
     const auto offset = static_cast<std::uint16_t>(line - run.begin);
     // From the run's start the first one is it; later, after a match, the next one.
-    if (from != to && *from < offset) from = std::lower_bound(from + 1, to, offset);
-    return from == to ? run.end : run.begin + *from;
+    if (matching.count == 0 || matching.lastMatch < offset) return run.end;
+    if (matching.firstMatch >= offset) return run.begin + matching.firstMatch;
+    const std::uint16_t* from = run.matches.data() + matching.begin;
+    const std::uint16_t* to = from + matching.count;
+    return run.begin + *std::lower_bound(from + 1, to, offset);
 }
 
 // A matched call queues its name once per ")"; the last one runs right after the line.
@@ -244,7 +254,7 @@ void ScriptRunner::ShowMessage(const std::string& message) {
     std::shared_ptr<ScriptSet> now = cache_.Current();
     if (now.get() == scripts_) return;
     scripts_ = now.get();
-    heldSets_.push_back(std::move(now));
+    laterSets_.push_back(std::move(now));
 }
 
 bool MissingScriptShowsMessage(const MissingScriptMemory& memory, const std::string& fileName) {

@@ -22,8 +22,9 @@ class ScriptRunner {
     // In order: messages are shown and the missing-file memory kept; after a message the
     // cache looks for changes, so files opened later see the user's edits. bits must be
     // followed by kBitPadding readable bytes (PaddedBits).
+    // current is the cache's current set, which the caller took.
     ScriptRunner(ScriptEngineSetUp& setUp, ScriptNotifier& notifier, ScriptCache& cache,
-                 std::string_view bits, TextFileWriter& output);
+                 std::shared_ptr<ScriptSet> current, std::string_view bits, TextFileWriter& output);
     // Ahead of the order, on a decoding thread: the scripts of one set and the memory as it
     // was; where a message would be shown, the run stops and HandedBack() says so. The set
     // outlives the runner: the threads share it and take no share of their own for every
@@ -66,8 +67,10 @@ class ScriptRunner {
     ScriptNotifier* notifier_;
     ScriptCache& cache_;
     ScriptSet* scripts_;
-    // In order: the sets this frame used, kept while files of them may still run.
-    std::vector<std::shared_ptr<ScriptSet>> heldSets_;
+    // In order: the sets this frame used, kept while files of them may still run (the first
+    // apart, so that a frame without a change allocates nothing for it).
+    std::shared_ptr<ScriptSet> firstSet_;
+    std::vector<std::shared_ptr<ScriptSet>> laterSets_;
     std::string_view bits_;
     TextFileWriter& output_;
     ScriptLevelTable levels_;

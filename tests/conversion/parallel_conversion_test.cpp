@@ -192,8 +192,31 @@ struct RecordedFrames : FrameObserver {
     std::vector<std::thread::id> threads;
 };
 
+// An observer that has its lines made beside the decoding (all but the header offset).
+struct PreparedFrames : FrameObserver {
+    void FrameDecoded(const FrameRecord& frame) override {
+        std::string line;
+        Prepare(frame, line);
+        FramePrepared(line);
+    }
+    bool Prepares() const override { return true; }
+    void Prepare(const FrameRecord& frame, std::string& text) const override {
+        text += std::to_string(frame.number) + " " + std::string(frame.timeText) + " " +
+                std::string(frame.directionWord) + " " + std::to_string(frame.cardNumber) + "/" +
+                std::to_string(frame.portNumber) + " " + frame.summary->Text;
+        for (const auto& [name, field] : frame.summary->Fields) text += " " + name + "=" + field;
+    }
+    void FramePrepared(std::string_view text) override {
+        lines.emplace_back(text);
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::vector<std::string> lines;
+    std::vector<std::thread::id> threads;
+};
+
 // Told on the writing thread, an observer hears what the calling thread hears, frame for
-// frame, with and without the text, also of the frames decoded in order for their messages.
+// frame, with and without the text, also of the frames decoded in order for their messages;
+// one that prepares its lines gets them made by the decoding threads, in frame order.
 TEST(ParallelConversion, AnObserverOnTheWritingThreadIsToldWhatTheCallerIsTold) {
     TempDir shipped;
     TempDir kinds;
@@ -232,6 +255,27 @@ TEST(ParallelConversion, AnObserverOnTheWritingThreadIsToldWhatTheCallerIsTold) 
                         [](std::thread::id id) { return id == std::this_thread::get_id(); });
                     EXPECT_EQ(onCaller, !onWriter);
                 }
+            }
+            PreparedFrames serialPrepared;
+            options = program.Options(1);
+            options.decodedFrames = &serialPrepared;
+            options.writeDecode = writeDecode;
+            test::StringSink serialPreparedOutput;
+            ConvertTrace(program.host, program.engine, c.trace, serialPreparedOutput, options);
+            ASSERT_EQ(serialPrepared.lines.size(), serial.lines.size());
+            for (const int jobs : kJobCounts) {
+                PreparedFrames prepared;
+                options = program.Options(jobs);
+                options.decodedFrames = &prepared;
+                options.writeDecode = writeDecode;
+                options.observeOnWritingThread = true;
+                test::StringSink preparedOutput;
+                ConvertTrace(program.host, program.engine, c.trace, preparedOutput, options);
+                EXPECT_EQ(preparedOutput.bytes, output.bytes);
+                EXPECT_EQ(prepared.lines, serialPrepared.lines) << jobs << writeDecode;
+                EXPECT_TRUE(std::none_of(
+                    prepared.threads.begin(), prepared.threads.end(),
+                    [](std::thread::id id) { return id == std::this_thread::get_id(); }));
             }
         }
         EXPECT_EQ(!program.notifier.messages.empty(), c.messages);

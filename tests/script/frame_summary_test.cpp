@@ -129,5 +129,49 @@ TEST(FrameSummary, FrameWithoutBitsGetsOnlyItsSummaryLines) {
     EXPECT_EQ(run.engine.Summary().Text, "no octets");
 }
 
+// The builder reuses the places of the fields from frame to frame and takes in storage handed
+// over from elsewhere: each frame still has its own fields, named, in the order first set.
+TEST(SummaryBuilder, EachFrameHasItsFieldsWhateverTheFramesBefore) {
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    const std::string names[] = {"builder a", "builder b", "builder c"};
+    std::uint32_t ids[3];
+    for (int i = 0; i < 3; ++i) ids[i] = SummaryFieldId(names[i]);
+    const struct {
+        std::vector<std::pair<int, const char*>> sets;  // field, words appended
+        Fields fields;
+        bool handOver;  // the summary is swapped for another one's storage after the frame
+    } frames[] = {
+        {{{0, "1"}, {1, "2"}, {2, "3"}},
+         {{"builder a", "1"}, {"builder b", "2"}, {"builder c", "3"}},
+         false},
+        {{{2, "4"}, {0, "5"}}, {{"builder c", "4"}, {"builder a", "5"}}, false},
+        {{{2, "6"}, {0, "7"}, {0, "8"}, {1, "9"}},
+         {{"builder c", "6"}, {"builder a", "78"}, {"builder b", "9"}},
+         true},
+        {{{2, "x"}, {0, "y"}, {1, "z"}},
+         {{"builder c", "x"}, {"builder a", "y"}, {"builder b", "z"}},
+         false},
+        {{}, {}, false},
+    };
+    SummaryBuilder builder;
+    for (const auto& frame : frames) {
+        builder.StartFrame(true);
+        for (const auto& [field, words] : frame.sets) {
+            builder.Set(ids[field], names[field]).append(words);
+        }
+        EXPECT_EQ(builder.Finish().Fields, frame.fields);
+        for (int i = 0; i < 3; ++i) {
+            const std::string* found = builder.Find(ids[i]);
+            EXPECT_EQ(found == nullptr ? std::string_view() : std::string_view(*found),
+                      builder.Summary().Field(names[i]));
+        }
+        if (frame.handOver) {
+            FrameSummary other{"elsewhere", {{"other 1", "a"}, {"other 2", "b"}, {"other 3", "c"}}};
+            builder.Swap(other);
+            EXPECT_EQ(other.Fields, frame.fields);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace linkscribe
