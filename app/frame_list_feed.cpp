@@ -64,9 +64,10 @@ void FrameListFeed::TakeIn(const CopiedFrames& batch) {
                                                     .message = frame.Field("message"),
                                                     .cause = frame.Field("cause"),
                                                     .problem = false}));
+            calls_->Keep(frame);
         });
     }
-    batch.ForEach([this](const FrameRecord& frame) { calls_->FrameDecoded(frame); });
+    calls_->HandOn();  // after the lock: it may wait for the overview
 }
 
 }  // namespace linkscribe
