@@ -182,6 +182,11 @@ void CallOverview::TakeLinkResets(OpenCall& open) {
         }
     }
     if (problem.frames.empty()) return;
+    if (call.problems.size() >= kMostCallProblems) {
+        ++call.problemsLeftOut;  // counted only: no text to make
+        SortByFirstFrame(call.problems);
+        return;
+    }
     if (during > 1) {
         std::string frames;
         for (const std::int32_t frame : problem.frames)
@@ -356,8 +361,10 @@ void CallOverview::Apply(OpenCall& open, const FrameFacts& frame, bool repeated)
         CallCause cause{std::string(frame.cause), std::string(frame.causeLocation),
                         std::string(message), frame.number, sender};
         const int value = cause.Value();
-        const std::string said = "cause " + cause.cause + " in " + cause.message + From(sender) +
-                                 " (" + FrameText(frame.number) + ")";
+        const auto said = [&] {
+            return "cause " + cause.cause + " in " + cause.message + From(sender) + " (" +
+                   FrameText(frame.number) + ")";
+        };
         if (message == kStatus && value != kResponseToStatusEnquiry) {
             AddProblem(call, {ProblemKind::kStatusCause,
                               "STATUS with cause " + cause.cause + From(sender) + " (" +
@@ -365,11 +372,12 @@ void CallOverview::Apply(OpenCall& open, const FrameFacts& frame, bool repeated)
                               {frame.number}});
         } else if (value == kNoUserResponding || value == kNoAnswer ||
                    value == kRecoveryOnTimerExpiry) {
-            AddProblem(call, {ProblemKind::kTimerExpiry, "timer expiry: " + said, {frame.number}});
+            AddProblem(call,
+                       {ProblemKind::kTimerExpiry, "timer expiry: " + said(), {frame.number}});
         } else if (IsClearing(message) && value >= kFirstAbnormalCause) {
             AddProblem(
                 call,
-                {ProblemKind::kAbnormalClearing, "abnormal clearing: " + said, {frame.number}});
+                {ProblemKind::kAbnormalClearing, "abnormal clearing: " + said(), {frame.number}});
         }
         if (IsClearing(message) && !call.cause) {
             call.cause = std::move(cause);
