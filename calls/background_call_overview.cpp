@@ -9,6 +9,9 @@ void BackgroundCallOverview::Handing::CallWritten(const Call& call) {
 void BackgroundCallOverview::Handing::CallHandedOver(Call&& call) {
     if (!current_) {
         current_ = owner_.callBatches_.Take();
+        // The calls packed let go here, where they were made: each thread's memory serves it
+        // again (the allocator's caches are the thread's own).
+        current_->clear();
         current_->reserve(kBatchCalls);
     }
     current_->push_back(std::move(call));
@@ -77,7 +80,6 @@ void BackgroundCallOverview::Run() {
 void BackgroundCallOverview::Pack() {
     while (std::optional<std::unique_ptr<CallBatch>> batch = packing_.Pop()) {
         for (const Call& call : **batch) calls_.CallWritten(call);
-        (*batch)->clear();  // here rather than on the overview's thread
         callBatches_.Give(std::move(*batch));
     }
 }

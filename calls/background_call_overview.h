@@ -42,7 +42,7 @@ class BackgroundCallOverview : public FrameObserver {
     static constexpr std::size_t kBatchCalls = 128;
     static constexpr std::size_t kQueuedCallBatches = 4;
 
-    // Calls handed on to the packing thread, which also lets them go.
+    // Calls handed on to the packing thread.
     using CallBatch = std::vector<Call>;
     // Where the overview hands its calls: into batches for the packing thread; the
     // interfaces, which come only at the end, are kept until the calls are packed.
@@ -64,7 +64,7 @@ class BackgroundCallOverview : public FrameObserver {
 
     // The packing thread's side.
     CallStore calls_;  // the packing thread's until it is finished
-    BufferPool<CallBatch> callBatches_;
+    BufferPool<CallBatch> callBatches_{kQueuedCallBatches};
     BoundedQueue<std::unique_ptr<CallBatch>> packing_{kQueuedCallBatches};
     std::vector<InterfaceReport> interfaces_;
     // The overview's side.
