@@ -64,10 +64,9 @@ void FrameListFeed::TakeIn(const CopiedFrames& batch) {
                                                     .message = frame.Field("message"),
                                                     .cause = frame.Field("cause"),
                                                     .problem = false}));
-            calls_->Keep(frame);
         });
     }
-    calls_->HandOn();  // after the lock: it may wait for the overview
+    batch.ForEach([this](const FrameRecord& frame) { calls_->FrameDecoded(frame); });
 }
 
 }  // namespace linkscribe

@@ -42,13 +42,9 @@ BackgroundCallOverview::~BackgroundCallOverview() {
 }
 
 void BackgroundCallOverview::FrameDecoded(const FrameRecord& frame) {
-    Keep(frame);
-    if (current_->Size() >= kBatchFrames) HandOn();
-}
-
-void BackgroundCallOverview::Keep(const FrameRecord& frame) {
     if (!CallOverview::TakesIn(frame)) return;  // not worth a copy
     current_->Add(ReadFrameFacts(frame));
+    if (current_->Size() >= kBatchFrames) HandOn();
 }
 
 void BackgroundCallOverview::HandOn() {

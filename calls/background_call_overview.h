@@ -27,11 +27,6 @@ class BackgroundCallOverview : public FrameObserver {
     BackgroundCallOverview& operator=(const BackgroundCallOverview&) = delete;
 
     void FrameDecoded(const FrameRecord& frame) override;
-    // FrameDecoded in two steps, for a caller that must not wait while it holds a lock: the
-    // frame copied (never waits), and the frames copied so far handed to the overview's
-    // thread (waits while that thread is behind).
-    void Keep(const FrameRecord& frame);
-    void HandOn();
     // After the last frame: waits until every frame is taken in and every call packed, and
     // gives the calls.
     CallStore Finish();
@@ -59,8 +54,9 @@ class BackgroundCallOverview : public FrameObserver {
         std::unique_ptr<CallBatch> current_;
     };
 
-    void Run();   // the overview's thread
-    void Pack();  // the packing thread
+    void HandOn();  // the filling batch of frames to the overview's thread
+    void Run();     // the overview's thread
+    void Pack();    // the packing thread
 
     // The packing thread's side.
     CallStore calls_;  // the packing thread's until it is finished
