@@ -165,6 +165,8 @@ class CallSink {
     virtual ~CallSink() = default;
     virtual void CallWritten(const Call& call) = 0;
     virtual void InterfaceWritten(const InterfaceReport& report) = 0;
+    // The same for a call the overview has no more use for: a sink that keeps it may take it.
+    virtual void CallHandedOver(Call&& call) { CallWritten(call); }
 };
 
 // Who sent a message, for the texts: "from the user side", "sent", "received", or empty.

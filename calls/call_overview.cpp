@@ -73,6 +73,22 @@ std::string Key(InterfaceId interface, std::string_view tei, std::string_view re
     return key;
 }
 
+// A stable sort by the first frame named; mostly only the problem added last is out of place.
+void SortByFirstFrame(std::vector<Problem>& problems) {
+    const auto earlier = [](const Problem& a, const Problem& b) {
+        return (a.frames.empty() ? 0 : a.frames.front()) <
+               (b.frames.empty() ? 0 : b.frames.front());
+    };
+    if (problems.size() < 2) return;
+    const auto last = problems.end() - 1;
+    if (!std::is_sorted(problems.begin(), last, earlier)) {
+        std::stable_sort(problems.begin(), problems.end(), earlier);
+        return;
+    }
+    // Behind every problem that does not come after it, as the stable sort puts it.
+    std::rotate(std::upper_bound(problems.begin(), last, *last, earlier), last, problems.end());
+}
+
 void AddProblem(Call& call, Problem problem) {
     if (call.problems.size() < kMostCallProblems) {
         call.problems.push_back(std::move(problem));
@@ -117,7 +133,10 @@ void CallOverview::Note(InterfaceId interface, Problem problem) {
 }
 
 void CallOverview::FrameDecoded(const FrameRecord& record) {
-    const FrameFacts frame = ReadFrameFacts(record);
+    Take(ReadFrameFacts(record));
+}
+
+void CallOverview::Take(const FrameFacts& frame) {
     found_.clear();
     const LinkVerdict verdict = links_.Take(frame, ContentHash(frame), found_);
     for (const auto& [interface, problem] : found_) {
@@ -148,13 +167,26 @@ void CallOverview::TakeLinkResets(OpenCall& open) {
     const std::uint64_t during = resets->second.count - open.resetsBefore;
     // One problem however often the link was reset while the call was up.
     Problem problem;
-    for (const auto& [number, reset] : resets->second.recent) {
-        if (number <= open.resetsBefore) continue;
-        if (problem.frames.empty()) problem = reset;
-        if (problem.frames.size() < kFramesNamed && problem.frames.back() != reset.frames.front())
+    const auto& recent = resets->second.recent;
+    // The resets are numbered one after the other: those of the call are the last ones.
+    const std::uint64_t first = recent.empty() ? 0 : recent.front().first;
+    const std::size_t skipped =
+        open.resetsBefore >= first ? static_cast<std::size_t>(open.resetsBefore + 1 - first) : 0;
+    for (auto each = recent.begin() + static_cast<std::ptrdiff_t>(std::min(skipped, recent.size()));
+         each != recent.end() && problem.frames.size() < kFramesNamed; ++each) {
+        const Problem& reset = each->second;
+        if (problem.frames.empty()) {
+            problem = reset;
+        } else if (problem.frames.back() != reset.frames.front()) {
             problem.frames.push_back(reset.frames.front());
+        }
     }
     if (problem.frames.empty()) return;
+    if (call.problems.size() >= kMostCallProblems) {
+        ++call.problemsLeftOut;  // counted only: no text to make
+        SortByFirstFrame(call.problems);
+        return;
+    }
     if (during > 1) {
         std::string frames;
         for (const std::int32_t frame : problem.frames)
@@ -164,11 +196,7 @@ void CallOverview::TakeLinkResets(OpenCall& open) {
                        (during > problem.frames.size() ? ", ...)" : ")");
     }
     AddProblem(call, std::move(problem));
-    std::stable_sort(call.problems.begin(), call.problems.end(),
-                     [](const Problem& a, const Problem& b) {
-                         return (a.frames.empty() ? 0 : a.frames.front()) <
-                                (b.frames.empty() ? 0 : b.frames.front());
-                     });
+    SortByFirstFrame(call.problems);
 }
 
 void CallOverview::TakeEvent(const FrameFacts& frame) {
@@ -215,7 +243,7 @@ void CallOverview::TakeMessage(const FrameFacts& frame, const LinkVerdict& verdi
 
     auto open = open_.find(key);
     if (open != open_.end() && setup && !repeated) {
-        OpenCall& call = open->second;
+        OpenCall& call = *open->second;
         if (call.onlySetups && call.setupSeen && call.setupSender == sender) {
             // No answer within T303 (Q.931 5.1.1): the same SETUP once more.
             repeated = true;
@@ -252,10 +280,10 @@ void CallOverview::TakeMessage(const FrameFacts& frame, const LinkVerdict& verdi
         if (!setup && frame.teiText != kBroadcastTei) {
             const auto offered = open_.find(
                 Key(frame.interface, kBroadcastTei, frame.callReference, originator, flag));
-            if (offered != open_.end() && offered->second.offered) {
-                fresh = offered->second;
+            if (offered != open_.end() && offered->second->offered) {
+                fresh = *offered->second;
                 fresh.takenByTerminal = false;
-                offered->second.takenByTerminal = true;
+                offered->second->takenByTerminal = true;
             }
         }
         fresh.offered = setup && frame.teiText == kBroadcastTei;
@@ -269,9 +297,9 @@ void CallOverview::TakeMessage(const FrameFacts& frame, const LinkVerdict& verdi
         call.callReference = std::string(frame.callReference);
         call.originator = originator;
         call.flag = flag;
-        open = open_.emplace(key, std::move(fresh)).first;
+        open = open_.emplace(key, std::make_unique<OpenCall>(std::move(fresh))).first;
     }
-    OpenCall& call = open->second;
+    OpenCall& call = *open->second;
     Apply(call, frame, repeated);
     for (const auto& [interface, problem] : found_) {
         if (problem.kind == ProblemKind::kRetransmission ||
@@ -333,8 +361,10 @@ void CallOverview::Apply(OpenCall& open, const FrameFacts& frame, bool repeated)
         CallCause cause{std::string(frame.cause), std::string(frame.causeLocation),
                         std::string(message), frame.number, sender};
         const int value = cause.Value();
-        const std::string said = "cause " + cause.cause + " in " + cause.message + From(sender) +
-                                 " (" + FrameText(frame.number) + ")";
+        const auto said = [&] {
+            return "cause " + cause.cause + " in " + cause.message + From(sender) + " (" +
+                   FrameText(frame.number) + ")";
+        };
         if (message == kStatus && value != kResponseToStatusEnquiry) {
             AddProblem(call, {ProblemKind::kStatusCause,
                               "STATUS with cause " + cause.cause + From(sender) + " (" +
@@ -342,11 +372,12 @@ void CallOverview::Apply(OpenCall& open, const FrameFacts& frame, bool repeated)
                               {frame.number}});
         } else if (value == kNoUserResponding || value == kNoAnswer ||
                    value == kRecoveryOnTimerExpiry) {
-            AddProblem(call, {ProblemKind::kTimerExpiry, "timer expiry: " + said, {frame.number}});
+            AddProblem(call,
+                       {ProblemKind::kTimerExpiry, "timer expiry: " + said(), {frame.number}});
         } else if (IsClearing(message) && value >= kFirstAbnormalCause) {
             AddProblem(
                 call,
-                {ProblemKind::kAbnormalClearing, "abnormal clearing: " + said, {frame.number}});
+                {ProblemKind::kAbnormalClearing, "abnormal clearing: " + said(), {frame.number}});
         }
         if (IsClearing(message) && !call.cause) {
             call.cause = std::move(cause);
@@ -382,8 +413,9 @@ void CallOverview::Apply(OpenCall& open, const FrameFacts& frame, bool repeated)
 }
 
 void CallOverview::Close(Open open, std::int32_t takenBy) {
-    OpenCall closing = std::move(open->second);
+    const std::unique_ptr<OpenCall> taken = std::move(open->second);
     open_.erase(open);
+    OpenCall& closing = *taken;
     if (closing.takenByTerminal) return;  // shown with the calls of the terminals that answered
     TakeLinkResets(closing);
     Call& call = closing.call;
@@ -416,7 +448,7 @@ void CallOverview::Close(Open open, std::int32_t takenBy) {
              {last}});
     }
     call.number = ++written_;
-    sink_.CallWritten(call);
+    sink_.CallHandedOver(std::move(call));
 }
 
 void CallOverview::Finish() {
@@ -424,7 +456,7 @@ void CallOverview::Finish() {
     left.reserve(open_.size());
     for (auto open = open_.begin(); open != open_.end(); ++open) left.push_back(open);
     std::sort(left.begin(), left.end(),
-              [](const Open& a, const Open& b) { return a->second.order < b->second.order; });
+              [](const Open& a, const Open& b) { return a->second->order < b->second->order; });
     for (const Open& open : left) Close(open, 0);
     found_.clear();
     links_.Finish(found_);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -35,6 +36,8 @@ class CallOverview : public FrameObserver {
     explicit CallOverview(CallSink& sink, OverviewOptions options = {});
 
     void FrameDecoded(const FrameRecord& frame) override;
+    // The same for facts read from the frame already.
+    void Take(const FrameFacts& frame);
     // After the last frame: the calls still open, in the order they began, then the
     // interfaces that had events or problems.
     void Finish();
@@ -69,7 +72,9 @@ class CallOverview : public FrameObserver {
         // The clock at a frame's time text, -1 when the text has no time of day.
         std::int64_t Clock(std::string_view time);
     };
-    using Open = std::unordered_map<std::string, OpenCall>::iterator;
+    // Each open call apart from its entry: the table's entries stay small to search.
+    using OpenTable = std::unordered_map<std::string, std::unique_ptr<OpenCall>>;
+    using Open = OpenTable::iterator;
 
     void TakeMessage(const FrameFacts& frame, const LinkVerdict& verdict);
     void TakeEvent(const FrameFacts& frame);
@@ -93,7 +98,7 @@ class CallOverview : public FrameObserver {
     CallSink& sink_;
     OverviewOptions options_;
     LinkMonitor links_;
-    std::unordered_map<std::string, OpenCall> open_;
+    OpenTable open_;
     // References whose call ended with RELEASE COMPLETE, and in which frame; the oldest are
     // forgotten once kClosedKept are known.
     std::unordered_map<std::string, std::int32_t> closed_;
