@@ -83,6 +83,9 @@ ConversionJob::Work ConvertIntoFile(ScriptEngine& engine, std::string tracePath,
         options.jobs = DefaultConversionJobs();
         options.stop = std::move(stop);
         options.decodedFrames = decodedFrames;
+        // The frame list's copy of each frame on the writing thread, not on the reading one,
+        // which every decoding thread waits on.
+        options.observeOnWritingThread = true;
         const ConversionResult result = ConvertTrace(host, engine, tracePath, sink, options);
         file->Close();
         *index = sink.Finish();
