@@ -52,7 +52,7 @@ bool ReadNumber(std::string_view text, size_t& at, long long& number) {
     return true;
 }
 
-// ---- Part 2.1
+// ---- bits by position, their values and texts
 
 int BitAt(std::string_view bits, long long position) {
     if (position < 1 || position > static_cast<long long>(bits.size())) return 0;
@@ -89,7 +89,7 @@ void Emit(TextFileWriter& output, const std::string& line) {
     output.Write(std::string_view("\r\n"));
 }
 
-// ---- Part 2.4
+// ---- list and bitmap lines
 
 void ListLine(std::string_view text, EngineState& state, std::string_view bits,
               TextFileWriter& output) {
@@ -137,7 +137,7 @@ void BitmapLine(EngineState& state, std::string_view bits, TextFileWriter& outpu
     Emit(output, line);
 }
 
-// ---- Part 2.5
+// ---- short messages, digits and party numbers
 
 void ShortMessageLine(std::string_view text, EngineState& state, std::string_view bits,
                       TextFileWriter& output) {
