@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "calls/copied_texts.h"
 #include "calls/frame_facts.h"
 
 namespace linkscribe {
@@ -24,10 +23,6 @@ class CopiedFacts {
     void ForEach(Visit visit) const;
 
   private:
-    struct Span {
-        std::uint32_t at = 0;
-        std::uint32_t length = 0;
-    };
     static constexpr std::string_view FrameFacts::*kTexts[] = {
         &FrameFacts::time,           &FrameFacts::teiText,
         &FrameFacts::teiMessage,     &FrameFacts::ri,
@@ -46,10 +41,10 @@ class CopiedFacts {
                   "a new member of FrameFacts: is it a text, to be named in kTexts?");
     struct Frame {
         FrameFacts facts;  // its texts left empty
-        Span texts[kTextCount];
+        CopiedTexts::Span texts[kTextCount];
     };
 
-    std::string bytes_;
+    CopiedTexts texts_;
     std::vector<Frame> frames_;
 };
 
@@ -57,8 +52,7 @@ template <typename Visit>
 void CopiedFacts::ForEach(Visit visit) const {
     for (const Frame& frame : frames_) {
         FrameFacts facts = frame.facts;
-        for (std::size_t i = 0; i < kTextCount; ++i)
-            facts.*kTexts[i] = {bytes_.data() + frame.texts[i].at, frame.texts[i].length};
+        for (std::size_t i = 0; i < kTextCount; ++i) facts.*kTexts[i] = texts_.Text(frame.texts[i]);
         visit(static_cast<const FrameFacts&>(facts));
     }
 }

@@ -2,10 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
+#include "calls/copied_texts.h"
 #include "conversion/frame_record.h"
 
 namespace linkscribe {
@@ -25,10 +24,7 @@ class CopiedFrames {
     void ForEach(Visit visit) const;
 
   private:
-    struct Span {
-        std::uint32_t at = 0;
-        std::uint32_t length = 0;
-    };
+    using Span = CopiedTexts::Span;
     struct Frame {
         std::uint64_t headerOffset = 0;
         std::int32_t number = 0;
@@ -40,11 +36,9 @@ class CopiedFrames {
         std::uint32_t firstField = 0;  // in fields_: name and text, a pair a field
         std::uint32_t fieldCount = 0;
     };
-    Span Keep(std::string_view text);
-    std::string_view Text(Span span) const { return {bytes_.data() + span.at, span.length}; }
     void Read(const Frame& frame, FrameRecord& record, FrameSummary& summary) const;
 
-    std::string bytes_;
+    CopiedTexts texts_;
     std::vector<Frame> frames_;
     std::vector<Span> fields_;
 };
